@@ -1,0 +1,35 @@
+#pragma once
+
+// Errors and warnings raised where no window may open. They wait here until the screen shows them.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The number chooses the title of the error window.
+enum class ErrorType {
+  kGeneral = 0,
+  kAccess = 7,
+  kFile = 63,
+  kPort = 69,
+  kNetwork = 73,
+  kNetworkMessage = 77,
+  kInternal = 124,
+  kDatabase = 150,
+  kRadio = 163,
+  kPrinter = 183,
+  kHardware = 191,
+  kFormat = 343,
+  kDevices = 2081,
+};
+
+struct QueuedMessage {
+  std::optional<ErrorType> error;  // Empty for a warning.
+  std::string text;
+};
+
+void QueueErrorDialog(ErrorType type, std::string_view text);
+void QueueWarningDialog(std::string_view text);
+
+// Takes the oldest message.
+std::optional<QueuedMessage> TakeQueuedMessage();

@@ -1,0 +1,5 @@
+#include "support/paths.h"
+
+std::string SourceFolder() { return SOURCE_FOLDER; }
+
+std::string ProgramPath() { return BUILD_FOLDER "/gastrel"; }
