@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+// A palette index, as tables and settings store it: below 216 the cube 36 r + 6 g + b, then greys.
+using Colour = int;
+
+namespace colour {
+
+constexpr Colour Cube(int red, int green, int blue) { return 36 * red + 6 * green + blue; }
+
+inline constexpr Colour kBlack = 0;
+inline constexpr Colour kWhite = 215;
+// Whatever the theme gives the widget.
+inline constexpr Colour kDefault = 255;
+
+inline constexpr Colour kNormalRow = 0;
+inline constexpr Colour kAddOnRow = 86;
+inline constexpr Colour kCancelledRow = 144;
+inline constexpr Colour kLateRow = 180;
+inline constexpr Colour kDueRow = 210;
+
+inline constexpr Colour kNormalField = 215;
+inline constexpr Colour kInvalidField = 194;
+
+}  // namespace colour
+
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+
+  static constexpr Rgb Hex(std::uint32_t rgb) {
+    return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+            static_cast<std::uint8_t>(rgb)};
+  }
+  constexpr bool operator==(const Rgb&) const = default;
+};
+
+Rgb PaletteColour(Colour index);
+// Colour numbers of 256 and above are 256 + a palette index.
+Colour ColourToPaletteIndex(int colour_number);
+// `percent` of `over` on `under`.
+Rgb Mix(Rgb under, Rgb over, int percent);
