@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 // The zero test of quantities, prices and amounts.
@@ -12,5 +13,54 @@ double RoundToWhole(double value);
 double RoundToMultiple(double value, double step);
 int RoundToInt(double value);
 
-// In the format of the currency that is shown.
+enum class Currency { kNational = 0, kEuro = 1 };
+
+// Of a stored number: anything but 0 is the euro.
+inline Currency CurrencyFromIndex(int index) {
+  return index == 0 ? Currency::kNational : Currency::kEuro;
+}
+inline Currency OtherCurrency(Currency currency) {
+  return currency == Currency::kEuro ? Currency::kNational : Currency::kEuro;
+}
+
+struct CurrencyFormat {
+  std::string symbol;
+  bool blank_between = false;
+  bool symbol_after = false;
+  char decimal_separator = '.';
+  int decimals = 2;
+  char grouping_separator = 0;  // 0 for none.
+  int group_size = 3;
+
+  std::string Write(double amount) const;
+  bool operator==(const CurrencyFormat&) const = default;
+};
+
+struct MoneySettings {
+  std::array<CurrencyFormat, 2> formats = {
+      CurrencyFormat{}, {.symbol = "\x92", .blank_between = true, .symbol_after = true}};
+  Currency base = Currency::kNational;   // Every stored amount is in this one.
+  Currency shown = Currency::kNational;  // The operator may switch to the other.
+  bool may_switch_shown = false;
+  double exchange_rate = 200.482;  // National units for one euro.
+  bool round_to_four_decimals = false;
+
+  CurrencyFormat& format(Currency currency) { return formats[static_cast<int>(currency)]; }
+};
+
+// Filled from the configuration keys.
+extern MoneySettings Money;
+
+// An amount of the base currency in `currency`, not rounded.
+double ConvertFromBaseCurrency(Currency currency, double amount);
+
+// In the base currency.
 std::string FormatMoney(double amount);
+// Converted into the currency that is shown.
+std::string FormatShownMoney(double amount);
+// Converted into `currency`, with its own decimals unless others are given.
+std::string FormatMoneyInCurrency(Currency currency, double amount, int decimals = 0);
+// Converted into the currency that is not the base.
+std::string FormatMoneyOtherCurrencyDefault(double amount);
+// Not converted: the amount is in `currency` already.
+std::string FormatMoneyAsCurrency(Currency currency, double amount);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/dictionary.h"
 #include "core/format.h"
 
 // The current language's text for a source text. A context hint after "\a" chooses among
@@ -14,3 +17,22 @@ template <typename First, typename... More>
 std::string TranslateText(std::string_view format, const First& first, const More&... more) {
   return Format(TranslateText(format), first, more...);
 }
+
+inline constexpr std::string_view kDefaultLanguage = "en-GB";
+
+// Replaces the program's dictionary. The current language stays if the new one has it.
+void SetProgramDictionary(RS_dictionary dictionary);
+
+// False, and no change, for an unknown code. With `live`, open windows are translated again.
+bool SetCurrentLanguage(std::string_view code, bool live = false);
+std::string CurrentLanguage();
+// Called after a live change of language.
+void SetLanguageChangeHook(std::function<void()> hook);
+
+struct Language {
+  std::string code;
+  std::string native_name;
+};
+
+// Sorted by code. The default language is always among them.
+std::vector<Language> AvailableLanguages();

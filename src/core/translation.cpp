@@ -1,0 +1,54 @@
+#include "core/translation.h"
+
+#include <utility>
+
+namespace {
+
+// Its translation into a language is what that language calls itself.
+constexpr std::string_view kLanguageNameKey = "[language name]";
+
+RS_dictionary WithDefaultLanguage(RS_dictionary dictionary) {
+  dictionary.AddLanguage(kDefaultLanguage);
+  dictionary.SelectLanguage(kDefaultLanguage);
+  return dictionary;
+}
+
+RS_dictionary& ProgramDictionary() {
+  static RS_dictionary dictionary = WithDefaultLanguage({});
+  return dictionary;
+}
+
+std::function<void()> language_change_hook;
+
+}  // namespace
+
+std::string TranslateText(std::string_view text) {
+  const RS_dictionary& dictionary = ProgramDictionary();
+  if (auto translation = dictionary.Find(text, dictionary.language())) return *translation;
+  return dictionary.TranslateTo(text, kDefaultLanguage);
+}
+
+void SetProgramDictionary(RS_dictionary dictionary) {
+  const std::string language = CurrentLanguage();
+  ProgramDictionary() = WithDefaultLanguage(std::move(dictionary));
+  ProgramDictionary().SelectLanguage(language);
+}
+
+bool SetCurrentLanguage(std::string_view code, bool live) {
+  const std::string before = CurrentLanguage();
+  if (!ProgramDictionary().SelectLanguage(code)) return false;
+  if (live && CurrentLanguage() != before && language_change_hook) language_change_hook();
+  return true;
+}
+
+std::string CurrentLanguage() { return ProgramDictionary().language(); }
+
+void SetLanguageChangeHook(std::function<void()> hook) { language_change_hook = std::move(hook); }
+
+std::vector<Language> AvailableLanguages() {
+  std::vector<Language> languages;
+  for (const std::string& code : ProgramDictionary().Languages()) {
+    languages.push_back({code, ProgramDictionary().Find(kLanguageNameKey, code).value_or(code)});
+  }
+  return languages;
+}
