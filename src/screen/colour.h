@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 // A palette index, as tables and settings store it: below 216 the cube 36 r + 6 g + b, then greys.
 using Colour = int;
@@ -13,6 +15,10 @@ inline constexpr Colour kBlack = 0;
 inline constexpr Colour kWhite = 215;
 // Whatever the theme gives the widget.
 inline constexpr Colour kDefault = 255;
+
+// On a printer bitmap.
+inline constexpr Colour kInk = 0;
+inline constexpr Colour kPaper = 255;
 
 inline constexpr Colour kNormalRow = 0;
 inline constexpr Colour kAddOnRow = 86;
@@ -42,3 +48,20 @@ Rgb PaletteColour(Colour index);
 Colour ColourToPaletteIndex(int colour_number);
 // `percent` of `over` on `under`.
 Rgb Mix(Rgb under, Rgb over, int percent);
+// White is colour::kPaper.
+Colour NearestPaletteIndex(Rgb rgb);
+
+// What a drawing operation paints with: a colour number, or any colour at any opacity.
+struct Ink {
+  static constexpr int kOpaque = 255;
+
+  Ink(Colour colour) : rgb(PaletteColour(colour)), index(ColourToPaletteIndex(colour)) {}
+  constexpr Ink(Rgb rgb, int opacity_percent = 100)
+      : rgb(rgb), alpha(std::clamp(opacity_percent, 0, 100) * kOpaque / 100) {}
+  // Lightens what is there (255: to white) or darkens it (-255: to black).
+  static Ink Shade(int amount);
+
+  Rgb rgb;
+  int alpha = kOpaque;
+  std::optional<Colour> index;  // Kept, so that an indexed bitmap gets exactly this one.
+};
