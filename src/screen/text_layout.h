@@ -1,0 +1,26 @@
+#pragma once
+
+// Fits a text into a box: it wraps, then shrinks.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/font.h"
+
+enum class Justify { kLeft = 0, kCentre = 1, kRight = 2 };
+
+struct FittedText {
+  Font font;
+  std::vector<std::string> lines;
+  int line_height = 0;
+  bool fits = true;  // False when even the smallest readable size overflows.
+
+  int height() const { return line_height * static_cast<int>(lines.size()); }
+};
+
+// Lines break at line feeds and blanks. Words stay whole unless nothing else helps.
+FittedText FitText(std::string_view text, Font largest, int width, int height);
+
+// For data in a column: one line that shrinks a little and then ends in dots.
+FittedText FitLine(std::string_view text, Font largest, int width);
