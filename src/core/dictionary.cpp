@@ -1,5 +1,6 @@
 #include "core/dictionary.h"
 
+#include "core/sml.h"
 #include "core/text.h"
 
 namespace {
@@ -36,6 +37,18 @@ bool IsNameOfText(std::string_view source) {
 }
 
 }  // namespace
+
+void RS_dictionary::LoadFromNode(const SMLnode& root) {
+  Clear();
+  for (const SMLnode& entry : root) {
+    const SMLnode* translations = entry.Find("trans");
+    if (!translations) continue;
+    const std::string context = entry.GetText("context");
+    const std::string source =
+        entry.GetText("native") + (context.empty() ? "" : kHintMark + context);
+    for (const SMLnode& leaf : *translations) Add(leaf.name(), source, leaf.Text());
+  }
+}
 
 void RS_dictionary::Add(std::string_view language, std::string_view source,
                         std::string_view translation) {

@@ -7,10 +7,15 @@
 #include <string_view>
 #include <vector>
 
+class SMLnode;
+
 // Translations of source texts, by language. A source text may end in "\a" and a context hint,
 // which chooses among translations and is never shown. Language codes ignore case.
 class RS_dictionary {
  public:
+  // Replaces everything. Each child of `root` is an entry with the leaf "native", optionally the
+  // leaf "context", and an element "trans" whose leaves are named by language codes.
+  void LoadFromNode(const SMLnode& root);
   // Texts are formatted after they are translated, so a translation whose printf conversions
   // differ from its source's is left out.
   void Add(std::string_view language, std::string_view source, std::string_view translation);

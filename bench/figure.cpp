@@ -1,0 +1,53 @@
+#include "figure.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr int kRounds = 5;
+constexpr double kSecondsPerTurn = 0.1;
+
+class QuietReporter : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context&) override { return true; }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    seconds_per_call = runs.front().real_accumulated_time / runs.front().iterations;
+  }
+
+  double seconds_per_call = 0;
+};
+
+double SecondsPerCall(const std::function<void()>& work) {
+  const auto loop = [&](benchmark::State& state) {
+    for (auto _ : state) work();
+  };
+  benchmark::RegisterBenchmark("turn", loop)->UseRealTime()->MinTime(kSecondsPerTurn);
+  QuietReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::ClearRegisteredBenchmarks();
+  return reporter.seconds_per_call;
+}
+
+}  // namespace
+
+Figure::Figure(std::string name, Bound bound, std::function<double()> measure)
+    : name(std::move(name)), bound(bound), measure(std::move(measure)) {
+  All().push_back(this);
+}
+
+std::vector<const Figure*>& Figure::All() {
+  static std::vector<const Figure*> figures;
+  return figures;
+}
+
+double TimeRatio(const std::function<void()>& numerator, const std::function<void()>& denominator) {
+  std::array<double, kRounds> ratios;
+  for (double& ratio : ratios) {
+    const double seconds = SecondsPerCall(numerator);
+    ratio = seconds / SecondsPerCall(denominator);
+  }
+  std::ranges::sort(ratios);
+  return ratios[kRounds / 2];
+}
