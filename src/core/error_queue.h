@@ -14,22 +14,33 @@ enum class ErrorType {
   kPort = 69,
   kNetwork = 73,
   kNetworkMessage = 77,
+  kTableInUse = 122,
   kInternal = 124,
+  kNoTableAvailable = 128,
   kDatabase = 150,
   kRadio = 163,
+  kBitmap = 175,
+  kInvalidInput = 178,
   kPrinter = 183,
   kHardware = 191,
   kFormat = 343,
+  kDocumentLayout = 948,
+  kClientAccount = 1025,
   kDevices = 2081,
+  kReservation = 2693,
 };
 
 struct QueuedMessage {
   std::optional<ErrorType> error;  // Empty for a warning.
   std::string text;
+
+  bool operator==(const QueuedMessage&) const = default;
 };
 
+// Both also log the text. A message that is already waiting is not queued a second time.
 void QueueErrorDialog(ErrorType type, std::string_view text);
 void QueueWarningDialog(std::string_view text);
 
 // Takes the oldest message.
 std::optional<QueuedMessage> TakeQueuedMessage();
+void DiscardQueuedMessages();

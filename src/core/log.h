@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string_view>
 
 #include "core/bytes.h"
@@ -21,6 +23,17 @@ enum class LogClass {
   kDevice = 14,
   kControl = 15,
 };
+
+inline constexpr int kMostDetailedLogLevel = 10;
+
+struct LogTarget {
+  std::map<LogClass, int> levels;                    // The most detailed level taken of each class.
+  std::function<void(std::string_view line)> write;  // UTF-8, with its line feed.
+};
+
+// Every class, with the name that log lines and log.ini give it.
+const std::map<LogClass, std::string_view>& LogClassNames();
+void AddLogTarget(LogTarget target);
 
 // Whether any target takes the class at this level: 1 (always) to 10 (most detail).
 bool IsLogging(LogClass log_class, int level);

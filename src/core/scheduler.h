@@ -14,6 +14,8 @@ enum class TaskFlag {
   kIdle = 2,    // Runs after anything has happened.
 };
 
+enum class SocketEvent { kReadable, kWritable };
+
 // A task is registered for as long as this object lives. From inside its own callback it may be
 // changed or destroyed, and a nested wait that is not urgent-only may enter it again.
 class SchedulerTask {
@@ -30,8 +32,9 @@ class SchedulerTask {
   // A new period makes the task due at once; 0 stops the periodic runs.
   void SetPeriod(int period_ms);
   void SetFlags(Flags<TaskFlag> flags);
-  // Also runs the task whenever the descriptor can be read; -1 detaches it.
-  void AttachSocket(int descriptor);
+  // Also runs the task whenever the descriptor is ready, or may be: the callback must not block.
+  // -1 detaches it.
+  void AttachSocket(int descriptor, SocketEvent event = SocketEvent::kReadable);
   void Remove();
 
   explicit operator bool() const { return entry_ != nullptr; }
@@ -59,3 +62,8 @@ bool WaitUntil(const std::function<bool()>& done, int timeout_ms, Urgency urgenc
 // For long loops: now and then, one pass of the urgent tasks.
 void QuickScheduler();
 void DelayMs(int milliseconds);
+void DelayMicroseconds(int microseconds);
+
+// The hook runs at the start of every wait that is not urgent-only, and says whether it did
+// anything.
+void SetWaitStartHook(std::function<bool()> hook);

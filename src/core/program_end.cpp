@@ -1,0 +1,58 @@
+#include "core/program_end.h"
+
+#include <utility>
+
+#include "core/code_page.h"
+#include "core/log.h"
+#include "core/text.h"
+#include "platform/program.h"
+
+bool AllowRequestedShutdown = true;
+
+namespace {
+
+ProgramEndHooks end_hooks;
+bool ending = false;
+bool shutdown_requested = false;
+
+// Each hook runs once, so that an end from inside a hook still ends.
+template <typename Hook, typename... Arguments>
+void RunOnce(Hook& hook, Arguments... arguments) {
+  if (const Hook taken = std::exchange(hook, nullptr)) taken(arguments...);
+}
+
+void ShowFinalMessage(std::string_view message) {
+  LogLine(LogClass::kFlow, 1, message);
+  platform::WriteToErrorConsole(OwnTextToUtf8(StrTrimRight(message)) + "\n");
+  RunOnce(end_hooks.show_message, message);
+}
+
+}  // namespace
+
+void ShutdownProgram(std::string_view message, bool power_off) {
+  // The text may belong to a service that is about to stop.
+  const std::string final_message(message);
+  ending = true;
+  RunOnce(end_hooks.stop_services);
+  if (!final_message.empty()) ShowFinalMessage(final_message);
+  LogMessage(LogClass::kFlow, 1, "Program end");
+  platform::Exit({kShutdownExitCode, power_off});
+}
+
+void FatalError(std::string_view text) {
+  const std::string message = Format("Critical error: %s", text);
+  ending = true;
+  RunOnce(end_hooks.abandon);
+  ShowFinalMessage(message);
+  platform::Exit({kFatalExitCode});
+}
+
+bool IsProgramEnding() { return ending; }
+
+void RequestShutdown() { shutdown_requested = true; }
+
+void ShutdownIfRequested() {
+  if (shutdown_requested && AllowRequestedShutdown && !ending) ShutdownProgram();
+}
+
+void SetProgramEndHooks(ProgramEndHooks hooks) { end_hooks = std::move(hooks); }

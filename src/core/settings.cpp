@@ -1,0 +1,4 @@
+#include "core/settings.h"
+
+Ini ProgramSettings;
+int POSTO = kServerTerminal;

@@ -1,0 +1,48 @@
+#include "support/temporary_site.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+TemporaryFolder::TemporaryFolder() {
+  std::string name = fs::temp_directory_path() / "gastrel-test-XXXXXX";
+  if (!mkdtemp(name.data())) throw std::runtime_error("cannot create " + name);
+  path_ = name;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+void TemporaryFolder::Write(const std::string& name, std::string_view contents) const {
+  fs::create_directories((path_ / name).parent_path());
+  std::ofstream(path_ / name, std::ios::binary) << contents;
+}
+
+void TemporaryFolder::Append(const std::string& name, std::string_view contents) const {
+  Write(name, Read(name).append(contents));
+}
+
+std::string TemporaryFolder::Read(const std::string& name) const {
+  std::ostringstream contents;
+  contents << std::ifstream(path_ / name, std::ios::binary).rdbuf();
+  return contents.str();
+}
+
+bool TemporaryFolder::Has(const std::string& name) const { return fs::exists(path_ / name); }
+
+TemporarySite::TemporarySite() : previous_folder_(fs::current_path()) {
+  for (const char* folder : {"config", "files/data", "log", "temp"}) {
+    fs::create_directories(path() / folder);
+  }
+  fs::current_path(path());
+}
+
+TemporarySite::~TemporarySite() {
+  std::error_code ignored;
+  fs::current_path(previous_folder_, ignored);
+}
