@@ -41,7 +41,7 @@ enum class BlitMode {
   kColourKey = 4,  // Leaves out the pixels that have the colour of the source's top left one.
 };
 
-// A drawing surface. Every operation is cut to the clip rectangle, so any coordinates are safe.
+// A drawing surface. Every operation is cut to the clip rectangle, so shapes may lie outside.
 // Curves and text are anti-aliased, except on an indexed bitmap, where a pixel is inked or not.
 class gtrl_bitmap {
  public:

@@ -40,6 +40,14 @@ struct Rgb {
     return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
             static_cast<std::uint8_t>(rgb)};
   }
+  // Five bits of red, six of green and five of blue.
+  static constexpr Rgb From565(int bits) {
+    return {static_cast<std::uint8_t>((bits >> 8 & 0xF8) | (bits >> 13 & 7)),
+            static_cast<std::uint8_t>((bits >> 3 & 0xFC) | (bits >> 9 & 3)),
+            static_cast<std::uint8_t>((bits << 3 & 0xF8) | (bits >> 2 & 7))};
+  }
+  constexpr int To565() const { return (red & 0xF8) << 8 | (green & 0xFC) << 3 | blue >> 3; }
+
   constexpr bool operator==(const Rgb&) const = default;
 };
 

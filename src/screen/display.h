@@ -60,6 +60,7 @@ inline void InvalidateScreen() { InvalidateScreenCells(WholeGrid()); }
 // Repaints the marked cells and shows them, unless TickClock is below ScreenUpdateHoldUntil.
 // The wait for input calls it, and so does the task "Display Update".
 void UpdateScreen();
+bool ScreenNeedsUpdate();
 extern Ticks ScreenUpdateHoldUntil;
 
 void Beep();

@@ -18,6 +18,13 @@ struct BasicRect {
   int width = 0;
   int height = 0;
 
+  // From two opposite corners, both inside it.
+  static constexpr BasicRect Spanning(BasicPoint<Unit> a, BasicPoint<Unit> b) {
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    return {left, top, std::max(a.x, b.x) - left + 1, std::max(a.y, b.y) - top + 1};
+  }
+
   // One past the last column and row.
   constexpr int right() const { return x + width; }
   constexpr int bottom() const { return y + height; }

@@ -3,8 +3,10 @@
 // What the operator does, queued until a screen waits for it. None of it needs a start-up.
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/clock.h"
 #include "core/flags.h"
@@ -19,6 +21,11 @@ bool KeyWaiting();
 std::optional<KeyEvent> PeepKey();
 // Takes the oldest key, waiting for one if need be.
 KeyEvent GetKey();
+
+// This terminal's key sequences, by the key that starts each.
+void SetKeyMacros(std::map<KeyCode, std::vector<KeyEvent>> macros);
+// While clear, a key that has a sequence arrives as itself.
+extern bool KeyMacrosEnabled;
 
 struct PointerEvent {
   enum class Action { kPress, kMove, kRelease };  // It only moves while pressed.
@@ -61,6 +68,8 @@ struct UserEvent {
 UserEvent WaitUserEvent(Flags<InputKind> kinds = kAnyInput, int timeout_ms = kNoTimeout);
 // Waits until no key or pointer is held, and drops the rest of a press that was taken.
 void WaitInputReleased(int timeout_ms = kNoTimeout);
+// The keyboard tells whether any key is down.
+void SetKeysHeld(bool held);
 
 // When the operator last pressed or read anything.
 Ticks LastInputTick();
