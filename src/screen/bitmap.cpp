@@ -76,21 +76,16 @@ void gtrl_bitmap::PopClip() {
 Rgb gtrl_bitmap::Load(PixelPoint point) const {
   const std::uint8_t* pixel = &pixels_[Offset(point.x, point.y)];
   switch (format_) {
-    case PixelFormat::kIndexed:
-      return PaletteColour(pixel[0]);
-    case PixelFormat::kRgb565:
-      return Rgb::From565(pixel[0] | pixel[1] << 8);
-    default:
-      return {pixel[2], pixel[1], pixel[0]};
+    case PixelFormat::kIndexed: return PaletteColour(pixel[0]);
+    case PixelFormat::kRgb565: return Rgb::From565(pixel[0] | pixel[1] << 8);
+    default: return {pixel[2], pixel[1], pixel[0]};
   }
 }
 
 void gtrl_bitmap::Store(PixelPoint point, Rgb rgb) {
   std::uint8_t* pixel = &pixels_[Offset(point.x, point.y)];
   switch (format_) {
-    case PixelFormat::kIndexed:
-      pixel[0] = NearestPaletteIndex(rgb);
-      break;
+    case PixelFormat::kIndexed: pixel[0] = NearestPaletteIndex(rgb); break;
     case PixelFormat::kRgb565:
       pixel[0] = rgb.To565() & 0xFF;
       pixel[1] = rgb.To565() >> 8;

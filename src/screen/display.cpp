@@ -41,20 +41,13 @@ void Notify(void (ScreenObserver::*event)(Arguments...), Arguments... arguments)
 // As the monitor stands, before any rotation.
 PixelRect NominalSize(const ScreenSetup& setup) {
   switch (setup.mode) {
-    case ScreenMode::k640x480:
-      return {0, 0, 640, 480};
-    case ScreenMode::k800x600:
-      return {0, 0, 800, 600};
-    case ScreenMode::k320x240:
-      return {0, 0, 320, 240};
-    case ScreenMode::k1024x768:
-      return {0, 0, 1024, 768};
-    case ScreenMode::k800x480:
-      return {0, 0, 800, 480};
-    case ScreenMode::k1024x600:
-      return {0, 0, 1024, 600};
-    case ScreenMode::k1366x768:
-      return {0, 0, 1366, 768};
+    case ScreenMode::k640x480: return {0, 0, 640, 480};
+    case ScreenMode::k800x600: return {0, 0, 800, 600};
+    case ScreenMode::k320x240: return {0, 0, 320, 240};
+    case ScreenMode::k1024x768: return {0, 0, 1024, 768};
+    case ScreenMode::k800x480: return {0, 0, 800, 480};
+    case ScreenMode::k1024x600: return {0, 0, 1024, 600};
+    case ScreenMode::k1366x768: return {0, 0, 1366, 768};
     default:
       const auto& source = TheDisplay().monitor_size;
       const PixelRect monitor = source ? source(setup.monitor) : PixelRect{};

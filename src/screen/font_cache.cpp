@@ -22,12 +22,9 @@ constexpr const char* kIconFamily = "Material Icons";
 
 const char* FamilyOf(Typeface typeface) {
   switch (typeface) {
-    case Typeface::kBold:
-      return "Inter:semibold";
-    case Typeface::kMono:
-      return "DejaVu Sans Mono";
-    default:
-      return "Inter:medium";
+    case Typeface::kBold: return "Inter:semibold";
+    case Typeface::kMono: return "DejaVu Sans Mono";
+    default: return "Inter:medium";
   }
 }
 
