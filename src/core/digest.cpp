@@ -6,9 +6,9 @@
 #include <zlib.h>
 
 #include <array>
-#include <stdexcept>
 
 #include "core/encoding.h"
+#include "core/program_end.h"
 #include "core/text.h"
 
 std::uint32_t Crc32OfBuffer(ByteSpan bytes, std::uint32_t before) {
@@ -21,7 +21,7 @@ std::uint32_t Crc32OfBuffer(ByteSpan bytes, std::uint32_t before) {
 std::string Md5HexOfBuffer(ByteSpan bytes) {
   std::array<std::uint8_t, MD5_DIGEST_LENGTH> digest;
   if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), nullptr, EVP_md5(), nullptr) != 1) {
-    throw std::runtime_error("MD5 is not available.");
+    FatalError("MD5 is not available.");
   }
   return ToLower(BytesToHexText(digest));
 }
@@ -29,7 +29,7 @@ std::string Md5HexOfBuffer(ByteSpan bytes) {
 Bytes RandomBytes(std::size_t count) {
   Bytes bytes(count);
   if (RAND_bytes(bytes.data(), static_cast<int>(count)) != 1) {
-    throw std::runtime_error("Random numbers are not available.");
+    FatalError("Random numbers are not available.");
   }
   return bytes;
 }

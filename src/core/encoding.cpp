@@ -4,7 +4,9 @@
 
 #include <charconv>
 
+#include "core/error_queue.h"
 #include "core/text.h"
+#include "core/translation.h"
 
 namespace {
 
@@ -90,6 +92,13 @@ std::optional<Bytes> ParseHexText(std::string_view text) {
   while (const std::optional<char> byte = TakeHexByte(text)) bytes.push_back(*byte);
   if (!text.empty()) return std::nullopt;
   return bytes;
+}
+
+std::optional<Bytes> HexTextToBytes(std::string_view text, std::size_t most_bytes) {
+  std::optional<Bytes> bytes = ParseHexText(text);
+  if (bytes && bytes->size() <= most_bytes) return bytes;
+  QueueErrorDialog(ErrorType::kFormat, TranslateText("Hexadecimal sequence invalid."));
+  return std::nullopt;
 }
 
 std::string UnescapeBackslashHex(std::string_view text) { return Unescape(text, "\\x"); }

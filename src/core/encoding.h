@@ -3,7 +3,6 @@
 // Bytes written as printable text.
 
 #include <cstddef>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +23,8 @@ std::string UrlDecode(std::string_view text);
 std::string BytesToHexText(ByteSpan bytes);
 // Nothing for an odd length or a foreign character.
 std::optional<Bytes> ParseHexText(std::string_view text);
+// The same for a setting of at most `most_bytes`; the operator is told when it is wrong.
+std::optional<Bytes> HexTextToBytes(std::string_view text, std::size_t most_bytes);
 
 // A doubled backslash is one, and backslash, "x" and two hexadecimal digits are that byte.
 std::string UnescapeBackslashHex(std::string_view text);

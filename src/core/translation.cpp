@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "core/sml.h"
+
 namespace {
+
+constexpr std::string_view kDictionaryFile = "config\\gtrlsc00.dic";
 
 // Its translation into a language is what that language calls itself.
 constexpr std::string_view kLanguageNameKey = "[language name]";
@@ -26,6 +30,14 @@ std::string TranslateText(std::string_view text) {
   const RS_dictionary& dictionary = ProgramDictionary();
   if (auto translation = dictionary.Find(text, dictionary.language())) return *translation;
   return dictionary.TranslateTo(text, kDefaultLanguage);
+}
+
+void LoadProgramDictionary() {
+  SMLnode document;
+  if (!document.LoadFile(kDictionaryFile, SmlErrors::kReport)) return;
+  RS_dictionary dictionary;
+  dictionary.LoadFromNode(document);
+  SetProgramDictionary(std::move(dictionary));
 }
 
 void SetProgramDictionary(RS_dictionary dictionary) {

@@ -20,6 +20,8 @@ std::string TranslateText(std::string_view format, const First& first, const Mor
 
 inline constexpr std::string_view kDefaultLanguage = "en-GB";
 
+// Reads config/gtrlsc00.dic. Without it, every text is shown as the program has it.
+void LoadProgramDictionary();
 // Replaces the program's dictionary. The current language stays if the new one has it.
 void SetProgramDictionary(RS_dictionary dictionary);
 
