@@ -60,6 +60,8 @@ class Grob {
   CommandCode Click(PixelPoint point);
   // What a person reads on the widget, translated, one thing a line.
   virtual std::string ShownText() const;
+  // False when some of its text cannot be shown in its place, even at the smallest size.
+  virtual bool TextFits() const { return true; }
 
   Window* window() const { return window_; }
   const std::string& caption() const { return caption_; }

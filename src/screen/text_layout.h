@@ -11,7 +11,7 @@
 enum class Justify { kLeft = 0, kCentre = 1, kRight = 2 };
 
 struct FittedText {
-  Font font;
+  Font font = FontSize::kNormal;
   std::vector<std::string> lines;
   int line_height = 0;
   bool fits = true;  // False when even the smallest readable size overflows.

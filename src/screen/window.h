@@ -143,6 +143,9 @@ class Window {
   Grob* touched_ = nullptr;
   bool finger_on_touched_ = false;
 
+  std::optional<KeyEvent> passed_key_;  // Left queued for the caller of the last run.
+  bool close_held_ = false;
+
   Lista* quick_list_ = nullptr;
   CodeFinder find_code_;
   std::string typed_;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/flags.h"
+#include "core/text.h"
 #include "screen/button_face.h"
 #include "screen/font.h"
 #include "screen/grob.h"
@@ -37,8 +38,10 @@ class Botao : public Grob {
 
   CommandCode Press() override;
   std::string ShownText() const override;
+  bool TextFits() const override;
 
  private:
+  struct ButtonLook Look() const;
   Role role() const override { return Role::kControl; }
   void Draw(gtrl_bitmap& bitmap, PixelRect area) const override;
 
@@ -48,6 +51,3 @@ class Botao : public Grob {
   const gtrl_bitmap* image_ = nullptr;
   bool down_ = false;
 };
-
-// A name as a button's caption, one word a line.
-std::string CaptionSpacesToBreaks(std::string_view text);

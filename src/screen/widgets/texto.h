@@ -26,8 +26,11 @@ class Texto : public Grob {
   // Wraps the text in a box of that many cells, at its top or in its middle.
   void SetWrap(int width, int height, Justify justify = Justify::kLeft, bool middle = false);
 
+  bool TextFits() const override;
+
  private:
   void Draw(gtrl_bitmap& bitmap, PixelRect area) const override;
+  FittedText Fitted() const;
 
   TextoOptions options_;
   bool middle_ = true;

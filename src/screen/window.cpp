@@ -1,0 +1,231 @@
+#include "screen/window.h"
+
+#include <algorithm>
+
+#include "core/translation.h"
+#include "screen/display.h"
+#include "screen/theme.h"
+#include "screen/widgets/lista.h"
+#include "screen/window_stack.h"
+
+namespace {
+
+// Around the client area of a framed window.
+constexpr int kFrameSide = 1;
+constexpr int kFrameTitle = 3;
+constexpr int kFrameBottom = 1;
+constexpr int kCloseButtonCells = 3;
+
+}  // namespace
+
+Window::Window(CellRect place, std::string_view title, WindowStyle style)
+    : place_(place), title_(title), style_(style) {
+  Move({place.x, place.y});
+}
+
+Window::~Window() {
+  hide();
+  for (Grob* widget : widgets_) widget->window_ = nullptr;
+  widgets_.clear();
+  if (quick_list_ && quick_list_->window() != this) quick_list_ = nullptr;
+}
+
+CommandCode Window::Run(const RunOptions& options) {
+  if (!shown()) show();
+  return RunLoop(this, options);
+}
+
+void Window::show(bool deactivate_previous) {
+  PushWindow(*this, deactivate_previous);
+  Invalidate();
+}
+
+void Window::hide() {
+  if (!shown()) return;
+  Invalidate();
+  PopWindow(*this);
+  touched_ = nullptr;
+  finger_on_touched_ = false;
+}
+
+CellRect Window::FrameCells() const {
+  if (style_ != WindowStyle::kFramed) return place_;
+  return {place_.x, place_.y, place_.width + 2 * kFrameSide,
+          place_.height + kFrameTitle + kFrameBottom};
+}
+
+void Window::Move(CellPoint corner, bool keep_on_screen) {
+  Invalidate();
+  place_.x = corner.x;
+  place_.y = corner.y;
+  keep_on_screen_ = keep_on_screen;
+  if (keep_on_screen) {
+    const CellRect grid = WholeGrid();
+    const CellRect frame = FrameCells();
+    // The frame may lie just off the screen, so that the client area fills it.
+    const bool hides_frame =
+        style_ == WindowStyle::kFramed && corner.x == -kFrameSide && corner.y == -kFrameTitle;
+    const int left = hides_frame ? -kFrameSide : 0;
+    const int top = hides_frame ? -kFrameTitle : 0;
+    const int right = hides_frame ? grid.width + kFrameSide : grid.width;
+    const int bottom = hides_frame ? grid.height + kFrameBottom : grid.height;
+    place_.width -= std::max(0, frame.width - (right - left));
+    place_.height -= std::max(0, frame.height - (bottom - top));
+    const CellRect fitted = FrameCells();
+    place_.x = std::clamp(place_.x, left, std::max(left, right - fitted.width));
+    place_.y = std::clamp(place_.y, top, std::max(top, bottom - fitted.height));
+  }
+  Invalidate();
+}
+
+void Window::Centre() {
+  const CellRect room = WorkArea();
+  const CellRect frame = FrameCells();
+  Move({room.x + (room.width - frame.width) / 2, room.y + (room.height - frame.height) / 2});
+}
+
+void Window::Resize(int width, int height) {
+  Invalidate();
+  place_.width = width;
+  place_.height = height;
+  Move({place_.x, place_.y}, keep_on_screen_);
+}
+
+void Window::SetTitle(std::string_view title) {
+  if (title_ == title) return;
+  title_ = title;
+  Invalidate();
+}
+
+void Window::SetBackground(Colour colour) {
+  if (background_ == colour) return;
+  background_ = colour;
+  Invalidate();
+}
+
+void Window::SetCloseButton(bool wanted) {
+  if (wants_close_button_ == wanted) return;
+  wants_close_button_ = wanted;
+  Invalidate();
+}
+
+void Window::SetExitable(bool exitable) {
+  if (exitable_ == exitable) return;
+  exitable_ = exitable;
+  Invalidate();
+}
+
+void Window::Invalidate() {
+  if (shown()) InvalidateWindowPixels(*this, area());
+}
+
+void Window::Add(Grob& widget) {
+  if (widget.window_ == this) return;
+  widget.Detach();
+  widget.window_ = this;
+  // Backdrops lie under whatever was built before them.
+  if (widget.role() == Grob::Role::kBackdrop) {
+    const auto first_other = std::ranges::find_if(
+        widgets_, [](const Grob* other) { return other->role() != Grob::Role::kBackdrop; });
+    widgets_.insert(first_other, &widget);
+  } else {
+    widgets_.push_back(&widget);
+  }
+  widget.Invalidate();
+}
+
+void Window::Remove(Grob& widget) {
+  if (widget.window_ != this) return;
+  widget.Invalidate();
+  std::erase(widgets_, &widget);
+  widget.window_ = nullptr;
+  if (focus_ == &widget) focus_ = nullptr;
+  if (touched_ == &widget) touched_ = nullptr;
+  if (quick_list_ == &widget) quick_list_ = nullptr;
+}
+
+void Window::ShowPage(int page) {
+  if (page_ == page) return;
+  page_ = page;
+  if (focus_ && !focus_->IsShownOnPage()) focus_ = nullptr;
+  Invalidate();
+}
+
+void Window::AssignPage(int page, std::initializer_list<Grob*> widgets) {
+  for (Grob* widget : widgets) widget->SetPage(page);
+}
+
+void Window::SetFocus(Grob* widget) {
+  if (focus_ == widget) return;
+  if (focus_) focus_->Invalidate();
+  focus_ = widget;
+  if (focus_) focus_->Invalidate();
+}
+
+void Window::SetFocusRing(bool shown) {
+  if (focus_ring_ == shown) return;
+  focus_ring_ = shown;
+  if (focus_) focus_->Invalidate();
+}
+
+void Window::SetQuickSelect(Lista* list, CodeFinder find_code) {
+  quick_list_ = list;
+  find_code_ = std::move(find_code);
+  typed_.clear();
+}
+
+bool Window::shown() const { return IsOnScreen(this); }
+
+PixelRect Window::area() const { return CellsToPixels(FrameCells()); }
+
+PixelRect Window::ToPixels(CellRect cells) const {
+  const bool framed = style_ == WindowStyle::kFramed;
+  return CellsToPixels(
+      cells.Moved(place_.x + (framed ? kFrameSide : 0), place_.y + (framed ? kFrameTitle : 0)));
+}
+
+std::optional<PixelRect> Window::CloseButtonArea() const {
+  if (style_ != WindowStyle::kFramed || !exitable_ || !wants_close_button_) return std::nullopt;
+  const CellRect frame = FrameCells();
+  return CellsToPixels(
+      {frame.right() - kFrameSide - kCloseButtonCells, frame.y, kCloseButtonCells, kFrameTitle});
+}
+
+Grob* Window::WidgetAt(PixelPoint point) const {
+  for (auto widget = widgets_.rbegin(); widget != widgets_.rend(); ++widget) {
+    const Grob::Role role = (*widget)->role();
+    if (role == Grob::Role::kBackdrop || role == Grob::Role::kDisplay) continue;
+    if ((*widget)->enabled() && (*widget)->IsShownOnPage() && (*widget)->area().Contains(point)) {
+      return *widget;
+    }
+  }
+  return nullptr;
+}
+
+void Window::Draw(gtrl_bitmap& bitmap, PixelRect dirty) const {
+  const PixelRect frame = area();
+  const PixelRect visible = frame.Intersection(dirty);
+  if (visible.empty()) return;
+  const ClipScope clip(bitmap, visible);
+  const Theme& theme = CurrentTheme();
+  const PixelRect client = ToPixels({0, 0, place_.width, place_.height});
+  theme.PaintWindow(bitmap, frame, client, TranslateText(title_), style_ == WindowStyle::kFramed,
+                    background_);
+  if (const std::optional<PixelRect> close = CloseButtonArea()) {
+    theme.PaintCloseButton(bitmap, *close, close_held_);
+  }
+  const PixelRect inside = client.Intersection(visible);
+  for (const Grob* widget : widgets_) {
+    if (!widget->IsShownOnPage()) continue;
+    const PixelRect shown = widget->area().Intersection(inside);
+    if (shown.empty()) continue;
+    const ClipScope widget_clip(bitmap, shown);
+    widget->Draw(bitmap, widget->area());
+  }
+}
+
+void InvalidateWindowPixels(const Window& window, PixelRect area) {
+  if (!window.shown()) return;
+  const PixelRect inside = area.Intersection(window.area());
+  if (!inside.empty()) InvalidateScreenCells(PixelsToCells(inside));
+}

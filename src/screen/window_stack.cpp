@@ -1,0 +1,108 @@
+#include "screen/window_stack.h"
+
+#include <algorithm>
+
+#include "screen/display.h"
+#include "screen/theme.h"
+#include "screen/window.h"
+
+namespace {
+
+// The width of the toolbar's strip, in cells.
+constexpr int kToolbarCells = 7;
+
+struct Shown {
+  Window* window;
+  bool deactivates_below;
+};
+
+std::vector<Shown> stack;
+Window* toolbar = nullptr;
+
+bool InStack(const Window* window) {
+  return std::ranges::any_of(stack, [&](const Shown& entry) { return entry.window == window; });
+}
+
+void PaintWithWindows(gtrl_bitmap& frame, CellRect cells) {
+  PaintScreen(frame, CellsToPixels(cells));
+}
+
+void InstallPainter() {
+  static const bool installed = (SetScreenPainter(PaintWithWindows), true);
+  (void)installed;
+}
+
+// Redraws the windows whose dimming changes with `change`.
+template <typename Change>
+void ChangeStack(const Change& change) {
+  InstallPainter();
+  const std::vector<Window*> before = ActiveWindows();
+  change();
+  const std::vector<Window*> after = ActiveWindows();
+  for (const Shown& entry : stack) {
+    const bool was = std::ranges::count(before, entry.window) > 0;
+    const bool is = std::ranges::count(after, entry.window) > 0;
+    if (was != is) entry.window->Invalidate();
+  }
+}
+
+}  // namespace
+
+void DockToolbar(Window* window) {
+  InstallPainter();
+  if (toolbar) InvalidateWindowPixels(*toolbar, toolbar->area());
+  toolbar = window;
+  if (toolbar) InvalidateScreenCells(PixelsToCells(toolbar->area()));
+}
+
+Window* DockedToolbar() { return toolbar; }
+
+CellRect WorkArea() {
+  const CellRect grid = WholeGrid();
+  if (PortraitScreen()) return {0, 0, grid.width, grid.height - kToolbarCells};
+  return {0, 0, grid.width - kToolbarCells, grid.height};
+}
+
+std::vector<Window*> ShownWindows() {
+  std::vector<Window*> windows;
+  for (const Shown& entry : stack) windows.push_back(entry.window);
+  return windows;
+}
+
+std::vector<Window*> ActiveWindows() {
+  std::vector<Window*> windows;
+  for (auto entry = stack.rbegin(); entry != stack.rend(); ++entry) {
+    windows.push_back(entry->window);
+    if (entry->deactivates_below) break;
+  }
+  return windows;
+}
+
+void PaintScreen(gtrl_bitmap& bitmap, PixelRect dirty) {
+  const Theme& theme = CurrentTheme();
+  const ClipScope clip(bitmap, dirty);
+  theme.PaintDesktop(bitmap, dirty);
+  if (window_hooks.paint_desktop) window_hooks.paint_desktop(bitmap);
+  if (toolbar && !InStack(toolbar)) toolbar->Draw(bitmap, dirty);
+  const std::vector<Window*> active = ActiveWindows();
+  for (const Shown& entry : stack) {
+    const PixelRect area = entry.window->area().Intersection(dirty);
+    if (area.empty()) continue;
+    entry.window->Draw(bitmap, dirty);
+    if (std::ranges::count(active, entry.window) == 0) theme.PaintDimmed(bitmap, area);
+  }
+}
+
+void PushWindow(Window& window, bool deactivate_previous) {
+  ChangeStack([&] {
+    std::erase_if(stack, [&](const Shown& entry) { return entry.window == &window; });
+    stack.push_back({&window, deactivate_previous});
+  });
+}
+
+void PopWindow(Window& window) {
+  ChangeStack(
+      [&] { std::erase_if(stack, [&](const Shown& entry) { return entry.window == &window; }); });
+}
+
+bool IsOnScreen(const Window* window) { return (window && window == toolbar) || InStack(window); }

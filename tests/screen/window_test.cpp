@@ -1,0 +1,265 @@
+#include "screen/window.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "screen/display.h"
+#include "screen/input.h"
+#include "screen/widgets/botao.h"
+#include "screen/widgets/standard_buttons.h"
+#include "screen/widgets/texto.h"
+#include "screen/window_stack.h"
+#include "support/operator.h"
+#include "support/test_clock.h"
+
+namespace {
+
+enum Command { kOk = 1, kCancel, kHelp, kPrint, kNested };
+
+struct Answers {
+  std::vector<CommandCode> codes;
+};
+
+// A form that answers until OK or Cancel.
+void RunForm(Answers& answers, RunOptions options = {}) {
+  Window window({10, 10, 40, 20}, "Form");
+  Botao print(window, {1, 1, 10, 6}, "Print", kPrint, {Icon::kPrint}, key::kF2);
+  StandardButtons buttons(window, {29, 1}, kOk, kCancel);
+  for (;;) {
+    const CommandCode code = window.Run(options);
+    answers.codes.push_back(code);
+    if (code == kOk || code == kCancel || code == kNoCommand) return;
+  }
+}
+
+TEST(Window, RunAnswersThePressedButtonAndItsHotkey) {
+  Answers answers;
+  Operator waiter([&] { RunForm(answers); });
+  EXPECT_EQ(waiter.Title(), "Form");
+  waiter.Press("Print").PressKey(key::kF2).PressKey(key::kEnter);
+  EXPECT_TRUE(waiter.Finished());
+  EXPECT_EQ(answers.codes, (std::vector<CommandCode>{kPrint, kPrint, kOk}));
+}
+
+TEST(Window, HiddenAndDisabledWidgetsIgnoreTheirHotkeys) {
+  std::vector<CommandCode> codes;
+  Operator waiter([&] {
+    Window window({0, 0, 40, 20}, "Keys");
+    Botao hidden(window, {1, 1, 10, 6}, "Hidden", 7, {}, key::kF3);
+    Botao disabled(window, {12, 1, 10, 6}, "Disabled", 8, {}, key::kF4);
+    Botao other_page(window, {1, 8, 10, 6}, "Elsewhere", 9, {}, key::kF1);
+    Botao done(window, {24, 1, 10, 6}, "Done", kOk, {}, key::kEnter);
+    hidden.SetVisible(false);
+    disabled.Disable();
+    other_page.SetPage(2);
+    window.ShowPage(1);
+    for (CommandCode code = kNoCommand; code != kOk;) codes.push_back(code = window.Run());
+  });
+  waiter.PressKey(key::kF3).PressKey(key::kF4).PressKey(key::kF1);
+  EXPECT_FALSE(waiter.Shows("Elsewhere"));
+  EXPECT_EQ(waiter.Find("Disabled")->enabled(), false);
+  waiter.PressKey(key::kEnter);
+  EXPECT_EQ(codes, std::vector<CommandCode>{kOk});
+}
+
+TEST(Window, RunEndsOnARefreshAlsoOnePostedBeforeIt) {
+  std::vector<CommandCode> codes;
+  Operator waiter([&] {
+    Window window({0, 0, 20, 10}, "Wait");
+    PostRefreshEvent();
+    codes.push_back(window.Run());
+    codes.push_back(window.Run());
+  });
+  EXPECT_EQ(codes, std::vector<CommandCode>{kNoCommand});
+  waiter.Refresh();
+  EXPECT_TRUE(waiter.Finished());
+  EXPECT_EQ(codes, (std::vector<CommandCode>{kNoCommand, kNoCommand}));
+}
+
+TEST(Window, RunEndsAtItsTimeOut) {
+  TestClock clock;
+  bool ended = false;
+  Operator waiter([&] {
+    Window window({0, 0, 20, 10}, "Wait");
+    EXPECT_EQ(window.Run({.timeout = 2 * kTicksPerSecond}), kNoCommand);
+    ended = true;
+  });
+  waiter.LetTimePass(clock, 1000);
+  EXPECT_FALSE(ended);
+  waiter.LetTimePass(clock, 1100);
+  EXPECT_TRUE(ended);
+}
+
+TEST(Window, AnExitableWindowIsLeftByEscapeTheCloseButtonOrATouchOutside) {
+  const auto leave = [](const std::function<void(Operator&, Window&)>& how) {
+    ClearExitRequest();
+    CommandCode code = 0;
+    Window* shown = nullptr;
+    Operator waiter([&] {
+      Window window({20, 20, 20, 10}, "Leave");
+      shown = &window;
+      code = window.Run({.exitable = true});
+    });
+    how(waiter, *shown);
+    EXPECT_TRUE(waiter.Finished());
+    EXPECT_EQ(code, kNoCommand);
+    EXPECT_EQ(ToolbarResult, ToolbarChoice::kEscape);
+  };
+  leave([](Operator& waiter, Window&) { waiter.PressKey(key::kEscape); });
+  leave([](Operator& waiter, Window& window) {
+    ASSERT_TRUE(window.CloseButtonArea());
+    waiter.Touch(window.CloseButtonArea()->centre());
+  });
+  leave([](Operator& waiter, Window&) { waiter.Touch({2, 2}); });
+}
+
+TEST(Window, AWindowThatCannotBeLeftIgnoresEscapeAndTouchesOutside) {
+  ClearExitRequest();
+  Answers answers;
+  Operator waiter([&] { RunForm(answers); });
+  waiter.Touch({2, 2});
+  waiter.Do([] { PostKey(key::kEscape); });
+  // Cancel has Escape for its key.
+  EXPECT_EQ(answers.codes, std::vector<CommandCode>{kCancel});
+  EXPECT_EQ(ToolbarResult, ToolbarChoice::kNone);
+}
+
+TEST(Window, AnOpenDialogDimsAndDisablesTheWindowUnderIt) {
+  std::vector<CommandCode> outer_codes;
+  Operator waiter([&] {
+    Window outer({0, 0, 60, 40}, "Outer");
+    Botao nested(outer, {1, 1, 10, 6}, "Details", kNested);
+    Botao print(outer, {12, 1, 10, 6}, "Print", kPrint, {}, key::kF2);
+    for (CommandCode code = kNoCommand; code != kPrint;) {
+      code = outer.Run();
+      outer_codes.push_back(code);
+      if (code == kNested) {
+        Window dialog({20, 20, 30, 10}, "Details");
+        OkButton ok(dialog, {1, 1}, kOk);
+        dialog.show();
+        EXPECT_EQ(ActiveWindows(), std::vector<Window*>{&dialog});
+        EXPECT_EQ(dialog.Run(), kOk);
+      }
+    }
+  });
+  waiter.Press("Details");
+  EXPECT_EQ(waiter.Title(), "Details");
+  EXPECT_FALSE(waiter.Shows("Print"));
+  waiter.PressKey(key::kF2);  // The window under the dialog does not hear it.
+  waiter.Press("OK");
+  EXPECT_EQ(waiter.Title(), "Outer");
+  waiter.Press("Print");
+  EXPECT_TRUE(waiter.Finished());
+  EXPECT_EQ(outer_codes, (std::vector<CommandCode>{kNested, kPrint}));
+}
+
+TEST(Window, PassModesLeaveTheKeyForTheCaller) {
+  std::vector<KeyCode> passed;
+  Operator waiter([&] {
+    Window window({0, 0, 30, 10}, "Keys");
+    Botao ok(window, {1, 1, 10, 6}, "OK", kOk, {}, key::kEnter);
+    EXPECT_EQ(window.Run({.pass = PassMode::kAllKeys}), kNoCommand);
+    passed.push_back(GetKey().code);
+    EXPECT_EQ(window.Run({.pass = PassMode::kUnboundKeys}), kNoCommand);
+    passed.push_back(PeepKey()->code);
+    // Left in the queue, it is not seen again.
+    EXPECT_EQ(window.Run(), kOk);
+  });
+  waiter.PressKey(key::kEnter);
+  waiter.Type("ab");
+  waiter.PressKey(key::kEnter);
+  EXPECT_TRUE(waiter.Finished());
+  // The "a" left queued was dropped as the window ran again, and "b" was of no use to it.
+  EXPECT_EQ(passed, (std::vector<KeyCode>{key::kEnter, 30}));
+}
+
+TEST(Window, TheKeyboardAloneMovesTheFocusAndPresses) {
+  std::vector<CommandCode> codes;
+  Operator waiter([&] {
+    Window window({0, 0, 40, 10}, "Keys");
+    Botao first(window, {1, 1, 10, 6}, "First", 11);
+    Botao second(window, {12, 1, 10, 6}, "Second", 12);
+    Botao third(window, {23, 1, 10, 6}, "Third", 13);
+    while (codes.size() < 3) codes.push_back(window.Run());
+  });
+  waiter.PressKey(key::kTab).PressKey(key::kSpace);
+  waiter.PressKey(key::kRight).PressKey(key::kRight).PressKey(key::kEnter);
+  waiter.PressKey(key::kTab | key::kShift).PressKey(key::kSpace);
+  EXPECT_EQ(codes, (std::vector<CommandCode>{11, 13, 12}));
+}
+
+TEST(Window, AFingerThatSlidesOffAButtonDoesNotPressIt) {
+  std::vector<CommandCode> codes;
+  Operator waiter([&] {
+    Window window({0, 0, 40, 10}, "Slide");
+    Botao print(window, {1, 1, 10, 6}, "Print", kPrint);
+    Botao ok(window, {20, 1, 10, 6}, "OK", kOk);
+    for (CommandCode code = kNoCommand; code != kOk;) codes.push_back(code = window.Run());
+  });
+  const PixelRect print = waiter.Find("Print")->area();
+  waiter.Drag(print.centre(), {print.right() + 40, print.centre().y});
+  waiter.Press("OK");
+  EXPECT_EQ(codes, std::vector<CommandCode>{kOk});
+}
+
+TEST(Window, StaysOnTheScreenUnlessItsFrameIsHidden) {
+  Window moved({75, 58, 20, 10}, "Moved");
+  EXPECT_EQ(moved.area(), CellsToPixels({58, 46, 22, 14}));
+  Window hidden_frame({-1, -3, 80, 60}, "Full");
+  EXPECT_EQ(hidden_frame.ToPixels({0, 0, 80, 60}), CellsToPixels({0, 0, 80, 60}));
+  Window too_wide({0, 0, 100, 10}, "Wide");
+  EXPECT_EQ(too_wide.width(), 78);
+  too_wide.Move({-5, 70}, false);
+  EXPECT_EQ(too_wide.place().x, -5);
+}
+
+TEST(Window, WidgetsOutliveTheirWindowAndJoinAnother) {
+  Botao button(nullptr, {1, 1, 10, 6}, "Loose", 5);
+  {
+    Window window({0, 0, 20, 10}, "Short");
+    window.Add(button);
+    EXPECT_EQ(button.window(), &window);
+    window.Add<Botao>({12, 1, 6, 6}, "Owned", 6);
+    EXPECT_EQ(window.widgets().size(), 2u);
+  }
+  EXPECT_EQ(button.window(), nullptr);
+  EXPECT_EQ(button.area(), PixelRect{});
+}
+
+TEST(Window, APressRedrawsOnlyTheButtonsCells) {
+  struct Repaints : ScreenObserver {
+    void OnRepainted(CellRect cells) override { repainted.push_back(cells); }
+    std::vector<CellRect> repainted;
+  } repaints;
+  Operator waiter([&] {
+    Window window({0, 0, 70, 50}, "Many");
+    std::vector<std::unique_ptr<Botao>> buttons;
+    for (int i = 0; i < 30; ++i) {
+      buttons.push_back(std::make_unique<Botao>(
+          window, CellRect{1 + (i % 6) * 11, 1 + (i / 6) * 7, 10, 6}, "Item", i + 1));
+    }
+    window.Run();
+  });
+  repaints.repainted.clear();
+  const CellRect button = PixelsToCells(waiter.Find("Item")->area());
+  waiter.Press("Item");
+  ASSERT_FALSE(repaints.repainted.empty());
+  for (const CellRect& cells : repaints.repainted) {
+    EXPECT_EQ(cells.Intersection(button), cells);
+  }
+}
+
+TEST(Window, TheOperatorFailsACaptionThatDoesNotFit) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Operator waiter([] {
+          Window window({0, 0, 20, 10}, "Tight");
+          Botao tight(window, {1, 1, 3, 2}, "Extraordinarily long caption for this", 1);
+          window.Run();
+        });
+        waiter.Refresh();
+      },
+      "does not fit its widget");
+}
+
+}  // namespace
