@@ -1,0 +1,82 @@
+// usage: gastrel_screenshots [NAME SIZE FILE]
+// Draws that screen at that size (640x480, 1280x960 or portrait) into a PNG file, or lists the
+// names of the screens and the sizes.
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "screen/display.h"
+#include "screen/input.h"
+#include "screenshot.h"
+
+namespace {
+
+constexpr std::string_view kSizes[] = {"640x480", "1280x960", "portrait"};
+
+bool SetSize(std::string_view size) {
+  if (size == "640x480") {
+    ChangeScreenMode({.mode = ScreenMode::k640x480});
+  } else if (size == "1280x960") {
+    ChangeScreenMode({.mode = ScreenMode::kAutomatic});
+  } else if (size == "portrait") {
+    ChangeScreenMode({.mode = ScreenMode::kAutomatic, .portrait = true});
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool WritePng(const gtrl_bitmap& frame, const std::string& file) {
+  std::vector<unsigned char> rgb;
+  rgb.reserve(static_cast<std::size_t>(frame.width()) * frame.height() * 3);
+  for (int y = 0; y < frame.height(); ++y) {
+    for (int x = 0; x < frame.width(); ++x) {
+      const Rgb pixel = frame.GetPixelRGB({x, y});
+      rgb.insert(rgb.end(), {pixel.red, pixel.green, pixel.blue});
+    }
+  }
+  return stbi_write_png(file.c_str(), frame.width(), frame.height(), 3, rgb.data(),
+                        frame.width() * 3) != 0;
+}
+
+}  // namespace
+
+Screenshot::Screenshot(std::string name, std::function<void()> screen)
+    : name(std::move(name)), screen(std::move(screen)) {
+  All().push_back(this);
+}
+
+std::vector<const Screenshot*>& Screenshot::All() {
+  static std::vector<const Screenshot*> all;
+  return all;
+}
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    for (const Screenshot* shot : Screenshot::All()) std::puts(shot->name.c_str());
+    return 0;
+  }
+  const auto found = std::ranges::find(Screenshot::All(), argv[1], &Screenshot::name);
+  if (found == Screenshot::All().end() || !SetSize(argv[2])) {
+    std::fprintf(stderr, "There is no screen %s, or no size %s (%s, %s or %s).\n", argv[1],
+                 argv[2], kSizes[0].data(), kSizes[1].data(), kSizes[2].data());
+    return 2;
+  }
+  InvalidateScreen();
+  const std::string file = argv[3];
+  // The first wait for input is the moment of the picture; the screen is not left.
+  SetInputIdleHook([&] {
+    UpdateScreen();
+    const bool written = WritePng(FrameBitmap(), file);
+    std::fflush(stdout);
+    std::_Exit(written ? 0 : 1);
+  });
+  (*found)->screen();
+  std::fprintf(stderr, "%s ended without waiting for input.\n", argv[1]);
+  return 1;
+}
