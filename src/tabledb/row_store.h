@@ -22,7 +22,10 @@ struct RowBookmark {
 class RowStore {
  public:
   explicit RowStore(SchemaPtr schema);
-  RowStore(const RowStore& other);
+  RowStore(const RowStore&) = default;
+  RowStore(RowStore&&) = default;
+  RowStore& operator=(const RowStore&) = default;
+  RowStore& operator=(RowStore&&) = default;
 
   const SchemaPtr& schema() const { return schema_; }
   int size() const { return static_cast<int>(order_.size()); }
@@ -35,6 +38,9 @@ class RowStore {
   // Adds the row, or replaces the one that has its key.
   void Put(RowView row);
   void EraseAt(int index);
+  // Replaces every row with these packed records, read in this order. Of rows with one key, the
+  // last one stands.
+  void Assign(std::vector<char> records);
 
   // Differs whenever the rows may.
   std::uint64_t version() const { return version_; }

@@ -1,0 +1,526 @@
+#include "tabledb/journal.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "core/digest.h"
+#include "core/error_queue.h"
+#include "core/file.h"
+#include "core/text.h"
+#include "core/translation.h"
+#include "tabledb/open_tables.h"
+#include "tabledb/replication.h"
+#include "tabledb/sealed_transaction.h"
+#include "tabledb/table_line.h"
+#include "tabledb/transaction_store.h"
+
+namespace {
+
+constexpr std::int64_t kJournalCheckpointSize = 1 << 20;
+constexpr std::size_t kLargestEntry = std::size_t{1} << 30;
+
+struct JournalEntry {
+  Bytes sealed;
+  std::vector<std::pair<std::string, LineWrite>> line_writes;
+  std::vector<std::string> whole_tables;
+};
+
+Bytes EntryBytes(const JournalEntry& entry) {
+  ByteWriter body;
+  body.Block(entry.sealed).U32(static_cast<std::uint32_t>(entry.line_writes.size()));
+  for (const auto& [path, write] : entry.line_writes) {
+    body.ZeroEndedText(path).I64(write.offset).Block(AsBytes(write.bytes));
+  }
+  body.U32(static_cast<std::uint32_t>(entry.whole_tables.size()));
+  for (const std::string& name : entry.whole_tables) body.ZeroEndedText(name);
+  ByteWriter framed;
+  framed.U32(static_cast<std::uint32_t>(body.size())).U32(Crc32OfBuffer(body.bytes()));
+  framed.Append(body.bytes());
+  return framed.Take();
+}
+
+// The sound entries, in order; reading stops at the first that is torn or damaged.
+std::vector<JournalEntry> ReadEntries(ByteSpan bytes) {
+  std::vector<JournalEntry> entries;
+  ByteReader reader(bytes);
+  while (reader.remaining() >= 8) {
+    const std::uint32_t length = reader.U32();
+    const std::uint32_t crc = reader.U32();
+    if (length > reader.remaining() || length > kLargestEntry) break;
+    const ByteSpan body_bytes = reader.Take(length);
+    if (Crc32OfBuffer(body_bytes) != crc) break;
+    ByteReader body(body_bytes);
+    JournalEntry entry;
+    const ByteSpan sealed = body.Block();
+    entry.sealed.assign(sealed.begin(), sealed.end());
+    const std::uint32_t writes = body.U32();
+    for (std::uint32_t i = 0; i < writes && body.ok(); ++i) {
+      std::string path = body.ZeroEndedText();
+      const std::int64_t offset = body.I64();
+      entry.line_writes.push_back({std::move(path), {offset, std::string(AsText(body.Block()))}});
+    }
+    const std::uint32_t wholes = body.U32();
+    for (std::uint32_t i = 0; i < wholes && body.ok(); ++i) {
+      entry.whole_tables.push_back(body.ZeroEndedText());
+    }
+    if (!body.ok()) break;
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+// A table file that must be written whole before the journal may be emptied, from these rows.
+struct OwedRewrite {
+  std::shared_ptr<TableFile> file;
+  std::shared_ptr<const RowStore> rows;
+};
+
+class Journal {
+ public:
+  // Empty means no entry; a failed write that could not be undone keeps the journal shut.
+  [[nodiscard]] bool Append(const JournalEntry& entry) {
+    if (!Open() || (broken_ && !Empty())) return false;
+    const Bytes bytes = EntryBytes(entry);
+    file_->Seek(size_);
+    if (file_->Write(bytes) && file_->Commit()) {
+      size_ += std::ssize(bytes);
+      return true;
+    }
+    // What reached the disk must not come back as a transaction after a restart.
+    broken_ = !(file_->Truncate(size_) && file_->Commit());
+    return false;
+  }
+
+  [[nodiscard]] bool Checkpoint() {
+    for (auto owed = owed_.begin(); owed != owed_.end();) {
+      if (!owed->second.file->WriteWhole(*owed->second.rows)) return false;
+      owed = owed_.erase(owed);
+    }
+    for (const auto& file : dirty_tables_) {
+      if (!file->Sync()) return false;
+    }
+    dirty_tables_.clear();
+    for (const std::string& path : std::set(dirty_files_)) {
+      File file(path, FileMode::kUpdate);
+      if (!file.is_open() || !file.Commit()) return false;
+      dirty_files_.erase(path);
+    }
+    if (!Empty()) return false;
+    checkpoint_owed_ = false;
+    return true;
+  }
+
+  bool Empty() {
+    if (size_ == 0 && !broken_) return true;
+    if (!Open()) return false;
+    if (!file_->Truncate(0) || !file_->Commit()) return false;
+    size_ = 0;
+    broken_ = false;
+    return true;
+  }
+
+  bool has_entries() const { return size_ > 0; }
+  bool wants_checkpoint() const { return checkpoint_owed_ || size_ > kJournalCheckpointSize; }
+  void OweCheckpoint() { checkpoint_owed_ = true; }
+  void WroteInPlace(std::shared_ptr<TableFile> file) {
+    if (std::ranges::find(dirty_tables_, file) == dirty_tables_.end()) {
+      dirty_tables_.push_back(std::move(file));
+    }
+  }
+  void WroteFile(const std::string& path) { dirty_files_.insert(path); }
+  void OweRewrite(std::shared_ptr<TableFile> file, std::shared_ptr<const RowStore> rows) {
+    TableFile* key = file.get();
+    owed_[key] = {std::move(file), std::move(rows)};
+  }
+  void Reset() {
+    file_.reset();
+    size_ = 0;
+    broken_ = false;
+  }
+
+ private:
+  bool Open() {
+    if (file_ && file_->is_open()) return true;
+    NetMakeDir("temp");
+    file_.emplace(kJournalPath, FileMode::kUpdate);
+    if (!file_->is_open()) {
+      file_.reset();
+      return false;
+    }
+    size_ = file_->size();
+    if (size_ == 0) return true;
+    // Start-up did not recover it: do it now rather than lose it.
+    file_.reset();
+    if (!RecoverJournal()) return false;
+    file_.emplace(kJournalPath, FileMode::kUpdate);
+    size_ = file_->size();
+    return file_->is_open() && size_ == 0;
+  }
+
+  std::optional<File> file_;
+  std::int64_t size_ = 0;
+  bool broken_ = false;
+  bool checkpoint_owed_ = false;
+  std::vector<std::shared_ptr<TableFile>> dirty_tables_;
+  std::set<std::string> dirty_files_;
+  std::map<TableFile*, OwedRewrite> owed_;
+};
+
+Journal& TheJournal() {
+  static Journal& journal = *new Journal;
+  return journal;
+}
+
+bool IsClient() { return static_cast<bool>(Replication().send_to_server); }
+
+void ReportStoreFailure() {
+  QueueErrorDialog(ErrorType::kFile,
+                   TranslateText("The changes could not be stored: the disk is full or failing."));
+}
+
+// A table record with its rows read, before anything changes.
+struct TableChanges {
+  const TableRecord* record;
+  std::vector<std::pair<LineChange, Record>> rows;
+};
+
+std::optional<TableChanges> ReadChanges(const TableRecord& record, const SchemaPtr& schema) {
+  TableChanges changes{&record};
+  for (const auto& [change, line] : record.changes) {
+    Record row(schema);
+    if (!ParseTableLine(line, row)) return std::nullopt;
+    changes.rows.emplace_back(change, std::move(row));
+  }
+  return changes;
+}
+
+void ApplyChanges(TableState& table, const TableChanges& changes) {
+  if (changes.record->flags.Has(TableRecordFlag::kCleared)) {
+    table.rows = std::make_shared<RowStore>(table.schema);
+  }
+  for (const auto& [change, row] : changes.rows) {
+    if (change == LineChange::kPut) {
+      table.PutLive(Record(table.schema, row));
+    } else {
+      table.EraseLive(Record(table.schema, row));
+    }
+  }
+}
+
+// The server's side: journal, table files, other files, then the clients.
+class FileHolderCommit {
+ public:
+  // `authors` has, for each table record in order, the table that made it, if it is this
+  // terminal's.
+  FileHolderCommit(std::vector<TransactionRecord>& records, std::vector<TableState*> authors)
+      : records_(records), authors_(std::move(authors)) {}
+
+  bool Run(ChangeOrigin origin) {
+    if (!Plan()) return false;
+    Journal& journal = TheJournal();
+    if ((journal.wants_checkpoint() || (writes_whole_ && journal.has_entries())) &&
+        !journal.Checkpoint()) {
+      return Fail();
+    }
+    entry_.sealed = SealTransaction(records_);
+    if (!journal.Append(entry_)) return Fail();
+
+    // Durable from here on: what fails now is mended from the journal.
+    bool written = true;
+    for (Target& target : targets_) {
+      for (TableState* table : target.listed) {
+        if (table != target.author) ApplyChanges(*table, target.changes);
+      }
+      if (target.transient) ApplyChanges(*target.transient, target.changes);
+      const std::shared_ptr<RowStore>& rows = target.table().rows;
+      const bool done =
+          target.whole ? target.file->WriteWhole(*rows) : target.file->Apply(target.writes);
+      if (!done) {
+        journal.OweRewrite(target.file, std::make_shared<const RowStore>(*rows));
+        written = false;
+      } else if (!target.whole) {
+        journal.WroteInPlace(target.file);
+      }
+    }
+    for (const TransactionRecord& record : records_) {
+      if (const FileWrite* write = std::get_if<FileWrite>(&record)) {
+        written = WriteFile(*write) && written;
+        if (write->mode != WriteMode::kWholeFile) journal.WroteFile(write->path);
+      }
+    }
+    if (!written) {
+      ReportStoreFailure();
+      journal.OweCheckpoint();
+    }
+    if (writes_whole_) journal.OweCheckpoint();
+    if (journal.wants_checkpoint()) static_cast<void>(journal.Checkpoint());
+
+    if (Replication().pass_on) Replication().pass_on(entry_.sealed);
+    Announce(records_, origin);
+    for (Target& target : targets_) {
+      for (TableState* table : target.listed) {
+        if (table != target.author) table->RunCallbacks();
+      }
+    }
+    return true;
+  }
+
+  static bool WriteFile(const FileWrite& write) {
+    if (write.mode == WriteMode::kWholeFile) return ReplaceFile(write.path, AsText(write.data));
+    File file(write.path, FileMode::kUpdate);
+    file.Seek(write.offset);
+    return file.is_open() && file.Write(write.data) && file.Flush();
+  }
+
+  static void Announce(const std::vector<TransactionRecord>& records, ChangeOrigin origin) {
+    if (!Replication().file_written) return;
+    for (const TransactionRecord& record : records) {
+      if (const FileWrite* write = std::get_if<FileWrite>(&record)) {
+        Replication().file_written(*write, origin);
+      }
+    }
+  }
+
+ private:
+  struct Target {
+    TableState* author = nullptr;
+    std::vector<TableState*> listed;  // The author first.
+    std::unique_ptr<TableState> transient;
+    std::shared_ptr<TableFile> file;
+    TableChanges changes;
+    bool whole = false;
+    std::vector<LineWrite> writes;
+
+    TableState& table() { return transient ? *transient : *listed.front(); }
+  };
+
+  bool Plan() {
+    std::map<std::string, std::int64_t> ends;
+    std::size_t table_count = 0;
+    for (TransactionRecord& record : records_) {
+      if (FileWrite* write = std::get_if<FileWrite>(&record)) {
+        // An append lands where the file ends now, so that writing it again does no harm.
+        if (write->mode == WriteMode::kAppend) {
+          auto [end, fresh] = ends.try_emplace(ToLower(write->path), 0);
+          if (fresh) {
+            File file(write->path, FileMode::kRead);
+            end->second = file.is_open() ? file.size() : 0;
+          }
+          write->offset = static_cast<std::uint32_t>(end->second);
+          write->mode = WriteMode::kInPlace;
+          end->second += std::ssize(write->data);
+        }
+        continue;
+      }
+      const TableRecord& table = std::get<TableRecord>(record);
+      Target target{table_count < authors_.size() ? authors_[table_count] : nullptr,
+                    ListedTablesNamed(table.name)};
+      ++table_count;
+      if (TableState* author = target.author) {
+        std::erase(target.listed, author);
+        target.listed.insert(target.listed.begin(), author);
+      }
+      for (TableState* listed : target.listed) {
+        if (!listed->schema->HasLayoutOf(*table.layout)) return false;
+      }
+      std::optional<TableChanges> changes = ReadChanges(table, table.layout);
+      if (!changes) return false;
+      target.changes = std::move(*changes);
+      targets_.push_back(std::move(target));
+    }
+
+    // Nothing has changed up to here.
+    for (Target& target : targets_) {
+      const TableRecord& table = *target.changes.record;
+      if (target.listed.empty()) {
+        target.transient =
+            std::make_unique<TableState>(table.layout, TableInfo{.name = table.name});
+        TableFile::Loaded loaded = TableFile::Load(target.transient->path(), table.layout);
+        target.transient->rows = std::make_shared<RowStore>(std::move(loaded.rows));
+        target.transient->file = loaded.file;
+      }
+      TableState& state = target.table();
+      if (!state.file) state.file = TableFile::Load(state.path(), state.schema).file;
+      target.file = state.file;
+      target.whole = table.flags.HasAny({TableRecordFlag::kWholeFile, TableRecordFlag::kCleared}) ||
+                     !target.file->writes_in_place();
+      if (target.whole) {
+        writes_whole_ = true;
+        entry_.whole_tables.push_back(table.name);
+        continue;
+      }
+      for (const auto& [change, row] : target.changes.rows) {
+        LineWrite write = target.file->Plan(change, row, FormatTableLine(row).value_or(""));
+        if (write.offset < 0) continue;
+        entry_.line_writes.emplace_back(target.file->path(), write);
+        target.writes.push_back(std::move(write));
+      }
+    }
+    return true;
+  }
+
+  bool Fail() {
+    for (Target& target : targets_) target.file->MarkStale();
+    ReportStoreFailure();
+    return false;
+  }
+
+  std::vector<TransactionRecord>& records_;
+  std::vector<TableState*> authors_;
+  std::vector<Target> targets_;
+  JournalEntry entry_;
+  bool writes_whole_ = false;
+};
+
+Record KeyOnly(const SchemaPtr& schema, RowView row) {
+  Record key(schema);
+  for (const int field : schema->keys()) key.CopyField(field, row, field);
+  return key;
+}
+
+TableRecord RecordOf(const TouchedTable& touched) {
+  const TableState& table = *touched.table;
+  TableRecord record{table.info.name, table.schema};
+  const RowStore& rows = *table.rows;
+  if (touched.rows.all) {
+    record.flags.Set(TableRecordFlag::kCleared);
+    for (int index = 0; index < rows.size(); ++index) {
+      record.changes.emplace_back(LineChange::kPut, FormatTableLine(rows[index]).value_or(""));
+    }
+  } else {
+    for (const auto& [key, row] : touched.rows.keys) {
+      const std::optional<int> index = rows.Find(row);
+      if (index) {
+        record.changes.emplace_back(LineChange::kPut, FormatTableLine(rows[*index]).value_or(""));
+      } else {
+        record.changes.emplace_back(LineChange::kErase,
+                                    FormatTableLine(KeyOnly(table.schema, row)).value_or(""));
+      }
+    }
+  }
+  if (touched.whole_file) record.flags.Set(TableRecordFlag::kWholeFile);
+  return record;
+}
+
+}  // namespace
+
+bool StoreTransaction(const PendingTransaction& transaction) {
+  std::vector<TransactionRecord> records;
+  std::vector<TableState*> authors;
+  for (const TouchedTable& touched : transaction.tables) {
+    if (touched.rows.empty() && !touched.whole_file) continue;
+    records.emplace_back(RecordOf(touched));
+    authors.push_back(touched.table.get());
+  }
+  for (const FileWrite& write : transaction.files) records.emplace_back(write);
+  if (records.empty()) return true;
+
+  if (IsClient()) {
+    if (!Replication().send_to_server(SealTransaction(records))) {
+      QueueErrorDialog(ErrorType::kNetwork, TranslateText("The server did not take the changes."));
+      return false;
+    }
+    FileHolderCommit::Announce(records, ChangeOrigin::kThisTerminal);
+    return true;
+  }
+
+  FileHolderCommit commit(records, std::move(authors));
+  return commit.Run(ChangeOrigin::kThisTerminal);
+}
+
+ReplicationHooks& Replication() {
+  static ReplicationHooks& hooks = *new ReplicationHooks;
+  return hooks;
+}
+
+bool OnTransactionMessage(ByteSpan sealed) {
+  std::optional<std::vector<TransactionRecord>> records = UnsealTransaction(sealed);
+  if (!records) return false;
+  if (!IsClient()) return FileHolderCommit(*records, {}).Run(ChangeOrigin::kNetwork);
+
+  std::vector<std::pair<std::vector<TableState*>, TableChanges>> tables;
+  for (const TransactionRecord& record : *records) {
+    const TableRecord* table = std::get_if<TableRecord>(&record);
+    if (!table) continue;
+    std::vector<TableState*> listed = ListedTablesNamed(table->name);
+    for (TableState* state : listed) {
+      if (!state->schema->HasLayoutOf(*table->layout)) return false;
+    }
+    std::optional<TableChanges> changes = ReadChanges(*table, table->layout);
+    if (!changes) return false;
+    tables.emplace_back(std::move(listed), std::move(*changes));
+  }
+  for (const auto& [listed, changes] : tables) {
+    for (TableState* state : listed) ApplyChanges(*state, changes);
+  }
+  FileHolderCommit::Announce(*records, ChangeOrigin::kNetwork);
+  for (const auto& [listed, changes] : tables) {
+    for (TableState* state : listed) state->RunCallbacks();
+  }
+  return true;
+}
+
+bool RecoverJournal() {
+  TheJournal().Reset();
+  const std::optional<std::string> contents = ReadWholeFile(kJournalPath, FileFlag::kAsStored);
+  if (!contents || contents->empty()) return true;
+
+  bool written = true;
+  std::map<std::string, File> line_files;
+  std::set<std::string> written_files;
+  struct WholeTable {
+    std::unique_ptr<TableState> table;
+  };
+  std::map<std::string, WholeTable> wholes;
+  for (const JournalEntry& entry : ReadEntries(AsBytes(*contents))) {
+    const std::optional<std::vector<TransactionRecord>> records = UnsealTransaction(entry.sealed);
+    if (!records) break;
+    for (const auto& [path, write] : entry.line_writes) {
+      auto [file, fresh] = line_files.try_emplace(ToLower(path), path, FileMode::kUpdate);
+      file->second.Seek(write.offset);
+      written = file->second.is_open() && file->second.Write(AsBytes(write.bytes)) && written;
+    }
+    for (auto& [path, file] : line_files) written = file.Flush() && written;
+    for (const TransactionRecord& record : *records) {
+      if (const FileWrite* write = std::get_if<FileWrite>(&record)) {
+        written = FileHolderCommit::WriteFile(*write) && written;
+        if (write->mode != WriteMode::kWholeFile) written_files.insert(write->path);
+      }
+    }
+    for (const std::string& name : entry.whole_tables) {
+      const auto table = std::ranges::find_if(*records, [&](const TransactionRecord& record) {
+        const TableRecord* found = std::get_if<TableRecord>(&record);
+        return found && found->name == name;
+      });
+      if (table == records->end()) continue;
+      const TableRecord& record = std::get<TableRecord>(*table);
+      WholeTable& whole = wholes[ToLower(name)];
+      if (!whole.table) {
+        whole.table = std::make_unique<TableState>(record.layout, TableInfo{.name = name});
+        TableFile::Loaded loaded = TableFile::Load(whole.table->path(), record.layout);
+        whole.table->rows = std::make_shared<RowStore>(std::move(loaded.rows));
+        whole.table->file = loaded.file;
+      }
+      if (const std::optional<TableChanges> changes = ReadChanges(record, whole.table->schema)) {
+        ApplyChanges(*whole.table, *changes);
+      }
+    }
+  }
+  for (auto& [path, file] : line_files) written = file.Commit() && written;
+  for (const std::string& path : written_files) {
+    File file(path, FileMode::kUpdate);
+    written = file.is_open() && file.Commit() && written;
+  }
+  for (auto& [name, whole] : wholes) {
+    written = whole.table->file->WriteWhole(*whole.table->rows) && written;
+  }
+  if (!written) {
+    ReportStoreFailure();
+    return false;
+  }
+  File journal(kJournalPath, FileMode::kUpdate);
+  return journal.is_open() && journal.Truncate(0) && journal.Commit();
+}
+
+bool CheckpointJournal() { return TheJournal().Checkpoint(); }
