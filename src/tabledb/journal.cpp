@@ -133,10 +133,15 @@ class Journal {
     TableFile* key = file.get();
     owed_[key] = {std::move(file), std::move(rows)};
   }
+  // Forgets everything, as at start-up.
   void Reset() {
     file_.reset();
     size_ = 0;
     broken_ = false;
+    checkpoint_owed_ = false;
+    dirty_tables_.clear();
+    dirty_files_.clear();
+    owed_.clear();
   }
 
  private:

@@ -1,0 +1,226 @@
+#include "tabledb/transaction.h"
+
+#include <gmock/gmock.h>
+
+#include "core/error_queue.h"
+#include "item_table.h"
+#include "support/temporary_site.h"
+#include "tabledb/edit_session.h"
+#include "tabledb/journal.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+constexpr std::string_view kPath = "files/data/item.000";
+
+class Transactions : public testing::Test {
+ protected:
+  std::vector<int> StoredCodes() {
+    Table<ItemRow> stored(ItemInfo());
+    static_cast<void>(stored.Open());
+    std::vector<int> codes;
+    for (const ItemRow& row : stored) codes.push_back(row.code);
+    return codes;
+  }
+
+  TemporarySite site;
+  Table<ItemRow> items{ItemInfo()};
+};
+
+TEST_F(Transactions, NestAndOnlyTheOutermostStores) {
+  std::vector<std::string> done;
+  {
+    Transaction outer;
+    ASSERT_TRUE(items.Insert({.code = 1}));
+    {
+      Transaction inner;
+      ASSERT_TRUE(items.Insert({.code = 2}));
+      AfterCommit([&] { done.push_back("after inner"); });
+      ASSERT_TRUE(inner.Commit());
+    }
+    EXPECT_TRUE(done.empty());
+    EXPECT_TRUE(StoredCodes().empty());
+    ASSERT_TRUE(outer.Commit());
+  }
+  EXPECT_THAT(done, ElementsAre("after inner"));
+  EXPECT_THAT(StoredCodes(), ElementsAre(1, 2));
+  EXPECT_TRUE(EndTransaction());  // An end without a begin does nothing.
+}
+
+TEST_F(Transactions, ADroppedInnerOneUndoesOnlyItsOwnChanges) {
+  ASSERT_TRUE(items.Insert({.code = 5, .name = "Old"}));
+  ASSERT_TRUE(items.Save());
+  std::vector<std::string> rolled_back;
+  {
+    Transaction outer;
+    ASSERT_TRUE(items.Insert({.code = 1}));
+    {
+      Transaction inner;
+      ASSERT_TRUE(items.Update({.code = 5, .name = "New"}));
+      ASSERT_TRUE(items.Erase({.code = 1}));
+      ASSERT_TRUE(items.Insert({.code = 3}));
+      OnRollback([&] { rolled_back.push_back("inner"); });
+      AfterCommit([&] { rolled_back.push_back("never"); });
+    }
+    EXPECT_THAT(rolled_back, ElementsAre("inner"));
+    EXPECT_EQ(items.FindByKey(5)->name, "Old");
+    EXPECT_TRUE(items.ExistsByKey(1));
+    EXPECT_FALSE(items.ExistsByKey(3));
+    ASSERT_TRUE(outer.Commit());
+  }
+  EXPECT_THAT(rolled_back, ElementsAre("inner"));
+  EXPECT_THAT(StoredCodes(), ElementsAre(1, 5));
+}
+
+TEST_F(Transactions, LeavingUndoesEverythingAndSavedChangesToo) {
+  ASSERT_TRUE(items.Insert({.code = 1}));
+  {
+    Transaction transaction;
+    ASSERT_TRUE(items.Insert({.code = 2}));
+    ASSERT_TRUE(items.Save());
+    items.Clear();
+  }
+  EXPECT_EQ(items.size(), 1);  // The unsaved row is still waiting for a save.
+  ASSERT_TRUE(items.Save());
+  EXPECT_THAT(StoredCodes(), ElementsAre(1));
+}
+
+TEST_F(Transactions, ARefusedNumberFailsTheWholeTransaction) {
+  Transaction transaction;
+  ASSERT_TRUE(items.Insert({.code = 1}));
+  EXPECT_FALSE(items.Insert({.code = 2, .price = 99999}));
+  EXPECT_FALSE(transaction.Commit());
+  EXPECT_TRUE(items.empty());
+  EXPECT_TRUE(StoredCodes().empty());
+  DiscardQueuedMessages();
+}
+
+TEST_F(Transactions, FileWritesGoWithTheTransaction) {
+  {
+    Transaction transaction;
+    ASSERT_TRUE(RecordJournalChange({.path = "temp/gtrl0001.000", .data = {'a', 'b'}}));
+    ASSERT_TRUE(
+        RecordJournalChange({.path = "temp/log.txt", .mode = WriteMode::kAppend, .data = {'1'}}));
+    ASSERT_TRUE(
+        RecordJournalChange({.path = "temp/log.txt", .mode = WriteMode::kAppend, .data = {'2'}}));
+    EXPECT_FALSE(site.Has("temp/gtrl0001.000"));
+    ASSERT_TRUE(transaction.Commit());
+  }
+  EXPECT_EQ(site.Read("temp/gtrl0001.000"), "ab");
+  ASSERT_TRUE(
+      RecordJournalChange({.path = "temp/log.txt", .mode = WriteMode::kAppend, .data = {'3'}}));
+  ASSERT_TRUE(RecordJournalChange(
+      {.path = "temp/log.txt", .mode = WriteMode::kInPlace, .offset = 0, .data = {'0'}}));
+  EXPECT_EQ(site.Read("temp/log.txt"), "023");
+  EXPECT_FALSE(RecordJournalChange({.path = "../outside", .data = {'x'}}));
+  DiscardQueuedMessages();
+}
+
+TEST_F(Transactions, IndependentWorkCommitsByItselfWhileTheOperatorsTransactionWaits) {
+  Table<ItemRow> counters({.name = "files.data.counter"});
+  Transaction transaction;
+  ASSERT_TRUE(items.Insert({.code = 1}));
+  {
+    IndependentWork work;
+    EXPECT_FALSE(IsTransactionOpen());
+    ASSERT_TRUE(counters.Insert({.code = 7}));
+    ASSERT_TRUE(counters.Save());
+  }
+  EXPECT_TRUE(IsTransactionOpen());
+  CancelTransaction();
+  Table<ItemRow> stored({.name = "files.data.counter"});
+  ASSERT_TRUE(stored.Open());
+  EXPECT_EQ(stored.size(), 1);
+  EXPECT_TRUE(StoredCodes().empty());
+}
+
+TEST_F(Transactions, CallbacksRunAtOnceAndAfterEverySave) {
+  int calls = 0;
+  const TableWatch watch = items.Watch([&] { ++calls; });
+  EXPECT_EQ(calls, 1);
+  ASSERT_TRUE(items.Insert({.code = 1}));
+  EXPECT_EQ(calls, 1);
+  ASSERT_TRUE(items.Save());
+  EXPECT_EQ(calls, 2);
+  {
+    Transaction transaction;
+    ASSERT_TRUE(items.Insert({.code = 2}));
+    ASSERT_TRUE(items.Save());
+    EXPECT_EQ(calls, 2);
+    ASSERT_TRUE(transaction.Commit());
+  }
+  EXPECT_EQ(calls, 3);
+}
+
+class EditSessions : public Transactions {};
+
+TEST_F(EditSessions, ReadersSeeTheWorkingCopyAndCancelDropsIt) {
+  ASSERT_TRUE(items.Insert({.code = 1}));
+  ASSERT_TRUE(items.Save());
+  {
+    EditSession edit(items);
+    ASSERT_TRUE(items.Insert({.code = 2}));
+    EXPECT_EQ(items.size(), 2);
+    EXPECT_EQ(items.NewKey(), 3);  // Uncommitted rows count.
+    EXPECT_TRUE(edit.HasUnsavedEdits());
+    EXPECT_FALSE(items.BeginEdit());  // Sessions do not nest.
+  }
+  EXPECT_EQ(items.size(), 1);
+  EXPECT_THAT(StoredCodes(), ElementsAre(1));
+}
+
+TEST_F(EditSessions, CommitMergesFieldByFieldIntoWhatTheTableHoldsByNow) {
+  ASSERT_TRUE(items.Insert({.code = 1, .name = "Tea", .price = 1}));
+  ASSERT_TRUE(items.Insert({.code = 2, .name = "Milk"}));
+  ASSERT_TRUE(items.Save());
+  EditSession edit(items);
+  ItemRow tea = *items.FindByKey(1);
+  tea.price = 1.5;
+  ASSERT_TRUE(items.Update(tea));
+  ASSERT_TRUE(items.Erase({.code = 2}));
+  {
+    // Another terminal renames the tea meanwhile.
+    IndependentWork work;
+    ItemRow live = *items.FindByKey(1);
+    EXPECT_EQ(live.price, 1);
+    live.name = "Green";
+    ASSERT_TRUE(items.Update(live));
+    ASSERT_TRUE(items.Save());
+  }
+  ASSERT_TRUE(edit.Commit());
+  EXPECT_EQ(items.FindByKey(1)->name, "Green");
+  EXPECT_EQ(items.FindByKey(1)->price, 1.5);
+  EXPECT_THAT(StoredCodes(), ElementsAre(1));
+}
+
+TEST_F(EditSessions, SeveralCommitInOneTransaction) {
+  Table<ItemRow> other({.name = "files.data.other"});
+  {
+    Transaction transaction;
+    EditSession first(items);
+    ASSERT_TRUE(items.Insert({.code = 1}));
+    EditSession second(other);
+    ASSERT_TRUE(other.Insert({.code = 2}));
+    ASSERT_TRUE(first.Commit());
+    ASSERT_TRUE(second.Commit());
+    EXPECT_TRUE(StoredCodes().empty());
+    ASSERT_TRUE(transaction.Commit());
+  }
+  EXPECT_THAT(StoredCodes(), ElementsAre(1));
+  Table<ItemRow> stored({.name = "files.data.other"});
+  ASSERT_TRUE(stored.Open());
+  EXPECT_EQ(stored.size(), 1);
+}
+
+TEST_F(EditSessions, AtMostSixTablesAtOnce) {
+  std::vector<std::unique_ptr<Table<ItemRow>>> tables;
+  for (int i = 0; i < 7; ++i) tables.push_back(std::make_unique<Table<ItemRow>>());
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(tables[i]->BeginEdit());
+  EXPECT_FALSE(tables[6]->BeginEdit());
+  tables[0]->CancelEdit();
+  EXPECT_TRUE(tables[6]->BeginEdit());
+  DiscardQueuedMessages();
+}
+
+}  // namespace
