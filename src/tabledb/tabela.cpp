@@ -455,6 +455,8 @@ bool tabela::Open() {
   table.rows = std::make_shared<RowStore>(std::move(loaded.rows));
   table.file = std::move(loaded.file);
   table.unsaved = {};
+  table.unsaved_before.clear();
+  table.unsaved_rows_before.reset();
   table.save_whole = false;
   return sound;
 }

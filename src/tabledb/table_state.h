@@ -53,6 +53,10 @@ class TableState {
   };
   std::optional<Edit> edit;
   ChangedRows unsaved;  // Since the last save, outside any transaction.
+  // What they changed, so that a failed save can undo them: each key's row before its first
+  // change, and the rows before the first change of the whole table.
+  std::map<std::string, std::optional<Record>> unsaved_before;
+  std::shared_ptr<RowStore> unsaved_rows_before;
   bool save_whole = false;
   std::shared_ptr<TableFile> file;
   std::vector<std::weak_ptr<const std::function<void()>>> watches;

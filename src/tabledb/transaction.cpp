@@ -78,6 +78,12 @@ void ForgetOutermost(Work& work) {
   work.failed = false;
 }
 
+std::optional<Record> RowWithKey(const TableState& table, RowView key) {
+  const std::optional<int> index = table.rows->Find(key);
+  if (!index) return std::nullopt;
+  return Record(table.schema, (*table.rows)[*index]);
+}
+
 }  // namespace
 
 int WorkDepth() { return static_cast<int>(Works().size()) - 1; }
@@ -88,15 +94,16 @@ void NoteRowChange(const std::shared_ptr<TableState>& table, RowView row_with_ke
   std::string key = KeyBytes(row_with_key);
   Record key_row(table->schema, row_with_key);
   if (work.levels.empty()) {
+    if (!table->unsaved_rows_before && !table->unsaved_before.contains(key)) {
+      table->unsaved_before.emplace(key, RowWithKey(*table, row_with_key));
+    }
     table->unsaved.keys.insert_or_assign(std::move(key), std::move(key_row));
     return;
   }
   Level& level = work.levels.back();
   if (!level.whole.contains(table.get()) && level.noted.emplace(table.get(), key).second) {
-    const std::optional<int> index = table->rows->Find(row_with_key);
-    std::optional<Record> before;
-    if (index) before.emplace(table->schema, (*table->rows)[*index]);
-    level.undo.push_back({.table = table, .key = key_row, .before = std::move(before)});
+    level.undo.push_back(
+        {.table = table, .key = key_row, .before = RowWithKey(*table, row_with_key)});
   }
   Touched(work, table).rows.keys.insert_or_assign(std::move(key), std::move(key_row));
 }
@@ -104,6 +111,7 @@ void NoteRowChange(const std::shared_ptr<TableState>& table, RowView row_with_ke
 void NoteWholeChange(const std::shared_ptr<TableState>& table) {
   Work& work = Current();
   if (work.levels.empty()) {
+    if (!table->unsaved_rows_before) table->unsaved_rows_before = table->rows;
     table->unsaved.all = true;
     return;
   }
@@ -122,12 +130,22 @@ bool SaveTable(const std::shared_ptr<TableState>& table, bool whole_file) {
   Work& work = Current();
   const bool own = work.levels.empty();
   if (own) BeginTransaction();
-  work.levels.back().undo.push_back(
-      {.table = table, .unsaved = table->unsaved, .save_whole = table->save_whole});
+  // Undone backwards: the unsaved marks last, the whole table before the single rows.
+  std::vector<Undo>& undo = work.levels.back().undo;
+  undo.push_back({.table = table, .unsaved = table->unsaved, .save_whole = table->save_whole});
+  for (auto& [key, before] : table->unsaved_before) {
+    const RowView key_row = table->unsaved.keys.at(key);
+    undo.push_back({.table = table, .key = Record(table->schema, key_row), .before = before});
+  }
+  if (table->unsaved_rows_before) {
+    undo.push_back({.table = table, .rows = std::move(table->unsaved_rows_before)});
+  }
   TouchedTable& touched = Touched(work, table);
   touched.rows.Add(table->unsaved);
   touched.whole_file = touched.whole_file || whole_file || table->save_whole;
   table->unsaved = {};
+  table->unsaved_before.clear();
+  table->unsaved_rows_before.reset();
   table->save_whole = false;
   return !own || EndTransaction();
 }

@@ -73,15 +73,17 @@ TEST_F(Transactions, ADroppedInnerOneUndoesOnlyItsOwnChanges) {
   EXPECT_THAT(StoredCodes(), ElementsAre(1, 5));
 }
 
-TEST_F(Transactions, LeavingUndoesEverythingAndSavedChangesToo) {
+TEST_F(Transactions, LeavingUndoesEverythingThatItSaved) {
   ASSERT_TRUE(items.Insert({.code = 1}));
+  ASSERT_TRUE(items.Save());
+  ASSERT_TRUE(items.Insert({.code = 2}));  // Waits for a save.
   {
     Transaction transaction;
-    ASSERT_TRUE(items.Insert({.code = 2}));
+    ASSERT_TRUE(items.Insert({.code = 3}));
     ASSERT_TRUE(items.Save());
     items.Clear();
   }
-  EXPECT_EQ(items.size(), 1);  // The unsaved row is still waiting for a save.
+  EXPECT_THAT(items.Rows(), ElementsAre(ItemRow{.code = 1, .changed = true}));
   ASSERT_TRUE(items.Save());
   EXPECT_THAT(StoredCodes(), ElementsAre(1));
 }

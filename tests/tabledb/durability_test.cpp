@@ -1,0 +1,199 @@
+// A power cut at any write or sync loses no acknowledged transaction and shows no part of one.
+
+#include <gmock/gmock.h>
+
+#include "core/error_queue.h"
+#include "core/file.h"
+#include "item_table.h"
+#include "support/temporary_site.h"
+#include "support/test_disk.h"
+#include "tabledb/journal.h"
+#include "tabledb/transaction.h"
+
+namespace {
+
+constexpr int kTransactions = 6;
+const TableInfo kOthers{.name = "files.data.others"};
+
+struct State {
+  std::vector<ItemRow> items;
+  std::vector<ItemRow> others;
+  std::string log;
+
+  bool operator==(const State&) const = default;
+};
+
+// One step of the night's work. Memory-only tables give the expected states.
+bool RunTransaction(int n, tabela& items_table, tabela& others_table, bool stored) {
+  auto& items = static_cast<Table<ItemRow>&>(items_table);
+  auto& others = static_cast<Table<ItemRow>&>(others_table);
+  Transaction transaction;
+  const auto write_log = [&](std::string_view text) {
+    return !stored || RecordJournalChange({.path = "temp/log.txt",
+                                           .mode = WriteMode::kAppend,
+                                           .data = Bytes(text.begin(), text.end())});
+  };
+  bool done = true;
+  switch (n) {
+    case 0:
+      done = items.Insert({.code = 10, .name = "Soup", .price = 3.5}) &&
+             items.Update({.code = 1, .name = "Tea", .price = 0.9}) &&
+             others.Insert({.code = 100, .name = "Table 1"});
+      break;
+    case 1:
+      done = items.Erase({.code = 2}) && items.Insert({.code = 11, .name = "Bread"}) &&
+             write_log("one\r\n");
+      break;
+    case 2:
+      done = others.Update({.code = 100, .name = "Table 2"}) &&
+             items.Insert({.code = 12, .name = "Wine", .price = 12}) &&
+             (!stored || items.SaveWholeFile());
+      break;
+    case 3:
+      done = items.Erase({.code = 10}) && items.Insert({.code = 13, .name = "Cake"}) &&
+             others.Insert({.code = 101, .name = "Table 3"}) && write_log("three\r\n");
+      break;
+    case 4:
+      items.Clear();
+      done = items.Insert({.code = 14, .name = "Menu", .price = 9.5});
+      break;
+    default:
+      for (int code = 15; code < 25 && done; ++code) done = items.Insert({.code = code});
+      done = done && others.Erase({.code = 100});
+      break;
+  }
+  return done && transaction.Commit();
+}
+
+std::vector<State> ExpectedStates() {
+  Table<ItemRow> items;
+  Table<ItemRow> others;
+  for (int code = 1; code <= 3; ++code) {
+    EXPECT_TRUE(items.InsertOrUpdate({.code = code, .name = "Start"}, ChangedField::kAsGiven));
+  }
+  std::vector<State> states{{items.Rows(), others.Rows(), ""}};
+  const char* logs[kTransactions] = {"", "one\r\n", "", "three\r\n", "", ""};
+  for (int n = 0; n < kTransactions; ++n) {
+    EXPECT_TRUE(RunTransaction(n, items, others, false));
+    states.push_back({items.Rows(), others.Rows(), states.back().log + logs[n]});
+  }
+  return states;
+}
+
+State StoredState(const TemporarySite& site) {
+  Table<ItemRow> items(ItemInfo());
+  Table<ItemRow> others(kOthers);
+  EXPECT_TRUE(items.Open());
+  EXPECT_TRUE(others.Open());
+  return {items.Rows(), others.Rows(), site.Read("temp/log.txt")};
+}
+
+void WriteStartingFiles(const TemporarySite& site) {
+  site.Write("files/data/item.000",
+             ItemLines({"   1Start      0.000F          ", "   2Start      0.000F          ",
+                        "   3Start      0.000F          "}));
+}
+
+// Runs the night until the power goes, and tells how many transactions were acknowledged.
+int RunUntilThePowerGoes(TestDisk& disk, int cut_after, bool& cut) {
+  Table<ItemRow> items(ItemInfo());
+  Table<ItemRow> others(kOthers);
+  EXPECT_TRUE(items.Open());
+  EXPECT_TRUE(others.Open());
+  disk.CutPowerAfter(cut_after);
+  int acknowledged = 0;
+  for (int n = 0; n < kTransactions && RunTransaction(n, items, others, true); ++n) ++acknowledged;
+  cut = disk.power_is_cut();
+  return acknowledged;
+}
+
+void ExpectAcknowledgedOrOneMore(const State& state, const std::vector<State>& expected,
+                                 int acknowledged, int step) {
+  const bool exact = state == expected[acknowledged];
+  const bool with_next =
+      acknowledged + 1 < std::ssize(expected) && state == expected[acknowledged + 1];
+  EXPECT_TRUE(exact || with_next) << "cut after " << step << " steps, " << acknowledged
+                                  << " acknowledged";
+}
+
+TEST(Durability, ACutAtEveryStepKeepsExactlyTheAcknowledgedTransactions) {
+  const std::vector<State> expected = ExpectedStates();
+  for (int step = 0;; ++step) {
+    TemporarySite site;
+    WriteStartingFiles(site);
+    TestDisk disk;
+    bool cut = false;
+    const int acknowledged = RunUntilThePowerGoes(disk, step, cut);
+    if (!cut) {
+      EXPECT_EQ(acknowledged, kTransactions);
+      EXPECT_EQ(StoredState(site), expected.back());
+      EXPECT_GT(step, kTransactions);
+      break;
+    }
+    disk.RestartKeepingSome(static_cast<unsigned>(step));
+    ASSERT_TRUE(RecoverJournal());
+    ExpectAcknowledgedOrOneMore(StoredState(site), expected, acknowledged, step);
+    // Recovering once more changes nothing.
+    const State recovered = StoredState(site);
+    ASSERT_TRUE(RecoverJournal());
+    EXPECT_EQ(StoredState(site), recovered);
+    DiscardQueuedMessages();
+  }
+}
+
+TEST(Durability, ACutInsideTheRecoveryIsRecoveredInTurn) {
+  const std::vector<State> expected = ExpectedStates();
+  for (int step = 0;; step += 3) {
+    TemporarySite site;
+    WriteStartingFiles(site);
+    TestDisk disk;
+    bool cut = false;
+    const int acknowledged = RunUntilThePowerGoes(disk, step, cut);
+    if (!cut) break;
+    disk.RestartKeepingSome(static_cast<unsigned>(step));
+    // Each recovery is cut one step later than the last, until one gets through.
+    for (int recovery_step = 0;; ++recovery_step) {
+      disk.CutPowerAfter(recovery_step);
+      const bool recovered = RecoverJournal();
+      if (!disk.power_is_cut()) {
+        ASSERT_TRUE(recovered);
+        break;
+      }
+      disk.RestartKeepingSome(static_cast<unsigned>(step * 100 + recovery_step));
+    }
+    disk.Repair();
+    ExpectAcknowledgedOrOneMore(StoredState(site), expected, acknowledged, step);
+    DiscardQueuedMessages();
+  }
+}
+
+TEST(Durability, AFullOrFailingDiskIsReportedAndNothingChanges) {
+  TemporarySite site;
+  WriteStartingFiles(site);
+  TestDisk disk;
+  Table<ItemRow> items(ItemInfo());
+  ASSERT_TRUE(items.Open());
+  const std::vector<ItemRow> before = items.Rows();
+
+  disk.FailAfter(0);
+  EXPECT_FALSE(RunTransaction(0, items, items, true));
+  EXPECT_EQ(items.Rows(), before);
+  EXPECT_EQ(TakeQueuedMessage()->error, ErrorType::kFile);
+  DiscardQueuedMessages();
+
+  disk.Repair();
+  disk.FillUpAfter(10);
+  ASSERT_TRUE(items.Insert({.code = 50}));
+  EXPECT_FALSE(items.Save());
+  EXPECT_FALSE(items.ExistsByKey(50));
+  DiscardQueuedMessages();
+
+  disk.Repair();
+  ASSERT_TRUE(items.Insert({.code = 50}));
+  EXPECT_TRUE(items.Save());
+  Table<ItemRow> stored(ItemInfo());
+  ASSERT_TRUE(stored.Open());
+  EXPECT_TRUE(stored.ExistsByKey(50));
+}
+
+}  // namespace
