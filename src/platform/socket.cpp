@@ -1,5 +1,7 @@
 #include "platform/socket.h"
 
+#include "platform/clock.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -106,6 +108,17 @@ std::optional<Endpoint> Socket::RemoteEndpoint() const {
   SystemAddress address;
   if (getpeername(descriptor(), address.get(), &address.size) != 0) return std::nullopt;
   return address.endpoint();
+}
+
+bool Socket::ConnectFailed() const {
+  int error = 0;
+  socklen_t size = sizeof error;
+  return getsockopt(descriptor(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0;
+}
+
+bool Socket::AwaitConnection(int timeout_ms) {
+  Watch watch{descriptor(), true};
+  return CurrentClock().Poll({&watch, 1}, timeout_ms) && !ConnectFailed() && RemoteEndpoint();
 }
 
 Transfer Socket::Send(std::span<const std::uint8_t> bytes) {

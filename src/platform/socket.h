@@ -65,6 +65,11 @@ class Socket {
   // Empty while there is no connection.
   std::optional<Endpoint> RemoteEndpoint() const;
 
+  // Whether a connection that was started has failed, as far as is known yet.
+  bool ConnectFailed() const;
+  // Waits for a connection that was started; false when it failed or took longer.
+  bool AwaitConnection(int timeout_ms);
+
   Transfer Send(std::span<const std::uint8_t> bytes);
   Transfer Receive(std::span<std::uint8_t> buffer);
   void ShutdownSend();

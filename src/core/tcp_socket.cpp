@@ -1,0 +1,179 @@
+#include "core/tcp_socket.h"
+
+#include <array>
+
+#include "core/log.h"
+
+namespace {
+
+// How long a blocking connect waits for the other side.
+constexpr int kConnectPatienceMs = 10'000;
+
+}  // namespace
+
+TcpClientSocket::TcpClientSocket(DataCallback on_data, EventCallback on_close)
+    : on_data_(std::move(on_data)), on_close_(std::move(on_close)) {}
+
+TcpClientSocket::~TcpClientSocket() = default;
+
+bool TcpClientSocket::Connect(platform::IpAddress address, int port, bool blocking) {
+  // Quietly: the close callback belongs to the connection that is made now.
+  DropSocket();
+  platform::Socket socket = platform::Socket::Connect({address, port});
+  if (!socket) return false;
+  Adopt(std::move(socket), true);
+  if (blocking) {
+    if (!socket_.AwaitConnection(kConnectPatienceMs)) {
+      Close();
+      return false;
+    }
+    connect_pending_ = false;
+  }
+  return true;
+}
+
+void TcpClientSocket::Adopt(platform::Socket socket, bool connecting) {
+  socket_ = std::move(socket);
+  connect_pending_ = connecting;
+  data_task_ = SchedulerTask(
+      "Client Socket Data Available", [this] { return ReadOnce(); }, TaskFlag::kUrgent);
+  data_task_.AttachSocket(socket_.descriptor());
+  if (on_writable_) SetWriteCallback(on_writable_);
+}
+
+platform::Transfer TcpClientSocket::Send(ByteSpan bytes) {
+  if (!socket_) return {platform::TransferStatus::kClosed};
+  return socket_.Send(bytes);
+}
+
+void TcpClientSocket::SetWriteCallback(EventCallback on_writable) {
+  on_writable_ = std::move(on_writable);
+  if (!on_writable_ || !socket_) {
+    write_task_.Remove();
+  } else if (!write_task_) {
+    write_task_ = SchedulerTask(
+        "Client Socket Write Possible", [this] { return OnWritable(); }, TaskFlag::kUrgent);
+    write_task_.AttachSocket(socket_.descriptor(), SocketEvent::kWritable);
+  }
+}
+
+void TcpClientSocket::ShutdownSend() {
+  on_writable_ = nullptr;
+  write_task_.Remove();
+  if (socket_) socket_.ShutdownSend();
+}
+
+void TcpClientSocket::Close() {
+  if (!socket_) return;
+  DropSocket();
+  // A copy, as the callback may destroy this object and with it the original.
+  const EventCallback on_close = on_close_;
+  if (on_close) on_close(*this);
+}
+
+void TcpClientSocket::DropSocket() {
+  data_task_.Remove();
+  write_task_.Remove();
+  socket_ = {};
+  connect_pending_ = false;
+}
+
+bool TcpClientSocket::ReadOnce() {
+  std::array<std::uint8_t, kReadSize> buffer;
+  const platform::Transfer received = socket_.Receive(buffer);
+  if (received.status == platform::TransferStatus::kWouldBlock) return false;
+  if (received.broken()) {
+    Close();
+    return true;
+  }
+  connect_pending_ = false;
+  const DataCallback on_data = on_data_;
+  if (on_data) on_data(*this, ByteSpan(buffer).first(received.count));
+  return true;
+}
+
+bool TcpClientSocket::OnWritable() {
+  if (connect_pending_) {
+    connect_pending_ = false;
+    if (socket_.ConnectFailed()) Close();
+    return true;
+  }
+  const EventCallback on_writable = on_writable_;
+  if (on_writable) on_writable(*this);
+  return true;
+}
+
+void TcpClientSocket::SetBlocking(bool blocking) {
+  if (socket_) socket_.SetBlocking(blocking);
+}
+
+void TcpClientSocket::SetNoDelay(bool on) {
+  if (socket_) socket_.SetNoDelay(on);
+}
+
+void TcpClientSocket::SetKeepAlive(bool on) {
+  if (socket_) socket_.SetKeepAlive(on);
+}
+
+TcpServerSocket::TcpServerSocket(EventCallback on_accept, DataCallback on_data,
+                                 EventCallback on_close)
+    : on_accept_(std::move(on_accept)),
+      on_data_(std::move(on_data)),
+      on_close_(std::move(on_close)) {}
+
+// The connections go quietly, as their callbacks may belong to what is being destroyed.
+TcpServerSocket::~TcpServerSocket() = default;
+
+bool TcpServerSocket::Listen(int port) {
+  if (listener_) return true;
+  listener_ = platform::Socket::Listen({platform::kAnyAddress, port});
+  if (!listener_) return false;
+  listen_task_ = SchedulerTask(
+      "Socket Server Listen", [this] { return AcceptOne(); }, TaskFlag::kUrgent);
+  listen_task_.AttachSocket(listener_.descriptor());
+  return true;
+}
+
+void TcpServerSocket::StopListening() {
+  listen_task_.Remove();
+  listener_ = {};
+}
+
+void TcpServerSocket::Close() {
+  StopListening();
+  while (!connections_.empty()) {
+    TcpClientSocket& connection = *connections_.front();
+    if (connection.is_open()) {
+      connection.Close();
+    } else {
+      connections_.pop_front();
+    }
+  }
+}
+
+bool TcpServerSocket::AcceptOne() {
+  platform::Socket accepted = listener_.Accept();
+  if (!accepted) return false;
+  LogMessage(LogClass::kNet, 1, "Client connect. Handle: %d", accepted.descriptor());
+
+  auto connection = std::make_unique<TcpClientSocket>(
+      [this](TcpClientSocket& from, ByteSpan bytes) {
+        const DataCallback on_data = on_data_;
+        if (on_data) on_data(from, bytes);
+      },
+      [this](TcpClientSocket& closed) {
+        const EventCallback on_close = on_close_;
+        if (on_close) on_close(closed);
+        Forget(closed);
+      });
+  connection->server_ = this;
+  connection->Adopt(std::move(accepted), false);
+  TcpClientSocket& added = *connections_.emplace_back(std::move(connection));
+  const EventCallback on_accept = on_accept_;
+  if (on_accept) on_accept(added);
+  return true;
+}
+
+void TcpServerSocket::Forget(TcpClientSocket& connection) {
+  connections_.remove_if([&](const auto& held) { return held.get() == &connection; });
+}
