@@ -11,6 +11,24 @@ MoneySettings Money;
 namespace {
 
 constexpr int kMostDecimals = 15;
+// Stands for a blank in a separator key, whose text would be trimmed.
+constexpr char kStoredBlank = '\xFE';
+constexpr int kBlankBetweenBit = 1;
+constexpr int kSymbolAfterBit = 2;
+
+std::string KeyOf(Currency currency, std::string_view name) {
+  return (currency == Currency::kNational ? "G" : "E") + std::string(name);
+}
+
+char SeparatorOf(std::string_view text) {
+  if (text.empty()) return 0;
+  return text.front() == kStoredBlank ? ' ' : text.front();
+}
+
+std::string SeparatorText(char separator) {
+  if (separator == 0) return "";
+  return std::string(1, separator == ' ' ? kStoredBlank : separator);
+}
 
 // Binary arithmetic leaves a decimal half a hair short, which must not decide the rounding.
 constexpr double kAbsoluteSlack = 1e-8;
@@ -87,4 +105,38 @@ std::string FormatMoneyOtherCurrencyDefault(double amount) {
 
 std::string FormatMoneyAsCurrency(Currency currency, double amount) {
   return Money.format(currency).Write(amount);
+}
+
+void LoadCurrencyFormats(const CurrencyKeys& keys) {
+  for (const Currency currency : {Currency::kNational, Currency::kEuro}) {
+    CurrencyFormat& format = Money.format(currency);
+    const auto text = [&](std::string_view name) { return keys.text(KeyOf(currency, name)); };
+    const auto number = [&](std::string_view name) { return keys.number(KeyOf(currency, name)); };
+    if (const auto symbol = text("SMON")) format.symbol = StrTrim(*symbol);
+    if (const auto where = number("SMWHR")) {
+      format.blank_between = (*where & kBlankBetweenBit) != 0;
+      format.symbol_after = (*where & kSymbolAfterBit) != 0;
+    }
+    if (const auto separator = text("SDEC"); separator && !separator->empty()) {
+      format.decimal_separator = SeparatorOf(*separator);
+    }
+    if (const auto decimals = number("DCDIG"))
+      format.decimals = std::clamp(*decimals, 0, kMostDecimals);
+    if (const auto separator = text("SGRP")) format.grouping_separator = SeparatorOf(*separator);
+    if (const auto size = number("GRDIG")) format.group_size = std::max(*size, 0);
+  }
+}
+
+void SaveCurrencyFormats(const CurrencyKeys& keys) {
+  for (const Currency currency : {Currency::kNational, Currency::kEuro}) {
+    const CurrencyFormat& format = Money.format(currency);
+    const int where =
+        (format.blank_between ? kBlankBetweenBit : 0) | (format.symbol_after ? kSymbolAfterBit : 0);
+    keys.write(KeyOf(currency, "SMON"), 0, format.symbol);
+    keys.write(KeyOf(currency, "SMWHR"), where, "");
+    keys.write(KeyOf(currency, "SDEC"), 0, SeparatorText(format.decimal_separator));
+    keys.write(KeyOf(currency, "DCDIG"), format.decimals, "");
+    keys.write(KeyOf(currency, "SGRP"), 0, SeparatorText(format.grouping_separator));
+    keys.write(KeyOf(currency, "GRDIG"), format.group_size, "");
+  }
 }

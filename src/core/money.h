@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The zero test of quantities, prices and amounts.
 inline bool IsNonZeroAmount(double amount) { return amount < -1e-6 || amount > 1e-6; }
@@ -64,3 +67,16 @@ std::string FormatMoneyInCurrency(Currency currency, double amount, int decimals
 std::string FormatMoneyOtherCurrencyDefault(double amount);
 // Not converted: the amount is in `currency` already.
 std::string FormatMoneyAsCurrency(Currency currency, double amount);
+
+// Where the currency formats are kept: global configuration keys, each of the currency's letter
+// ("G" national, "E" euro) and SMON, SMWHR, SDEC, DCDIG, SGRP or GRDIG. The table that holds them
+// lies above this layer, so it is reached through these.
+struct CurrencyKeys {
+  std::function<std::optional<int>(std::string_view key)> number;
+  std::function<std::optional<std::string>(std::string_view key)> text;
+  std::function<void(std::string_view key, int number, std::string_view text)> write;
+};
+
+// A key that is not there leaves that part of the format as it is.
+void LoadCurrencyFormats(const CurrencyKeys& keys);
+void SaveCurrencyFormats(const CurrencyKeys& keys);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -43,6 +44,55 @@ TEST(Money, IsWrittenInEitherCurrency) {
 
   Money.base = Currency::kNational;
   EXPECT_EQ(FormatMoneyOtherCurrencyDefault(1000), "4,99 EUR");
+}
+
+}  // namespace
+
+namespace {
+
+// Configuration keys as rows of a number and a text.
+struct KeyRows {
+  std::map<std::string, std::pair<int, std::string>, std::less<>> rows;
+
+  CurrencyKeys Access() {
+    return {.number = [this](std::string_view key) -> std::optional<int> {
+              const auto row = rows.find(key);
+              if (row == rows.end()) return std::nullopt;
+              return row->second.first;
+            },
+            .text = [this](std::string_view key) -> std::optional<std::string> {
+              const auto row = rows.find(key);
+              if (row == rows.end()) return std::nullopt;
+              return row->second.second;
+            },
+            .write =
+                [this](std::string_view key, int number, std::string_view text) {
+                  rows[std::string(key)] = {number, std::string(text)};
+                }};
+  }
+};
+
+TEST(Money, FormatsComeFromConfigurationKeysAndGoBack) {
+  KeyRows keys;
+  keys.rows = {{"ESMON", {0, "EUR"}},  {"ESMWHR", {3, ""}},    {"ESDEC", {0, ","}},
+               {"EDCDIG", {2, ""}},    {"ESGRP", {0, "\xFE"}}, {"EGRDIG", {3, ""}},
+               {"GSMON", {0, "Esc."}}, {"GSMWHR", {0, ""}}};
+  const CurrencyFormat national_before = Money.format(Currency::kNational);
+  LoadCurrencyFormats(keys.Access());
+
+  EXPECT_EQ(Money.format(Currency::kEuro).Write(1234567.891), "1 234 567,89 EUR");
+  CurrencyFormat national = national_before;
+  national.symbol = "Esc.";
+  EXPECT_EQ(Money.format(Currency::kNational), national) << "absent keys keep the format";
+
+  KeyRows saved;
+  SaveCurrencyFormats(saved.Access());
+  EXPECT_EQ(saved.rows.at("ESGRP").second, "\xFE") << "a blank is stored so that it survives";
+  EXPECT_EQ(saved.rows.at("ESMWHR").first, 3);
+  const MoneySettings before = Money;
+  Money = {};
+  LoadCurrencyFormats(saved.Access());
+  EXPECT_EQ(Money.formats, before.formats);
 }
 
 }  // namespace
