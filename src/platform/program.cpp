@@ -61,6 +61,11 @@ Descriptor CatchStopSignals() {
   return Descriptor(fcntl(stop_event, F_DUPFD_CLOEXEC, 0));
 }
 
+bool TakeStopSignals(const Descriptor& signals) {
+  eventfd_t count = 0;
+  return eventfd_read(signals.number(), &count) == 0 && count > 0;
+}
+
 FileLock LockFile(const std::string& path) {
   Descriptor file(open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, DEFFILEMODE));
   if (!file) return {};

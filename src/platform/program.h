@@ -20,6 +20,9 @@ void WriteToErrorConsole(std::string_view text);
 // From now on SIGINT, SIGTERM and SIGHUP no longer end the process, but make the returned
 // descriptor readable. SIGPIPE is ignored.
 Descriptor CatchStopSignals();
+// Takes the signals that have come, so that the descriptor is no longer readable. True when
+// there was one.
+bool TakeStopSignals(const Descriptor& signals);
 
 // Locks a file for as long as the descriptor, or the process, lives.
 struct FileLock {

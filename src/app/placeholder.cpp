@@ -1,1 +1,0 @@
-// The first source file of this folder replaces this one.

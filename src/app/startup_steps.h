@@ -1,0 +1,42 @@
+#pragma once
+
+// The services that the start-up starts and the shutdown stops, one function a step, in the order
+// of RunProgram and StopServices. Each wires in the rooms that provide the service.
+
+// Start-up.
+void OpenTerminalTables();  // Data conversions, terminal and configuration tables, the network.
+void StartCounters();       // On the server.
+void StartGraphics();       // The screen, the remote-screen server and the object server.
+void LoadFiles();           // The table dictionary, stored queries, the journal, shared values.
+void ShowLicenceAgreement();
+void InitPrinters();
+void InitCardReaders();
+void CreateTables();
+void CheckKeyboardConfig();
+void ParseHelpFile();
+void InitDevices();
+void CheckAutomaticStartup();  // On the server.
+void ShowBufferedErrorMessages();
+void CreateSensorsInfrastructure();
+void InitSimulation();
+void InitExternalModules();
+void InitExternalNetworks();  // On the server.
+void LoadProductImages();
+void StartHttpServer();
+void CheckNetworkTerminals();
+void RequestAutomaticDailyProducts();  // On the server.
+void GenerateExplodedProductParts();
+void InitProductionPlanning();
+void InitOfflineLoyalty();      // On the server.
+void StartAutomaticDayClose();  // On the server.
+void ApplyCountryDocumentRules();
+void WaitForNetworkQueue();
+
+// Shutdown.
+void WaitForKeysReleased();
+void StopServers();  // Production planning's link, the object server, the HTTP server.
+void SaveSharedValues();
+void StopRadio();
+void StopDevices();
+void StopNetwork();
+void StopGraphics();  // With the remote-screen server.

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The real `gastrel` program, started in a folder and read through its console.
+class RunningProgram {
+ public:
+  RunningProgram(const std::string& folder, const std::vector<std::string>& arguments = {});
+  RunningProgram(const RunningProgram&) = delete;
+  // Kills it if it still runs.
+  ~RunningProgram();
+
+  // Reads the console until a line holds the text; false when the program ended first, or went
+  // quiet for a minute.
+  bool WaitForLine(const std::string& text);
+  // Everything read so far, with what the program wrote to its error console.
+  const std::string& output() const { return output_; }
+
+  void Signal(int number);
+  // The exit code, or 128 plus the signal that ended it.
+  int WaitForExit();
+  int pid() const { return pid_; }
+
+ private:
+  bool ReadSome();
+
+  int pid_ = -1;
+  int console_ = -1;
+  std::string output_;
+  bool exited_ = false;
+};
