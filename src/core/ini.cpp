@@ -99,7 +99,8 @@ std::string Ini::MergedInto(std::string_view old_text) const {
   for (const auto& [folded, entry] : unwritten) AddLine(lines, entry.key, entry.value);
 
   const bool uses_bare_line_feeds = !old_text.empty() && old_text.find('\r') == old_text.npos;
-  std::string text;
+  // Kept, or a name that begins like it would lose its first bytes when read again.
+  std::string text(old_text.starts_with(kByteOrderMark) ? kByteOrderMark : "");
   for (const Line& line : lines) text += line.text + (uses_bare_line_feeds ? "\n" : "\r\n");
   return text;
 }
