@@ -19,12 +19,45 @@ std::uint32_t Crc32OfBuffer(ByteSpan bytes, std::uint32_t before) {
 // with.
 
 std::string Md5HexOfBuffer(ByteSpan bytes) {
-  std::array<std::uint8_t, MD5_DIGEST_LENGTH> digest;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), nullptr, EVP_md5(), nullptr) != 1) {
+  Md5Context context;
+  Md5Update(context, bytes);
+  return Md5DigestToHex(Md5Final(context));
+}
+
+struct Md5Context::State {
+  State() { Restart(); }
+  ~State() { EVP_MD_CTX_free(context); }
+  void Restart() {
+    if (!context || EVP_DigestInit_ex(context, EVP_md5(), nullptr) != 1) {
+      FatalError("MD5 is not available.");
+    }
+  }
+
+  EVP_MD_CTX* context = EVP_MD_CTX_new();
+};
+
+Md5Context::Md5Context() : state_(std::make_unique<State>()) {}
+Md5Context::Md5Context(Md5Context&&) noexcept = default;
+Md5Context::~Md5Context() = default;
+
+Md5Context Md5Init() { return {}; }
+
+void Md5Update(Md5Context& context, ByteSpan bytes) {
+  if (EVP_DigestUpdate(context.state_->context, bytes.data(), bytes.size()) != 1) {
     FatalError("MD5 is not available.");
   }
-  return ToLower(BytesToHexText(digest));
 }
+
+Md5Digest Md5Final(Md5Context& context) {
+  Md5Digest digest;
+  if (EVP_DigestFinal_ex(context.state_->context, digest.data(), nullptr) != 1) {
+    FatalError("MD5 is not available.");
+  }
+  context.state_->Restart();
+  return digest;
+}
+
+std::string Md5DigestToHex(const Md5Digest& digest) { return ToLower(BytesToHexText(digest)); }
 
 Bytes RandomBytes(std::size_t count) {
   Bytes bytes(count);

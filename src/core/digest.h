@@ -2,7 +2,9 @@
 
 // Checksums, hashes and random bytes.
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,28 @@
 
 // `before` is the CRC-32 of the bytes that came earlier.
 std::uint32_t Crc32OfBuffer(ByteSpan bytes, std::uint32_t before = 0);
+
+using Md5Digest = std::array<std::uint8_t, 16>;
+
+// MD5 of bytes that come in pieces: Md5Init, then Md5Update for each piece, then Md5Final.
+class Md5Context {
+ public:
+  Md5Context();
+  Md5Context(Md5Context&&) noexcept;
+  ~Md5Context();
+
+ private:
+  friend void Md5Update(Md5Context& context, ByteSpan bytes);
+  friend Md5Digest Md5Final(Md5Context& context);
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+Md5Context Md5Init();
+void Md5Update(Md5Context& context, ByteSpan bytes);
+// The context starts again afterwards.
+Md5Digest Md5Final(Md5Context& context);
+std::string Md5DigestToHex(const Md5Digest& digest);
 
 // 32 lower-case hexadecimal digits.
 std::string Md5HexOfBuffer(ByteSpan bytes);

@@ -130,6 +130,7 @@ struct File::State {
   std::int64_t read_start = 0;
   Bytes pending;
   std::int64_t pending_start = 0;
+  std::string current_line;
   bool drops_writes = false;
   bool read_failed = false;
   bool write_failed = false;
@@ -198,11 +199,24 @@ std::optional<std::string> File::ReadLine() {
 }
 
 std::string File::NextConfigLine(bool trim_start) {
+  std::string current(kEndOfFileLine);
   while (const std::optional<std::string> line = ReadLine()) {
     const std::string text = line->substr(0, line->find(';'));
-    if (!StrIsBlank(text)) return trim_start ? StrTrim(text) : StrTrimRight(text);
+    if (StrIsBlank(text)) continue;
+    current = trim_start ? StrTrim(text) : StrTrimRight(text);
+    break;
   }
-  return std::string(kEndOfFileLine);
+  if (state_) state_->current_line = current;
+  return current;
+}
+
+std::optional<int> File::ParseNumber() const {
+  const std::string line = state_ ? StrTrim(state_->current_line) : std::string(kEndOfFileLine);
+  const std::string_view digits = std::string_view(line).substr(line.starts_with('-') ? 1 : 0);
+  if (!digits.empty() && StrIsAllDigits(digits)) return ParseInt(line);
+  QueueErrorDialog(ErrorType::kFormat,
+                   TranslateText("\"%s\": expected %s", line, TranslateText("a numeric value.")));
+  return std::nullopt;
 }
 
 bool File::read_failed() const { return state_ && state_->read_failed; }

@@ -48,8 +48,11 @@ class File {
   std::size_t Read(std::span<std::uint8_t> buffer);
   // Without its line end. Empty at the end of the file.
   std::optional<std::string> ReadLine();
-  // The next line that is not blank once its ";" comment is cut, trimmed.
+  // The next line that is not blank once its ";" comment is cut, trimmed. It stays the current
+  // line until the next call.
   std::string NextConfigLine(bool trim_start = true);
+  // The current line as a whole number, an optional "-" and digits. Anything else is reported.
+  std::optional<int> ParseNumber() const;
   // Whether a read stopped at an error rather than at the end.
   bool read_failed() const;
   // Also past the end; a write there leaves zeros in the gap.

@@ -59,12 +59,15 @@ class SMLnode {
   bool is_element() const { return kind_ == Kind::kElement; }
   // Leaves an element without children.
   void Clear(bool keep_name = false);
+  // Becomes a deep copy of the source; null clears it.
+  void CopyFrom(const SMLnode* source) { source ? void(*this = *source) : Clear(); }
 
   // The value of a leaf; `fallback` for an element or an empty leaf. As a text, bytes are base64.
   std::string Text(std::string_view fallback = {}) const;
   int Int(int fallback = 0) const;
   double Double(double fallback = 0) const;
   Bytes Binary() const;
+  std::size_t BinaryLength() const { return Binary().size(); }
   void SetText(std::string_view text);
   void SetBinary(ByteSpan bytes);
 
@@ -104,6 +107,7 @@ class SMLnode {
   std::optional<SMLnode> RemoveChildAt(int index);
 
   std::string Serialize(SmlForm form = SmlForm::kXml) const;
+  std::size_t SerializedSize(SmlForm form = SmlForm::kXml) const { return Serialize(form).size(); }
   std::string ToString(SmlForm form = SmlForm::kTagText) const { return Serialize(form); }
   [[nodiscard]] bool SaveFile(std::string_view path, SmlForm form = SmlForm::kXml,
                               Flags<SmlSave> flags = {}) const;

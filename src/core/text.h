@@ -47,6 +47,7 @@ std::int64_t ParseInt64(std::string_view text);
 double ParseDouble(std::string_view text);
 // "%.8f" without trailing zeros and point.
 std::string FormatDoubleShort(double value);
+inline std::string DoubleToShortText(double value) { return FormatDoubleShort(value); }
 // "%.*f", with halves rounded as they read.
 std::string FormatDecimal(double value, int decimals);
 std::string FormatInt64ZeroPadded(int width, std::int64_t value);

@@ -37,10 +37,14 @@ TEST_F(Files, UpdateWritesInPlaceAndPastTheEnd) {
 
 TEST_F(Files, ReadsLinesLongerThanTheBufferAndConfigurationLines) {
   const std::string long_line(200'000, 'x');
-  site.Write("text", long_line + "\r\n\n ; remark\n  one ; remark\n  two");
+  site.Write("text", long_line + "\r\n\n ; remark\n  one ; remark\n  -12\n  two");
   File file("text", FileMode::kRead);
   EXPECT_EQ(file.ReadLine(), long_line);
   EXPECT_EQ(file.NextConfigLine(), "one");
+  EXPECT_EQ(file.ParseNumber(), std::nullopt);
+  EXPECT_THAT(TakeQueuedMessage()->text, testing::HasSubstr("a numeric value."));
+  EXPECT_EQ(file.NextConfigLine(), "-12");
+  EXPECT_EQ(file.ParseNumber(), -12);
   EXPECT_EQ(file.NextConfigLine(false), "  two");
   EXPECT_EQ(file.NextConfigLine(), kEndOfFileLine);
 }

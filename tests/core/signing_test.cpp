@@ -49,6 +49,11 @@ TEST(Signing, NeedsAUsableKeyAndReadsItOnce) {
 
 TEST(Digest, MatchesThePublishedValues) {
   EXPECT_EQ(Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+  Md5Context pieces = Md5Init();
+  Md5Update(pieces, AsBytes("a"));
+  Md5Update(pieces, AsBytes("bc"));
+  EXPECT_EQ(Md5DigestToHex(Md5Final(pieces)), Md5Hex("abc"));
+  EXPECT_EQ(Md5DigestToHex(Md5Final(pieces)), Md5Hex("")) << "a finished context starts again";
   EXPECT_EQ(Crc32OfBuffer(AsBytes("6789"), Crc32OfBuffer(AsBytes("12345"))), 0xCBF43926);
 }
 
