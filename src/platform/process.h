@@ -21,6 +21,9 @@ struct ProcessOptions {
 // closes the pipes to it.
 class ChildProcess {
  public:
+  ChildProcess(ChildProcess&&) noexcept = default;
+  ChildProcess& operator=(ChildProcess&&) noexcept = default;
+
   // The first argument names the program, looked up in PATH when it holds no "/". Empty when it
   // could not be started.
   static std::optional<ChildProcess> Start(const std::vector<std::string>& arguments,
@@ -42,6 +45,8 @@ class ChildProcess {
   Descriptor output_;
   Descriptor input_;
   std::optional<int> exit_code_;
+
+  ChildProcess() = default;
 };
 
 }  // namespace platform

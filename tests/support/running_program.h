@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/process.h"
+
 // The real `gastrel` program, started in a folder and read through its console.
 class RunningProgram {
  public:
@@ -20,13 +22,10 @@ class RunningProgram {
   void Signal(int number);
   // The exit code, or 128 plus the signal that ended it.
   int WaitForExit();
-  int pid() const { return pid_; }
 
  private:
   bool ReadSome();
 
-  int pid_ = -1;
-  int console_ = -1;
+  platform::ChildProcess process_;
   std::string output_;
-  bool exited_ = false;
 };
