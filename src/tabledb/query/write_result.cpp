@@ -39,8 +39,9 @@ bool WriteResultToTable(const tabela& result, TableAction action, tabela& target
   }
   for (const int key : schema.keys()) {
     if (sources[key] == kNoField) {
+      const std::string& table = target.name().empty() ? target.info().object : target.name();
       RefuseQuery("The result lacks the key field %s of table %s", schema.fields()[key].name,
-                  target.name());
+                  table);
       return false;
     }
   }
