@@ -36,6 +36,9 @@ std::string GetTerminalConfigText(std::string_view key, std::string_view fallbac
 // These tell a missing key from 0. `owner` is the row's `codigo`.
 std::optional<int> FindConfigInt(std::string_view key, int owner = kWholeSite);
 std::optional<std::string> FindConfigText(std::string_view key, int owner = kWholeSite);
+// For the keys that keep their number in the text, such as an area's LOCLIM. A text that is not a
+// number reads 0.
+std::optional<double> FindConfigNumber(std::string_view key, int owner = kWholeSite);
 
 // Each keeps the row's other value and saves at once, or with the open edit session or transaction.
 // A failure has been queued for the operator.

@@ -39,8 +39,9 @@ const SchemaPtr& SchemaOf() {
   static const SchemaPtr schema = [] {
     std::vector<FieldDef> fields;
     const Row row;
-    Row::VisitFields(row, [&](const char* name, const auto&, FieldSpec spec) {
-      fields.push_back({name, spec});
+    Row::VisitFields(row, [&](std::string_view name, const auto&, FieldSpec spec) {
+      if (name.ends_with('_')) name.remove_suffix(1);
+      fields.push_back({std::string(name), spec});
     });
     return MakeSchema(std::move(fields));
   }();

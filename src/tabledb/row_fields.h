@@ -8,7 +8,9 @@
 //       (std::string, name, C(30)))
 //   };
 //
-// A member is a std::string, int, std::int64_t, double, bool, an enumeration or Flags of one.
+// A member is a std::string, int, std::int64_t, double, bool, an enumeration or Flags of one. A
+// field named like a C++ keyword gets a member with a trailing underscore (`class_`), which the
+// field's name does not have.
 
 #include <cstdint>
 #include <string>

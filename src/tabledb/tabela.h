@@ -15,6 +15,9 @@
 struct ForeignKey {
   std::string field;
   std::string table;  // Any of the other table's names.
+  // When the other table's first key is fixed and the field gives the second, as a parameter type
+  // ("NACS") does for the parameter table's code.
+  std::string leading_key;
 };
 
 // What the dictionary says of a table, besides its fields.

@@ -1,0 +1,3 @@
+#include "tabledb/dictionary/network.h"
+
+Table<DocCounterRow> doccounter({.object = "doccounter", .name = "files.data.doccounter"});

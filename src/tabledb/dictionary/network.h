@@ -1,0 +1,22 @@
+#pragma once
+
+// The server's document counters, one for each counter and series.
+
+#include <cstdint>
+#include <string>
+
+#include "tabledb/row_fields.h"
+#include "tabledb/table.h"
+
+struct DocCounterRow {
+  // clang-format off
+  TABLE_FIELDS(DocCounterRow,
+    (int,          counter,    N(9).Key()),
+    (std::string,  doc_series, C(6).Key()),
+    (std::int64_t, value,      N(10)),
+    (std::string,  hash,       C(203)),  // The last signature of this counter and series.
+    (DayNumber,    date,       D()))  // Of the last increment.
+  // clang-format on
+};
+
+extern Table<DocCounterRow> doccounter;

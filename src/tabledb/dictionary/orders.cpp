@@ -1,0 +1,14 @@
+#include "tabledb/dictionary/orders.h"
+
+Table<DeliveryOrderRow> gtrldlvr({
+    .object = "gtrldlvr",
+    .name = "files.data.gtrldlvr",
+    .aliases = {"temporder", "files.data.temporder"},
+    .foreign_keys = {{"ccli", "gtrlmcli"}, {"mpag", "paymentmethod"}},
+});
+Table<RemoteClientRow> gtrltrct({
+    .object = "gtrltrct",
+    .name = "files.data.gtrltrct",
+    .aliases = {"remoteclient", "files.data.remoteclient"},
+    .foreign_keys = {{"local_cod", "gtrlmcli"}},
+});
