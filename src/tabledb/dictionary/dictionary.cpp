@@ -1,0 +1,82 @@
+#include "tabledb/dictionary/dictionary.h"
+
+#include <array>
+
+#include "tabledb/config_keys.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/documents.h"
+#include "tabledb/dictionary/network.h"
+#include "tabledb/dictionary/orders.h"
+#include "tabledb/dictionary/params.h"
+#include "tabledb/dictionary/people.h"
+#include "tabledb/dictionary/printing.h"
+#include "tabledb/dictionary/site.h"
+
+std::span<tabela* const> DictionaryTables() {
+  // Naming every table here also brings each topic into the program, so that none is missing
+  // from the list of open tables.
+  static const std::array<tabela*, 52> tables = {
+      &gtrlsc01,
+      &gtrltprm,
+      &fdocheader,
+      &fdocdetail,
+      &fdocfooter,
+      &fdochash,
+      &subdetail,
+      &subdocdetail,
+      &auxdocheader,
+      &auxdocmov,
+      &refundedquantity,
+      &gtrldlyc,
+      &gtrldata,
+      &gtrlcaix,
+      &gtrlses,
+      &cashiertransport,
+      &cashier,
+      &session,
+      &paymentmethod,
+      &mobilepaytrans,
+      &gtrlmemp,
+      &gtrlaccs,
+      &gtrlmcli,
+      &fiscaldata,
+      &gtrlmart,
+      &gtrlmfam,
+      &unit,
+      &productpart,
+      &explodedproductpart,
+      &gtrlprom,
+      &gtrlexcl,
+      &productbarcode,
+      &gtrltpag,
+      &gtrltaut,
+      &gtrlmarm,
+      &gtrltzar,
+      &gtrldiar,
+      &gtrltloc,
+      &localsetting,
+      &gtrltmap,
+      &gtrltpoints,
+      &gtrlhapy,
+      &gtrlrsv,
+      &gtrltali,
+      &cardseries,
+      &gtrltpos,
+      &gtrlttec,
+      &gtrltzon,
+      &gtrltcdc,
+      &gtrldlvr,
+      &gtrltrct,
+      &doccounter,
+  };
+  return tables;
+}
+
+bool RegisterTableDictionary() {
+  bool sound = true;
+  for (tabela* table : DictionaryTables()) {
+    if (!table->name().empty()) sound = table->Open() && sound;
+  }
+  return sound;
+}
