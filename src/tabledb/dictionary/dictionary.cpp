@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/format.h"
+
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"
@@ -79,4 +81,10 @@ bool RegisterTableDictionary() {
     if (!table->name().empty()) sound = table->Open() && sound;
   }
   return sound;
+}
+
+std::string ArchivedTableName(const tabela& table, DayNumber day, int store) {
+  const char letter = table.info().archive_letter;
+  if (letter == 0) return {};
+  return Format("files.export.%c%s0_%03d", letter, DateToYymmdd(day), store);
 }
