@@ -49,3 +49,42 @@ void ButtonsAndLabels() {
 const Screenshot kButtons("widgets-buttons", ButtonsAndLabels);
 
 }  // namespace
+
+namespace {
+
+void Lists() {
+  const bool portrait = GridColumns() < GridRows();
+  Window window({0, 0, portrait ? 58 : 71, portrait ? 69 : 56}, "Lists");
+  Lista lines(window, {1, 1, 40, 30}, "Qty\tProduct\tZone");
+  lines.SetColumns({{0, Justify::kLeft}, {40, Justify::kLeft}, {200, Justify::kLeft}});
+  lines.SetStyle(ListStyle::kAmounts);
+  lines.AddItem({.text = "2\tCoffee\tBar", .code = 1, .amount = 1.6});
+  lines.AddItem({.text = "1\tGrilled sea bream\tKitchen", .code = 2, .amount = 14.5});
+  lines.AddItem({.text = "1\tExtra lemon\tKitchen", .code = 3, .amount = 0.3,
+                 .colour = colour::kAddOnRow, .indent = 1});
+  lines.AddItem({.text = "1\tHouse wine\tBar", .code = 4, .amount = 9,
+                 .colour = colour::kCancelledRow});
+  lines.AddItem({.text = "3\tWater\tBar", .code = 5, .amount = 3.6, .colour = colour::kDueRow});
+  lines.AddItem({.text = "1\t" + GlyphText(Icon::kDelivery) + "Delivery\t", .code = 6,
+                 .amount = 2.5});
+  for (int i = 0; i < 30; ++i) {
+    lines.AddItem({.text = "1\tDessert of the day " + std::to_string(i + 1) + "\tKitchen",
+                   .code = 10 + i, .amount = 4.2});
+  }
+  lines.SelectIndex(1);
+  Lista marks(window, {portrait ? 1 : 43, portrait ? 33 : 1, 27, 20}, "Employees");
+  Botao mark(window, {portrait ? 30 : 43, portrait ? 54 : 22, 10, 6}, "Mark", 7,
+             {Icon::kMarkAll});
+  for (const char* name : {"Ana", "Bruno", "Carla", "Duarte", "Eva"}) marks.AddItem(name, name[0]);
+  marks.AttachMarkButton(mark);
+  marks.SetMarked(1, true);
+  marks.SetMarked(3, true);
+  Lista rate(window, {portrait ? 30 : 43, portrait ? 61 : 30, 27, 6}, "Tax rate");
+  rate.AddItem("Normal 23%", 1);
+  rate.AddItem("Reduced 6%", 2);
+  window.Run();
+}
+
+const Screenshot kLists("widgets-lists", Lists);
+
+}  // namespace

@@ -163,7 +163,33 @@ WindowInput::Answer WindowInput::KeyInWindow(Window& target, KeyEvent key,
     default: break;
   }
   (void)options;
+  if (target.quick_list_) return QuickSelect(target, key);
   return std::nullopt;
+}
+
+WindowInput::Answer WindowInput::QuickSelect(Window& target, KeyEvent key) {
+  Lista& list = *target.quick_list_;
+  const unsigned char character = static_cast<unsigned char>(key.character);
+  if (target.find_code_ && character >= '0' && character <= '9') {
+    // The digit stays queued and is the first one typed in the prompt.
+    const std::optional<std::string> typed =
+        RunEntryDialog({.title = "Code", .format = FieldFormat::kInteger, .max_length = 9});
+    if (!typed) return kNoCommand;
+    const std::optional<CommandCode> code = target.find_code_(ParseInt(*typed));
+    const int index = code ? list.IndexOfCode(*code) : -1;
+    return index < 0 ? kNoCommand : list.Choose(index);
+  }
+  if (character < ' ' || key.code & (key::kCtrl | key::kAlt)) return std::nullopt;
+  GetKey();
+  if (TickClock() - target.typed_at_ > kQuickSelectPause) target.typed_.clear();
+  target.typed_at_ = TickClock();
+  target.typed_ += static_cast<char>(character);
+  const int before = list.selected_index();
+  if (!list.SelectByText(target.typed_)) return kNoCommand;
+  const int found = list.selected_index();
+  if (found == before) return kNoCommand;
+  list.SelectIndex(before);
+  return list.Choose(found);
 }
 
 WindowInput::Answer WindowInput::Deliver(Window* window, Window& source, CommandCode code,

@@ -8,6 +8,7 @@
 
 #include "core/text.h"
 #include "screen/input.h"
+#include "screen/widgets/lista.h"
 #include "screen/window.h"
 #include "screen/window_stack.h"
 #include "support/test_clock.h"
@@ -229,4 +230,23 @@ bool Operator::Shows(std::string_view text) const { return Sees().find(text) != 
 std::string Operator::Title() const {
   const std::vector<Window*> active = ActiveWindows();
   return active.empty() ? "" : CaptionAsRead(active.front()->title());
+}
+Operator& Operator::Choose(std::string_view row) {
+  for (const Window* window : WindowsInReach()) {
+    for (Grob* widget : window->widgets()) {
+      Lista* list = dynamic_cast<Lista*>(widget);
+      if (!list || !list->IsShownOnPage()) continue;
+      for (int index = 0; index < list->size(); ++index) {
+        if (list->RowText(*list->ItemAt(index)) != row) continue;
+        if (!list->Viewport().Contains(list->RowArea(index).centre())) {
+          list->SetTopRow(index);
+        }
+        const PixelRect shown = list->RowArea(index);
+        TouchWidget(*list, list->IsSelector() ? list->area().centre() : shown.centre());
+        return *this;
+      }
+    }
+  }
+  ADD_FAILURE() << "No list has the row \"" << row << "\"; the screen shows:\n" << Sees();
+  return *this;
 }

@@ -34,6 +34,8 @@ class Operator {
 
   // Touches the widget that shows this text, in the topmost window that has one.
   Operator& Press(std::string_view caption);
+  // Touches the row of a list that reads so; its columns are parted by tabs.
+  Operator& Choose(std::string_view row);
   Operator& PressKey(KeyCode code, char character = 0);
   // Each character as the key that types it.
   Operator& Type(std::string_view text);

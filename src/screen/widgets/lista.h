@@ -157,6 +157,7 @@ class Lista : public ScrollView {
   bool WantsKey(KeyEvent key) const override;
   std::optional<CommandCode> HandleKey(KeyEvent key) override;
 
+  int MarkWidth() const;
   CommandCode Answer() const;
   CommandCode DropDown();
   Botao* MarkButton() const;
