@@ -124,10 +124,15 @@ void Theme::PaintWindow(gtrl_bitmap& bitmap, PixelRect frame, PixelRect client,
     return;
   }
   const int radius = Radius();
-  bitmap.FillRoundRect(frame, radius, kTitleBand);
   const PixelRect body = {frame.x, client.y, frame.width, frame.bottom() - client.y};
-  bitmap.FillRoundRect(body, radius, surface);
-  bitmap.FillRect({body.x, body.y, body.width, std::min(radius, body.height)}, surface);
+  {
+    const ClipScope band(bitmap, {frame.x, frame.y, frame.width, client.y - frame.y});
+    bitmap.FillRoundRect(frame, radius, kTitleBand);
+  }
+  {
+    const ClipScope below(bitmap, body);
+    bitmap.FillRoundRect(frame, radius, surface);
+  }
   if (client.y > frame.y) {
     const PixelRect band = {client.x, frame.y, client.width - 3 * CellWidth(), client.y - frame.y};
     const Font font(Typeface::kBold, Font(FontSize::kTwoRows).pixels);
@@ -223,7 +228,10 @@ void Theme::PaintButton(gtrl_bitmap& bitmap, PixelRect area, const ButtonLook& l
   const PixelRect face = layout.face.Moved(0, sink);
 
   if (!look.state.held && look.state.enabled) {
-    bitmap.FillRoundRect(layout.face.Moved(0, std::max(1, Unit() / 10)), radius, Ink(kDimmer, 14));
+    // Only the edge of the shadow shows below the face.
+    const int drop = std::max(1, Unit() / 10);
+    const ClipScope below(bitmap, {face.x, face.bottom() - radius, face.width, radius + drop});
+    bitmap.FillRoundRect(face.Moved(0, drop), radius, Ink(kDimmer, 14));
   }
   bitmap.FillRoundRect(face, radius, fill);
   bitmap.FrameRoundRect(face, radius, border, border_width);

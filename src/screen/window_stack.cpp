@@ -81,8 +81,24 @@ std::vector<Window*> ActiveWindows() {
 void PaintScreen(gtrl_bitmap& bitmap, PixelRect dirty) {
   const Theme& theme = CurrentTheme();
   const ClipScope clip(bitmap, dirty);
-  theme.PaintDesktop(bitmap, dirty);
-  if (window_hooks.paint_desktop) window_hooks.paint_desktop(bitmap);
+  // The client area of the lowest window is opaque, so the desktop shows only around it.
+  const PixelRect hidden =
+      stack.empty() ? PixelRect{}
+                    : stack.front().window->ToPixels(
+                          {0, 0, stack.front().window->width(), stack.front().window->height()});
+  const PixelRect covered = hidden.Intersection(dirty);
+  const PixelRect around[] = {
+      {dirty.x, dirty.y, dirty.width, covered.empty() ? dirty.height : covered.y - dirty.y},
+      {dirty.x, covered.bottom(), dirty.width,
+       covered.empty() ? 0 : dirty.bottom() - covered.bottom()},
+      {dirty.x, covered.y, covered.x - dirty.x, covered.height},
+      {covered.right(), covered.y, dirty.right() - covered.right(), covered.height}};
+  for (const PixelRect& part : around) {
+    if (part.empty()) continue;
+    const ClipScope desktop(bitmap, part);
+    theme.PaintDesktop(bitmap, part);
+    if (window_hooks.paint_desktop) window_hooks.paint_desktop(bitmap);
+  }
   if (toolbar && !InStack(toolbar)) toolbar->Draw(bitmap, dirty);
   const std::vector<Window*> active = ActiveWindows();
   for (const Shown& entry : stack) {
