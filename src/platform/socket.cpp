@@ -155,6 +155,8 @@ void Socket::SetBlocking(bool blocking) {
 
 void Socket::SetNoDelay(bool on) { SetOption(descriptor(), IPPROTO_TCP, TCP_NODELAY, int{on}); }
 
+void Socket::SetSendBufferSize(int bytes) { SetOption(descriptor(), SOL_SOCKET, SO_SNDBUF, bytes); }
+
 void Socket::SetKeepAlive(bool on) { SetOption(descriptor(), SOL_SOCKET, SO_KEEPALIVE, int{on}); }
 
 }  // namespace platform

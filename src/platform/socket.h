@@ -86,6 +86,7 @@ class Socket {
   void SetBlocking(bool blocking);
   void SetNoDelay(bool on);
   void SetKeepAlive(bool on);
+  void SetSendBufferSize(int bytes);
 
  private:
   explicit Socket(int descriptor) : descriptor_(descriptor) {}

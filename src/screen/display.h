@@ -68,6 +68,7 @@ void Beep();
 // Paints everything that lies in `cells`. The frame's clip is already set to them.
 using ScreenPainter = std::function<void(gtrl_bitmap& frame, CellRect cells)>;
 void SetScreenPainter(ScreenPainter painter);
+const ScreenPainter& CurrentScreenPainter();
 
 // Follows the screen for as long as it lives.
 class ScreenObserver {

@@ -1,0 +1,40 @@
+#include "screen/card_wedge.h"
+
+namespace {
+
+// A bar code is short; four characters are the least that no person types in one burst.
+constexpr std::size_t kShortestRead = 4;
+
+std::vector<int>& Enabled() {
+  static std::vector<int> slots = {0, 1};
+  return slots;
+}
+
+}  // namespace
+
+const std::vector<CardWedgeFormat>& CardWedgeFormats() {
+  static const std::vector<CardWedgeFormat> formats = {
+      {"Magnetic card", CardKind::kMagnetic, "%;", '?', kShortestRead},
+      {"Bar code", CardKind::kBarCode, "", 0, kShortestRead},
+  };
+  return formats;
+}
+
+void SetEnabledCardFormats(std::vector<int> slots) { Enabled() = std::move(slots); }
+const std::vector<int>& EnabledCardFormats() { return Enabled(); }
+
+std::optional<WedgeMatch> MatchCardReaders(std::string_view burst) {
+  const std::vector<CardWedgeFormat>& formats = CardWedgeFormats();
+  for (const int slot : Enabled()) {
+    if (slot < 0 || slot >= static_cast<int>(formats.size())) continue;
+    const CardWedgeFormat& format = formats[slot];
+    if (burst.size() < format.min_length) continue;
+    if (!format.start_sentinels.empty() &&
+        format.start_sentinels.find(burst.front()) == burst.npos) {
+      continue;
+    }
+    if (format.end_sentinel != 0 && burst.back() != format.end_sentinel) continue;
+    return WedgeMatch{format.kind, slot};
+  }
+  return std::nullopt;
+}
