@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/text.h"
+#include "screen/card_filter.h"
 #include "screen/input.h"
 
 bool CardFilterEnabled = true;
@@ -18,6 +19,7 @@ struct CardRead {
 };
 
 CardRead last_read;
+std::function<std::optional<KeyCode>(std::string_view)> card_key_lookup;
 
 }  // namespace
 
@@ -26,8 +28,22 @@ void DeliverCardRead(std::string_view text, CardKind kind, int format_slot) {
   LogMessage(LogClass::kGui, 2, "card read: %d characters (%d %d)", text.size(),
              static_cast<int>(kind), format_slot);
   NoteUserActivity();
-  last_read = {true, std::string(text.substr(0, kMaxReadLength)), kind, format_slot};
+  std::optional<std::string> filtered(text);
+  if (CardFilterEnabled && (kind == CardKind::kMagnetic || kind == CardKind::kBarCode)) {
+    const CardFilters& filters = CurrentCardFilters();
+    filtered =
+        FilterCardData(text, kind == CardKind::kMagnetic ? filters.magnetic : filters.bar_code);
+    if (!filtered) return LogMessage(LogClass::kGui, 2, "card read dropped by the filter");
+  }
+  if (card_key_lookup) {
+    if (const std::optional<KeyCode> key = card_key_lookup(*filtered)) return PostKey(*key);
+  }
+  last_read = {true, filtered->substr(0, kMaxReadLength), kind, format_slot};
   PostRefreshEvent();
+}
+
+void SetCardKeyLookup(std::function<std::optional<KeyCode>(std::string_view text)> lookup) {
+  card_key_lookup = std::move(lookup);
 }
 
 bool CardReadReady() { return last_read.ready; }

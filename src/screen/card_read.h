@@ -3,10 +3,13 @@
 // The last card, tag or code that any reader has read, kept until a screen takes it.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/flags.h"
+#include "screen/keys.h"
 
 enum class CardKind {
   kGeneric = 1,
@@ -24,7 +27,12 @@ inline constexpr int kNoCardFormat = -1;
 extern bool CardFilterEnabled;
 
 // Fills the buffer and posts a refresh event; a card that is assigned to a key posts that key.
+// While CardFilterEnabled, magnetic cards and bar codes pass through the terminal's filters first,
+// which may drop the read.
 void DeliverCardRead(std::string_view text, CardKind kind, int format_slot = kNoCardFormat);
+
+// The key that this terminal assigns to a card's text, if any.
+void SetCardKeyLookup(std::function<std::optional<KeyCode>(std::string_view text)> lookup);
 
 bool CardReadReady();
 const std::string& CardReadText();
