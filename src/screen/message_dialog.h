@@ -1,0 +1,30 @@
+#pragma once
+
+// The standard messages and questions. Each waits for its answer while the tasks run on. In a text,
+// "|" and line feeds break the line.
+
+#include <string>
+#include <string_view>
+
+#include "core/error_queue.h"
+#include "screen/button_face.h"
+
+// The window's title for an error of that number; a number without its own gets a general one.
+std::string ErrorTitle(ErrorType type);
+
+void ShowErrorDialog(ErrorType type, std::string_view text);
+// The "Warning" window with OK.
+void ShowWarningDialog(std::string_view text);
+
+// The "Confirmation" window: true for OK.
+bool AskConfirmation(std::string_view text, std::string_view ok_caption = "OK",
+                     std::string_view cancel_caption = "Cancel", ButtonFace ok_face = {Icon::kOk},
+                     ButtonFace cancel_face = {Icon::kCancel});
+inline bool AskOkCancel(std::string_view text) { return AskConfirmation(text); }
+
+// The task "Buffered Dialogs Process" shows what QueueErrorDialog and QueueWarningDialog left,
+// one message at a time, the next time a screen waits for the operator.
+void StartBufferedDialogs();
+void StopBufferedDialogs();
+// Shows every queued message now.
+void ShowBufferedMessages();
