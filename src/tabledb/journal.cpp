@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include <array>
 #include "core/digest.h"
 #include "core/error_queue.h"
 #include "core/file.h"
@@ -17,8 +18,13 @@
 
 namespace {
 
-constexpr std::int64_t kJournalCheckpointSize = 1 << 20;
+// The file keeps this size and is written over from the start after every checkpoint, so that a
+// sync need not change what the file system knows of it.
+constexpr std::int64_t kJournalCapacity = 1 << 20;
 constexpr std::size_t kLargestEntry = std::size_t{1} << 30;
+constexpr std::uint32_t kJournalMagic = 0x314E4A47;  // "GJN1"
+constexpr std::int64_t kHeaderSize = 16;
+constexpr std::size_t kEntryFrameSize = 16;
 
 struct JournalEntry {
   Bytes sealed;
@@ -26,7 +32,9 @@ struct JournalEntry {
   std::vector<std::string> whole_tables;
 };
 
-Bytes EntryBytes(const JournalEntry& entry) {
+// Entries of a generation carry its random number, so that those of older ones, still in the file
+// beyond the last, are never taken for new.
+Bytes EntryBytes(const JournalEntry& entry, std::uint64_t generation) {
   ByteWriter body;
   body.Block(entry.sealed).U32(static_cast<std::uint32_t>(entry.line_writes.size()));
   for (const auto& [path, write] : entry.line_writes) {
@@ -34,22 +42,56 @@ Bytes EntryBytes(const JournalEntry& entry) {
   }
   body.U32(static_cast<std::uint32_t>(entry.whole_tables.size()));
   for (const std::string& name : entry.whole_tables) body.ZeroEndedText(name);
+  ByteWriter stamp;
+  stamp.I64(static_cast<std::int64_t>(generation));
   ByteWriter framed;
-  framed.U32(static_cast<std::uint32_t>(body.size())).U32(Crc32OfBuffer(body.bytes()));
+  framed.U32(static_cast<std::uint32_t>(body.size()))
+      .I64(static_cast<std::int64_t>(generation))
+      .U32(Crc32OfBuffer(body.bytes(), Crc32OfBuffer(stamp.bytes())));
   framed.Append(body.bytes());
   return framed.Take();
 }
 
-// The sound entries, in order; reading stops at the first that is torn or damaged.
+Bytes HeaderBytes(std::uint64_t generation) {
+  ByteWriter header;
+  header.U32(kJournalMagic).I64(static_cast<std::int64_t>(generation)).Zeros(4);
+  return header.Take();
+}
+
+std::uint64_t NewGeneration() {
+  const Bytes random = RandomBytes(8);
+  ByteReader reader(random);
+  return static_cast<std::uint64_t>(reader.I64());
+}
+
+// The generation that the header names, if it is readable.
+std::optional<std::uint64_t> HeaderGeneration(ByteSpan bytes) {
+  ByteReader reader(bytes);
+  if (reader.U32() != kJournalMagic) return std::nullopt;
+  const auto generation = static_cast<std::uint64_t>(reader.I64());
+  if (!reader.ok()) return std::nullopt;
+  return generation;
+}
+
+// The sound entries of the header's generation, in order; reading stops at the first that is
+// torn, damaged or older.
 std::vector<JournalEntry> ReadEntries(ByteSpan bytes) {
   std::vector<JournalEntry> entries;
-  ByteReader reader(bytes);
-  while (reader.remaining() >= 8) {
+  const std::optional<std::uint64_t> generation = HeaderGeneration(bytes);
+  if (!generation || bytes.size() < kHeaderSize) return entries;
+  ByteReader reader(bytes.subspan(kHeaderSize));
+  ByteWriter stamp;
+  stamp.I64(static_cast<std::int64_t>(*generation));
+  const std::uint32_t stamp_crc = Crc32OfBuffer(stamp.bytes());
+  while (reader.remaining() >= kEntryFrameSize) {
     const std::uint32_t length = reader.U32();
+    const auto entry_generation = static_cast<std::uint64_t>(reader.I64());
     const std::uint32_t crc = reader.U32();
-    if (length > reader.remaining() || length > kLargestEntry) break;
+    if (entry_generation != *generation || length > reader.remaining() || length > kLargestEntry) {
+      break;
+    }
     const ByteSpan body_bytes = reader.Take(length);
-    if (Crc32OfBuffer(body_bytes) != crc) break;
+    if (Crc32OfBuffer(body_bytes, stamp_crc) != crc) break;
     ByteReader body(body_bytes);
     JournalEntry entry;
     const ByteSpan sealed = body.Block();
@@ -78,18 +120,21 @@ struct OwedRewrite {
 
 class Journal {
  public:
-  // Empty means no entry; a failed write that could not be undone keeps the journal shut.
-  [[nodiscard]] bool Append(const JournalEntry& entry) {
-    if (!Open() || (broken_ && !Empty())) return false;
-    const Bytes bytes = EntryBytes(entry);
-    file_->Seek(size_);
-    if (file_->Write(bytes) && file_->Commit()) {
-      size_ += std::ssize(bytes);
+  // A failed write that could not be undone keeps the journal shut until it can be.
+  [[nodiscard]] bool Append(const Bytes& entry) {
+    if (!Open() || (broken_ && !Unwrite())) return false;
+    file_->Seek(end_);
+    if (file_->Write(entry) && file_->Commit()) {
+      end_ += std::ssize(entry);
       return true;
     }
-    // What reached the disk must not come back as a transaction after a restart.
-    broken_ = !(file_->Truncate(size_) && file_->Commit());
+    broken_ = !Unwrite();
     return false;
+  }
+
+  // Whether an entry of this size must wait for a checkpoint.
+  bool NeedsRoom(std::size_t entry_size) const {
+    return end_ > kHeaderSize && end_ + static_cast<std::int64_t>(entry_size) > kJournalCapacity;
   }
 
   [[nodiscard]] bool Checkpoint() {
@@ -106,22 +151,15 @@ class Journal {
       if (!file.is_open() || !file.Commit()) return false;
       dirty_files_.erase(path);
     }
-    if (!Empty()) return false;
+    if (!Open() || !Restart()) return false;
+    broken_ = false;
     checkpoint_owed_ = false;
     return true;
   }
 
-  bool Empty() {
-    if (size_ == 0 && !broken_) return true;
-    if (!Open()) return false;
-    if (!file_->Truncate(0) || !file_->Commit()) return false;
-    size_ = 0;
-    broken_ = false;
-    return true;
-  }
-
-  bool has_entries() const { return size_ > 0; }
-  bool wants_checkpoint() const { return checkpoint_owed_ || size_ > kJournalCheckpointSize; }
+  std::uint64_t generation() const { return generation_; }
+  bool has_entries() const { return end_ > kHeaderSize; }
+  bool wants_checkpoint() const { return checkpoint_owed_; }
   void OweCheckpoint() { checkpoint_owed_ = true; }
   void WroteInPlace(std::shared_ptr<TableFile> file) {
     if (std::ranges::find(dirty_tables_, file) == dirty_tables_.end()) {
@@ -134,37 +172,54 @@ class Journal {
     owed_[key] = {std::move(file), std::move(rows)};
   }
   // Forgets everything, as at start-up.
-  void Reset() {
-    file_.reset();
-    size_ = 0;
-    broken_ = false;
-    checkpoint_owed_ = false;
-    dirty_tables_.clear();
-    dirty_files_.clear();
-    owed_.clear();
+  void Reset() { *this = Journal(); }
+
+  [[nodiscard]] bool Open() {
+    if (file_ && file_->is_open()) return true;
+    // Entries left from before are applied before new ones go in.
+    if (!started_) return RecoverJournal();
+    return StartFresh();
   }
 
- private:
-  bool Open() {
-    if (file_ && file_->is_open()) return true;
+  // Opens the file and leaves it without entries.
+  [[nodiscard]] bool StartFresh() {
     NetMakeDir("temp");
     file_.emplace(kJournalPath, FileMode::kUpdate);
     if (!file_->is_open()) {
       file_.reset();
       return false;
     }
-    size_ = file_->size();
-    if (size_ == 0) return true;
-    // Start-up did not recover it: do it now rather than lose it.
-    file_.reset();
-    if (!RecoverJournal()) return false;
-    file_.emplace(kJournalPath, FileMode::kUpdate);
-    size_ = file_->size();
-    return file_->is_open() && size_ == 0;
+    started_ = true;
+    return Restart();
+  }
+
+ private:
+  // Spoils the frame of an entry that failed, so that it never comes back as a transaction
+  // after a restart.
+  bool Unwrite() {
+    file_->Seek(end_);
+    return file_->Write(Bytes(kEntryFrameSize, 0)) && file_->Commit();
+  }
+
+  // A new generation, which leaves the journal without entries. The file is first given its full
+  // size, so that later syncs need not change it.
+  bool Restart() {
+    if (file_->size() < kJournalCapacity) {
+      file_->Seek(file_->size());
+      if (!file_->Write(Bytes(kJournalCapacity - file_->size(), 0))) return false;
+    }
+    const std::uint64_t generation = NewGeneration();
+    file_->Seek(0);
+    if (!file_->Write(HeaderBytes(generation)) || !file_->Commit()) return false;
+    generation_ = generation;
+    end_ = kHeaderSize;
+    return true;
   }
 
   std::optional<File> file_;
-  std::int64_t size_ = 0;
+  std::uint64_t generation_ = 0;
+  std::int64_t end_ = kHeaderSize;
+  bool started_ = false;
   bool broken_ = false;
   bool checkpoint_owed_ = false;
   std::vector<std::shared_ptr<TableFile>> dirty_tables_;
@@ -224,12 +279,15 @@ class FileHolderCommit {
   bool Run(ChangeOrigin origin) {
     if (!Plan()) return false;
     Journal& journal = TheJournal();
-    if ((journal.wants_checkpoint() || (writes_whole_ && journal.has_entries())) &&
-        !journal.Checkpoint()) {
-      return Fail();
-    }
+    if (!journal.Open()) return Fail();
     entry_.sealed = SealTransaction(records_);
-    if (!journal.Append(entry_)) return Fail();
+    Bytes entry = EntryBytes(entry_, journal.generation());
+    if (journal.wants_checkpoint() || (writes_whole_ && journal.has_entries()) ||
+        journal.NeedsRoom(entry.size())) {
+      if (!journal.Checkpoint()) return Fail();
+      entry = EntryBytes(entry_, journal.generation());
+    }
+    if (!journal.Append(entry)) return Fail();
 
     // Durable from here on: what fails now is mended from the journal.
     bool written = true;
@@ -469,7 +527,7 @@ bool OnTransactionMessage(ByteSpan sealed) {
 bool RecoverJournal() {
   TheJournal().Reset();
   const std::optional<std::string> contents = ReadWholeFile(kJournalPath, FileFlag::kAsStored);
-  if (!contents || contents->empty()) return true;
+  if (!contents || contents->empty()) return TheJournal().StartFresh();
 
   bool written = true;
   std::map<std::string, File> line_files;
@@ -524,8 +582,9 @@ bool RecoverJournal() {
     ReportStoreFailure();
     return false;
   }
-  File journal(kJournalPath, FileMode::kUpdate);
-  return journal.is_open() && journal.Truncate(0) && journal.Commit();
+  // The entries are done with: a new generation leaves them behind.
+  TheJournal().Reset();
+  return TheJournal().StartFresh();
 }
 
 bool CheckpointJournal() { return TheJournal().Checkpoint(); }

@@ -96,6 +96,7 @@ void WriteStartingFiles(const TemporarySite& site) {
 
 // Runs the night until the power goes, and tells how many transactions were acknowledged.
 int RunUntilThePowerGoes(TestDisk& disk, int cut_after, bool& cut) {
+  EXPECT_TRUE(RecoverJournal());  // As at start-up.
   Table<ItemRow> items(ItemInfo());
   Table<ItemRow> others(kOthers);
   EXPECT_TRUE(items.Open());
@@ -171,6 +172,7 @@ TEST(Durability, AFullOrFailingDiskIsReportedAndNothingChanges) {
   TemporarySite site;
   WriteStartingFiles(site);
   TestDisk disk;
+  ASSERT_TRUE(RecoverJournal());
   Table<ItemRow> items(ItemInfo());
   ASSERT_TRUE(items.Open());
   const std::vector<ItemRow> before = items.Rows();
@@ -181,18 +183,24 @@ TEST(Durability, AFullOrFailingDiskIsReportedAndNothingChanges) {
   EXPECT_EQ(TakeQueuedMessage()->error, ErrorType::kFile);
   DiscardQueuedMessages();
 
+  // The journal has room of its own: the transaction is kept, and the table file mended once
+  // the disk has room again. Until then the next transaction is refused.
   disk.Repair();
   disk.FillUpAfter(10);
   ASSERT_TRUE(items.Insert({.code = 50}));
+  EXPECT_TRUE(items.Save());
+  EXPECT_EQ(TakeQueuedMessage()->error, ErrorType::kFile);
+  ASSERT_TRUE(items.Insert({.code = 51}));
   EXPECT_FALSE(items.Save());
-  EXPECT_FALSE(items.ExistsByKey(50));
+  EXPECT_FALSE(items.ExistsByKey(51));
   DiscardQueuedMessages();
 
   disk.Repair();
-  ASSERT_TRUE(items.Insert({.code = 50}));
+  ASSERT_TRUE(items.Insert({.code = 51}));
   EXPECT_TRUE(items.Save());
   Table<ItemRow> stored(ItemInfo());
   ASSERT_TRUE(stored.Open());
+  EXPECT_EQ(stored.Rows(), items.Rows());
   EXPECT_TRUE(stored.ExistsByKey(50));
 }
 
