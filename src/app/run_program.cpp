@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kAutomaticImportsPeriodMs = 1000;
+constexpr int kAutomaticImportsPeriodMs = 5000;
 
 // Held for the whole run, so that a second copy of this terminal in this folder cannot start.
 platform::FileLock instance_lock;

@@ -116,9 +116,10 @@ bool Socket::ConnectFailed() const {
   return getsockopt(descriptor(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0;
 }
 
+// The other side answers in real time, whatever clock the program runs on.
 bool Socket::AwaitConnection(int timeout_ms) {
   Watch watch{descriptor(), true};
-  return CurrentClock().Poll({&watch, 1}, timeout_ms) && !ConnectFailed() && RemoteEndpoint();
+  return SystemClock().Poll({&watch, 1}, timeout_ms) && !ConnectFailed() && RemoteEndpoint();
 }
 
 Transfer Socket::Send(std::span<const std::uint8_t> bytes) {
