@@ -117,10 +117,12 @@ void RunProgram(const CommandLine& command_line) {
   Step("init external modules", InitExternalModules);
   if (server) Step("init external networks", InitExternalNetworks);
   Step("loading product images", LoadProductImages);
+  ChooseMainLanguageIfUnset();
   if (ProgramSettings.GetInt("DisableHTTP") == 0) {
     Step("starting integrated http server", StartHttpServer);
   }
   Step("network terminals check", CheckNetworkTerminals);
+  RunSetupWizardIfRequested();
   if (server) Step("request automatic daily products", RequestAutomaticDailyProducts);
   Step("generating explodedproductpart", GenerateExplodedProductParts);
   Step("initializing production planning", InitProductionPlanning);
@@ -132,7 +134,11 @@ void RunProgram(const CommandLine& command_line) {
   ApplyCountryDocumentRules();
   WaitForNetworkQueue();
 
-  MainModeLoop();
+  if (ProgramSettings.GetInt("Benchmark") != 0) {
+    RunBenchmarkWindow();
+  } else {
+    MainModeLoop();
+  }
   ShutdownProgram();
 }
 

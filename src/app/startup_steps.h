@@ -22,8 +22,10 @@ void InitSimulation();
 void InitExternalModules();
 void InitExternalNetworks();  // On the server.
 void LoadProductImages();
+void ChooseMainLanguageIfUnset();
 void StartHttpServer();
 void CheckNetworkTerminals();
+void RunSetupWizardIfRequested();
 void RequestAutomaticDailyProducts();  // On the server.
 void GenerateExplodedProductParts();
 void InitProductionPlanning();
@@ -31,6 +33,8 @@ void InitOfflineLoyalty();      // On the server.
 void StartAutomaticDayClose();  // On the server.
 void ApplyCountryDocumentRules();
 void WaitForNetworkQueue();
+// Instead of the main mode loop, when the setting Benchmark is on.
+void RunBenchmarkWindow();
 
 // Shutdown.
 void WaitForKeysReleased();

@@ -29,8 +29,10 @@ void InitSimulation() {}
 void InitExternalModules() {}
 void InitExternalNetworks() {}
 void LoadProductImages() {}
+void ChooseMainLanguageIfUnset() {}
 void StartHttpServer() {}
 void CheckNetworkTerminals() {}
+void RunSetupWizardIfRequested() {}
 void RequestAutomaticDailyProducts() {}
 void GenerateExplodedProductParts() {}
 void InitProductionPlanning() {}
@@ -38,6 +40,11 @@ void InitOfflineLoyalty() {}
 void StartAutomaticDayClose() {}
 void ApplyCountryDocumentRules() {}
 void WaitForNetworkQueue() {}
+
+// Without a screen there is nothing to measure, and the program ends.
+void RunBenchmarkWindow() {
+  LogMessage(LogClass::kFlow, 1, "No benchmark window: there is no screen to measure");
+}
 
 void WaitForKeysReleased() {}
 void StopServers() {}
