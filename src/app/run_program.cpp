@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/main_mode_loop.h"
+#include "app/site_configuration.h"
 #include "app/startup_steps.h"
 #include "core/company.h"
 #include "core/country.h"
@@ -85,10 +86,10 @@ void StartBaseTasks() {
              IsServerTerminal() ? ", the server" : "");
 }
 
-// 4. The texts of the chosen language.
+// 4. The texts of the languages, and the site's own.
 void LoadResourceFiles() {
   LoadProgramDictionary();
-  SetCurrentLanguage(kDefaultLanguage);
+  SelectMainLanguage();
 }
 
 }  // namespace
@@ -147,7 +148,7 @@ void StopServices() {
   StopServers();
   Step("starting shutdown");
   DiscardQueuedMessages();
-  if (IsServerTerminal()) SaveSharedValues();
+  StopTables();
   StopRadio();
   Step("shuting down devices", StopDevices);
   Step("shuting down network", StopNetwork);

@@ -39,7 +39,7 @@ void RunBenchmarkWindow();
 // Shutdown.
 void WaitForKeysReleased();
 void StopServers();  // Production planning's link, the object server, the HTTP server.
-void SaveSharedValues();
+void StopTables();   // Keeps the shared values, and empties the journal into the tables.
 void StopRadio();
 void StopDevices();
 void StopNetwork();

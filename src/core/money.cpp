@@ -127,6 +127,25 @@ void LoadCurrencyFormats(const CurrencyKeys& keys) {
   }
 }
 
+namespace {
+
+CurrencyKeys& SiteCurrencyKeys() {
+  static CurrencyKeys keys;
+  return keys;
+}
+
+}  // namespace
+
+void SetCurrencyKeys(CurrencyKeys keys) { SiteCurrencyKeys() = std::move(keys); }
+
+void LoadCurrencyFormats() {
+  if (SiteCurrencyKeys().number) LoadCurrencyFormats(SiteCurrencyKeys());
+}
+
+void SaveCurrencyFormats() {
+  if (SiteCurrencyKeys().write) SaveCurrencyFormats(SiteCurrencyKeys());
+}
+
 void SaveCurrencyFormats(const CurrencyKeys& keys) {
   for (const Currency currency : {Currency::kNational, Currency::kEuro}) {
     const CurrencyFormat& format = Money.format(currency);

@@ -80,3 +80,7 @@ struct CurrencyKeys {
 // A key that is not there leaves that part of the format as it is.
 void LoadCurrencyFormats(const CurrencyKeys& keys);
 void SaveCurrencyFormats(const CurrencyKeys& keys);
+// The same with the site's keys, once the program has plugged them in; before, nothing happens.
+void SetCurrencyKeys(CurrencyKeys keys);
+void LoadCurrencyFormats();
+void SaveCurrencyFormats();

@@ -11,10 +11,8 @@ void MainModeLoop() {
   for (;;) RunScheduler({}, "Main mode loop");
 }
 
-void OpenTerminalTables() {}
 void StartCounters() {}
 void StartGraphics() {}
-void LoadFiles() {}
 void ShowLicenceAgreement() {}
 void InitPrinters() {}
 void InitCardReaders() {}
@@ -48,7 +46,6 @@ void RunBenchmarkWindow() {
 
 void WaitForKeysReleased() {}
 void StopServers() {}
-void SaveSharedValues() {}
 void StopRadio() {}
 void StopDevices() {}
 void StopNetwork() {}

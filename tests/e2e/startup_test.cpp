@@ -42,22 +42,25 @@ TEST_F(NewSite, StartsAndEndsInOrderOnASignal) {
   }
   const std::string log = Log();
   EXPECT_THAT(log, HasSubstr("Startup complete"));
+  EXPECT_TRUE(std::filesystem::exists(site_path() + "/files/data/gtrltpos.000"))
+      << "the server wrote its own row";
   EXPECT_LT(log.find("starting shutdown"), log.find("shuting down network"));
   EXPECT_LT(log.find("shuting down network"), log.rfind("Program end"));
 }
 
 TEST_F(NewSite, ASecondCopyOfTheTerminalStopsWithAClearMessage) {
-  RunningProgram first(site_path(), {"2"});
+  RunningProgram first(site_path(), {"1"});
   ASSERT_TRUE(first.WaitForLine("Startup complete")) << first.output();
 
-  RunningProgram second(site_path(), {"2"});
+  RunningProgram second(site_path(), {"1"});
   EXPECT_EQ(second.WaitForExit(), 5);
   EXPECT_THAT(second.output(),
-              HasSubstr("Critical error: Terminal 2 is already running in this folder."));
+              HasSubstr("Critical error: Terminal 1 is already running in this folder."));
 
-  // Another terminal may share the folder.
-  RunningProgram third(site_path(), {"3"});
-  EXPECT_TRUE(third.WaitForLine("Startup complete")) << third.output();
+  // Another terminal may share the folder, but only once the server knows it.
+  RunningProgram third(site_path(), {"2"});
+  EXPECT_EQ(third.WaitForExit(), 5);
+  EXPECT_THAT(third.output(), HasSubstr("Critical error: Invalid POSTO value."));
 }
 
 TEST_F(NewSite, RefusesATerminalNumberOfZero) {

@@ -1,0 +1,50 @@
+// The steps of the start-up and the shutdown that open, load and keep the site's tables.
+
+#include "app/site_configuration.h"
+#include "app/startup_steps.h"
+#include "core/log.h"
+#include "core/program_end.h"
+#include "core/settings.h"
+#include "core/translation.h"
+#include "tabledb/data_conversions.h"
+#include "tabledb/dictionary/site.h"
+#include "tabledb/journal.h"
+#include "tabledb/open_tables.h"
+#include "tabledb/shared_values.h"
+
+namespace {
+
+// The server writes its own row; any other terminal must have been set up on the server.
+void CheckTerminalRow() {
+  if (gtrltpos.ExistsByKey(POSTO)) return;
+  if (!IsServerTerminal()) FatalError("Invalid POSTO value.");
+  TerminalRow row{.mpos_codg = POSTO};
+  row.mpos_nome = TranslateText("Terminal %d", POSTO).substr(0, 18);
+  if (!gtrltpos.Insert(row) || !gtrltpos.Save()) {
+    LogMessage(LogClass::kFlow, 1, "The row of terminal %d could not be written", POSTO);
+  }
+}
+
+}  // namespace
+
+void OpenTerminalTables() {
+  // On the server this first brings the files up to date with the journal.
+  if (IsServerTerminal()) LogMessage(LogClass::kFlow, 1, "recovering lost transactions");
+  if (!OpenDictionaryTables()) LogMessage(LogClass::kFlow, 1, "A table could not be read whole");
+  CheckTerminalRow();
+  LoadSiteConfiguration();
+}
+
+void LoadFiles() {
+  if (!IsServerTerminal()) return;
+  if (!LoadSharedValues()) LogMessage(LogClass::kFlow, 1, "The shared values were damaged");
+  if (!ConvertPaymentParameters()) {
+    LogMessage(LogClass::kFlow, 1, "The payment parameters could not be converted");
+  }
+}
+
+void StopTables() {
+  if (!IsServerTerminal()) return;
+  if (!SaveSharedValues()) LogMessage(LogClass::kFlow, 1, "The shared values could not be saved");
+  if (!CheckpointJournal()) LogMessage(LogClass::kFlow, 1, "The journal could not be emptied");
+}
