@@ -12,7 +12,6 @@ void MainModeLoop() {
 }
 
 void StartCounters() {}
-void StartGraphics() {}
 void ShowLicenceAgreement() {}
 void InitPrinters() {}
 void InitCardReaders() {}
@@ -21,7 +20,6 @@ void CheckKeyboardConfig() {}
 void ParseHelpFile() {}
 void InitDevices() {}
 void CheckAutomaticStartup() {}
-void ShowBufferedErrorMessages() {}
 void CreateSensorsInfrastructure() {}
 void InitSimulation() {}
 void InitExternalModules() {}
@@ -44,9 +42,7 @@ void RunBenchmarkWindow() {
   LogMessage(LogClass::kFlow, 1, "No benchmark window: there is no screen to measure");
 }
 
-void WaitForKeysReleased() {}
 void StopServers() {}
 void StopRadio() {}
 void StopDevices() {}
 void StopNetwork() {}
-void StopGraphics() {}
