@@ -1,7 +1,13 @@
 // Every widget in its states, to judge the look at each screen size.
 
+#include <cmath>
+
+#include "core/format.h"
 #include "screen/display.h"
 #include "screen/widgets.h"
+#include "screen/widgets/chart.h"
+#include "screen/widgets/grid.h"
+#include "screen/widgets/keyboard.h"
 #include "screenshot.h"
 
 namespace {
@@ -86,5 +92,123 @@ void Lists() {
 }
 
 const Screenshot kLists("widgets-lists", Lists);
+
+}  // namespace
+
+namespace {
+
+CellRect FullClient() {
+  const bool portrait = GridColumns() < GridRows();
+  return {0, 0, portrait ? 58 : 71, portrait ? 69 : 56};
+}
+
+void Forms() {
+  Window window(FullClient(), "Fields and boxes");
+  // Beside the form on a wide screen, under it on a tall one.
+  const bool portrait = GridColumns() < GridRows();
+  const int x = portrait ? 1 : 37;
+  const int y = portrait ? 35 : 0;
+  Relevo panel(window, {1, 1, 34, 33});
+  TextBox name(window, {2, 2, 32}, "Name", {.text = "Maria Albuquerque"});
+  TextBox price(window, {2, 8, 15}, "Price", {.format = FieldFormat::kAmount});
+  price.SetNumber(12.5);
+  TextBox day(window, {19, 8, 15}, "Day", {.format = FieldFormat::kDate});
+  day.SetInt(DateToDayNumber({.year = 2026, .month = 3, .day = 14}));
+  TextBox code(window, {2, 14, 32}, "Password", {.masked = true, .text = "1234"});
+  TextBox wrong(window, {2, 20, 32}, "Tax number", {.text = "12345"});
+  wrong.SetColour(colour::kInvalidField);
+  TextBox total(window, {2, 27, 32}, "Total",
+                {.format = FieldFormat::kAmount, .editable = false, .caption_width = 10});
+  total.SetNumber(48.7);
+  CheckBox receipts(window, {x, y + 2, 28}, "Print receipts", 1);
+  receipts.SetChecked(true);
+  CheckBox drawer(window, {x, y + 6, 28}, "Open the drawer", 2);
+  CheckBox locked(window, {x, y + 10, 28}, "Locked option", 3);
+  locked.Disable();
+  Bar copying(window, {x, y + 14, 28}, "Copying the day", 100);
+  copying.SetValue(64);
+  for (int i = 0; i < 4; ++i) {
+    window.Add<ColorBox>({x + 7 * i, y + 21}, colour::Cube(i, 5 - i, 2 + (i % 3)));
+  }
+  Memo memo(window, {portrait ? 30 : x, portrait ? y + 2 : 28, 28, portrait ? 25 : 14}, "Notes");
+  memo.SetText(
+      "Table 12 asked for the bill to be split in three.\nNo nuts in the dessert for the guest "
+      "by the window.");
+  window.Run();
+}
+
+const Screenshot kForms("widgets-forms", Forms);
+
+void Charts() {
+  Window window(FullClient(), "Sales today");
+  Chart chart(window, {1, 1, window.width() - 2, 26}, "Sales by hour");
+  chart.SetGridStyle(3, 0);
+  chart.SetTextStyle(256 + 0, FontSize::kSmall);
+  chart.SetTickStyle(0, 2);
+  ChartSeries& sales = *chart.AddSeries({.style = ChartStyle::kGradientBars,
+                                         .show_values = true,
+                                         .formatter = FormatChartAmount});
+  ChartSeries& last_week = *chart.AddSeries({.style = ChartStyle::kBars});
+  const double kSales[] = {0, 0, 0, 0, 0, 0, 0, 40, 120, 180, 210, 260, 640, 720, 380, 150,
+                           130, 170, 260, 590, 810, 620, 300, 90};
+  for (int hour = 0; hour < 24; ++hour) {
+    sales.AddPoint(Format("%02dh", hour), true, kSales[hour]);
+    last_week.AddPoint(Format("%02dh", hour), true, kSales[hour] * 0.8 + 20 * (hour % 3));
+  }
+  Chart minutes(window, {1, 28, window.width() - 2, 26}, "Covers by minute");
+  ChartSeries& covers = *minutes.AddSeries({.style = ChartStyle::kLines});
+  for (int minute = 0; minute < Chart::kMaxPoints; ++minute) {
+    const double hour = minute / 60.0;
+    covers.AddPoint(Format("%02d:00", minute / 60), minute % 180 == 0,
+                    40 * std::exp(-(hour - 13) * (hour - 13) / 3) +
+                        60 * std::exp(-(hour - 20.5) * (hour - 20.5) / 2));
+  }
+  window.Run();
+}
+
+const Screenshot kCharts("widgets-chart", Charts);
+
+void KeyboardAndGrid() {
+  Window window(FullClient(), "Keys and cells");
+  const bool portrait = GridColumns() < GridRows();
+  TextBox typed(window, {1, 1, 40}, "Name", {.text = "Cafe"});
+  Keyboard keys(window, {1, 8, portrait ? 56 : 50, 22});
+  Keyboard pad(window, {portrait ? 1 : 53, portrait ? 31 : 8, 16, 22}, KeyboardLayout::kNumberPad);
+  Grid grid(window, {portrait ? 19 : 1, portrait ? 31 : 32, portrait ? 38 : 68, 22}, "Stock");
+  grid.Resize(12, 4);
+  grid.SetFixedRows(1);
+  const char* kHeads[] = {"Product", "Unit", "Stock", "Minimum"};
+  for (int c = 0; c < 4; ++c) grid.SetCell(0, c, {.text = kHeads[c]});
+  const char* kProducts[] = {"Rice", "Olive oil", "Potatoes", "Cod", "Lemons", "Milk",
+                             "Coffee beans", "Flour", "Eggs", "Butter", "Sugar"};
+  for (int r = 1; r < 12; ++r) {
+    grid.SetCell(r, 0, {.text = kProducts[r - 1]});
+    grid.SetCell(r, 1, {.text = r % 2 ? "kg" : "l"});
+    grid.SetCell(r, 2, {.text = std::to_string(r * 7 % 23), .align = Justify::kRight,
+                        .editable = true});
+    grid.SetCell(r, 3, {.text = "5", .backcolor = r * 7 % 23 < 5 ? colour::kInvalidField
+                                                                 : colour::kDefault,
+                        .align = Justify::kRight});
+  }
+  window.Run();
+}
+
+const Screenshot kKeyboard("widgets-keys-and-grid", KeyboardAndGrid);
+
+void Dialog() {
+  Window under(FullClient(), "Table 12");
+  for (int i = 0; i < 12; ++i) {
+    under.Add<Botao>({1 + (i % 6) * 11, 1 + (i / 6) * 7, 10, 6}, "Product", i + 1);
+  }
+  Window dialog({20, 18, 32, 14}, "Close the table?");
+  Texto question(dialog, {1, 1}, "The bill of table 12 comes to 48.70.",
+                 {.font = FontSize::kNormal});
+  question.SetWrap(30, 5);
+  StandardButtons buttons(dialog, {9, 7}, 1, 2, kNoCommand, ButtonLayout::kRow);
+  under.show();
+  dialog.Run({.exitable = true});
+}
+
+const Screenshot kDialog("widgets-dialog", Dialog);
 
 }  // namespace

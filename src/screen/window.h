@@ -152,5 +152,9 @@ class Window {
   Ticks typed_at_ = 0;
 };
 
+// When set before a run, the run ends with kNoCommand once that many ticks pass; each run takes it
+// and leaves 0, so that a screen which reads its state again sets it again.
+inline Ticks WindowRefreshTicks = 0;
+
 // Redraws that part of the screen when the window is shown.
 void InvalidateWindowPixels(const Window& window, PixelRect area);

@@ -53,6 +53,7 @@ CommandCode Window::RunLoop(Window* window, const RunOptions& options) {
 
 CommandCode WindowInput::Run(Window* window, const RunOptions& options) {
   const Ticks start = TickClock();
+  const Ticks refresh_after = std::exchange(WindowRefreshTicks, 0);
   if (window) {
     window->SetExitable(options.exitable);
     // What the caller left of the key passed to it last time is not for this run.
@@ -73,6 +74,7 @@ CommandCode WindowInput::Run(Window* window, const RunOptions& options) {
       return left > 0;
     };
     if (options.timeout > 0 && !limit(start + options.timeout)) return kNoCommand;
+    if (refresh_after > 0 && !limit(start + refresh_after)) return kNoCommand;
     if (options.exitable && InactivityTimeout > 0 && !limit(LastInputTick() + InactivityTimeout)) {
       return *Escape();
     }

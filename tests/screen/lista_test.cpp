@@ -178,3 +178,18 @@ TEST(Lista, TheKeyboardMovesTheSelectionAndTypedLettersFindAnItem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Lista, WalksOverItsItems) {
+  Lista list;
+  Fill(list, 3);
+  std::vector<CommandCode> codes;
+  for (const ListItem* item = list.FirstItem(); item; item = list.NextItem(item)) {
+    codes.push_back(item->code);
+  }
+  EXPECT_EQ(codes, (std::vector<CommandCode>{100, 101, 102}));
+  EXPECT_EQ(Lista().FirstItem(), nullptr);
+}
+
+}  // namespace

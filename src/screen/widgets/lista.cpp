@@ -133,6 +133,13 @@ const ListItem* Lista::ItemAt(int index) const {
   return index >= 0 && index < size() ? &items_[index] : nullptr;
 }
 
+const ListItem* Lista::NextItem(const ListItem* item) const {
+  if (!item || items_.empty() || item < items_.data() || item >= items_.data() + items_.size()) {
+    return nullptr;
+  }
+  return ItemAt(static_cast<int>(item - items_.data()) + 1);
+}
+
 int Lista::IndexOfCode(CommandCode code) const {
   const auto found = std::ranges::find(items_, code, &ListItem::code);
   return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());

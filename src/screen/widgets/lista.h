@@ -85,6 +85,9 @@ class Lista : public ScrollView {
   int size() const { return static_cast<int>(items_.size()); }
   bool empty() const { return items_.empty(); }
   const ListItem* ItemAt(int index) const;
+  // A walk over the items in order: null after the last.
+  const ListItem* FirstItem() const { return ItemAt(0); }
+  const ListItem* NextItem(const ListItem* item) const;
   int IndexOfCode(CommandCode code) const;  // -1 when no item has it.
 
   int selected_index() const { return selected_; }  // -1 in an empty list.

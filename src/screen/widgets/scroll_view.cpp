@@ -41,7 +41,7 @@ PixelRect ScrollView::Viewport() const {
   const PixelRect well = Well();
   const int inset = std::max(1, CurrentTheme().Gap());
   PixelRect inside = well.Inset(inset, inset);
-  if (ContentHeight() > inside.height) inside.width = Gutter().x - inside.x;
+  if (ShowsScrollBar() && ContentHeight() > inside.height) inside.width = Gutter().x - inside.x;
   return inside;
 }
 
@@ -70,7 +70,7 @@ void ScrollView::Draw(gtrl_bitmap& bitmap, PixelRect area) const {
     const ClipScope clip(bitmap, viewport);
     DrawContent(bitmap, viewport, {viewport.x, viewport.y - scroll_offset()});
   }
-  if (ContentHeight() <= viewport.height) return;
+  if (!ShowsScrollBar() || ContentHeight() <= viewport.height) return;
 
   const PixelRect gutter = Gutter();
   const int arrow = std::min(gutter.width, gutter.height / 3);
@@ -102,7 +102,9 @@ void ScrollView::PointerDown(PixelPoint point) {
   touch_y_ = point.y;
   touch_offset_ = scroll_offset();
   gesture_ = Gesture::kTap;
-  if (ContentHeight() <= Viewport().height || !Gutter().Contains(point)) return;
+  if (!ShowsScrollBar() || ContentHeight() <= Viewport().height || !Gutter().Contains(point)) {
+    return;
+  }
   const PixelRect gutter = Gutter();
   const int arrow = std::min(gutter.width, gutter.height / 3);
   gesture_ = Gesture::kThumb;

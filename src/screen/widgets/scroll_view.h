@@ -23,6 +23,8 @@ class ScrollView : public Grob {
   virtual std::optional<CommandCode> Tap(int content_y);
   // The arrows and keys scroll by whole lines of this many pixels.
   virtual int LineHeight() const;
+  // Without the bar, only dragging and the keys scroll.
+  virtual bool ShowsScrollBar() const { return true; }
 
   // The area without the caption.
   PixelRect Well() const;
