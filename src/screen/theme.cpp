@@ -337,6 +337,17 @@ void Theme::PaintField(gtrl_bitmap& bitmap, PixelRect area, const FieldLook& loo
             look.state.enabled ? TextOn(fill) : kDisabledText);
 }
 
+PixelRect Theme::CheckBoxText(PixelRect area) const {
+  const int side = std::min(area.height - 2 * Gap(), 2 * Unit());
+  const int left = area.x + Gap() + side + Unit() * 3 / 4;
+  return {left, area.y, area.right() - left, area.height};
+}
+
+FittedText Theme::FitCheckBoxCaption(PixelRect area, std::string_view caption) const {
+  const PixelRect text = CheckBoxText(area);
+  return FitText(caption, Font(FontSize::kNormal), text.width, text.height);
+}
+
 void Theme::PaintCheckBox(gtrl_bitmap& bitmap, PixelRect area, std::string_view caption,
                           bool checked, Colour colour, WidgetState state) const {
   const int side = std::min(area.height - 2 * Gap(), 2 * Unit());
@@ -351,10 +362,8 @@ void Theme::PaintCheckBox(gtrl_bitmap& bitmap, PixelRect area, std::string_view 
     bitmap.FrameRoundRect(box, radius, state.enabled ? kMuted : kDisabledText,
                           std::max(1, Unit() / 8));
   }
-  const PixelRect text = {box.right() + Unit() * 3 / 4, area.y,
-                          area.right() - box.right() - Unit() * 3 / 4, area.height};
-  PaintText(bitmap, text, FitText(caption, Font(FontSize::kNormal), text.width, text.height),
-            Justify::kLeft, true, state.enabled ? kText : kDisabledText);
+  PaintText(bitmap, CheckBoxText(area), FitCheckBoxCaption(area, caption), Justify::kLeft, true,
+            state.enabled ? kText : kDisabledText);
   if (state.focused) PaintFocusRing(bitmap, area);
 }
 

@@ -108,6 +108,7 @@ class Theme {
   PixelRect FieldBox(PixelRect area, const FieldLook& look) const;
   void PaintCheckBox(gtrl_bitmap& bitmap, PixelRect area, std::string_view caption, bool checked,
                      Colour colour, WidgetState state) const;
+  FittedText FitCheckBoxCaption(PixelRect area, std::string_view caption) const;
   void PaintBar(gtrl_bitmap& bitmap, PixelRect area, std::string_view caption, int percent,
                 Colour colour) const;
   void PaintSwatch(gtrl_bitmap& bitmap, PixelRect area, Colour colour, WidgetState state) const;
@@ -121,6 +122,7 @@ class Theme {
 
  private:
   Rgb ButtonFill(const ButtonLook& look) const;
+  PixelRect CheckBoxText(PixelRect area) const;
 
   std::optional<Colour> button_colour_;
   std::optional<Colour> window_colour_;

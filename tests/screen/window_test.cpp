@@ -263,3 +263,21 @@ TEST(Window, TheOperatorFailsACaptionThatDoesNotFit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Window, CodesAreWideAndMayBeNegativeButMinusOneIsInert) {
+  std::vector<CommandCode> codes;
+  constexpr CommandCode kWide = CommandCode{1} << 40;
+  Operator waiter([&] {
+    Window window({0, 0, 40, 10}, "Codes");
+    Botao inert(window, {1, 1, 10, 6}, "Inert", kNoCommand);
+    Botao negative(window, {12, 1, 10, 6}, "Negative", -7);
+    Botao wide(window, {23, 1, 10, 6}, "Wide", kWide);
+    while (codes.size() < 2) codes.push_back(window.Run());
+  });
+  waiter.Press("Inert").Press("Negative").Press("Wide");
+  EXPECT_EQ(codes, (std::vector<CommandCode>{-7, kWide}));
+}
+
+}  // namespace

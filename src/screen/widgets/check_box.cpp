@@ -22,3 +22,7 @@ void CheckBox::Draw(gtrl_bitmap& bitmap, PixelRect area) const {
   CurrentTheme().PaintCheckBox(bitmap, area, TranslateText(caption()), checked_, colour_,
                                {.enabled = enabled(), .held = held(), .focused = focused()});
 }
+
+bool CheckBox::TextFits() const {
+  return !window() || CurrentTheme().FitCheckBoxCaption(area(), TranslateText(caption())).fits;
+}

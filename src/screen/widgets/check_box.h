@@ -18,6 +18,7 @@ class CheckBox : public Grob {
   Colour colour() const { return colour_; }
 
   CommandCode Press() override;
+  bool TextFits() const override;
 
  private:
   Role role() const override { return Role::kControl; }

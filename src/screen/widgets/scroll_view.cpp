@@ -57,6 +57,15 @@ int ScrollView::MaxOffset() const {
 
 int ScrollView::LineHeight() const { return std::max(1, CellHeight() * 2); }
 
+bool ScrollView::TextFits() const {
+  // A heading of columns is fitted column by column, as data is.
+  if (!window() || caption().empty() || caption().find('\t') != std::string::npos) return true;
+  const Theme& theme = CurrentTheme();
+  return theme
+      .FitCaption(CaptionAsRead(caption()), theme.CaptionStrip(area()).Inset(theme.Gap(), 0))
+      .fits;
+}
+
 void ScrollView::DrawHeading(gtrl_bitmap& bitmap, PixelRect heading) const {
   CurrentTheme().PaintCaption(bitmap, heading, CaptionAsRead(caption()), enabled());
 }

@@ -12,6 +12,8 @@ class ScrollView : public Grob {
   // The part of the screen in which the content shows.
   PixelRect Viewport() const;
 
+  bool TextFits() const override;
+
  protected:
   using Grob::Grob;
 

@@ -152,3 +152,14 @@ void TextBox::Draw(gtrl_bitmap& bitmap, PixelRect area) const {
            number && options_.format != FieldFormat::kDate ? Justify::kRight : Justify::kLeft,
        .state = {.enabled = enabled(), .held = held(), .focused = focused()}});
 }
+
+bool TextBox::TextFits() const {
+  if (!window() || caption().empty()) return true;
+  const Theme& theme = CurrentTheme();
+  const PixelRect box = area();
+  const PixelRect strip =
+      options_.caption_width > 0
+          ? PixelRect{box.x, box.y, options_.caption_width * CellWidth() - theme.Gap(), box.height}
+          : theme.CaptionStrip(box).Inset(theme.Gap(), 0);
+  return theme.FitCaption(TranslateText(caption()), strip).fits;
+}

@@ -64,6 +64,7 @@ class TextBox : public Grob {
   // Its code after an edit, kNoCommand when cancelled. A field that only shows answers at once.
   CommandCode Press() override;
   std::string ShownText() const override;
+  bool TextFits() const override;
 
  private:
   Role role() const override;
