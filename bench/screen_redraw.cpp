@@ -56,3 +56,29 @@ const Figure kPress("press", AtMost(0.1), [] {
 });
 
 }  // namespace
+
+namespace {
+
+// A list is as quick to draw with 50,000 items as with fifty.
+const Figure kLongList("list_50000", AtMost(1.5), [] {
+  Window window({0, 0, 60, 50}, "Items");
+  Lista long_list(window, {1, 1, 28, 48}, "Items");
+  Lista short_list(window, {30, 1, 28, 48}, "Items");
+  for (int i = 0; i < 50000; ++i) {
+    ListItem item{.text = "Item\t" + std::to_string(i), .code = i, .amount = i * 0.25};
+    if (i < 50) short_list.AddItem(item);
+    long_list.AddItem(std::move(item));
+  }
+  long_list.SetStyle(ListStyle::kAmounts);
+  short_list.SetStyle(ListStyle::kAmounts);
+  long_list.SelectIndex(25000);
+  window.show();
+  UpdateScreen();
+  const auto redraw = [](Lista& list) {
+    list.Invalidate();
+    UpdateScreen();
+  };
+  return TimeRatio([&] { redraw(long_list); }, [&] { redraw(short_list); });
+});
+
+}  // namespace
