@@ -44,6 +44,7 @@ void Window::hide() {
   if (!shown()) return;
   Invalidate();
   PopWindow(*this);
+  ForgetPointerCapture(*this);
   touched_ = nullptr;
   finger_on_touched_ = false;
 }

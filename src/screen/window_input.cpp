@@ -26,6 +26,10 @@ class WindowInput {
   using Answer = std::optional<CommandCode>;
 
   static CommandCode Run(Window* window, const RunOptions& options);
+  // A window that goes takes its touch with it.
+  static void Forget(const Window& window) {
+    if (captured_ == &window) captured_ = nullptr;
+  }
 
  private:
   using Role = Grob::Role;
@@ -46,6 +50,8 @@ class WindowInput {
   // The window that the finger went down on, until it lifts.
   static inline Window* captured_ = nullptr;
 };
+
+void ForgetPointerCapture(const Window& window) { WindowInput::Forget(window); }
 
 CommandCode Window::RunLoop(Window* window, const RunOptions& options) {
   return WindowInput::Run(window, options);
@@ -132,16 +138,30 @@ WindowInput::Answer WindowInput::Key(Window* window, const RunOptions& options) 
 // answer, kNoCommand for none. A key that it used is taken, unless it starts an entry dialog.
 WindowInput::Answer WindowInput::KeyInWindow(Window& target, KeyEvent key,
                                              const RunOptions& options) {
-  const auto take = [&](Grob& widget) -> Answer {
+  // A key that starts an entry stays for the dialog; one that no dialog took is dropped then.
+  const auto leave_for_entry = [&](Grob& widget) {
     if (!widget.StartsEntry(key)) GetKey();
-    return widget.Press();
+  };
+  const auto drop_if_left = [&] {
+    const std::optional<KeyEvent> next = PeepKey();
+    if (next && next->code == key.code && next->character == key.character) GetKey();
+  };
+  const auto take = [&](Grob& widget) -> Answer {
+    const bool starts_entry = widget.StartsEntry(key);
+    leave_for_entry(widget);
+    const CommandCode code = widget.Press();
+    if (starts_entry) drop_if_left();
+    return code;
   };
 
   Grob* focus = target.focus_;
   if (focus && (!focus->IsShownOnPage() || !focus->enabled())) focus = nullptr;
   if (Grob* wants = focus ? focus : MainControl(target, key); wants && wants->WantsKey(key)) {
-    GetKey();
-    return wants->HandleKey(key).value_or(kNoCommand);
+    const bool starts_entry = wants->StartsEntry(key);
+    leave_for_entry(*wants);
+    const CommandCode code = wants->HandleKey(key).value_or(kNoCommand);
+    if (starts_entry) drop_if_left();
+    return code;
   }
   if (focus && target.focus_ring_ && key.code == key::kEnter) return take(*focus);
 

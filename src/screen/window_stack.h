@@ -38,3 +38,4 @@ void PaintScreen(gtrl_bitmap& bitmap, PixelRect dirty);
 void PushWindow(Window& window, bool deactivate_previous);
 void PopWindow(Window& window);
 bool IsOnScreen(const Window* window);
+void ForgetPointerCapture(const Window& window);

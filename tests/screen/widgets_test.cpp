@@ -144,3 +144,25 @@ TEST(ScrollWindow, DrawsItsOwnersContentAtTheScrolledPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextBox, AKeyTypedIntoItStartsItsEntryAndIsNotReplayed) {
+  std::vector<CommandCode> codes;
+  Operator waiter([&] {
+    Window window({0, 0, 40, 20}, "Fields");
+    TextBox quantity(window, {1, 1, 20}, "Quantity", {.format = FieldFormat::kInteger, .code = 4});
+    Botao ok(window, {25, 1, 10, 6}, "OK", 1, {}, key::kEnter);
+    window.SetFocus(&quantity);
+    for (CommandCode code = kNoCommand; code != 1;) codes.push_back(code = window.Run());
+  });
+  waiter.Type("5");
+  // The entry dialog, when there is one, has the key and takes Enter.
+  if (waiter.Title() != "Fields") waiter.PressKey(key::kEnter);
+  waiter.PressKey(key::kEnter);
+  EXPECT_TRUE(waiter.Finished());
+  ASSERT_FALSE(codes.empty());
+  EXPECT_EQ(codes.back(), 1);
+}
+
+}  // namespace

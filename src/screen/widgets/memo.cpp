@@ -14,6 +14,7 @@ void Memo::SetText(std::string_view text) {
   if (plain == text_) return;
   text_ = std::move(plain);
   wrapped_width_ = -1;
+  measured_width_ = -1;
   Invalidate();
 }
 
@@ -21,6 +22,7 @@ void Memo::SetFont(FontSize font, Colour colour) {
   font_ = font;
   colour_ = colour;
   wrapped_width_ = -1;
+  measured_width_ = -1;
   Invalidate();
 }
 
@@ -38,9 +40,14 @@ int Memo::LineHeight() const { return TextHeight(Font(font_)); }
 int Memo::ContentHeight() const {
   // The wrap needs the viewport, which needs to know whether a scroll bar takes room: wrapped
   // to the full width, the text is at most this high.
-  const int lines = static_cast<int>(
-      (window() ? WrapTextLines(text_, Well().width, Font(font_)) : SplitLines(text_)).size());
-  return lines * LineHeight();
+  const int width = window() ? Well().width : 0;
+  if (width != measured_width_) {
+    const int lines = static_cast<int>(
+        (width > 0 ? WrapTextLines(text_, width, Font(font_)) : SplitLines(text_)).size());
+    measured_height_ = lines * LineHeight();
+    measured_width_ = width;
+  }
+  return measured_height_;
 }
 
 void Memo::DrawContent(gtrl_bitmap& bitmap, PixelRect viewport, PixelPoint origin) const {

@@ -43,4 +43,6 @@ class Memo : public ScrollView {
   bool read_only_ = true;
   mutable std::vector<std::string> lines_;
   mutable int wrapped_width_ = -1;
+  mutable int measured_width_ = -1;
+  mutable int measured_height_ = 0;
 };

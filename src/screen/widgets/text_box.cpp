@@ -138,6 +138,11 @@ bool TextBox::StartsEntry(KeyEvent key) const {
   return options_.editable && static_cast<unsigned char>(key.character) >= ' ';
 }
 
+// Typing into a field that has the focus opens its dialog, with the key as the first typed.
+bool TextBox::WantsKey(KeyEvent key) const {
+  return options_.editable && (key.code == key::kSpace || StartsEntry(key));
+}
+
 void TextBox::Draw(gtrl_bitmap& bitmap, PixelRect area) const {
   const bool number = options_.format != FieldFormat::kText;
   CurrentTheme().PaintField(

@@ -70,6 +70,7 @@ class TextBox : public Grob {
   Role role() const override;
   void Draw(gtrl_bitmap& bitmap, PixelRect area) const override;
   bool StartsEntry(KeyEvent key) const override;
+  bool WantsKey(KeyEvent key) const override;
   std::string ShownValue() const;
   void FitHeight();
 
