@@ -1,0 +1,54 @@
+#include "app/mode_loop.h"
+
+#include "app/login_screen.h"
+#include "backoffice/files_menu.h"
+#include "backoffice/system_menu.h"
+#include "cash/cashier_menu.h"
+#include "core/log.h"
+#include "interfaces/plugins_screen.h"
+#include "screen/toolbar.h"
+#include "service/request_screen.h"
+#include "service/table_map_screen.h"
+
+namespace {
+
+bool IsMode(ToolbarChoice choice) {
+  return choice >= ToolbarChoice::kTableMap && choice <= ToolbarChoice::kSystem;
+}
+
+void RunMode(ToolbarChoice mode) {
+  switch (mode) {
+    case ToolbarChoice::kTableMap: return TableMapMode();
+    case ToolbarChoice::kPlugins: return PluginsMode();
+    case ToolbarChoice::kRequests: return RequestsMode();
+    case ToolbarChoice::kFiles: return FilesMode();
+    case ToolbarChoice::kCashier: return CashierMode();
+    case ToolbarChoice::kSystem: return SystemMode();
+    default: return;
+  }
+}
+
+}  // namespace
+
+void RunModeLoop() {
+  ShowToolbar();
+  ToolbarChoice mode = ToolbarChoice::kTableMap;
+  for (;;) {
+    const std::optional<Login> login = RunLoginScreen(mode);
+    if (ToolbarResult == ToolbarChoice::kEndProgram) break;
+    if (!login) {
+      if (IsMode(ToolbarResult)) mode = ToolbarResult;
+      ClearExitRequest();
+      continue;
+    }
+    // The employee's code is not logged: it may be a card's.
+    LogMessage(LogClass::kFlow, 1, "login %s for mode %d", login->by_card ? "by card" : "by code",
+               static_cast<int>(mode));
+    ClearExitRequest();
+    RunMode(mode);
+    if (ToolbarResult == ToolbarChoice::kEndProgram) break;
+    mode = IsMode(ToolbarResult) ? ToolbarResult : ToolbarChoice::kTableMap;
+    ClearExitRequest();
+  }
+  HideToolbar();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Mode 6: the system menu.
+void SystemMode();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Mode 5: the cashier's menu.
+void CashierMode();

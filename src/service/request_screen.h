@@ -1,0 +1,4 @@
+#pragma once
+
+// Mode 3: requests, by touch or by keyboard.
+void RequestsMode();

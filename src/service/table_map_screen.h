@@ -1,0 +1,4 @@
+#pragma once
+
+// Mode 1: the table map of the employee's areas.
+void TableMapMode();

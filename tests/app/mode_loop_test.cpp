@@ -1,0 +1,51 @@
+#include "app/mode_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "screen/card_read.h"
+#include "screen/toolbar_result.h"
+#include "support/operator.h"
+
+namespace {
+
+TEST(ModeLoop, TypedCodeLogsInAndAMissingModeSaysSo) {
+  Operator waiter([] { RunModeLoop(); });
+  EXPECT_EQ(waiter.Title(), "Login");
+  EXPECT_TRUE(waiter.Shows("Tables: type your code or pass your card"));
+  waiter.Press("1").Press("2").PressKey(key::kEnter);
+  EXPECT_EQ(waiter.Title(), "Warning");
+  EXPECT_TRUE(waiter.Shows("Not available"));
+  waiter.Press("OK");
+  EXPECT_EQ(waiter.Title(), "Login");
+  waiter.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });
+  EXPECT_TRUE(waiter.Finished());
+}
+
+TEST(ModeLoop, KeyboardAloneLogsInWithEitherRowOfDigits) {
+  Operator waiter([] { RunModeLoop(); });
+  waiter.PressKey(2, '1').PressKey(79, '1').PressKey(key::kBackspace).PressKey(80, '2');
+  EXPECT_TRUE(waiter.Shows("**"));
+  waiter.PressKey(key::kEnter);
+  EXPECT_TRUE(waiter.Shows("Not available"));
+  waiter.PressKey(key::kEnter);
+  // Escape clears what was typed, and Enter on nothing does nothing.
+  waiter.PressKey(2, '1').PressKey(key::kEscape).PressKey(key::kEnter);
+  EXPECT_EQ(waiter.Title(), "Login");
+  waiter.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });
+  EXPECT_TRUE(waiter.Finished());
+}
+
+TEST(ModeLoop, ToolbarChoosesTheModeAndACardLogsIn) {
+  Operator waiter([] { RunModeLoop(); });
+  waiter.Press("Files");
+  EXPECT_TRUE(waiter.Shows("Files: type your code or pass your card"));
+  waiter.Do([] { DeliverCardRead(";4711?", CardKind::kMagnetic); });
+  EXPECT_TRUE(waiter.Shows("Not available"));
+  waiter.Press("OK");
+  waiter.Press("Back");
+  EXPECT_TRUE(waiter.Shows("Tables: type your code or pass your card"));
+  waiter.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });
+  EXPECT_TRUE(waiter.Finished());
+}
+
+}  // namespace
