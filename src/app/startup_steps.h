@@ -4,11 +4,11 @@
 // of RunProgram and StopServices. Each wires in the rooms that provide the service.
 
 // Start-up.
-void OpenTerminalTables();  // Data conversions, terminal and configuration tables, the network.
-void StartCounters();       // On the server.
-void StartGraphics();       // The screen, the remote-screen server and the object server.
-void LoadFiles();           // The table dictionary, stored queries, the journal, shared values.
-void ShowLicenceAgreement();
+void OpenTerminalTables();    // Data conversions, terminal and configuration tables, the network.
+void StartCounters();         // On the server.
+void StartGraphics();         // The screen, the remote-screen server and the object server.
+void LoadFiles();             // The table dictionary, stored queries, the journal, shared values.
+void ShowLicenceAgreement();  // Until it is accepted; refusing it ends the program.
 void InitPrinters();
 void InitCardReaders();
 void CreateTables();

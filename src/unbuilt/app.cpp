@@ -12,7 +12,6 @@ void MainModeLoop() {
 }
 
 void StartCounters() {}
-void ShowLicenceAgreement() {}
 void InitPrinters() {}
 void InitCardReaders() {}
 void CreateTables() {}
