@@ -6,6 +6,7 @@
 #include "core/program_end.h"
 #include "core/settings.h"
 #include "core/translation.h"
+#include "tabledb/association_ranking.h"
 #include "tabledb/data_conversions.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/journal.h"
@@ -38,6 +39,7 @@ void OpenTerminalTables() {
 void LoadFiles() {
   if (!IsServerTerminal()) return;
   if (!LoadSharedValues()) LogMessage(LogClass::kFlow, 1, "The shared values were damaged");
+  if (!LoadAssociationRanking()) LogMessage(LogClass::kFlow, 1, "The product ranking was damaged");
   if (!ConvertPaymentParameters()) {
     LogMessage(LogClass::kFlow, 1, "The payment parameters could not be converted");
   }
@@ -46,5 +48,8 @@ void LoadFiles() {
 void StopTables() {
   if (!IsServerTerminal()) return;
   if (!SaveSharedValues()) LogMessage(LogClass::kFlow, 1, "The shared values could not be saved");
+  if (!SaveAssociationRanking()) {
+    LogMessage(LogClass::kFlow, 1, "The product ranking could not be saved");
+  }
   if (!CheckpointJournal()) LogMessage(LogClass::kFlow, 1, "The journal could not be emptied");
 }

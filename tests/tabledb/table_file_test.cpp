@@ -6,6 +6,7 @@
 #include "core/error_queue.h"
 #include "item_table.h"
 #include "support/temporary_site.h"
+#include "tabledb/dictionary/dictionary.h"
 #include "tabledb/journal.h"
 #include "tabledb/open_tables.h"
 
@@ -20,6 +21,14 @@ const std::string kCoffee = "   2Coffee     1.200F          ";
 
 class TableFiles : public testing::Test {
  protected:
+  // The open tables that a test made; the dictionary's are open as well.
+  static std::vector<tabela*> OwnOpenTables() {
+    std::vector<tabela*> tables = OpenTableList();
+    const std::span<tabela* const> dictionary = DictionaryTables();
+    std::erase_if(tables, [&](tabela* table) { return std::ranges::count(dictionary, table) > 0; });
+    return tables;
+  }
+
   std::vector<std::string> Messages() {
     std::vector<std::string> texts;
     while (const auto message = TakeQueuedMessage()) texts.push_back(message->text);
@@ -95,7 +104,7 @@ TEST_F(TableFiles, OpensByNameFromATemplateWithTheTildeFallback) {
   EXPECT_EQ(day.size(), 1);
   EXPECT_EQ(site.Read("files/data/item20260314.000"), ItemLines({kTea}));
   EXPECT_FALSE(site.Has("files/data/item20260314.000~"));
-  EXPECT_THAT(OpenTableList(), ElementsAre(&day));
+  EXPECT_THAT(OwnOpenTables(), ElementsAre(&day));
   EXPECT_EQ(FindOpenTable("item20260314"), &day);
 
   const auto missing = Table<ItemRow>::OpenByName("files.data.none");
@@ -125,7 +134,7 @@ TEST_F(TableFiles, ArchivesMayBeCompressedAndOpenTwice) {
 TEST_F(TableFiles, FindsOpenTablesByEveryName) {
   Table<ItemRow> items({.object = "gtrlitem", .name = "files.data.item", .aliases = {"stock"}});
   Table<ItemRow> other({.object = "gtrlother", .name = "files.data.other"});
-  EXPECT_THAT(OpenTableList(), ElementsAre(&items, &other));
+  EXPECT_THAT(OwnOpenTables(), ElementsAre(&items, &other));
   for (const std::string_view name : {"GTRLITEM", "files.data.item", "Stock", "item"}) {
     EXPECT_EQ(FindOpenTable(name), &items) << name;
   }
