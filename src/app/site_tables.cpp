@@ -8,9 +8,9 @@
 #include "core/translation.h"
 #include "tabledb/association_ranking.h"
 #include "tabledb/data_conversions.h"
+#include "tabledb/dictionary/dictionary.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/journal.h"
-#include "tabledb/open_tables.h"
 #include "tabledb/shared_values.h"
 
 namespace {
@@ -31,7 +31,7 @@ void CheckTerminalRow() {
 void OpenTerminalTables() {
   // On the server this first brings the files up to date with the journal.
   if (IsServerTerminal()) LogMessage(LogClass::kFlow, 1, "recovering lost transactions");
-  if (!OpenDictionaryTables()) LogMessage(LogClass::kFlow, 1, "A table could not be read whole");
+  if (!RegisterTableDictionary()) LogMessage(LogClass::kFlow, 1, "A table could not be read whole");
   CheckTerminalRow();
   LoadSiteConfiguration();
 }

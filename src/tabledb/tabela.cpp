@@ -5,6 +5,7 @@
 
 #include "core/error_queue.h"
 #include "core/file.h"
+#include "core/format.h"
 #include "core/money.h"
 #include "core/translation.h"
 #include "tabledb/open_tables.h"
@@ -227,8 +228,16 @@ std::optional<Record> tabela::FindForeignRow(RowView row, std::string_view field
   if (foreign == info().foreign_keys.end()) return std::nullopt;
   const tabela* other = FindOpenTable(foreign->table);
   if (!other) return std::nullopt;
-  const FieldValue value = row.Value(index);
-  const std::optional<RowView> found = other->FindByKey(std::span(&value, 1));
+  std::vector<FieldValue> keys;
+  if (!foreign->leading_key.empty()) keys.emplace_back(foreign->leading_key);
+  keys.push_back(row.Value(index));
+  std::optional<RowView> found;
+  if (!foreign->code_format.empty()) {
+    std::vector<FieldValue> formatted = keys;
+    formatted.back() = Format(foreign->code_format, row.Int(index));
+    found = other->FindByKey(formatted);
+  }
+  if (!found) found = other->FindByKey(keys);
   return found ? std::optional(Record(other->schema(), *found)) : std::nullopt;
 }
 

@@ -18,6 +18,9 @@ struct ForeignKey {
   // When the other table's first key is fixed and the field gives the second, as a parameter type
   // ("NACS") does for the parameter table's code.
   std::string leading_key;
+  // How some writers put the field's number into that text key ("%3d"); the plain number is tried
+  // next.
+  std::string code_format;
 };
 
 // What the dictionary says of a table, besides its fields.

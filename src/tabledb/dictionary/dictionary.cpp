@@ -14,6 +14,7 @@
 #include "tabledb/dictionary/people.h"
 #include "tabledb/dictionary/printing.h"
 #include "tabledb/dictionary/site.h"
+#include "tabledb/open_tables.h"
 
 std::span<tabela* const> DictionaryTables() {
   // Naming every table here also brings each topic into the program, so that none is missing
@@ -76,11 +77,9 @@ std::span<tabela* const> DictionaryTables() {
 }
 
 bool RegisterTableDictionary() {
-  bool sound = true;
-  for (tabela* table : DictionaryTables()) {
-    if (!table->name().empty()) sound = table->Open() && sound;
-  }
-  return sound;
+  // Naming the tables links every topic into the program, so that each table is open.
+  static_cast<void>(DictionaryTables());
+  return OpenDictionaryTables();
 }
 
 std::string ArchivedTableName(const tabela& table, DayNumber day, int store) {

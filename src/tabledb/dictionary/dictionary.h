@@ -12,8 +12,8 @@
 // Every table of the dictionary, the configuration keys' among them.
 std::span<tabela* const> DictionaryTables();
 
-// Registers the dictionary's tables and reads their files. False when one is unreadable or
-// damaged; the sound rows are loaded all the same.
+// Registers the dictionary's tables and reads their files, as OpenDictionaryTables does. False when
+// one is unreadable or damaged; the sound rows are loaded all the same.
 bool RegisterTableDictionary();
 
 // The name under which the day close archives a table that has an archive letter, such as

@@ -22,6 +22,6 @@ Table<ClientRow> gtrlmcli({
                      {"monolevel_client", "gtrlmcli"},
                      {"discount_group", "gtrltprm", "GDSC"},
                      {"quality", "gtrltprm", "QCLI"},
-                     {"zone", "gtrltprm", "ZONA"}},
+                     {"zone", "gtrltprm", "ZONA", "%3d"}},
 });
 Table<FiscalDataRow> fiscaldata({.object = "fiscaldata", .name = "files.data.fiscaldata"});

@@ -83,6 +83,24 @@ TEST_F(Dictionary, TablesAreFoundByTheirNamesAndAliases) {
   EXPECT_EQ(FindOpenTable("nosuchtable"), nullptr);
 }
 
+TEST_F(Dictionary, CodesOfTheParameterTableAreFoundUnderTheirType) {
+  for (const ParamRow& row : {ParamRow{"GDSC", "2", "Staff"}, ParamRow{"QCLI", "2", "Gold"},
+                              ParamRow{"ZONA", "  7", "Centre"}, ParamRow{"ZONA", "8", "North"}}) {
+    ASSERT_TRUE(gtrltprm.Insert(row));
+  }
+  ClientRow client{.code = 1, .discount_group = 2, .quality = 3, .zone = 7};
+  const auto description = [&](std::string_view field) {
+    const auto found = gtrlmcli.FindForeignRow(ToRecord(client), field);
+    return found ? found->view().Text("description") : "(none)";
+  };
+  EXPECT_EQ(description("discount_group"), "Staff");
+  EXPECT_EQ(description("quality"), "(none)");
+  EXPECT_EQ(description("zone"), "Centre");
+  client.zone = 8;
+  EXPECT_EQ(description("zone"), "North");
+  EXPECT_EQ(description("name"), "(none)");
+}
+
 // Each name, alias and archive letter leads to one table only.
 TEST_F(Dictionary, NamesAndArchiveLettersAreNeverShared) {
   std::set<std::string> names;
