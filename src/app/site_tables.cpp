@@ -37,9 +37,10 @@ void OpenTerminalTables() {
 }
 
 void LoadFiles() {
-  if (!IsServerTerminal()) return;
+  // Every terminal starts from what the server kept; the server alone writes it back.
   if (!LoadSharedValues()) LogMessage(LogClass::kFlow, 1, "The shared values were damaged");
   if (!LoadAssociationRanking()) LogMessage(LogClass::kFlow, 1, "The product ranking was damaged");
+  if (!IsServerTerminal()) return;
   if (!ConvertPaymentParameters()) {
     LogMessage(LogClass::kFlow, 1, "The payment parameters could not be converted");
   }
