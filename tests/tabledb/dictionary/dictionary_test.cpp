@@ -44,6 +44,21 @@ TEST_F(Dictionary, AParameterRowIsOneLineOfFixedColumns) {
   EXPECT_EQ(file.substr(34, 10), "     23.00");
 }
 
+// The option words and the payment method outgrow the digits that their fields were given.
+TEST_F(Dictionary, AnAreaKeepsEveryOptionAndAnyPaymentMethod) {
+  ASSERT_TRUE(RegisterTableDictionary());
+  AreaRow area{.code = 3, .description = "Terrace"};
+  area.mloc_autf = Flags<AreaOption>::FromBits(0x3FFFFFFF);
+  area.mloc_aut2 = Flags<AreaOption2>::FromBits(0x7F);
+  area.payment_type = 99;
+  ASSERT_TRUE(gtrltloc.Insert(area));
+  ASSERT_TRUE(gtrltloc.Save());
+
+  ASSERT_TRUE(gtrltloc.Open());
+  EXPECT_EQ(gtrltloc.FindByKey(3), area);
+  EXPECT_TRUE(gtrltloc.RowOrEmpty(3).mloc_autf.Has(AreaOption::kAskNewTableAfterRequest));
+}
+
 // Other terminals and the server's counters read these rows from messages byte for byte.
 TEST_F(Dictionary, DocumentRowsHaveTheSizesThatMessagesCarry) {
   EXPECT_EQ(MessageRowSize(*fdocheader.schema()), 88u);
