@@ -66,7 +66,7 @@ std::optional<SharedValue> Find(std::string_view name) {
 
 void Store(std::string_view name, const SharedValue& value, Broadcast broadcast) {
   if (name.empty() || name.size() > kSharedNameLength) {
-    LogMessage(LogClass::kData, 2, "Shared value name too long: %s", std::string(name));
+    LogMessage(LogClass::kData, 2, "Shared value not kept, its name is \"%s\"", std::string(name));
     return;
   }
   SharedValues& shared = Values();
