@@ -19,7 +19,7 @@
 std::span<tabela* const> DictionaryTables() {
   // Naming every table here also brings each topic into the program, so that none is missing
   // from the list of open tables.
-  static const std::array<tabela*, 52> tables = {
+  static const auto tables = std::to_array<tabela*>({
       &gtrlsc01,
       &gtrltprm,
       &fdocheader,
@@ -72,7 +72,7 @@ std::span<tabela* const> DictionaryTables() {
       &gtrldlvr,
       &gtrltrct,
       &doccounter,
-  };
+  });
   return tables;
 }
 
