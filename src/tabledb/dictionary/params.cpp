@@ -1,6 +1,6 @@
 #include "tabledb/dictionary/params.h"
 
-// Its file keeps the table's own name under the registered name's folder.
+// Queries and imports know it as "param", and its file as gtrltprm.000.
 Table<ParamRow> gtrltprm({
     .object = "gtrltprm",
     .name = "files.data.gtrltprm",
