@@ -243,6 +243,12 @@ std::optional<Record> tabela::FindForeignRow(RowView row, std::string_view field
 
 namespace {
 
+void ReportUnfit(RowView row, int field, std::string_view table) {
+  QueueErrorDialog(ErrorType::kDatabase,
+                   TranslateText("The value %s does not fit the field %s of the table %s.",
+                                 row.Text(field), row.schema().fields()[field].name, table));
+}
+
 // A stored table holds what its file can: numbers rounded to their decimals, and none that does
 // not fit its columns.
 std::optional<Record> Storable(const TableState& table, RowView row, ChangedField changed) {
@@ -259,10 +265,7 @@ std::optional<Record> Storable(const TableState& table, RowView row, ChangedFiel
   }
   int unfit = kNoField;
   if (!FormatTableLine(record, &unfit)) {
-    QueueErrorDialog(ErrorType::kDatabase,
-                     TranslateText("The value %s does not fit the field %s of the table %s.",
-                                   record.view().Text(unfit), table.schema->fields()[unfit].name,
-                                   table.info.name));
+    ReportUnfit(record, unfit, table.info.name);
     NoteRefusedRow();
     return std::nullopt;
   }
@@ -441,6 +444,33 @@ int tabela::NewKey() const {
   }
   if (KeySource()) return KeySource()(name(), static_cast<int>(highest));
   return static_cast<int>(highest + 1);
+}
+
+void tabela::CopyTo(tabela& destination, bool with_rows) const {
+  if (&destination == this) return;
+  tabela copy(schema());
+  if (with_rows) copy.state_->rows = state_->visible();
+  destination = std::move(copy);
+}
+
+void tabela::SetStructure(std::vector<FieldDef> fields) { *this = tabela(std::move(fields)); }
+
+bool tabela::SaveTo(std::string_view path, Flags<FileFlag> flags) const {
+  if (empty()) return !NetFileExists(path) || NetRemoveFile(path);
+  std::string lines;
+  for (const RowView row : *this) {
+    int unfit = kNoField;
+    const std::optional<std::string> line = FormatTableLine(row, &unfit);
+    if (!line) {
+      ReportUnfit(row, unfit, path);
+      return false;
+    }
+    lines += *line;
+    lines += "\r\n";
+  }
+  if (ReplaceFile(path, lines, flags)) return true;
+  QueueErrorDialog(ErrorType::kFile, TranslateText("Writing file: %s", path));
+  return false;
 }
 
 bool tabela::Save() { return !state_->stored() || SaveTable(state_, false); }

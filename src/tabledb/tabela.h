@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file.h"
 #include "tabledb/record.h"
 #include "tabledb/row_store.h"
 
@@ -110,6 +111,8 @@ class tabela {
   RowRange KeyRange(std::span<const FieldValue> leading_keys) const;
   std::optional<RowView> FindByKey(std::span<const FieldValue> keys) const;
   std::optional<RowView> FindByKeyRow(RowView key) const;
+  // The stored row with that key, read in place.
+  std::optional<RowView> LookupKeyRow(RowView key) const { return FindByKeyRow(key); }
   // The indexes of the first `limit` rows that match, as FieldMatches has it.
   std::vector<int> MatchingRows(std::span<const FieldMatch> matches, int limit = INT32_MAX) const;
   std::optional<RowView> FindByFields(std::span<const FieldMatch> matches) const;
@@ -128,6 +131,10 @@ class tabela {
   void Clear();
   // Makes the rows equal to those of a table of the same layout.
   bool SyncFrom(const tabela& source);
+  // Gives the destination these fields and, if asked, these rows.
+  void CopyTo(tabela& destination, bool with_rows) const;
+  // The fields of a table that has no rows yet.
+  void SetStructure(std::vector<FieldDef> fields);
   // Applies the rows erased and added, and the fields changed, between two copies. Returns whether
   // anything changed.
   bool MergeEdits(const tabela& original, const tabela& final);
@@ -139,6 +146,9 @@ class tabela {
   [[nodiscard]] bool Save();
   // The same, and the file is written anew in key order.
   [[nodiscard]] bool SaveWholeFile();
+  // Every row as the lines of a table file at that path, durable on return, compressed with
+  // FileFlag::kGzip. Without rows the file is removed.
+  [[nodiscard]] bool SaveTo(std::string_view path, Flags<FileFlag> flags = {}) const;
   // Reads the file again, dropping unsaved changes. False when it is unreadable or damaged; the
   // sound rows are loaded all the same.
   bool Open();

@@ -119,6 +119,24 @@ TEST(Tabela, ACopySharesRowsUntilOneWritesAndIteratorsKeepTheirRows) {
   EXPECT_TRUE(copy.name().empty());
 }
 
+TEST(Tabela, CopyToGivesTheStructureAndTheRowsIfAsked) {
+  Table<ItemRow> items;
+  ASSERT_TRUE(items.Insert({.code = 1}));
+  tabela empty;
+  items.CopyTo(empty, false);
+  EXPECT_EQ(empty.field_count(), items.field_count());
+  EXPECT_TRUE(empty.empty());
+  tabela full;
+  items.CopyTo(full, true);
+  EXPECT_EQ(full.size(), 1);
+  ASSERT_TRUE(full.LookupKeyRow(ToRecord(ItemRow{.code = 1})));
+  EXPECT_FALSE(full.LookupKeyRow(ToRecord(ItemRow{.code = 2})));
+
+  full.SetStructure({{"only", field::C(3)}});
+  EXPECT_EQ(full.field_count(), 1);
+  EXPECT_TRUE(full.empty());
+}
+
 TEST(Tabela, ChangeCounterMovesWithEveryChange) {
   Table<ItemRow> items;
   const std::uint64_t before = items.change_counter();

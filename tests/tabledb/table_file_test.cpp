@@ -142,3 +142,40 @@ TEST_F(TableFiles, FindsOpenTablesByEveryName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TableFiles, SaveToWritesEveryRowOrRemovesTheFile) {
+  Table<ItemRow> items;
+  ASSERT_TRUE(
+      items.InsertOrUpdate({.code = 1, .name = "Tea", .price = 0.8}, ChangedField::kAsGiven));
+  ASSERT_TRUE(items.SaveTo("files/data/copy.000"));
+  EXPECT_EQ(site.Read("files/data/copy.000"), ItemLines({kTea}));
+
+  ASSERT_TRUE(items.SaveTo("files/data/packed.000", FileFlag::kGzip));
+  const auto packed = Table<ItemRow>::OpenByName("files.data.packed");
+  EXPECT_EQ(packed.Rows(), items.Rows());
+
+  // A query result may hold what no file can.
+  ASSERT_TRUE(items.Insert({.code = 2, .price = 123456}));
+  EXPECT_FALSE(items.SaveTo("files/data/copy.000"));
+  EXPECT_EQ(site.Read("files/data/copy.000"), ItemLines({kTea}));
+  DiscardQueuedMessages();
+
+  items.Clear();
+  ASSERT_TRUE(items.SaveTo("files/data/copy.000"));
+  EXPECT_FALSE(site.Has("files/data/copy.000"));
+}
+
+TEST_F(TableFiles, StartUpRecoversTheJournalAndOpensEveryTable) {
+  site.Write(std::string(kPath), ItemLines({kTea}));
+  Table<ItemRow> items(ItemInfo());
+  Table<ItemRow> memory_only({.object = "gtrlmem"});
+  ASSERT_TRUE(memory_only.Insert({.code = 4}));
+  EXPECT_TRUE(OpenDictionaryTables());
+  EXPECT_EQ(items.size(), 1);
+  EXPECT_EQ(memory_only.size(), 1);
+  EXPECT_TRUE(site.Has("temp/transact.log"));
+}
+
+}  // namespace
