@@ -255,11 +255,17 @@ std::optional<TableChanges> ReadChanges(const TableRecord& record, const SchemaP
   return changes;
 }
 
-void ApplyChanges(TableState& table, const TableChanges& changes) {
+enum class LocalChanges { kGiveWay, kStand };
+
+// With kStand, a row that this terminal has changed and not yet sent keeps its change: the server
+// will order that change after this one.
+void ApplyChanges(TableState& table, const TableChanges& changes,
+                  LocalChanges local = LocalChanges::kGiveWay) {
   if (changes.record->flags.Has(TableRecordFlag::kCleared)) {
     table.rows = std::make_shared<RowStore>(table.schema);
   }
   for (const auto& [change, row] : changes.rows) {
+    if (local == LocalChanges::kStand && HasLocalChange(table, KeyBytes(row))) continue;
     if (change == LineChange::kPut) {
       table.PutLive(Record(table.schema, row));
     } else {
@@ -515,7 +521,7 @@ bool OnTransactionMessage(ByteSpan sealed) {
     tables.emplace_back(std::move(listed), std::move(*changes));
   }
   for (const auto& [listed, changes] : tables) {
-    for (TableState* state : listed) ApplyChanges(*state, changes);
+    for (TableState* state : listed) ApplyChanges(*state, changes, LocalChanges::kStand);
   }
   FileHolderCommit::Announce(*records, ChangeOrigin::kNetwork);
   for (const auto& [listed, changes] : tables) {

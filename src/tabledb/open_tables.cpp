@@ -48,7 +48,8 @@ std::vector<tabela*> OpenTableList() {
 }
 
 tabela* FindOpenTable(std::string_view name) {
-  const std::vector<tabela*> tables = OpenTableList();
+  std::vector<tabela*> tables;
+  for (TableState* table : Listed()) tables.push_back(table->owner);
   // The most telling names first: an alias must not hide a table's own name.
   const auto find = [&](auto matches) -> tabela* {
     const auto found = std::ranges::find_if(tables, [&](tabela* t) { return matches(t->info()); });

@@ -71,6 +71,8 @@ void ResumeEdit(TableState& table, TableState::Edit edit);
 void NoteRowChange(const std::shared_ptr<TableState>& table, RowView row_with_key);
 void NoteWholeChange(const std::shared_ptr<TableState>& table);
 void NoteRefusedRow();
+// Whether the row with that key has changed here since it was last stored or sent.
+bool HasLocalChange(const TableState& table, const std::string& key);
 [[nodiscard]] bool SaveTable(const std::shared_ptr<TableState>& table, bool whole_file);
 // How deep the IndependentWork nests: an edit session is seen only at the depth it began.
 int WorkDepth();

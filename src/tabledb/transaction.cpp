@@ -122,6 +122,15 @@ void NoteWholeChange(const std::shared_ptr<TableState>& table) {
   Touched(work, table).rows.all = true;
 }
 
+bool HasLocalChange(const TableState& table, const std::string& key) {
+  if (table.unsaved.all || table.unsaved.keys.contains(key)) return true;
+  return std::ranges::any_of(Works(), [&](const Work& work) {
+    return std::ranges::any_of(work.touched, [&](const TouchedTable& touched) {
+      return touched.table.get() == &table && (touched.rows.all || touched.rows.keys.contains(key));
+    });
+  });
+}
+
 void NoteRefusedRow() {
   if (!Current().levels.empty()) Current().failed = true;
 }

@@ -93,6 +93,25 @@ TEST_F(Replicating, AClientAppliesWhatTheServerPassesOnAndRunsTheCallbacks) {
   EXPECT_THAT(codes, ElementsAre(2, 9));
 }
 
+TEST_F(Replicating, ARowChangedHereAndNotYetSentKeepsItsChange) {
+  BecomeClient();
+  Table<ItemRow> items(ItemInfo());
+  ASSERT_TRUE(items.Insert({.code = 1, .name = "Tea"}));
+  ASSERT_TRUE(items.Insert({.code = 2, .name = "Milk"}));
+  ASSERT_TRUE(items.Save());
+  const Bytes echo = sent.back();
+  ASSERT_TRUE(items.Update({.code = 1, .name = "Green"}));
+  ASSERT_TRUE(items.Erase({.code = 2}));
+  ASSERT_TRUE(OnTransactionMessage(echo));
+  EXPECT_EQ(items.FindByKey(1)->name, "Green");
+  EXPECT_FALSE(items.ExistsByKey(2));
+  // Once sent, what the server passes on stands again.
+  ASSERT_TRUE(items.Save());
+  ASSERT_TRUE(OnTransactionMessage(sent.back()));
+  EXPECT_EQ(items.FindByKey(1)->name, "Green");
+  EXPECT_FALSE(items.ExistsByKey(2));
+}
+
 TEST_F(Replicating, AServerThatRefusesUndoesTheTransaction) {
   BecomeClient(false);
   Table<ItemRow> items(ItemInfo());
