@@ -25,6 +25,7 @@ constexpr std::size_t kLargestEntry = std::size_t{1} << 30;
 constexpr std::uint32_t kJournalMagic = 0x314E4A47;  // "GJN1"
 constexpr std::int64_t kHeaderSize = 16;
 constexpr std::size_t kEntryFrameSize = 16;
+constexpr std::size_t kLongestTableName = 63;  // As a transaction carries it.
 
 struct JournalEntry {
   Bytes sealed;
@@ -283,7 +284,13 @@ class FileHolderCommit {
       : records_(records), authors_(std::move(authors)) {}
 
   bool Run(ChangeOrigin origin) {
-    if (!Plan()) return false;
+    if (!Plan()) {
+      if (origin == ChangeOrigin::kThisTerminal) {
+        QueueErrorDialog(ErrorType::kDatabase,
+                         TranslateText("Two open tables of one name have different fields."));
+      }
+      return false;
+    }
     Journal& journal = TheJournal();
     if (!journal.Open()) return Fail();
     entry_.sealed = SealTransaction(records_);
@@ -479,6 +486,11 @@ bool StoreTransaction(const PendingTransaction& transaction) {
   std::vector<TableState*> authors;
   for (const TouchedTable& touched : transaction.tables) {
     if (touched.rows.empty() && !touched.whole_file) continue;
+    if (touched.table->info.name.size() > kLongestTableName) {
+      QueueErrorDialog(ErrorType::kDatabase,
+                       TranslateText("The table name %s is too long.", touched.table->info.name));
+      return false;
+    }
     records.emplace_back(RecordOf(touched));
     authors.push_back(touched.table.get());
   }

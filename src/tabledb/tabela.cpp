@@ -115,7 +115,7 @@ tabela& tabela::operator=(tabela other) noexcept {
   }
   // A stored table keeps its name, file and watchers, and takes the other's rows as changes.
   if (mine.edit) CancelEdit();
-  NoteWholeChange(state_);
+  if (mine.stored()) NoteWholeChange(state_);
   mine.schema = other.schema();
   mine.rows = other.state_->visible();
   if (!mine.schema->HasLayoutOf(*other.schema()) && mine.file) mine.file->MarkStale();

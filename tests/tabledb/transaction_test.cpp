@@ -155,6 +155,27 @@ TEST_F(Transactions, CallbacksRunAtOnceAndAfterEverySave) {
   EXPECT_EQ(calls, 3);
 }
 
+TEST_F(Transactions, AStoredTableGivenAnotherTablesRowsKeepsItsNameAndStoresThem) {
+  ASSERT_TRUE(items.Insert({.code = 1}));
+  ASSERT_TRUE(items.Save());
+  Table<ItemRow> result;
+  ASSERT_TRUE(result.Insert({.code = 5}));
+  static_cast<tabela&>(items) = result;
+  EXPECT_EQ(items.name(), "files.data.item");
+  ASSERT_TRUE(items.Save());
+  EXPECT_THAT(StoredCodes(), ElementsAre(5));
+
+  // A table of the dictionary that lives in memory has nothing to store.
+  Table<ItemRow> in_memory({.object = "gtrlmem"});
+  static_cast<tabela&>(in_memory) = result;
+  EXPECT_EQ(in_memory.size(), 1);
+  ASSERT_TRUE(in_memory.Save());
+  Transaction transaction;
+  static_cast<tabela&>(in_memory) = Table<ItemRow>();
+  ASSERT_TRUE(transaction.Commit());
+  EXPECT_FALSE(site.Has(".000"));
+}
+
 class EditSessions : public Transactions {};
 
 TEST_F(EditSessions, ReadersSeeTheWorkingCopyAndCancelDropsIt) {
