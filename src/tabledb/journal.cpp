@@ -380,7 +380,7 @@ class FileHolderCommit {
         if (write->mode == WriteMode::kAppend) {
           auto [end, fresh] = ends.try_emplace(ToLower(write->path), 0);
           if (fresh) {
-            File file(write->path, FileMode::kRead);
+            File file(write->path, FileMode::kRead, FileFlag::kAsStored);
             end->second = file.is_open() ? file.size() : 0;
           }
           write->offset = static_cast<std::uint32_t>(end->second);

@@ -144,7 +144,7 @@ TEST(Durability, ACutAtEveryStepKeepsExactlyTheAcknowledgedTransactions) {
 
 TEST(Durability, ACutInsideTheRecoveryIsRecoveredInTurn) {
   const std::vector<State> expected = ExpectedStates();
-  for (int step = 0;; step += 3) {
+  for (int step = 0;; ++step) {
     TemporarySite site;
     WriteStartingFiles(site);
     TestDisk disk;
