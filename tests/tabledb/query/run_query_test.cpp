@@ -192,13 +192,15 @@ TEST(RunQuery, ReadsTheListsOfScreensAndMaps) {
   EXPECT_EQ(RowTexts(*names), (Texts{{"3", "Ana"}, {"1", "rita"}}));
 }
 
-TEST(RunQuery, NamesTheDictionaryTablesAndOnlyReadsThem) {
+TEST(RunQuery, NamesTheStoredTablesAndOnlyReadsThem) {
   TemporarySite site;
-  ASSERT_TRUE(gtrltprm.Insert({.param_type = "TIVA", .code = "1", .description = "Normal"}));
-  ASSERT_TRUE(gtrltprm.Insert({.param_type = "TIVA", .code = "2", .description = "Reduced"}));
-  ASSERT_TRUE(gtrltprm.Insert({.param_type = "ZONA", .code = "1", .description = "North"}));
-  const std::uint64_t before = gtrltprm.change_counter();
-  for (const char* name : {"param", "GTRLTPRM", "files.data.param"}) {
+  Table<ParamRow> params(
+      TableInfo{.object = "gtrltest", .name = "files.data.param_test", .aliases = {"param"}});
+  ASSERT_TRUE(params.Insert({.param_type = "TIVA", .code = "1", .description = "Normal"}));
+  ASSERT_TRUE(params.Insert({.param_type = "TIVA", .code = "2", .description = "Reduced"}));
+  ASSERT_TRUE(params.Insert({.param_type = "ZONA", .code = "1", .description = "North"}));
+  const std::uint64_t before = params.change_counter();
+  for (const char* name : {"param", "GTRLTEST", "files.data.param_test"}) {
     SCOPED_TRACE(name);
     const QueryResult result = RunQuery(
         Format("t = AddRecord(%s, TIVA, 3, Added)\nSelect(Filter(t, param_type, =, TIVA), code, "
@@ -208,8 +210,8 @@ TEST(RunQuery, NamesTheDictionaryTablesAndOnlyReadsThem) {
     EXPECT_EQ(RowTexts(*result), (Texts{{"1", "Normal"}, {"2", "Reduced"}, {"3", "Added"}}));
     EXPECT_TRUE(result->name().empty());
   }
-  EXPECT_EQ(gtrltprm.change_counter(), before);
-  EXPECT_EQ(gtrltprm.size(), 3);
+  EXPECT_EQ(params.change_counter(), before);
+  EXPECT_EQ(params.size(), 3);
 }
 
 TEST(RunQuery, ReturnsAndQueuesEveryFailure) {
