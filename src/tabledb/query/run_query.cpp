@@ -206,15 +206,7 @@ class QueryRun {
       }
       return Charge(SortTable(table, keys), read);
     }
-    if (operation == "GROUP") {
-      std::vector<GroupOperation> operations;
-      for (const std::string& word : *words) {
-        const auto parsed = GroupOperationFromName(word);
-        if (!parsed) return RefuseQuery("GROUP: invalid operation name");
-        operations.push_back(*parsed);
-      }
-      return Charge(GroupTable(table, operations), read);
-    }
+    if (operation == "GROUP") return Charge(GroupTable(table, ::Join(*words, ",")), read);
     if (operation == "FIRST") {
       if (words->size() != 1) return refuse_count();
       const auto count = ParseQueryInteger(words->front());

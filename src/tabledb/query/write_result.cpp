@@ -62,6 +62,13 @@ bool WriteResultToTable(const tabela& result, TableAction action, tabela& target
     records.push_back(std::move(record));
   }
 
+  // All or nothing: a refused row puts back the rows as they were.
+  const tabela before = target;
+  const auto refused = [&] {
+    target.SyncFrom(before);
+    return false;
+  };
+
   if (action == TableAction::kDelete) {
     for (const Record& record : records) target.Erase(record);
     return true;
@@ -77,7 +84,7 @@ bool WriteResultToTable(const tabela& result, TableAction action, tabela& target
   for (const Record& record : records) {
     const auto stored = schema.keys().empty() ? std::nullopt : target.FindByKeyRow(record);
     if (stored && *stored == record.view()) continue;
-    if (!target.InsertOrUpdate(record)) return false;
+    if (!target.InsertOrUpdate(record)) return refused();
   }
   return true;
 }

@@ -16,6 +16,6 @@ std::optional<TableAction> TableActionMode(std::string_view name);
 
 // Writes the rows of a query's result into a table, matching fields by name and converting their
 // types. Fields that the table lacks are ignored, and a row keeps the fields that the result lacks.
-// Refused when the result lacks one of the table's key fields, or when the table refuses a row;
-// the table is not saved here.
+// Refused when the result lacks one of the table's key fields, or when the table refuses a row,
+// and then the table is left as it was. The table is not saved here.
 [[nodiscard]] bool WriteResultToTable(const tabela& result, TableAction action, tabela& target);

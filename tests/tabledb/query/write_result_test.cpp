@@ -4,12 +4,14 @@
 
 #include "core/error_queue.h"
 #include "query_fixtures.h"
+#include "support/temporary_site.h"
 #include "tabledb/dictionary/params.h"
 
 namespace {
 
-Table<ParamRow> Params() {
-  Table<ParamRow> params;
+// In memory, unless it has a name.
+Table<ParamRow> Params(TableInfo info = {}) {
+  Table<ParamRow> params(std::move(info));
   EXPECT_TRUE(params.Insert(
       {.param_type = "TIVA", .code = "1", .description = "Normal", .param_value = 23}));
   EXPECT_TRUE(params.Insert(
@@ -66,6 +68,18 @@ TEST(WriteResultToTable, RefusesAResultWithoutTheKey) {
   const auto queued = TakeQueuedMessage();
   ASSERT_TRUE(queued);
   EXPECT_THAT(queued->text, testing::HasSubstr("param_type"));
+}
+
+// A stored table holds only what its file can hold.
+TEST(WriteResultToTable, WritesNothingWhenTheTableRefusesARow) {
+  TemporarySite site;
+  Table<ParamRow> params = Params({.object = "params", .name = "files.data.param_test"});
+  const tabela values = MakeTable(
+      {{"param_type", field::C(4)}, {"code", field::C(10)}, {"param_value", field::N(12, 2)}},
+      {{"TIVA", "1", 13.0}, {"TIVA", "2", 1e9}, {"TIVA", "4", 1.0}});
+  EXPECT_FALSE(WriteResultToTable(values, TableAction::kReplace, params));
+  EXPECT_THAT(Summary(params),
+              testing::ElementsAre("TIVA/1 Normal 23", "TIVA/2 Reduced 6", "ZONA/1 North 3"));
 }
 
 TEST(WriteResultToTable, ReadsTheActionByName) {
