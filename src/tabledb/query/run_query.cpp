@@ -1,5 +1,6 @@
 #include "tabledb/query/run_query.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/text.h"
@@ -118,6 +119,12 @@ class QueryRun {
   QueryResult Call(const QueryNode& node, int depth) {
     const Arguments& arguments = node.arguments;
     const std::string operation = ToUpper(node.text);
+    static constexpr std::string_view kOperations[] = {
+        "QUERY",  "FIELD", "UNION", "UNITE", "INNERJOIN",  "LEFTJOIN",    "CAST",     "FILTER",
+        "SELECT", "SORT",  "GROUP", "FIRST", "NAMEFIELDS", "ADDRPNFIELD", "ADDRECORD"};
+    if (std::ranges::find(kOperations, operation) == std::end(kOperations)) {
+      return RefuseQuery("QUERY: Unknown operation %s", node.text);
+    }
     const auto refuse_count = [&] {
       return RefuseQuery("%s: Invalid number of arguments", operation);
     };
@@ -218,8 +225,7 @@ class QueryRun {
       if (words->size() < 2) return refuse_count();
       return Charge(AddRPNField(table, words->front(), std::span(*words).subspan(1)), read);
     }
-    if (operation == "ADDRECORD") return Charge(AddRecords(table, *words), read);
-    return RefuseQuery("QUERY: Unknown operation %s", node.text);
+    return Charge(AddRecords(table, *words), read);
   }
 
   QueryResult Filter(const tabela& table, const Arguments& arguments, int depth) {

@@ -226,7 +226,7 @@ TEST(RunQuery, ReturnsAndQueuesEveryFailure) {
       {"Query(1)", "QUERY: Invalid query number"},
       {"Query(-1)", "QUERY: Invalid query number"},
       {"Query(Query(0))", "QUERY: Query( where a word was expected"},
-      {"Drop(Query(0))", "QUERY: Unknown operation Drop"},
+      {"Drop(nowhere)", "QUERY: Unknown operation Drop"},
       {"Select(nowhere, code)", "QUERY: Unknown table nowhere"},
       {"Filter(Query(0), qnt, ~, 1)", "FILTER: Invalid operator ~"},
       {"Filter(Query(0), qnt, =)", "FILTER: Invalid number of arguments"},
