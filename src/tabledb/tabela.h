@@ -161,7 +161,7 @@ class tabela {
 
   // A header, then the rows by comma-separated column formats "width:kind[:align[.parameters]]"
   // such as "6:C:L, 1:S, 9:M:R" (see query/value_format.h). Each column but S and N shows the
-  // next field. Lines are given without their trailing blanks.
+  // next field, and a T column translates it. Lines are given without their trailing blanks.
   std::vector<std::string> PrintListing(std::string_view header, std::string_view columns) const;
 
   // Differs whenever the rows do.

@@ -1,4 +1,5 @@
 #include "core/text.h"
+#include "core/translation.h"
 #include "tabledb/query/field_access.h"
 #include "tabledb/query/value_format.h"
 #include "tabledb/tabela.h"
@@ -9,6 +10,7 @@ struct ListingColumn {
   int width = 0;
   std::string format;
   bool shows_field = true;
+  bool translated = false;  // A T column.
 };
 
 std::vector<ListingColumn> ParseColumns(std::string_view columns) {
@@ -24,6 +26,7 @@ std::vector<ListingColumn> ParseColumns(std::string_view columns) {
             ? 'C'
             : static_cast<char>(std::toupper(static_cast<unsigned char>(column.format[0])));
     column.shows_field = kind != 'S' && kind != 'N';
+    column.translated = kind == 'T';
     parsed.push_back(std::move(column));
   }
   return parsed;
@@ -44,7 +47,8 @@ std::vector<std::string> tabela::PrintListing(std::string_view header,
       if (!column.shows_field) {
         text += FormatValueBySpec(std::int64_t{0}, column.format, column.width);
       } else if (field < field_count()) {
-        const FieldValue value = GetFieldValue(row, field++, ValueKindOfFormat(column.format));
+        FieldValue value = GetFieldValue(row, field++, ValueKindOfFormat(column.format));
+        if (column.translated) value = TranslateText(std::get<std::string>(value));
         text += FormatValueBySpec(value, column.format, column.width);
       } else {
         text += std::string(std::max(column.width, 0), ' ');  // A column without a field.

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/translation.h"
 #include "query_fixtures.h"
 #include "tabledb/tabela.h"
 
@@ -40,6 +41,19 @@ TEST(PrintListing, BreaksRowsIntoLinesAndShowsLabels) {
               ElementsAre("Employee  Client", "   Wast    Qt. Product         Value",
                           "Ana        Eventual", "   Sem    1.00 Coffee             0.70",
                           "Rui              42", "   Com    2.50 Cake               3.50"));
+}
+
+TEST(PrintListing, TranslatesTextColumnsAndLabels) {
+  RS_dictionary dictionary;
+  dictionary.Add("pt-PT", "Cancelled", "Anulado");
+  dictionary.Add("pt-PT", "Eventual", "Ocasional");
+  SetProgramDictionary(dictionary);
+  ASSERT_TRUE(SetCurrentLanguage("pt-PT"));
+  const tabela states =
+      MakeTable({{"state", field::C(10)}, {"note", field::C(10)}, {"client", field::N(6)}},
+                {{"Cancelled", "Cancelled", std::int64_t{999999}}});
+  EXPECT_THAT(states.PrintListing("", "10:T, 10:C, 10:L:L.999999.Eventual"),
+              ElementsAre("Anulado   Cancelled Ocasional"));
 }
 
 }  // namespace
