@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/format.h"
 #include "core/text.h"
 #include "core/translation.h"
 #include "tabledb/open_tables.h"
@@ -269,6 +270,8 @@ class QueryRun {
 };
 
 }  // namespace
+
+std::string QueryInputName(int index) { return Format("Query(%d)", index); }
 
 QueryResult RunQuery(std::string_view text, const Ini* parameters, const QueryInputs& inputs,
                      const QueryTranslator& translator) {

@@ -32,6 +32,8 @@
 
 // The tables that "Query(n)" names, counted from 0.
 using QueryInputs = std::vector<const tabela*>;
+// The word that names input table `index`, as a parameter's value too: "Query(3)".
+std::string QueryInputName(int index);
 // TranslateText when empty.
 using QueryTranslator = std::function<std::string(std::string_view)>;
 

@@ -58,8 +58,8 @@ TEST(RunQuery, RunsStatementsThatBindNamesWithParametersOverTableNames) {
   const tabela headers = Headers();
   const tabela employees = Employees();
   Ini parameters;
-  parameters.SetString("fdocdetail", "Query(0)");
-  parameters.SetString("fdocheader", "Query(1)");
+  parameters.SetString("fdocdetail", QueryInputName(0));
+  parameters.SetString("fdocheader", QueryInputName(1));
   parameters.SetString("employee", "Query(2)");
   parameters.SetInt("production_table", 900);
   const QueryResult result = RunQuery(
