@@ -16,6 +16,8 @@ struct QueryLimits {
   std::size_t total_bytes = 256 << 20;
   // Rows read and written by all the operations of one query.
   std::int64_t rows_handled = 50'000'000;
+  // Tables and words read, parameters and stored queries counted each time they are named.
+  std::int64_t steps = 1'000'000;
 };
 
 inline constexpr QueryLimits kQueryLimits;

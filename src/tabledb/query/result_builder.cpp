@@ -103,6 +103,11 @@ std::optional<double> ParseQueryNumber(std::string_view text) {
 
 std::optional<FieldValue> ValueForField(const FieldDef& field, std::string_view text) {
   if (field.kind() == ValueKind::kText) return std::string(text);
+  if (field.spec.type == FieldType::kLogical) {
+    // As the file writes it, or as a number.
+    const std::string letter = ToUpper(StrTrim(text));
+    if (letter == "T" || letter == "F") return std::int64_t{letter == "T"};
+  }
   if (field.spec.type == FieldType::kDate) {
     if (const auto day = ParseDmyDate(StrTrim(text))) return std::int64_t{*day};
     if (const auto day = TryParseIsoDate(StrTrim(text))) return std::int64_t{*day};

@@ -58,7 +58,8 @@ FieldLookup FindQueryField(const tabela& table, std::string_view field, std::str
 // does not fit.
 std::optional<std::int64_t> ParseQueryInteger(std::string_view text);
 std::optional<double> ParseQueryNumber(std::string_view text);
-// A text given for a field, as that field holds it: dates dd/mm/yyyy, yyyy-mm-dd or a day number.
+// A text given for a field, as that field holds it: dates dd/mm/yyyy, yyyy-mm-dd or a day number,
+// logical values T, F or a number.
 std::optional<FieldValue> ValueForField(const FieldDef& field, std::string_view text);
 
 // Within a millionth, as FieldMatches has it.

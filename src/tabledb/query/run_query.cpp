@@ -25,8 +25,7 @@ class QueryRun {
   QueryRun(const Ini* parameters, const QueryInputs& inputs, const QueryTranslator& translator)
       : parameters_(parameters), inputs_(inputs), translator_(translator) {}
 
-  QueryResult Script(std::string_view text, int depth) {
-    const ParsedQuery parsed = ParseQuery(text);
+  QueryResult Script(const ParsedQuery& parsed, int depth) {
     if (!parsed.error.empty()) return RefuseQuery(parsed.error);
     // Names bound here are this script's own.
     std::map<std::string, tabela> outer = std::exchange(bound_, {});
@@ -44,17 +43,34 @@ class QueryRun {
   using Arguments = std::vector<QueryNode>;
 
   // The parameter's value, read as an expression, when the node is a word that is a parameter.
-  std::optional<ParsedQuery> Parameter(const QueryNode& node) const {
+  // Each is read once, however often it is named.
+  const ParsedQuery* Parameter(const QueryNode& node) {
     if (node.call || node.quoted || !parameters_ || node.text.empty() ||
         !parameters_->Exists(node.text)) {
-      return std::nullopt;
+      return nullptr;
     }
-    return ParseQueryExpression(parameters_->GetString(node.text));
+    auto [found, added] = parameter_values_.try_emplace(ToLower(node.text));
+    if (added) found->second = ParseQueryExpression(parameters_->GetString(node.text));
+    return &found->second;
   }
+
+  const ParsedQuery* StoredQuery(const std::string& name) {
+    if (const auto found = stored_queries_.find(name); found != stored_queries_.end()) {
+      return &found->second;
+    }
+    const auto text = FindStoredQuery(name);
+    if (!text) return nullptr;
+    return &stored_queries_.emplace(name, ParseQuery(*text)).first->second;
+  }
+
+  // Every table and word that the query reads counts, so that no nest of parameters can make it
+  // run for ever on tables without rows.
+  bool Step() { return ++steps_ <= kQueryLimits.steps; }
 
   QueryResult Table(const QueryNode& node, int depth) {
     if (depth > kQueryLimits.depth) return RefuseQuery("QUERY: query nested too deeply");
-    if (const auto parameter = Parameter(node)) {
+    if (!Step()) return RefuseQuery("QUERY: query too large");
+    if (const ParsedQuery* parameter = Parameter(node)) {
       if (!parameter->error.empty()) return RefuseQuery(parameter->error);
       return Table(parameter->statements[0].expression, depth + 1);
     }
@@ -64,7 +80,7 @@ class QueryRun {
     const std::string name = ToLower(node.text);
     if (const auto found = bound_.find(name); found != bound_.end()) return found->second;
     if (const tabela* stored = FindOpenTable(node.text)) return tabela(*stored);
-    if (const auto query = FindStoredQuery(node.text)) return Script(*query, depth + 1);
+    if (const ParsedQuery* query = StoredQuery(name)) return Script(*query, depth + 1);
     return RefuseQuery("QUERY: Unknown table %s", node.text);
   }
 
@@ -74,7 +90,11 @@ class QueryRun {
       refusal = RefuseQuery("QUERY: query nested too deeply");
       return std::nullopt;
     }
-    if (const auto parameter = Parameter(node)) {
+    if (!Step()) {
+      refusal = RefuseQuery("QUERY: query too large");
+      return std::nullopt;
+    }
+    if (const ParsedQuery* parameter = Parameter(node)) {
       if (!parameter->error.empty()) {
         refusal = RefuseQuery(parameter->error);
         return std::nullopt;
@@ -265,8 +285,11 @@ class QueryRun {
   const QueryInputs& inputs_;
   const QueryTranslator& translator_;
   std::map<std::string, tabela> bound_;
+  std::map<std::string, ParsedQuery> parameter_values_;  // By lower-cased name.
+  std::map<std::string, ParsedQuery> stored_queries_;
   std::int64_t handled_ = 0;
   std::size_t made_ = 0;
+  std::int64_t steps_ = 0;
 };
 
 }  // namespace
@@ -275,7 +298,7 @@ std::string QueryInputName(int index) { return Format("Query(%d)", index); }
 
 QueryResult RunQuery(std::string_view text, const Ini* parameters, const QueryInputs& inputs,
                      const QueryTranslator& translator) {
-  return QueryRun(parameters, inputs, translator).Script(text, 0);
+  return QueryRun(parameters, inputs, translator).Script(ParseQuery(text), 0);
 }
 
 std::int64_t RunQueryInt(std::string_view text, std::int64_t missing, const Ini* parameters,

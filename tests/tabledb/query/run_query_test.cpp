@@ -260,6 +260,13 @@ TEST(RunQuery, BoundsDepthAndSize) {
   loop.SetString("b", "a");
   EXPECT_EQ(RunQuery("a", &loop).error(), "QUERY: query nested too deeply");
 
+  // Each parameter names the next twice: a billion tables without rows.
+  Ini nest;
+  for (int i = 0; i < 30; ++i)
+    nest.SetString(Format("n%d", i), Format("Union(n%d, n%d)", i + 1, i + 1));
+  nest.SetString("n30", "Field(x, N, 0, 1, 0)");
+  EXPECT_EQ(RunQuery("n0", &nest).error(), "QUERY: query too large");
+
   // Each statement doubles the rows; the total allowed is soon spent.
   std::string doubling = "t = AddRecord(Field(x, C, 0, 255, 0), wide)\n";
   for (int i = 0; i < 40; ++i) doubling += "t = Union(t, t)\n";
