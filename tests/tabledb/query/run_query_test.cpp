@@ -128,6 +128,7 @@ TEST(RunQuery, FiltersByMembershipAndGroups) {
       nullptr, {&details, &headers});
   ASSERT_TRUE(in.ok()) << in.error();
   EXPECT_EQ(RowTexts(*in), (Texts{{"10", "3"}}));
+  EXPECT_EQ(RunQuery("Filter(Query(0), canceled, =, f)", nullptr, {&headers})->size(), 3);
   EXPECT_EQ(
       RunQuery("Filter(Query(0), process, in, Query(1), process)", nullptr, {&details, &headers})
           ->size(),
