@@ -12,6 +12,8 @@
 
 #include "screen/display.h"
 #include "screen/input.h"
+#include "screen/window.h"
+#include "screen/window_stack.h"
 #include "screenshot.h"
 
 namespace {
@@ -72,6 +74,15 @@ int main(int argc, char** argv) {
   // The first wait for input is the moment of the picture; the screen is not left.
   SetInputIdleHook([&] {
     UpdateScreen();
+    // A caption cut short is a fault of the screen, at whatever size it shows.
+    for (const Window* window : ShownWindows()) {
+      for (const Grob* widget : window->widgets()) {
+        if (widget->IsShownOnPage() && !widget->TextFits()) {
+          std::fprintf(stderr, "%s %s: \"%s\" does not fit\n", argv[1], argv[2],
+                       widget->ShownText().c_str());
+        }
+      }
+    }
     const bool written = WritePng(FrameBitmap(), file);
     std::fflush(stdout);
     std::_Exit(written ? 0 : 1);

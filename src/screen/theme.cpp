@@ -254,14 +254,14 @@ void Theme::PaintButton(gtrl_bitmap& bitmap, PixelRect area, const ButtonLook& l
   }
   if (!look.corner.empty()) {
     const Font font(FontSize::kTiny);
-    bitmap.DrawText({face.x + radius / 2 + 1, face.y + 1}, font, Mix(ink, fill, 30),
-                    Align::kTopLeft, look.corner);
+    bitmap.DrawText({face.x + radius / 2 + border_width, face.y + border_width}, font,
+                    Mix(ink, fill, 30), Align::kTopLeft, look.corner);
   }
   if (look.table) {
     const Icon sign = StyleOf(*look.table).sign;
     const int side = std::clamp(face.height / 4, 6, 2 * Unit());
-    bitmap.DrawIcon({face.right() - radius / 2 - 1, face.y + radius / 2}, side, Mix(ink, fill, 15),
-                    Align::kTopRight, sign);
+    bitmap.DrawIcon({face.right() - radius / 2 - border_width, face.y + radius / 2 + border_width},
+                    side, Mix(ink, fill, 15), Align::kTopRight, sign);
   }
   if (look.state.focused) PaintFocusRing(bitmap, layout.face.Inset(-Gap(), -Gap()));
 }

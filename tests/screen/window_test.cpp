@@ -281,3 +281,34 @@ TEST(Window, CodesAreWideAndMayBeNegativeButMinusOneIsInert) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Window, ALoopWithoutAWindowHandsPressesToTheHook) {
+  std::vector<std::pair<std::string, CommandCode>> heard;
+  window_hooks.other_window_result = [&](Window& window, CommandCode code) {
+    heard.push_back({window.title(), code});
+  };
+  CommandCode ended = 0;
+  Operator waiter([&] {
+    Window panel({0, 0, 20, 10}, "Panel");
+    Botao call(panel, {1, 1, 10, 6}, "Call", 31);
+    panel.show();
+    Window beside({30, 0, 20, 10}, "Beside");
+    Botao done(beside, {1, 1, 10, 6}, "Done", 32);
+    beside.show(false);  // The panel stays active under it.
+    EXPECT_EQ(ActiveWindows().size(), 2u);
+    EXPECT_EQ(Window::RunLoop(nullptr, {.timeout = kTicksPerSecond}), kNoCommand);
+    ended = beside.Run();
+  });
+  waiter.Press("Call");
+  EXPECT_EQ(heard, (std::vector<std::pair<std::string, CommandCode>>{{"Panel", 31}}));
+  waiter.Do([] { PostRefreshEvent(); });  // Ends the loop without a window.
+  waiter.Press("Call").Press("Done");
+  EXPECT_TRUE(waiter.Finished());
+  EXPECT_EQ(ended, 32);
+  EXPECT_EQ(heard.size(), 2u);
+  window_hooks = {};
+}
+
+}  // namespace
