@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
     UpdateScreen();
     // A caption cut short is a fault of the screen, at whatever size it shows.
     for (const Window* window : ShownWindows()) {
+      if (!window->TitleFits()) {
+        std::fprintf(stderr, "%s %s: the title \"%s\" does not fit\n", argv[1], argv[2],
+                     window->title().c_str());
+      }
       for (const Grob* widget : window->widgets()) {
         if (widget->IsShownOnPage() && !widget->TextFits()) {
           std::fprintf(stderr, "%s %s: \"%s\" does not fit\n", argv[1], argv[2],

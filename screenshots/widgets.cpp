@@ -4,6 +4,7 @@
 
 #include "core/format.h"
 #include "screen/display.h"
+#include "screen/input.h"
 #include "screen/widgets.h"
 #include "screen/widgets/chart.h"
 #include "screen/widgets/grid.h"
@@ -134,6 +135,8 @@ void Forms() {
   memo.SetText(
       "Table 12 asked for the bill to be split in three.\nNo nuts in the dessert for the guest "
       "by the window.");
+  // Someone who works by the keyboard sees where the focus is.
+  PostKey(key::kTab);
   window.Run();
 }
 

@@ -134,12 +134,21 @@ void Theme::PaintWindow(gtrl_bitmap& bitmap, PixelRect frame, PixelRect client,
     bitmap.FillRoundRect(frame, radius, surface);
   }
   if (client.y > frame.y) {
-    const PixelRect band = {client.x, frame.y, client.width - 3 * CellWidth(), client.y - frame.y};
-    const Font font(Typeface::kBold, Font(FontSize::kTwoRows).pixels);
-    const FittedText fitted = FitLine(title, font, band.width);
-    PaintText(bitmap, band, fitted, Justify::kLeft, true, kWhite);
+    const PixelRect band = TitleBand(frame, client);
+    PaintText(bitmap, band, FitTitle(band, title), Justify::kLeft, true, kWhite);
   }
   bitmap.FrameRoundRect(frame, radius, Ink(kDimmer, 30));
+}
+
+PixelRect Theme::TitleBand(PixelRect frame, PixelRect client) const {
+  // The close button's room is kept whether it shows or not, so that a title stays put.
+  return {client.x, frame.y + Gap(), client.width - 3 * CellWidth(),
+          client.y - frame.y - 2 * Gap()};
+}
+
+FittedText Theme::FitTitle(PixelRect band, std::string_view title) const {
+  return FitText(title, Font(Typeface::kBold, Font(FontSize::kTwoRows).pixels), band.width,
+                 band.height);
 }
 
 void Theme::PaintCloseButton(gtrl_bitmap& bitmap, PixelRect area, bool held) const {
@@ -293,6 +302,7 @@ void Theme::PaintWell(gtrl_bitmap& bitmap, PixelRect area, Colour fill, WidgetSt
   const int radius = Radius() / 2;
   bitmap.FillRoundRect(area, radius, state.enabled ? colour : Mix(colour, kDisabledFill, 60));
   if (state.focused) {
+    bitmap.FrameRoundRect(area.Inset(-Gap(), -Gap()), radius + Gap(), Ink(kAccent, 30), Gap());
     bitmap.FrameRoundRect(area, radius, kAccent, std::max(2, Unit() / 6));
   } else {
     bitmap.FrameRoundRect(area, radius, kDivider);
@@ -323,6 +333,7 @@ void Theme::PaintField(gtrl_bitmap& bitmap, PixelRect area, const FieldLook& loo
   if (look.state.held) fill = Darker(fill, 8);
   bitmap.FillRoundRect(box, radius, fill);
   if (look.state.focused) {
+    bitmap.FrameRoundRect(box.Inset(-Gap(), -Gap()), radius + Gap(), Ink(kAccent, 30), Gap());
     bitmap.FrameRoundRect(box, radius, kAccent, std::max(2, Unit() / 6));
   } else if (look.editable) {
     bitmap.FrameRoundRect(

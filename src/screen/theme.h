@@ -87,6 +87,9 @@ class Theme {
   // `frame` is the whole window, `client` the area inside the frame.
   void PaintWindow(gtrl_bitmap& bitmap, PixelRect frame, PixelRect client, std::string_view title,
                    bool framed, Colour background) const;
+  // Where a framed window's title goes, and how it fits there.
+  PixelRect TitleBand(PixelRect frame, PixelRect client) const;
+  FittedText FitTitle(PixelRect band, std::string_view title) const;
   void PaintCloseButton(gtrl_bitmap& bitmap, PixelRect area, bool held) const;
   // Over a window that takes no input.
   void PaintDimmed(gtrl_bitmap& bitmap, PixelRect area) const;

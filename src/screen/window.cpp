@@ -177,6 +177,13 @@ void Window::SetQuickSelect(Lista* list, CodeFinder find_code) {
 
 bool Window::shown() const { return IsOnScreen(this); }
 
+bool Window::TitleFits() const {
+  if (style_ != WindowStyle::kFramed || title_.empty()) return true;
+  const Theme& theme = CurrentTheme();
+  const PixelRect band = theme.TitleBand(area(), ToPixels({0, 0, place_.width, place_.height}));
+  return theme.FitTitle(band, TranslateText(title_)).fits;
+}
+
 PixelRect Window::area() const { return CellsToPixels(FrameCells()); }
 
 PixelRect Window::ToPixels(CellRect cells) const {

@@ -106,6 +106,8 @@ class Window {
   int page() const { return page_; }
   int building_page() const { return building_page_; }
   bool shown() const;
+  // False when the title cannot be shown whole in its band.
+  bool TitleFits() const;
   Grob* focus() const { return focus_; }
   const std::vector<Grob*>& widgets() const { return widgets_; }
 

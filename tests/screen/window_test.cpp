@@ -312,3 +312,21 @@ TEST(Window, ALoopWithoutAWindowHandsPressesToTheHook) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Window, ALongTitleShrinksAndOneTooLongFailsTheTest) {
+  Window roomy({0, 0, 40, 10}, "Daily report of the cashier of the terrace bar");
+  EXPECT_TRUE(roomy.TitleFits());
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Operator waiter([] {
+          Window narrow({0, 0, 6, 4}, "Daily report of the cashier of the terrace bar");
+          narrow.Run();
+        });
+        waiter.Refresh();
+      },
+      "does not fit its window");
+}
+
+}  // namespace

@@ -116,6 +116,9 @@ void Operator::YieldToTest() {
 
 void Operator::CheckCaptionsFit() {
   for (const Window* window : ShownWindows()) {
+    if (!window->TitleFits() && reported_.insert("title: " + window->title()).second) {
+      ADD_FAILURE() << "The title \"" << window->title() << "\" does not fit its window";
+    }
     for (const Grob* widget : window->widgets()) {
       if (!widget->IsShownOnPage() || widget->TextFits()) continue;
       const std::string what = window->title() + ": " + widget->ShownText();
