@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/money.h"
+#include "screen/display.h"
 #include "screen/widgets/botao.h"
 #include "screen/window.h"
 #include "support/operator.h"
@@ -190,6 +191,28 @@ TEST(Lista, WalksOverItsItems) {
   }
   EXPECT_EQ(codes, (std::vector<CommandCode>{100, 101, 102}));
   EXPECT_EQ(Lista().FirstItem(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Lista, PaintsOnlyTheRowsInViewAndLetsItsOwnerDrawThem) {
+  Window window({0, 0, 40, 40}, "Owner");
+  Lista list(window, {1, 1, 30, 30});
+  Fill(list, 50000);
+  list.SelectIndex(30000);
+  std::vector<std::pair<CommandCode, bool>> painted;
+  list.SetRowPainter([&](gtrl_bitmap&, PixelRect, const ListItem& item, bool selected) {
+    painted.push_back({item.code, selected});
+  });
+  window.show();
+  gtrl_bitmap frame(FrameBitmap().width(), FrameBitmap().height());
+  window.Draw(frame, frame.bounds());
+  ASSERT_FALSE(painted.empty());
+  EXPECT_LT(painted.size(), 20u);
+  EXPECT_TRUE(std::ranges::count(painted, std::pair<CommandCode, bool>{30100, true}) == 1);
+  EXPECT_EQ(list.TopRow() + static_cast<int>(painted.size()) - 1, 30000);
 }
 
 }  // namespace

@@ -330,3 +330,27 @@ TEST(Window, ALongTitleShrinksAndOneTooLongFailsTheTest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Window, AnExitableWindowLeftAloneIsLeftAfterTheInactivityTimeOut) {
+  TestClock clock;
+  ClearExitRequest();
+  InactivityTimeout = 30 * kTicksPerSecond;
+  bool ended = false;
+  Operator waiter([&] {
+    Window window({0, 0, 30, 10}, "Idle");
+    Botao ok(window, {1, 1, 10, 6}, "Touch", 5);
+    while (window.Run({.exitable = true}) != kNoCommand) {
+    }
+    ended = true;
+  });
+  waiter.LetTimePass(clock, 20'000).Press("Touch").LetTimePass(clock, 20'000);
+  EXPECT_FALSE(ended);  // The touch started the time again.
+  waiter.LetTimePass(clock, 11'000);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(ToolbarResult, ToolbarChoice::kEscape);
+  InactivityTimeout = 0;
+}
+
+}  // namespace
