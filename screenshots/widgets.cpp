@@ -36,6 +36,17 @@ void ButtonsAndLabels() {
   Botao plain(window, {23, 11, 10, 6}, "Close\\table", 4);
   Botao coloured(window, {34, 11, 10, 6}, "Extras", 5, {Icon::kExtras, colour::Cube(1, 3, 2)});
   Botao long_caption(window, {45, 11, 10, 6}, "Cancel order lines", 6);
+  // A product's picture, as the catalogue gives it.
+  gtrl_bitmap picture(96, 64);
+  for (int y = 0; y < picture.height(); ++y) {
+    picture.FillRect({0, y, picture.width(), 1},
+                     Mix(Rgb::Hex(0xF4A261), Rgb::Hex(0xE76F51), y * 100 / picture.height()));
+  }
+  picture.FillEllipse({48, 34}, 26, 18, Rgb::Hex(0xFFF3E0));
+  picture.FillEllipse({48, 34}, 12, 8, Rgb::Hex(0xF6BD60));
+  Botao product(window, {56, 11, 10, 6}, "Egg tart", 7);
+  product.SetImage(&picture);
+  if (56 + 10 > window.width()) product.SetGeometry({45, 28, 10, 6});
 
   Texto tables(window, {1, 18}, "Tables", {.font = FontSize::kNormal});
   const TableLook kLooks[] = {TableLook::kFree, TableLook::kOpen, TableLook::kSubtotalPrinted,

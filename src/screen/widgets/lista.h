@@ -148,6 +148,7 @@ class Lista : public ScrollView {
   Role role() const override { return IsSelector() ? Role::kControl : Role::kMainControl; }
   int ContentHeight() const override;
   int LineHeight() const override;
+  Colour WellColour() const override { return background_; }
   void Draw(gtrl_bitmap& bitmap, PixelRect area) const override;
   void DrawHeading(gtrl_bitmap& bitmap, PixelRect heading) const override;
   void DrawContent(gtrl_bitmap& bitmap, PixelRect viewport, PixelPoint origin) const override;

@@ -73,7 +73,7 @@ void ScrollView::DrawHeading(gtrl_bitmap& bitmap, PixelRect heading) const {
 void ScrollView::Draw(gtrl_bitmap& bitmap, PixelRect area) const {
   const Theme& theme = CurrentTheme();
   if (!caption().empty()) DrawHeading(bitmap, theme.CaptionStrip(area).Inset(theme.Gap(), 0));
-  theme.PaintWell(bitmap, Well(), colour::kDefault, {.enabled = enabled(), .focused = focused()});
+  theme.PaintWell(bitmap, Well(), WellColour(), {.enabled = enabled(), .focused = focused()});
   const PixelRect viewport = Viewport();
   {
     const ClipScope clip(bitmap, viewport);

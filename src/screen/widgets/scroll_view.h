@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screen/colour.h"
 #include "screen/grob.h"
 
 // The base of widgets whose content may be taller than they are: a well under a caption, moved by
@@ -25,6 +26,8 @@ class ScrollView : public Grob {
   virtual std::optional<CommandCode> Tap(int content_y);
   // The arrows and keys scroll by whole lines of this many pixels.
   virtual int LineHeight() const;
+  // Behind the content.
+  virtual Colour WellColour() const { return colour::kDefault; }
   // Without the bar, only dragging and the keys scroll.
   virtual bool ShowsScrollBar() const { return true; }
 
