@@ -69,9 +69,11 @@ CommandCode WindowInput::Run(Window* window, const RunOptions& options) {
       GetKey();
     }
   }
+  // A window hidden while it waits, by a task or a nested screen, ends its wait.
+  const bool was_shown = window && window->shown();
   for (;;) {
     if (options.exitable && ExitRequested()) return kNoCommand;
-    if (window && !window->shown()) return kNoCommand;
+    if (was_shown && !window->shown()) return kNoCommand;
     int timeout_ms = kNoTimeout;
     const auto limit = [&](Ticks until) {
       const Ticks left = until - TickClock();

@@ -293,7 +293,8 @@ PixelRect Lista::RowArea(int index) const {
 
 CommandCode Lista::Press() {
   if (IsSelector()) return DropDown();
-  return Answer();
+  // Nothing changed, so there is nothing to answer unless the screen asked for it.
+  return code_on_no_change_ && selected_ >= 0 ? Answer() : kNoCommand;
 }
 
 CommandCode Lista::DropDown() {
