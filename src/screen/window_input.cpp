@@ -1,7 +1,6 @@
 // The wait of every screen: input goes from the queues to the topmost window and its widgets.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "core/text.h"
@@ -35,7 +34,7 @@ class WindowInput {
   using Role = Grob::Role;
 
   static Answer Key(Window* window, const RunOptions& options);
-  static Answer KeyInWindow(Window& target, KeyEvent key, const RunOptions& options);
+  static Answer KeyInWindow(Window& target, KeyEvent key);
   static Answer Pointer(Window* window, const RunOptions& options, const PointerEvent& event);
   static Answer Deliver(Window* window, Window& source, CommandCode code,
                         const RunOptions& options);
@@ -122,7 +121,7 @@ WindowInput::Answer WindowInput::Key(Window* window, const RunOptions& options) 
   const std::vector<Window*> active = ActiveWindows();
   if (!active.empty()) {
     Window& target = *active.front();
-    if (const Answer used = KeyInWindow(target, key, options)) {
+    if (const Answer used = KeyInWindow(target, key)) {
       if (*used == kNoCommand) return std::nullopt;
       return Deliver(window, target, *used, options);
     }
@@ -138,8 +137,7 @@ WindowInput::Answer WindowInput::Key(Window* window, const RunOptions& options) 
 
 // Nothing when the window does not use the key, which is then still queued; else the code to
 // answer, kNoCommand for none. A key that it used is taken, unless it starts an entry dialog.
-WindowInput::Answer WindowInput::KeyInWindow(Window& target, KeyEvent key,
-                                             const RunOptions& options) {
+WindowInput::Answer WindowInput::KeyInWindow(Window& target, KeyEvent key) {
   // A key that starts an entry stays for the dialog; one that no dialog took is dropped then.
   const auto leave_for_entry = [&](Grob& widget) {
     if (!widget.StartsEntry(key)) GetKey();
@@ -186,7 +184,6 @@ WindowInput::Answer WindowInput::KeyInWindow(Window& target, KeyEvent key,
       return kNoCommand;
     default: break;
   }
-  (void)options;
   if (target.quick_list_) return QuickSelect(target, key);
   return std::nullopt;
 }
