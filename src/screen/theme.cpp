@@ -173,8 +173,8 @@ Rgb Theme::ButtonFill(const ButtonLook& look) const {
   return button_colour_ ? Shown(*button_colour_) : kWhite;
 }
 
-ButtonLayout Theme::LayOutButton(PixelRect area, const ButtonLook& look) const {
-  ButtonLayout layout;
+ButtonParts Theme::LayOutButton(PixelRect area, const ButtonLook& look) const {
+  ButtonParts layout;
   layout.face = area.Inset(Gap(), Gap());
   const int pad = std::max(2, Unit() / 3);
   const PixelRect inner = layout.face.Inset(pad, pad);
@@ -216,7 +216,7 @@ ButtonLayout Theme::LayOutButton(PixelRect area, const ButtonLook& look) const {
 }
 
 void Theme::PaintButton(gtrl_bitmap& bitmap, PixelRect area, const ButtonLook& look) const {
-  const ButtonLayout layout = LayOutButton(area, look);
+  const ButtonParts layout = LayOutButton(area, look);
   const int radius = Radius();
   Rgb fill = ButtonFill(look);
   Rgb ink = TextOn(fill);

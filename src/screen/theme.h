@@ -34,7 +34,7 @@ struct ButtonLook {
 };
 
 // Where the parts of a button go.
-struct ButtonLayout {
+struct ButtonParts {
   PixelRect face;
   PixelRect icon;  // Empty without one.
   PixelRect text;
@@ -95,7 +95,7 @@ class Theme {
   void PaintDimmed(gtrl_bitmap& bitmap, PixelRect area) const;
   void PaintFocusRing(gtrl_bitmap& bitmap, PixelRect area) const;
 
-  ButtonLayout LayOutButton(PixelRect area, const ButtonLook& look) const;
+  ButtonParts LayOutButton(PixelRect area, const ButtonLook& look) const;
   void PaintButton(gtrl_bitmap& bitmap, PixelRect area, const ButtonLook& look) const;
 
   // The caption that a field or a list shows above itself.

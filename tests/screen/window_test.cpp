@@ -5,6 +5,7 @@
 
 #include "screen/display.h"
 #include "screen/input.h"
+#include "screen/theme.h"
 #include "screen/widgets/botao.h"
 #include "screen/widgets/standard_buttons.h"
 #include "screen/widgets/texto.h"
@@ -351,6 +352,47 @@ TEST(Window, AnExitableWindowLeftAloneIsLeftAfterTheInactivityTimeOut) {
   EXPECT_TRUE(ended);
   EXPECT_EQ(ToolbarResult, ToolbarChoice::kEscape);
   InactivityTimeout = 0;
+}
+
+}  // namespace
+
+namespace {
+
+Rgb ShownAt(PixelPoint point) {
+  UpdateScreen();
+  return FrameBitmap().GetPixelRGB(point);
+}
+
+int Lightness(Rgb rgb) { return rgb.red + rgb.green + rgb.blue; }
+
+TEST(Window, TheWindowUnderADialogIsDimmedUntilItGoes) {
+  Window under({0, 0, 60, 40}, "Under");
+  under.show();
+  const PixelPoint outside_dialog = under.ToPixels({2, 30, 1, 1}).centre();
+  const Rgb bright = ShownAt(outside_dialog);
+  {
+    Window dialog({20, 5, 20, 10}, "Dialog");
+    dialog.show();
+    EXPECT_LT(Lightness(ShownAt(outside_dialog)), Lightness(bright) - 60);
+    Window beside({40, 30, 10, 5}, "Beside");
+    beside.show(false);  // Leaves the dialog active, and so undimmed.
+    const PixelPoint in_dialog = dialog.ToPixels({1, 8, 1, 1}).centre();
+    EXPECT_EQ(ShownAt(in_dialog), CurrentTheme().Surface());
+    EXPECT_EQ(ActiveWindows(), (std::vector<Window*>{&beside, &dialog}));
+  }
+  EXPECT_EQ(ShownAt(outside_dialog), bright);
+}
+
+TEST(Window, MovingAShownWindowRepaintsWhereItWasAndWhereItGoes) {
+  Window window({0, 0, 20, 10}, "Moving");
+  window.show();
+  const PixelPoint was = window.ToPixels({1, 1, 1, 1}).centre();
+  const Rgb inside = ShownAt(was);
+  window.Move({40, 30});
+  EXPECT_NE(ShownAt(was), inside);
+  EXPECT_EQ(ShownAt(window.ToPixels({1, 1, 1, 1}).centre()), inside);
+  window.hide();
+  EXPECT_EQ(ShownAt(window.ToPixels({1, 1, 1, 1}).centre()), ShownAt(was));
 }
 
 }  // namespace
