@@ -226,3 +226,30 @@ void Dialog() {
 const Screenshot kDialog("widgets-dialog", Dialog);
 
 }  // namespace
+
+namespace {
+
+void TableStates() {
+  Window window(FullClient(), "Terrace");
+  const TableLook kLooks[] = {TableLook::kFree, TableLook::kOpen, TableLook::kSubtotalPrinted,
+                              TableLook::kReserved, TableLook::kUsedToday};
+  int number = 1;
+  for (int y = 1; y + 6 <= window.height(); y += 7) {
+    for (int x = 1; x + 8 <= window.width(); x += 9) {
+      // The number of the table, and in its corner the people at it.
+      const TableLook look = kLooks[(number * 7 + number / 3) % 5];
+      const bool seated = look == TableLook::kOpen || look == TableLook::kSubtotalPrinted;
+      Botao& table = window.Add<Botao>(
+          {x, y, 8, 6},
+          seated ? Format("#%d#%d", number % 6 + 1, number) : std::to_string(number), number);
+      table.SetTableLook(look);
+      table.SetFont(FontSize::kTwoRows);
+      ++number;
+    }
+  }
+  window.Run();
+}
+
+const Screenshot kTables("widgets-tables", TableStates);
+
+}  // namespace

@@ -268,7 +268,7 @@ void Theme::PaintButton(gtrl_bitmap& bitmap, PixelRect area, const ButtonLook& l
   }
   if (look.table) {
     const Icon sign = StyleOf(*look.table).sign;
-    const int side = std::clamp(face.height / 4, 6, 2 * Unit());
+    const int side = std::clamp(face.height / 4, 9, 2 * Unit());
     bitmap.DrawIcon({face.right() - radius / 2 - border_width, face.y + radius / 2 + border_width},
                     side, Mix(ink, fill, 15), Align::kTopRight, sign);
   }
