@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/translation.h"
 #include "screen/display.h"
 #include "screen/theme.h"
 #include "screen/window.h"
@@ -27,8 +28,13 @@ void PaintWithWindows(gtrl_bitmap& frame, CellRect cells) {
   PaintScreen(frame, CellsToPixels(cells));
 }
 
+// Widgets translate their captions as they paint, so a new language needs only a repaint.
 void InstallPainter() {
-  static const bool installed = (SetScreenPainter(PaintWithWindows), true);
+  static const bool installed = [] {
+    SetScreenPainter(PaintWithWindows);
+    SetLanguageChangeHook(InvalidateScreen);
+    return true;
+  }();
   (void)installed;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "core/translation.h"
 #include "screen/display.h"
 #include "screen/input.h"
 #include "screen/theme.h"
@@ -393,6 +394,38 @@ TEST(Window, MovingAShownWindowRepaintsWhereItWasAndWhereItGoes) {
   EXPECT_EQ(ShownAt(window.ToPixels({1, 1, 1, 1}).centre()), inside);
   window.hide();
   EXPECT_EQ(ShownAt(window.ToPixels({1, 1, 1, 1}).centre()), ShownAt(was));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Window, OpenWindowsFollowAChangeOfLanguage) {
+  RS_dictionary dictionary;
+  dictionary.AddLanguage("en-GB");
+  dictionary.Add("pt-PT", "Print", "Imprimir");
+  SetProgramDictionary(dictionary);
+  SetCurrentLanguage("en-GB");
+  std::string before;
+  Operator waiter([&] {
+    Window window({0, 0, 30, 10}, "Language");
+    Botao print(window, {1, 1, 10, 6}, "Print", 1);
+    window.Run();
+  });
+  const Grob* print = waiter.Find("Print");
+  ASSERT_NE(print, nullptr);
+  const PixelPoint middle = print->area().centre();
+  std::vector<Rgb> english;
+  for (int x = -20; x <= 20; ++x)
+    english.push_back(FrameBitmap().GetPixelRGB({middle.x + x, middle.y + 8}));
+  waiter.Do([] { SetCurrentLanguage("pt-PT", true); });
+  EXPECT_EQ(print->ShownText(), "Imprimir");
+  std::vector<Rgb> portuguese;
+  for (int x = -20; x <= 20; ++x)
+    portuguese.push_back(FrameBitmap().GetPixelRGB({middle.x + x, middle.y + 8}));
+  EXPECT_NE(english, portuguese);  // Painted again, in the new words.
+  waiter.Press("Imprimir");
+  EXPECT_TRUE(waiter.Finished());
 }
 
 }  // namespace
