@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/code_page.h"
 #include "core/format.h"
 #include "core/money.h"
 #include "screen/display.h"
@@ -17,32 +18,39 @@ namespace {
 
 TEST(Keyboard, TouchedKeysArriveAsTypedOnesAndShiftHoldsForOne) {
   std::vector<KeyEvent> keys;
+  const Keyboard* shown = nullptr;
   Operator waiter([&] {
     Window window({0, 0, 70, 40}, "Type");
     Keyboard keyboard(window, {1, 1, 60, 25});
-    while (keys.size() < 3) {
+    shown = &keyboard;
+    while (keys.size() < 5) {
       window.Run({.pass = PassMode::kAllKeys});
       keys.push_back(GetKey());
     }
   });
-  const PixelRect area = waiter.Find("q")->area();
-  const auto key_centre = [&](int row, int column, int halves) {
-    const int widest = 22;
-    const int left = area.x + (widest - halves) * area.width / widest / 2;
-    return PixelPoint{left + (2 * column + 1) * area.width / widest,
-                      area.y + (2 * row + 1) * area.height / 10};
+  const auto touch = [&](std::string_view caption) {
+    const std::optional<PixelRect> key = shown->KeyArea(caption);
+    ASSERT_TRUE(key) << caption;
+    waiter.Touch(key->centre());
   };
-  waiter.Touch(key_centre(1, 0, 20));  // q
-  waiter.Touch(key_centre(3, 0, 23));  // Shift
-  waiter.Touch(key_centre(2, 1, 21));  // S
-  waiter.Touch(key_centre(0, 0, 23));  // 1
+  touch("q");
+  touch("Shift");
+  touch("S");
+  touch("1");
+  touch("áé"_own);
+  EXPECT_TRUE(shown->accented());
+  touch("ç"_own);
+  touch("Shift");
+  touch("Á"_own);
   EXPECT_TRUE(waiter.Finished());
-  ASSERT_EQ(keys.size(), 3u);
+  ASSERT_EQ(keys.size(), 5u);
   EXPECT_EQ(keys[0].code, 16);
   EXPECT_EQ(keys[0].character, 'q');
   EXPECT_EQ(keys[1].code, 31 | key::kShift);
   EXPECT_EQ(keys[1].character, 'S');
   EXPECT_EQ(keys[2].character, '1');
+  EXPECT_EQ(std::string(1, keys[3].character), "ç"_own);
+  EXPECT_EQ(std::string(1, keys[4].character), "Á"_own);
 }
 
 TEST(Chart, TakesNineSeriesOfADaysMinutes) {

@@ -1,7 +1,9 @@
 #include "screen/widgets/keyboard.h"
 
 #include <cctype>
+#include <span>
 
+#include "core/code_page.h"
 #include "screen/input.h"
 #include "screen/theme.h"
 
@@ -12,6 +14,18 @@ constexpr KeyCode kShiftKey = 42;
 constexpr KeyCode kComma = 51;
 constexpr KeyCode kPoint = 52;
 constexpr KeyCode kMinus = 12;
+// Not a key of the keyboard: it turns the page of letters.
+constexpr KeyCode kAccentsKey = -1;
+
+bool IsLetter(char character) {
+  const auto byte = static_cast<unsigned char>(character);
+  return std::isalpha(byte) || byte >= 0x80;
+}
+
+char UpperCase(char character) {
+  const std::string upper = Utf8ToOwnText(ToUpperUtf8(OwnTextToUtf8(std::string(1, character))));
+  return upper.size() == 1 ? upper[0] : character;
+}
 
 }  // namespace
 
@@ -44,14 +58,32 @@ Keyboard::Keyboard(ParentWindow parent, CellRect place, KeyboardLayout layout)
   rows_[3].push_back({",", kComma, ','});
   rows_[3].push_back({".", kPoint, '.'});
   rows_[3].push_back({"-", kMinus, '-'});
-  rows_[4] = {{"", key::kSpace, ' ', 12}};
+  rows_[4] = {{"áé"_own, kAccentsKey, 0, 3}, {"", key::kSpace, ' ', 12}};
+
+  // The same board with the accented letters in place of the plain ones.
+  const auto accents = [](std::string_view utf8) {
+    std::vector<Key> row;
+    for (const char character : Utf8ToOwnText(utf8)) {
+      row.push_back({std::string(1, character), key::kNone, character});
+    }
+    return row;
+  };
+  accent_rows_ = rows_;
+  accent_rows_[1] = accents("áàâãéêí");
+  accent_rows_[2] = accents("óôõúüç");
+  accent_rows_[2].push_back({"Enter", key::kEnter, '\r', 3});
+  accent_rows_[3] = {{"Shift", kShiftKey, 0, 3}};
+  for (const Key& sign : accents("ªº€")) accent_rows_[3].push_back(sign);
+  for (const Key& sign : std::span(rows_[3]).last(3)) accent_rows_[3].push_back(sign);
+  accent_rows_[4][0].caption = "abc";
+}
+
+char Keyboard::CharacterOf(const Key& key) const {
+  return shifted_ && IsLetter(key.character) ? UpperCase(key.character) : key.character;
 }
 
 std::string Keyboard::CaptionOf(const Key& key) const {
-  if (key.caption.size() == 1 && std::isalpha(static_cast<unsigned char>(key.caption[0]))) {
-    return std::string(1,
-                       shifted_ ? static_cast<char>(std::toupper(key.caption[0])) : key.caption[0]);
-  }
+  if (key.caption.size() == 1 && IsLetter(key.caption[0])) return std::string(1, CharacterOf(key));
   return key.caption;
 }
 
@@ -64,21 +96,29 @@ std::vector<std::pair<const Keyboard::Key*, PixelRect>> Keyboard::KeyAreas() con
     for (const Key& key : row) halves += key.width;
     widest = std::max(widest, halves);
   }
-  const int rows = static_cast<int>(rows_.size());
+  const std::vector<std::vector<Key>>& shown = Rows();
+  const int rows = static_cast<int>(shown.size());
   for (int r = 0; r < rows; ++r) {
     int halves = 0;
-    for (const Key& key : rows_[r]) halves += key.width;
+    for (const Key& key : shown[r]) halves += key.width;
     // Each row is centred, as on a real keyboard.
     int x = box.x + (widest - halves) * box.width / widest / 2;
     const int top = box.y + r * box.height / rows;
     const int bottom = box.y + (r + 1) * box.height / rows;
-    for (const Key& key : rows_[r]) {
+    for (const Key& key : shown[r]) {
       const int width = key.width * box.width / widest;
       areas.push_back({&key, {x, top, width, bottom - top}});
       x += width;
     }
   }
   return areas;
+}
+
+std::optional<PixelRect> Keyboard::KeyArea(std::string_view caption) const {
+  for (const auto& [key, place] : KeyAreas()) {
+    if (CaptionOf(*key) == caption) return place;
+  }
+  return std::nullopt;
 }
 
 const Keyboard::Key* Keyboard::KeyAt(PixelPoint point) const {
@@ -123,17 +163,19 @@ std::optional<CommandCode> Keyboard::PointerUp(PixelPoint point) {
     shifted_ = !shifted_;
     return std::nullopt;
   }
-  const bool letter = std::isalpha(static_cast<unsigned char>(key->character));
-  const char character =
-      letter && shifted_ ? static_cast<char>(std::toupper(key->character)) : key->character;
-  PostKey(shifted_ ? key->code | key::kShift : key->code, character);
+  if (key->code == kAccentsKey) {
+    accented_ = !accented_;
+    return std::nullopt;
+  }
+  const char character = CharacterOf(*key);
+  PostKey(shifted_ && key->code != key::kNone ? key->code | key::kShift : key->code, character);
   shifted_ = false;
   return std::nullopt;
 }
 
 std::string Keyboard::ShownText() const {
   std::string text;
-  for (const std::vector<Key>& row : rows_) {
+  for (const std::vector<Key>& row : Rows()) {
     for (const Key& key : row) {
       if (key.caption.empty()) continue;
       text += (text.empty() ? "" : "\n") + CaptionOf(key);
