@@ -23,7 +23,7 @@ TEST(Keyboard, TouchedKeysArriveAsTypedOnesAndShiftHoldsForOne) {
     Window window({0, 0, 70, 40}, "Type");
     Keyboard keyboard(window, {1, 1, 60, 25});
     shown = &keyboard;
-    while (keys.size() < 5) {
+    while (keys.size() < 6) {
       window.Run({.pass = PassMode::kAllKeys});
       keys.push_back(GetKey());
     }
@@ -33,17 +33,16 @@ TEST(Keyboard, TouchedKeysArriveAsTypedOnesAndShiftHoldsForOne) {
     ASSERT_TRUE(key) << caption;
     waiter.Touch(key->centre());
   };
-  touch("q");
-  touch("Shift");
-  touch("S");
-  touch("1");
+  waiter.Press("q").Press("Shift").Press("S").Press("1");
   touch("áé"_own);
   EXPECT_TRUE(shown->accented());
   touch("ç"_own);
   touch("Shift");
   touch("Á"_own);
+  waiter.Press("Space");
   EXPECT_TRUE(waiter.Finished());
-  ASSERT_EQ(keys.size(), 5u);
+  ASSERT_EQ(keys.size(), 6u);
+  EXPECT_EQ(keys[5].code, key::kSpace);
   EXPECT_EQ(keys[0].code, 16);
   EXPECT_EQ(keys[0].character, 'q');
   EXPECT_EQ(keys[1].code, 31 | key::kShift);

@@ -8,6 +8,7 @@
 
 #include "core/text.h"
 #include "screen/input.h"
+#include "screen/widgets/keyboard.h"
 #include "screen/widgets/lista.h"
 #include "screen/window.h"
 #include "screen/window_stack.h"
@@ -159,6 +160,9 @@ Operator& Operator::Press(std::string_view caption) {
     ADD_FAILURE() << "Nothing reads \"" << caption << "\" on the screen, which shows:\n" << Sees();
   } else if (!widget->enabled()) {
     ADD_FAILURE() << "\"" << caption << "\" cannot be pressed: it is disabled";
+  } else if (const auto* keyboard = dynamic_cast<const Keyboard*>(widget)) {
+    // A key of the keyboard on the screen, rather than the keyboard.
+    TouchWidget(*widget, keyboard->KeyArea(caption)->centre());
   } else {
     TouchWidget(*widget, widget->area().centre());
   }

@@ -58,7 +58,7 @@ Keyboard::Keyboard(ParentWindow parent, CellRect place, KeyboardLayout layout)
   rows_[3].push_back({",", kComma, ','});
   rows_[3].push_back({".", kPoint, '.'});
   rows_[3].push_back({"-", kMinus, '-'});
-  rows_[4] = {{"áé"_own, kAccentsKey, 0, 3}, {"", key::kSpace, ' ', 12}};
+  rows_[4] = {{"áé"_own, kAccentsKey, 0, 3}, {"Space", key::kSpace, ' ', 12}};
 
   // The same board with the accented letters in place of the plain ones.
   const auto accents = [](std::string_view utf8) {
@@ -132,9 +132,12 @@ void Keyboard::Draw(gtrl_bitmap& bitmap, PixelRect) const {
   const Theme& theme = CurrentTheme();
   for (const auto& [key, place] : KeyAreas()) {
     ButtonLook look{.caption = CaptionOf(*key), .font = FontSize::kNormal};
+    // Backspace shows its sign, and the space bar nothing.
     if (key->code == key::kBackspace) {
       look.caption.clear();
       look.face.icon = Icon::kDeleteLine;
+    } else if (key->code == key::kSpace) {
+      look.caption.clear();
     }
     look.down = key->code == kShiftKey && shifted_;
     look.state = {.enabled = enabled(), .held = key == held_key_};
@@ -188,6 +191,7 @@ bool Keyboard::TextFits() const {
   if (!window()) return true;
   const Theme& theme = CurrentTheme();
   for (const auto& [key, place] : KeyAreas()) {
+    if (key->code == key::kBackspace || key->code == key::kSpace) continue;
     if (!theme.LayOutButton(place, {.caption = CaptionOf(*key)}).caption.fits) return false;
   }
   return true;
