@@ -237,10 +237,17 @@ void Theme::PaintButton(gtrl_bitmap& bitmap, PixelRect area, const ButtonLook& l
   const PixelRect face = layout.face.Moved(0, sink);
 
   if (!look.state.held && look.state.enabled) {
-    // Only the edge of the shadow shows below the face.
+    // Only the edge of the shadow shows: a strip below the face, and more of it at the corners.
     const int drop = std::max(1, Unit() / 10);
-    const ClipScope below(bitmap, {face.x, face.bottom() - radius, face.width, radius + drop});
-    bitmap.FillRoundRect(face.Moved(0, drop), radius, Ink(kDimmer, 14));
+    const PixelRect shadow = face.Moved(0, drop);
+    const int corner = std::min(radius, face.width / 2);
+    for (const PixelRect part :
+         {PixelRect{face.x, face.bottom() - radius, corner, radius + drop},
+          PixelRect{face.x + corner, face.bottom(), face.width - 2 * corner, drop},
+          PixelRect{face.right() - corner, face.bottom() - radius, corner, radius + drop}}) {
+      const ClipScope below(bitmap, part);
+      bitmap.FillRoundRect(shadow, radius, Ink(kDimmer, 14));
+    }
   }
   bitmap.FillRoundRect(face, radius, fill);
   bitmap.FrameRoundRect(face, radius, border, border_width);
