@@ -196,12 +196,12 @@ TEST(RunQuery, ReadsTheListsOfScreensAndMaps) {
 TEST(RunQuery, NamesTheStoredTablesAndOnlyReadsThem) {
   TemporarySite site;
   Table<ParamRow> params(
-      TableInfo{.object = "gtrltest", .name = "files.data.param_test", .aliases = {"param"}});
+      TableInfo{.object = "gtrltest", .name = "files.data.param_test", .aliases = {"testparam"}});
   ASSERT_TRUE(params.Insert({.param_type = "TIVA", .code = "1", .description = "Normal"}));
   ASSERT_TRUE(params.Insert({.param_type = "TIVA", .code = "2", .description = "Reduced"}));
   ASSERT_TRUE(params.Insert({.param_type = "ZONA", .code = "1", .description = "North"}));
   const std::uint64_t before = params.change_counter();
-  for (const char* name : {"param", "GTRLTEST", "files.data.param_test"}) {
+  for (const char* name : {"testparam", "GTRLTEST", "files.data.param_test"}) {
     SCOPED_TRACE(name);
     const QueryResult result = RunQuery(
         Format("t = AddRecord(%s, TIVA, 3, Added)\nSelect(Filter(t, param_type, =, TIVA), code, "
