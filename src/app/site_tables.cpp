@@ -11,6 +11,7 @@
 #include "tabledb/dictionary/dictionary.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/journal.h"
+#include "tabledb/query/stored_queries.h"
 #include "tabledb/shared_values.h"
 
 namespace {
@@ -40,6 +41,7 @@ void LoadFiles() {
   // Every terminal starts from what the server kept; the server alone writes it back.
   if (!LoadSharedValues()) LogMessage(LogClass::kFlow, 1, "The shared values were damaged");
   if (!LoadAssociationRanking()) LogMessage(LogClass::kFlow, 1, "The product ranking was damaged");
+  if (!LoadStoredQueries()) LogMessage(LogClass::kFlow, 1, "The stored queries were damaged");
   if (!IsServerTerminal()) return;
   if (!ConvertPaymentParameters()) {
     LogMessage(LogClass::kFlow, 1, "The payment parameters could not be converted");
