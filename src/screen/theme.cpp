@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "screen/display.h"
+#include "tabledb/config_keys.h"
 
 namespace {
 
@@ -459,4 +460,19 @@ void Theme::PaintText(gtrl_bitmap& bitmap, PixelRect area, const FittedText& tex
 Theme& CurrentTheme() {
   static Theme theme;
   return theme;
+}
+
+void LoadThemeColours() {
+  const auto colour_of = [](std::string_view key) -> std::optional<Colour> {
+    const std::optional<int> value = FindConfigInt(key);
+    if (!value || *value < 0 || ColourToPaletteIndex(*value) == colour::kDefault) {
+      return std::nullopt;
+    }
+    return ColourToPaletteIndex(*value);
+  };
+  Theme& theme = CurrentTheme();
+  theme.SetButtonColour(colour_of("CORBOT"));
+  theme.SetWindowColour(colour_of("CORJAN"));
+  theme.SetDesktopColour(colour_of("CORFND"));
+  InvalidateScreen();
 }

@@ -134,3 +134,7 @@ class Theme {
 
 // The one theme that every widget paints through.
 Theme& CurrentTheme();
+
+// Reads CORBOT, CORJAN and CORFND into the theme, and repaints. A key that is missing, or holds
+// 255, leaves the theme's own colour.
+void LoadThemeColours();

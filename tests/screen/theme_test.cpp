@@ -6,6 +6,8 @@
 #include <set>
 
 #include "screen/display.h"
+#include "support/temporary_site.h"
+#include "tabledb/config_keys.h"
 
 namespace {
 
@@ -94,6 +96,28 @@ TEST(Theme, AButtonShowsWhenItIsHeldOrDisabled) {
   const Rgb normal = paint({});
   EXPECT_LT(Grey(paint({.held = true})), Grey(normal) - 15);
   EXPECT_NE(paint({.enabled = false}), normal);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Theme, TheSiteMayChooseTheColoursOfButtonsWindowsAndTheDesktop) {
+  TemporarySite site;
+  ASSERT_TRUE(gtrlsc01.Open());
+  const Rgb desktop = CurrentTheme().Desktop();
+  ASSERT_TRUE(SetConfigInt("CORJAN", colour::Cube(4, 5, 4)));
+  ASSERT_TRUE(SetConfigInt("CORFND", 256 + colour::Cube(0, 1, 2)));
+  ASSERT_TRUE(SetConfigInt("CORBOT", colour::kDefault));
+  LoadThemeColours();
+  EXPECT_EQ(CurrentTheme().Surface(), Theme::Shown(colour::Cube(4, 5, 4)));
+  EXPECT_EQ(CurrentTheme().Desktop(), Theme::Shown(colour::Cube(0, 1, 2)));
+  gtrl_bitmap bitmap(160, 96);
+  CurrentTheme().PaintButton(bitmap, bitmap.bounds(), {.caption = "Print"});
+  EXPECT_EQ(bitmap.GetPixelRGB({20, 50}), Rgb::Hex(0xFFFFFF));  // 255: the theme's own.
+  ASSERT_TRUE(EraseConfigKey("CORFND"));
+  LoadThemeColours();
+  EXPECT_EQ(CurrentTheme().Desktop(), desktop);
 }
 
 }  // namespace
