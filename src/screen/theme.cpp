@@ -30,7 +30,7 @@ constexpr int kHeldDarkenPercent = 14;
 struct TableStyle {
   Rgb fill;
   Rgb border;
-  int border_cells_eighths;  // Thickness in eighths of a unit.
+  int border_eighths;  // Thickness in eighths of a unit.
   Icon sign;
 };
 
@@ -222,8 +222,7 @@ void Theme::PaintButton(gtrl_bitmap& bitmap, PixelRect area, const ButtonLook& l
   Rgb fill = ButtonFill(look);
   Rgb ink = TextOn(fill);
   Rgb border = look.table ? StyleOf(*look.table).border : Mix(fill, kText, 18);
-  int border_width =
-      look.table ? std::max(1, Unit() * StyleOf(*look.table).border_cells_eighths / 8) : 1;
+  int border_width = look.table ? std::max(1, Unit() * StyleOf(*look.table).border_eighths / 8) : 1;
   if (look.table == TableLook::kReserved) ink = StyleOf(*look.table).border;
   if (!look.state.enabled) {
     fill = Mix(fill, kDisabledFill, 70);

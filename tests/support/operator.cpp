@@ -116,7 +116,9 @@ void Operator::YieldToTest() {
 }
 
 void Operator::CheckCaptionsFit() {
-  for (const Window* window : ShownWindows()) {
+  std::vector<Window*> windows = ShownWindows();
+  if (Window* toolbar = DockedToolbar()) windows.push_back(toolbar);
+  for (const Window* window : windows) {
     if (!window->TitleFits() && reported_.insert("title: " + window->title()).second) {
       ADD_FAILURE() << "The title \"" << window->title() << "\" does not fit its window";
     }
