@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/translation.h"
+#include "screen/card_read.h"
 #include "screen/display.h"
 #include "screen/input.h"
 #include "screen/theme.h"
@@ -426,6 +427,22 @@ TEST(Window, OpenWindowsFollowAChangeOfLanguage) {
   EXPECT_NE(english, portuguese);  // Painted again, in the new words.
   waiter.Press("Imprimir");
   EXPECT_TRUE(waiter.Finished());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Window, ACardReadEndsTheRunForTheScreenToReadIt) {
+  std::string read;
+  Operator waiter([&] {
+    Window window({0, 0, 30, 10}, "Pass your card");
+    while (!CardReadReady()) window.Run();
+    read = CardReadText();
+  });
+  waiter.Do([] { DeliverCardRead("4711", CardKind::kMagnetic); });
+  EXPECT_TRUE(waiter.Finished());
+  EXPECT_EQ(read, "4711");
 }
 
 }  // namespace
