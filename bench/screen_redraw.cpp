@@ -64,14 +64,16 @@ const Figure kLongList("list_50000", AtMost(1.5), [] {
   Window window({0, 0, 60, 50}, "Items");
   Lista long_list(window, {1, 1, 28, 48}, "Items");
   Lista short_list(window, {30, 1, 28, 48}, "Items");
+  // The short one holds the rows that the long one shows, so that both draw the same.
   for (int i = 0; i < 50000; ++i) {
     ListItem item{.text = "Item\t" + std::to_string(i), .code = i, .amount = i * 0.25};
-    if (i < 50) short_list.AddItem(item);
+    if (i >= 24990 && i < 25040) short_list.AddItem(item);
     long_list.AddItem(std::move(item));
   }
   long_list.SetStyle(ListStyle::kAmounts);
   short_list.SetStyle(ListStyle::kAmounts);
-  long_list.SelectIndex(25000);
+  long_list.SelectCode(25020);
+  short_list.SelectCode(25020);
   window.show();
   UpdateScreen();
   const auto redraw = [](Lista& list) {
