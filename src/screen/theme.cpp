@@ -23,6 +23,7 @@ constexpr Rgb kDisabledText = Rgb::Hex(0xA0A6AF);
 constexpr Rgb kTrack = Rgb::Hex(0xE3E6EA);
 constexpr Rgb kThumb = Rgb::Hex(0xA9B1BC);
 constexpr Rgb kDimmer = Rgb::Hex(0x0F172A);
+constexpr Rgb kInvalid = Rgb::Hex(0xB91C1C);
 constexpr int kDimPercent = 38;
 constexpr int kHeldDarkenPercent = 14;
 
@@ -334,7 +335,9 @@ void Theme::PaintField(gtrl_bitmap& bitmap, PixelRect area, const FieldLook& loo
     PaintCaption(bitmap, CaptionStrip(area).Inset(Gap(), 0), look.caption, look.state.enabled);
   }
   const int radius = Radius() / 2;
-  Rgb fill = Shown(look.colour);
+  const bool invalid = look.colour == colour::kInvalidField;
+  // An invalid value is tinted, framed in red and marked with a sign, not told by colour alone.
+  Rgb fill = invalid ? Mix(kWhite, Shown(look.colour), 45) : Shown(look.colour);
   if (!look.editable) fill = Mix(Surface(), fill, 35);
   if (!look.state.enabled) fill = Mix(fill, kDisabledFill, 70);
   if (look.state.held) fill = Darker(fill, 8);
@@ -342,13 +345,17 @@ void Theme::PaintField(gtrl_bitmap& bitmap, PixelRect area, const FieldLook& loo
   if (look.state.focused) {
     bitmap.FrameRoundRect(box.Inset(-Gap(), -Gap()), radius + Gap(), Ink(kAccent, 30), Gap());
     bitmap.FrameRoundRect(box, radius, kAccent, std::max(2, Unit() / 6));
-  } else if (look.editable) {
-    bitmap.FrameRoundRect(
-        box, radius,
-        look.colour == colour::kInvalidField ? Rgb::Hex(0xB91C1C) : Mix(fill, kText, 25));
+  } else if (look.editable || invalid) {
+    bitmap.FrameRoundRect(box, radius, invalid ? kInvalid : Mix(fill, kText, 25),
+                          invalid ? std::max(2, Unit() / 8) : 1);
   }
   const int pad = std::max(2, Unit() / 2);
-  const PixelRect text = box.Inset(pad, 0);
+  PixelRect text = box.Inset(pad, 0);
+  if (invalid) {
+    const int side = std::min(text.height * 2 / 3, 2 * Unit());
+    bitmap.DrawIcon({text.right(), text.centre().y}, side, kInvalid, Align::kRight, Icon::kAlarm);
+    text.width -= side + pad;
+  }
   const Font font = look.tall ? Font(FontSize::kTwoRows) : Font(FontSize::kNormal);
   const FittedText fitted = FitLine(look.value, font, text.width);
   PaintText(bitmap, text, fitted, look.justify, true,
