@@ -9,6 +9,7 @@
 #include "screen/host_screen.h"
 #include "screen/input.h"
 #include "screen/message_dialog.h"
+#include "screen/theme.h"
 #include "tabledb/config_keys.h"
 
 namespace {
@@ -28,6 +29,7 @@ void StartGraphics() {
     RequestShutdown();
     ShutdownIfRequested();
   });
+  LoadThemeColours();
   OpenHostScreen(setup);
   if (const int port = VncPortFromSettings(); port != 0) VncServerStart(port);
 }
