@@ -8,6 +8,7 @@
 #include "core/digest.h"
 #include "core/error_queue.h"
 #include "core/file.h"
+#include "core/file_store.h"
 #include "core/text.h"
 #include "core/translation.h"
 #include "tabledb/open_tables.h"
@@ -184,8 +185,9 @@ class Journal {
 
   // Opens the file and leaves it without entries.
   [[nodiscard]] bool StartFresh() {
-    NetMakeDir("temp");
-    file_.emplace(kJournalPath, FileMode::kUpdate);
+    // The journal is always this machine's own, even where the tables are the server's.
+    LocalFiles().MakeFolder("temp");
+    file_.emplace(kJournalPath, FileMode::kUpdate, FileFlag::kLocal);
     if (!file_->is_open()) {
       file_.reset();
       return false;
@@ -544,7 +546,8 @@ bool OnTransactionMessage(ByteSpan sealed) {
 
 bool RecoverJournal() {
   TheJournal().Reset();
-  const std::optional<std::string> contents = ReadWholeFile(kJournalPath, FileFlag::kAsStored);
+  const std::optional<std::string> contents =
+      ReadWholeFile(kJournalPath, {FileFlag::kAsStored, FileFlag::kLocal});
   if (!contents || contents->empty()) return TheJournal().StartFresh();
 
   bool written = true;
