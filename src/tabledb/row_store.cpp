@@ -47,16 +47,18 @@ bool LeadIsWhole(const Schema& schema) {
 }  // namespace
 
 RowStore::RowStore(SchemaPtr schema)
-    : schema_(std::move(schema)), version_(NextStamp()), epoch_(NextStamp()) {}
+    : schema_(std::move(schema)),
+      lead_is_whole_(LeadIsWhole(*schema_)),
+      version_(NextStamp()),
+      epoch_(NextStamp()) {}
 
 int RowStore::LowerBound(RowView probe, std::size_t key_count) const {
   if (key_count == 0 || schema_->keys().empty()) return 0;
   const std::int64_t lead = LeadOf(probe);
   const auto first = std::ranges::lower_bound(leads_, lead);
-  const auto last = std::upper_bound(first, leads_.end(), lead);
   const int begin = static_cast<int>(first - leads_.begin());
-  const int end = static_cast<int>(last - leads_.begin());
-  if (key_count == 1 && LeadIsWhole(*schema_)) return begin;
+  if (lead_is_whole_ && std::min(key_count, schema_->keys().size()) == 1) return begin;
+  const int end = static_cast<int>(std::upper_bound(first, leads_.end(), lead) - leads_.begin());
   const auto place = std::partition_point(
       order_.begin() + begin, order_.begin() + end,
       [&](std::uint32_t slot) { return CompareKeys(Slot(slot), probe, key_count) < 0; });

@@ -61,6 +61,7 @@ class RowStore {
   std::vector<std::uint32_t> order_;
   // Beside `order_`: the start of each key as one number, so that a search touches few records.
   std::vector<std::int64_t> leads_;
+  bool lead_is_whole_;  // The lead alone orders the first key field.
   std::uint64_t version_;
   std::uint64_t epoch_;
 };

@@ -145,13 +145,16 @@ double tabela::FirstValueDouble() const {
 
 namespace {
 
-Record KeyProbe(const SchemaPtr& schema, std::span<const FieldValue> leading_keys) {
-  Record probe(schema);
-  const std::span<const int> keys = schema->keys();
+// A row that holds the given keys. It is kept from one look-up to the next, as look-ups neither
+// wait nor nest; the fields after the given keys are left as they were.
+const Record& KeyProbe(TableState& table, std::span<const FieldValue> leading_keys) {
+  std::optional<Record>& probe = table.key_probe;
+  if (!probe || &probe->view().schema() != table.schema.get()) probe.emplace(table.schema);
+  const std::span<const int> keys = table.schema->keys();
   for (std::size_t k = 0; k < std::min(keys.size(), leading_keys.size()); ++k) {
-    probe.SetValue(keys[k], leading_keys[k]);
+    probe->SetValue(keys[k], leading_keys[k]);
   }
-  return probe;
+  return *probe;
 }
 
 // The row in this table's own layout.
@@ -172,13 +175,13 @@ Record InLayout(const SchemaPtr& schema, RowView row) {
 RowRange tabela::KeyRange(std::span<const FieldValue> leading_keys) const {
   const std::size_t count = std::min(leading_keys.size(), schema()->keys().size());
   if (count == 0) return {0, size()};
-  return rows().Range(KeyProbe(schema(), leading_keys), count);
+  return rows().Range(KeyProbe(*state_, leading_keys), count);
 }
 
 std::optional<RowView> tabela::FindByKey(std::span<const FieldValue> keys) const {
   if (schema()->keys().empty()) return std::nullopt;
   if (keys.size() >= schema()->keys().size()) {
-    const std::optional<int> index = rows().Find(KeyProbe(schema(), keys));
+    const std::optional<int> index = rows().Find(KeyProbe(*state_, keys));
     return index ? std::optional(GetRowAt(*index)) : std::nullopt;
   }
   const RowRange range = KeyRange(keys);

@@ -62,6 +62,7 @@ class TableState {
   std::vector<std::weak_ptr<const std::function<void()>>> watches;
   std::vector<void (*)()> callbacks;
   bool listed = false;
+  std::optional<Record> key_probe;
 };
 
 // Gives the table back the edit session that a failed commit ended.
