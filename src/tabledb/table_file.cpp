@@ -164,7 +164,13 @@ LineWrite TableFile::Plan(LineChange change, RowView row, std::string_view line)
 bool TableFile::Apply(const std::vector<LineWrite>& writes) {
   if (!handle_ || !handle_->is_open()) handle_.emplace(path_, FileMode::kUpdate);
   bool written = handle_->is_open();
-  for (const LineWrite& write : writes) {
+  // In file order, so that lines side by side, such as new rows, go out in one write. Two writes
+  // of one line keep their order.
+  std::vector<const LineWrite*> ordered;
+  for (const LineWrite& write : writes) ordered.push_back(&write);
+  std::ranges::stable_sort(ordered, {}, &LineWrite::offset);
+  for (const LineWrite* write_pointer : ordered) {
+    const LineWrite& write = *write_pointer;
     if (!written) break;
     handle_->Seek(write.offset);
     written = handle_->Write(AsBytes(write.bytes));

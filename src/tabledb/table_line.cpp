@@ -4,6 +4,7 @@
 
 #include "core/dates.h"
 #include "core/format.h"
+#include "core/money.h"
 #include "core/text.h"
 
 namespace {
@@ -24,6 +25,26 @@ std::optional<std::string> PackedText(std::int64_t value, int width) {
   if (value < 0 || std::ssize(digits) != width + 1) return std::nullopt;
   const int lead = (digits[0] - '0') * 10 + (digits[1] - '0');
   return static_cast<char>(kPackedBase + lead) + digits.substr(2);
+}
+
+// As "%.*f" would write the value rounded to its decimals, without "-0.00", and quicker.
+std::string DecimalText(double value, int decimals) {
+  constexpr double kExactLimit = 9e15;
+  const double rounded = RoundToDecimals(value, decimals);
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  if (std::fabs(rounded * scale) >= kExactLimit || decimals > 15) {
+    std::string text = FormatDecimal(value, decimals);
+    if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) {
+      text.erase(0, 1);
+    }
+    return text;
+  }
+  const std::int64_t units = std::llround(rounded * scale);
+  std::string digits = std::to_string(units < 0 ? -units : units);
+  if (std::ssize(digits) <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+  if (decimals > 0) digits.insert(digits.size() - decimals, 1, '.');
+  return units < 0 ? "-" + digits : digits;
 }
 
 std::optional<std::string> FieldText(RowView row, int field) {
@@ -48,11 +69,7 @@ std::optional<std::string> FieldText(RowView row, int field) {
   if (row.schema().kind(field) == ValueKind::kInteger) {
     return RightAligned(std::to_string(row.Int(field)), spec.width);
   }
-  std::string text = FormatDecimal(row.Double(field), spec.decimals);
-  if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) {
-    text.erase(0, 1);  // No "-0.00".
-  }
-  return RightAligned(std::move(text), spec.width);
+  return RightAligned(DecimalText(row.Double(field), spec.decimals), spec.width);
 }
 
 bool IsNumberText(std::string_view text, bool fraction_allowed) {

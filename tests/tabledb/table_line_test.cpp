@@ -42,6 +42,28 @@ TEST(TableLine, RefusesANumberThatDoesNotFit) {
   }
 }
 
+TEST(TableLine, WritesDecimalsAsTheyRoundInDecimal) {
+  const SchemaPtr schema = MakeSchema({{"value", field::N(12, 3)}});
+  const std::pair<double, std::string> cases[] = {{1.0005, "1.001"},
+                                                  {-1.0005, "-1.001"},
+                                                  {-0.0001, "0.000"},
+                                                  {0.07, "0.070"},
+                                                  {123456789012.5, "123456789012.500"},
+                                                  {-5, "-5.000"},
+                                                  {1e15, ""}};
+  for (const auto& [value, text] : cases) {
+    Record record(schema);
+    record.SetDouble(0, value);
+    const std::optional<std::string> line = FormatTableLine(record);
+    if (text.empty()) {
+      EXPECT_FALSE(line) << value;
+    } else {
+      ASSERT_TRUE(line) << value;
+      EXPECT_EQ(*line, std::string(16 - text.size(), ' ') + text) << value;
+    }
+  }
+}
+
 TEST(TableLine, PackedFieldsCarryTheirLeadingValueInTheFirstCharacter) {
   const SchemaPtr schema = MakeSchema({{"value", field::E(9)}});
   Record record(schema);
