@@ -116,9 +116,10 @@ tabela& tabela::operator=(tabela other) noexcept {
   // A stored table keeps its name, file and watchers, and takes the other's rows as changes.
   if (mine.edit) CancelEdit();
   if (mine.stored()) NoteWholeChange(state_);
+  // Rows of another layout make the file anew.
+  if (!mine.schema->HasLayoutOf(*other.schema())) mine.file.reset();
   mine.schema = other.schema();
   mine.rows = other.state_->visible();
-  if (!mine.schema->HasLayoutOf(*other.schema()) && mine.file) mine.file->MarkStale();
   return *this;
 }
 

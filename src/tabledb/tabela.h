@@ -113,6 +113,7 @@ class tabela {
   std::optional<RowView> FindByKeyRow(RowView key) const;
   // The stored row with that key, read in place.
   std::optional<RowView> LookupKeyRow(RowView key) const { return FindByKeyRow(key); }
+  std::optional<RowView> RowPtrByKey(RowView key) const { return FindByKeyRow(key); }
   // The indexes of the first `limit` rows that match, as FieldMatches has it.
   std::vector<int> MatchingRows(std::span<const FieldMatch> matches, int limit = INT32_MAX) const;
   std::optional<RowView> FindByFields(std::span<const FieldMatch> matches) const;
