@@ -1,6 +1,7 @@
 #include "tabledb/transaction.h"
 
 #include <algorithm>
+#include <deque>
 #include <set>
 #include <utility>
 
@@ -39,8 +40,9 @@ struct Work {
   bool failed = false;
 };
 
-std::vector<Work>& Works() {
-  static std::vector<Work> works(1);
+// A deque, as a wait inside a commit may add work while the commit holds its own.
+std::deque<Work>& Works() {
+  static std::deque<Work> works(1);
   return works;
 }
 

@@ -112,6 +112,28 @@ TEST_F(Replicating, ARowChangedHereAndNotYetSentKeepsItsChange) {
   EXPECT_FALSE(items.ExistsByKey(2));
 }
 
+TEST_F(Replicating, AWaitForTheServerMaySaveAnotherTableMeanwhile) {
+  Table<ItemRow> items(ItemInfo());
+  Table<ItemRow> counters({.name = "files.data.counter"});
+  bool waiting = false;
+  Replication().send_to_server = [&](ByteSpan sealed) {
+    sent.emplace_back(sealed.begin(), sealed.end());
+    if (std::exchange(waiting, true)) return true;
+    // The reply to a counter request comes in while the transaction waits.
+    IndependentWork work;
+    EXPECT_TRUE(counters.InsertOrUpdate({.code = 1, .group = 5}));
+    EXPECT_TRUE(counters.Save());
+    waiting = false;
+    return true;
+  };
+  Transaction transaction;
+  ASSERT_TRUE(items.Insert({.code = 1}));
+  ASSERT_TRUE(transaction.Commit());
+  EXPECT_EQ(sent.size(), 2u);
+  EXPECT_EQ(counters.FindByKey(1)->group, 5);
+  EXPECT_FALSE(IsTransactionOpen());
+}
+
 TEST_F(Replicating, AServerThatRefusesUndoesTheTransaction) {
   BecomeClient(false);
   Table<ItemRow> items(ItemInfo());
