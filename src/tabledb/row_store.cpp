@@ -52,6 +52,21 @@ RowStore::RowStore(SchemaPtr schema)
       version_(NextStamp()),
       epoch_(NextStamp()) {}
 
+RowStore::RowStore(const RowStore& other)
+    : schema_(other.schema_),
+      records_(other.records_),
+      slots_(other.slots_),
+      order_(other.order_),
+      leads_(other.leads_),
+      lead_is_whole_(other.lead_is_whole_),
+      version_(NextStamp()),
+      epoch_(NextStamp()) {}
+
+RowStore& RowStore::operator=(const RowStore& other) {
+  if (this != &other) *this = RowStore(other);
+  return *this;
+}
+
 int RowStore::LowerBound(RowView probe, std::size_t key_count) const {
   if (key_count == 0 || schema_->keys().empty()) return 0;
   const std::int64_t lead = LeadOf(probe);

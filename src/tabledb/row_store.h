@@ -22,9 +22,10 @@ struct RowBookmark {
 class RowStore {
  public:
   explicit RowStore(SchemaPtr schema);
-  RowStore(const RowStore&) = default;
+  // A copy starts an epoch of its own: the two may gain different rows from here on.
+  RowStore(const RowStore& other);
   RowStore(RowStore&&) = default;
-  RowStore& operator=(const RowStore&) = default;
+  RowStore& operator=(const RowStore& other);
   RowStore& operator=(RowStore&&) = default;
 
   const SchemaPtr& schema() const { return schema_; }

@@ -42,6 +42,18 @@ TEST(TableIndex, FindsByANonKeyFieldAndFollowsEveryChange) {
   EXPECT_EQ(total.Get(), 14);
 }
 
+TEST(TableIndex, FollowsTheTableBetweenAnEditSessionAndTheLiveRows) {
+  Table<ItemRow> items;
+  const TableDigest<ItemRow, int> total(items,
+                                        [](int& sum, const ItemRow& row) { sum += row.code; });
+  ASSERT_TRUE(items.BeginEdit());
+  ASSERT_TRUE(items.Insert({.code = 5}));
+  EXPECT_EQ(total.Get(), 5);
+  items.CancelEdit();
+  ASSERT_TRUE(items.Insert({.code = 7}));
+  EXPECT_EQ(total.Get(), 7);
+}
+
 TEST(TableIndex, RowsWithALeadingKeyAndEraseByKey) {
   Table<LineRow> lines;
   for (const auto& [process, line] : {std::pair{7, 2}, {7, 1}, {8, 1}, {6, 5}}) {
