@@ -1,0 +1,26 @@
+#pragma once
+
+// Who is at the terminal: the employee that a card or a typed code names, and the terminal's
+// current employee.
+
+#include <cstdint>
+
+#include "tabledb/dictionary/people.h"
+
+// The employee named by the card-read buffer: a typed code stands there with a "-" before it
+// (reading negative) and matches an employee's code; a card reads positive and matches a card
+// number. Deleted employees are skipped. Gives the code, 0 for nobody; `employee` gets the row.
+int IdentifyEmployee(EmployeeRow* employee = nullptr);
+// The same for a number read as the buffer would hold it: minus a typed code, or a card's number.
+int IdentifyEmployeeByNumber(std::int64_t number, EmployeeRow* employee = nullptr);
+
+// Makes the employee the terminal's current one, in the employee's language (else MAINLG);
+// with `live` the open windows are translated again. 0 or -1 is nobody.
+void SetSessionEmployee(int employee, bool live);
+
+inline constexpr int kNoEmployee = 0;
+// The terminal's current employee; kNoEmployee or -1 when there is none.
+int CurrentEmployee();
+
+// Set when the employee logged in was identified by card, which stands for the password.
+extern bool EmployeeIdentityConfirmed;
