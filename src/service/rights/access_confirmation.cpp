@@ -1,0 +1,45 @@
+#include "service/rights/access_confirmation.h"
+
+#include "core/text.h"
+#include "service/rights/access_rights.h"
+#include "service/rights/employee_identification.h"
+#include "tabledb/dictionary/params.h"
+#include "tabledb/dictionary/people.h"
+
+namespace {
+
+constexpr std::string_view kAccessLevels = "NACS";
+
+std::optional<ParamRow> AccessLevelRow(int level) {
+  return gtrltprm.FindByKey(std::string(kAccessLevels), std::to_string(level));
+}
+
+}  // namespace
+
+std::optional<int> ConfirmingLevel(int level) {
+  for (const AccessRightRow& row : gtrlaccs.RowsWithKey(level)) {
+    if (row.allow != kConditionedAccess) continue;
+    if (row.access_id == 0 || !AccessLevelRow(row.access_id)) return std::nullopt;
+    return row.access_id;
+  }
+  return std::nullopt;
+}
+
+std::string AccessLevelName(int level) {
+  const auto row = AccessLevelRow(level);
+  return row ? StrTrim(row->description) : std::to_string(level);
+}
+
+bool PinOfLevelMatches(int level, int typed) {
+  if (typed < 0) return false;
+  const int stored = EncodeEmployeePin(typed);
+  for (const EmployeeRow& employee : gtrlmemp) {
+    if (!employee.deleted && employee.category == level && employee.passwfo == stored) return true;
+  }
+  return false;
+}
+
+bool CardOfLevelRead(int level) {
+  EmployeeRow employee;
+  return IdentifyEmployee(&employee) > 0 && employee.category == level;
+}

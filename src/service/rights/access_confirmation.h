@@ -1,0 +1,18 @@
+#pragma once
+
+// Levels whose logins an employee of a superior level must confirm: the level's row of
+// `gtrlaccs` with `allow` kConditionedAccess names that level in `access_id`.
+
+#include <optional>
+#include <string>
+
+// The superior level, when it has a row among the access levels; nothing when the level's
+// logins need no confirmation.
+std::optional<int> ConfirmingLevel(int level);
+// The name of an access level, as its parameter row has it.
+std::string AccessLevelName(int level);
+
+// Whether an employee of that level has this PIN.
+bool PinOfLevelMatches(int level, int typed);
+// Whether the card read names an employee of that level.
+bool CardOfLevelRead(int level);
