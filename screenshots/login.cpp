@@ -1,10 +1,10 @@
 // The screen that a terminal shows between two employees.
 
-#include "app/mode_loop.h"
+#include "app/main_mode_loop.h"
 #include "screenshot.h"
 
 namespace {
 
-const Screenshot kLogin("login", [] { RunModeLoop(); });
+const Screenshot kLogin("login", [] { MainModeLoop(); });
 
 }  // namespace

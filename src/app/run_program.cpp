@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "core/translation.h"
 #include "platform/program.h"
+#include "screen/splash.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ platform::Descriptor stop_signals;
 // Each step is logged on FLOW, and shown on the splash once there is one.
 void Step(std::string_view text, void (*run)() = nullptr) {
   LogMessage(LogClass::kFlow, 1, "%s", text);
+  SetSplashStatus(text);
   if (run) run();
 }
 

@@ -9,6 +9,7 @@
 #include "screen/host_screen.h"
 #include "screen/input.h"
 #include "screen/message_dialog.h"
+#include "screen/splash.h"
 #include "screen/theme.h"
 #include "tabledb/config_keys.h"
 
@@ -20,27 +21,45 @@ constexpr int kKeyReleasePatienceMs = 3000;
 constexpr std::string_view kLicenceFile = "config/eula.txt";
 constexpr std::string_view kAcceptedLicenceFile = "config/eula_accepted.txt";
 
+// The screen as the terminal's setup keeps it: RES860 the mode, TILT90 turned to portrait, UPDNMD
+// upside down, SCRNUM the monitor.
+ScreenSetup ConfiguredScreenSetup() {
+  ScreenSetup setup = {
+      .mode = static_cast<ScreenMode>(GetTerminalConfigInt("RES860", int(ScreenMode::kAutomatic))),
+      .monitor = GetTerminalConfigInt("SCRNUM", 0),
+      .upside_down = GetTerminalConfigInt("UPDNMD", 0) == 1,
+      .portrait = GetTerminalConfigInt("TILT90", 0) == 1};
+  if (setup.mode < ScreenMode::kAutomatic || setup.mode > ScreenMode::k1366x768) {
+    setup.mode = ScreenMode::kAutomatic;
+  }
+  return setup;
+}
+
 }  // namespace
 
 void StartGraphics() {
-  const ScreenSetup setup{
-      .mode = static_cast<ScreenMode>(GetTerminalConfigInt("RES860", int(ScreenMode::kAutomatic)))};
+  const ScreenSetup setup = ConfiguredScreenSetup();
   SetHostCloseHandler([] {
     RequestShutdown();
     ShutdownIfRequested();
   });
   LoadThemeColours();
   OpenHostScreen(setup);
+  ShowSplash();
   if (const int port = VncPortFromSettings(); port != 0) VncServerStart(port);
 }
 
-void ShowBufferedErrorMessages() { StartBufferedDialogs(); }
+void ShowBufferedErrorMessages() {
+  ShowBufferedMessages();
+  StartBufferedDialogs();
+}
 
 void WaitForKeysReleased() { WaitInputReleased(kKeyReleasePatienceMs); }
 
 void StopGraphics() {
   StopBufferedDialogs();
   VncServerStop();
+  HideSplash();
   CloseHostScreen();
 }
 

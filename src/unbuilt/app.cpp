@@ -1,19 +1,12 @@
 // Each answers as a terminal without that service: there is nothing to start or stop.
 
-#include "app/main_mode_loop.h"
 #include "app/startup_steps.h"
 #include "core/log.h"
 #include "core/scheduler.h"
 
-// Without the login screen, a terminal only serves: its tasks run until the program is ended.
-void MainModeLoop() {
-  LogMessage(LogClass::kFlow, 1, "No login screen: the terminal runs its tasks only");
-  for (;;) RunScheduler({}, "Main mode loop");
-}
 
 void StartCounters() {}
 void InitPrinters() {}
-void InitCardReaders() {}
 void CreateTables() {}
 void CheckKeyboardConfig() {}
 void ParseHelpFile() {}

@@ -1,11 +1,6 @@
 #include "screen/host_screen.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,47 +8,9 @@
 #include "core/scheduler.h"
 #include "screen/input.h"
 #include "screen/keyboard.h"
+#include "support/virtual_display.h"
 
 namespace {
-
-// A display of its own, on the first free number.
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    if (access("/usr/bin/Xvfb", X_OK) != 0) return;
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 3);
-    std::vector<std::string> words = {"Xvfb", "-displayfd",  "3",         "-screen",
-                                      "0",    "1024x768x24", "-nolisten", "tcp"};
-    std::vector<char*> arguments;
-    for (std::string& word : words) arguments.push_back(word.data());
-    arguments.push_back(nullptr);
-    const bool started =
-        posix_spawn(&server_, "/usr/bin/Xvfb", &actions, nullptr, arguments.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipe_ends[1]);
-    char number[16] = {};
-    if (started && read(pipe_ends[0], number, sizeof number - 1) > 0) {
-      name_ = ":" + std::to_string(std::atoi(number));
-    }
-    close(pipe_ends[0]);
-  }
-  ~VirtualDisplay() {
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
-    }
-  }
-
-  const std::string& name() const { return name_; }
-
- private:
-  pid_t server_ = 0;
-  std::string name_;
-};
 
 constexpr KeyCode kNumLock = 69;
 
@@ -62,7 +19,7 @@ int RunCommand(const std::string& command) { return std::system(command.c_str())
 TEST(HostScreen, RealWindowTakesClicksAndKeys) {
   VirtualDisplay display;
   if (display.name().empty()) GTEST_SKIP() << "Xvfb is not installed: no window to test";
-  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+  if (!HasProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   setenv("DISPLAY", display.name().c_str(), 1);
 
   ASSERT_TRUE(OpenHostScreen({.mode = ScreenMode::k640x480}));

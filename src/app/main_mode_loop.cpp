@@ -1,4 +1,4 @@
-#include "app/mode_loop.h"
+#include "app/main_mode_loop.h"
 
 #include "app/login_screen.h"
 #include "backoffice/files_menu.h"
@@ -6,6 +6,7 @@
 #include "cash/cashier_menu.h"
 #include "core/log.h"
 #include "interfaces/plugins_screen.h"
+#include "screen/splash.h"
 #include "screen/toolbar.h"
 #include "service/request_screen.h"
 #include "service/table_map_screen.h"
@@ -30,7 +31,8 @@ void RunMode(ToolbarChoice mode) {
 
 }  // namespace
 
-void RunModeLoop() {
+void MainModeLoop() {
+  HideSplash();
   ShowToolbar();
   ToolbarChoice mode = ToolbarChoice::kTableMap;
   for (;;) {

@@ -1,4 +1,4 @@
-#include "app/mode_loop.h"
+#include "app/main_mode_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace {
 
 TEST(ModeLoop, TypedCodeLogsInAndAMissingModeSaysSo) {
-  Operator waiter([] { RunModeLoop(); });
+  Operator waiter([] { MainModeLoop(); });
   EXPECT_EQ(waiter.Title(), "Login");
   EXPECT_TRUE(waiter.Shows("Tables: type your code or pass your card"));
   waiter.Press("1").Press("2").PressKey(key::kEnter);
@@ -22,7 +22,7 @@ TEST(ModeLoop, TypedCodeLogsInAndAMissingModeSaysSo) {
 }
 
 TEST(ModeLoop, KeyboardAloneLogsInWithEitherRowOfDigits) {
-  Operator waiter([] { RunModeLoop(); });
+  Operator waiter([] { MainModeLoop(); });
   waiter.PressKey(2, '1').PressKey(79, '1').PressKey(key::kBackspace).PressKey(80, '2');
   EXPECT_TRUE(waiter.Shows("**"));
   waiter.PressKey(key::kEnter);
@@ -36,7 +36,7 @@ TEST(ModeLoop, KeyboardAloneLogsInWithEitherRowOfDigits) {
 }
 
 TEST(ModeLoop, ToolbarChoosesTheModeAndACardLogsIn) {
-  Operator waiter([] { RunModeLoop(); });
+  Operator waiter([] { MainModeLoop(); });
   waiter.Press("Files");
   EXPECT_TRUE(waiter.Shows("Files: type your code or pass your card"));
   waiter.Do([] { DeliverCardRead(";4711?", CardKind::kMagnetic); });
