@@ -4,12 +4,10 @@
 #include "core/log.h"
 #include "core/scheduler.h"
 
-
 void StartCounters() {}
 void InitPrinters() {}
 void CreateTables() {}
 void CheckKeyboardConfig() {}
-void ParseHelpFile() {}
 void InitDevices() {}
 void CheckAutomaticStartup() {}
 void CreateSensorsInfrastructure() {}
