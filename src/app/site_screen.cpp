@@ -9,6 +9,7 @@
 #include "screen/host_screen.h"
 #include "screen/input.h"
 #include "screen/message_dialog.h"
+#include "screen/screen_saver.h"
 #include "screen/splash.h"
 #include "screen/theme.h"
 #include "tabledb/config_keys.h"
@@ -46,6 +47,8 @@ void StartGraphics() {
   LoadThemeColours();
   OpenHostScreen(setup);
   ShowSplash();
+  InstallScreenSaver([] { return GetTerminalConfigInt("SCRSVR", 0); },
+                     [] { return GetTerminalConfigInt("VDSCRS", 0) != 0; });
   if (const int port = VncPortFromSettings(); port != 0) VncServerStart(port);
 }
 
