@@ -31,7 +31,7 @@ CellPoint NextPlace(int step) {
 void RunOrdinary() {
   Window window({0, 0, GridColumns(), GridRows()}, {}, WindowStyle::kBare);
   window.SetBackground(kNight);
-  int step = 0;
+  int step = 1;
   Texto name(window, NextPlace(step), "Gastrel",
              {.font = FontSize::kThreeRows,
               .colour = kDim,
