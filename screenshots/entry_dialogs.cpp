@@ -15,3 +15,9 @@ const Screenshot kDate("entry-date", [] {
 });
 
 }  // namespace
+
+namespace {
+
+const Screenshot kColour("entry-colour", [] { AskColour(colour::Cube(1, 3, 5)); });
+
+}  // namespace
