@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "core/translation.h"
 #include "screen/display.h"
+#include "screen/face_value_dialog.h"
 #include "screen/input.h"
 #include "screen/keyboard_layout.h"
 #include "screen/widgets/botao.h"
@@ -145,6 +146,10 @@ class EntryDialog {
         Erase();
       } else if (pressed == kClear) {
         Edit({});
+      } else if (pressed == kCount) {
+        if (const std::optional<double> counted = FaceValueDialog(0, true, request_.title)) {
+          Edit(FormatDoubleShort(*counted));
+        }
       } else if (pressed == kShift) {
         shift_ = !shift_;
         LabelKeys();
@@ -180,6 +185,10 @@ class EntryDialog {
                                                ButtonFace{Icon::kCancel}, key::kEscape));
     buttons_.push_back(std::make_unique<Botao>(window_, at(3, 2), TranslateText("Clear"), kClear,
                                                ButtonFace{Icon::kRemove}));
+    if (request_.face_values && request_.format == FieldFormat::kAmount && FaceValuesConfigured()) {
+      buttons_.push_back(std::make_unique<Botao>(window_, at(3, 3), TranslateText("Count"), kCount,
+                                                 ButtonFace{Icon::kPayment}));
+    }
   }
 
   void BuildKeyboard() {
