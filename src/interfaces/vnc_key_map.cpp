@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/code_page.h"
-#include "screen/keyboard_layout.h"
+#include "screen/keyboard_map.h"
 
 namespace {
 

@@ -11,23 +11,15 @@
 #include "screen/display.h"
 #include "screen/face_value_dialog.h"
 #include "screen/input.h"
-#include "screen/keyboard_layout.h"
 #include "screen/widgets/botao.h"
+#include "screen/widgets/keyboard.h"
 #include "screen/widgets/text_box.h"
 #include "screen/window.h"
 #include "screen/window_stack.h"
 
 namespace {
 
-enum Command : CommandCode {
-  kOk = 1,
-  kCancel,
-  kBackspace,
-  kClear,
-  kShift,
-  kCount,
-  kCharacter = 1000,  // Plus the character's byte.
-};
+enum Command : CommandCode { kOk = 1, kCancel, kClear, kCount };
 
 constexpr int kKeyHeight = 6;
 constexpr int kPadKeyWidth = 10;
@@ -35,27 +27,10 @@ constexpr int kPadStep = 11;
 constexpr int kRowStep = 7;
 constexpr int kFieldTop = 1;
 constexpr int kKeysTop = 8;
-
-// The keys of the on-screen keyboard, row by row, as scan codes of the current layout.
-constexpr std::array<std::array<KeyCode, 11>, 4> kKeyboardRows = {{
-    {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
-    {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26},
-    {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40},
-    {44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 86},
-}};
+constexpr int kPadHeight = 34;
+constexpr int kLettersHeight = 30;
 
 bool IsNumeric(FieldFormat format) { return format != FieldFormat::kText; }
-
-// The one character besides digits that a number pad types.
-char SeparatorOf(FieldFormat format) {
-  switch (format) {
-    case FieldFormat::kNumber:
-    case FieldFormat::kAmount: return '.';
-    case FieldFormat::kDate: return '/';
-    case FieldFormat::kTime: return ':';
-    default: return '-';
-  }
-}
 
 // Whether `character` may follow `text` in a field of this format.
 bool Accepts(FieldFormat format, std::string_view text, char character) {
@@ -90,12 +65,23 @@ std::optional<std::string> Finished(FieldFormat format, const std::string& text)
       return plain;
     }
     case FieldFormat::kDate: {
-      const std::optional<DayNumber> day = ParseDmyDate(text);
+      // A number pad has no "/": "140326" and "14032026" are dates as well.
+      std::string date = text;
+      if (StrIsAllDigits(date) && (date.size() == 6 || date.size() == 8)) {
+        date = date.substr(0, 2) + "/" + date.substr(2, 2) + "/" + date.substr(4);
+      }
+      const std::optional<DayNumber> day = ParseDmyDate(date);
       if (!day) return std::nullopt;
       return DateToText(*day);
     }
     case FieldFormat::kTime: {
-      const std::vector<std::string> parts = Split(text, ':');
+      // Nor a ":": "0930" and "093015" are times.
+      std::string time = text;
+      if (StrIsAllDigits(time) && (time.size() == 4 || time.size() == 6)) {
+        time = time.substr(0, 2) + ":" + time.substr(2, 2) +
+               (time.size() == 6 ? ":" + time.substr(4) : "");
+      }
+      const std::vector<std::string> parts = Split(time, ':');
       if (parts.empty() || parts.size() > 3) return std::nullopt;
       int values[3] = {0, 0, 0};
       for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -140,19 +126,12 @@ class EntryDialog {
         continue;
       }
       if (pressed == kCancel) return std::nullopt;
-      if (pressed >= kCharacter) {
-        Type(static_cast<char>(pressed - kCharacter));
-      } else if (pressed == kBackspace) {
-        Erase();
-      } else if (pressed == kClear) {
+      if (pressed == kClear) {
         Edit({});
       } else if (pressed == kCount) {
         if (const std::optional<double> counted = FaceValueDialog(0, true, request_.title)) {
           Edit(FormatDoubleShort(*counted));
         }
-      } else if (pressed == kShift) {
-        shift_ = !shift_;
-        LabelKeys();
       } else if (pressed == kNoCommand && KeyWaiting()) {
         TakeKey(GetKey());
       }
@@ -162,84 +141,43 @@ class EntryDialog {
  private:
   static CellRect Place(const EntryRequest& request) {
     const CellRect room = WorkArea();
-    if (IsNumeric(request.format)) return {0, 0, 4 * kPadStep + 1, kKeysTop + 4 * kRowStep};
-    return {0, 0, std::min(room.width - 2, 71), kKeysTop + 5 * kRowStep};
+    if (IsNumeric(request.format)) return {0, 0, 4 * kPadStep + 1, kKeysTop + kPadHeight + 1};
+    return {0, 0, std::min(room.width - 2, 71), kKeysTop + kLettersHeight + kKeyHeight + 2};
   }
 
   void BuildNumberPad() {
-    const auto at = [](int column, int row) {
-      return CellRect{1 + column * kPadStep, kKeysTop + row * kRowStep, kPadKeyWidth, kKeyHeight};
+    keys_ = std::make_unique<Keyboard>(window_, CellRect{1, kKeysTop, 3 * kPadStep - 1, kPadHeight},
+                                       KeyboardLayout::kNumberPad);
+    const auto at = [](int row) {
+      return CellRect{1 + 3 * kPadStep, kKeysTop + row * kRowStep, kPadKeyWidth, kKeyHeight};
     };
-    for (int digit = 1; digit <= 9; ++digit) {
-      AddKey(at((digit - 1) % 3, 2 - (digit - 1) / 3), std::string(1, '0' + digit),
-             kCharacter + '0' + digit);
-    }
-    const char separator = SeparatorOf(request_.format);
-    AddKey(at(0, 3), std::string(1, separator), kCharacter + separator);
-    AddKey(at(1, 3), "0", kCharacter + '0');
-    buttons_.push_back(std::make_unique<Botao>(window_, at(2, 3), TranslateText("Erase"),
-                                               kBackspace, ButtonFace{Icon::kLeft}));
-    buttons_.push_back(std::make_unique<Botao>(window_, at(3, 0), TranslateText("OK"), kOk,
-                                               ButtonFace{Icon::kOk}, key::kEnter));
-    buttons_.push_back(std::make_unique<Botao>(window_, at(3, 1), TranslateText("Cancel"), kCancel,
-                                               ButtonFace{Icon::kCancel}, key::kEscape));
-    buttons_.push_back(std::make_unique<Botao>(window_, at(3, 2), TranslateText("Clear"), kClear,
-                                               ButtonFace{Icon::kRemove}));
+    AddButton(at(0), "OK", kOk, Icon::kOk, key::kEnter);
+    AddButton(at(1), "Cancel", kCancel, Icon::kCancel, key::kEscape);
+    AddButton(at(2), "Clear", kClear, Icon::kRemove);
     if (request_.face_values && request_.format == FieldFormat::kAmount && FaceValuesConfigured()) {
-      buttons_.push_back(std::make_unique<Botao>(window_, at(3, 3), TranslateText("Count"), kCount,
-                                                 ButtonFace{Icon::kPayment}));
+      AddButton(at(3), "Count", kCount, Icon::kPayment);
     }
   }
 
   void BuildKeyboard() {
-    const int step = (window_.width() - 1) / 11;
-    const int width = step - 1;
-    for (int row = 0; row < 4; ++row) {
-      for (int column = 0; column < 11; ++column) {
-        const CellRect place = {1 + column * step + (row % 2) * (step / 3),
-                                kKeysTop + row * kRowStep, width, kKeyHeight};
-        if (place.right() > window_.width()) continue;
-        keyboard_.push_back({kKeyboardRows[row][column], AddKey(place, " ", kNoCommand)});
-      }
-    }
-    // Shift, Space, Erase, Cancel and OK share the bottom row: 2, 3, 2, 2 and 2 key widths.
-    const int bottom = kKeysTop + 4 * kRowStep;
-    const auto bottom_key = [&](int first, int keys) {
-      return CellRect{1 + first * step, bottom, keys * step - 1, kKeyHeight};
-    };
-    buttons_.push_back(std::make_unique<Botao>(window_, bottom_key(0, 2), TranslateText("Shift"),
-                                               kShift, ButtonFace{Icon::kUp}));
-    AddKey(bottom_key(2, 3), TranslateText("Space"), kCharacter + ' ');
-    buttons_.push_back(std::make_unique<Botao>(window_, bottom_key(5, 2), TranslateText("Erase"),
-                                               kBackspace, ButtonFace{Icon::kLeft}));
-    buttons_.push_back(std::make_unique<Botao>(window_, bottom_key(7, 2), TranslateText("Cancel"),
-                                               kCancel, ButtonFace{Icon::kCancel}, key::kEscape));
+    keys_ = std::make_unique<Keyboard>(window_,
+                                       CellRect{1, kKeysTop, window_.width() - 2, kLettersHeight},
+                                       KeyboardLayout::kLetters);
+    const int bottom = kKeysTop + kLettersHeight + 1;
+    const int right = window_.width() - 1;
     // A text of several lines takes Enter as a new line, and Ctrl+Enter to accept.
     const KeyCode accept = request_.multiline ? key::kEnter | key::kCtrl : key::kEnter;
-    buttons_.push_back(std::make_unique<Botao>(window_, bottom_key(9, 2), TranslateText("OK"), kOk,
-                                               ButtonFace{Icon::kOk}, accept));
-    LabelKeys();
+    AddButton({right - kPadKeyWidth, bottom, kPadKeyWidth, kKeyHeight}, "OK", kOk, Icon::kOk,
+              accept);
+    AddButton({right - kPadStep - kPadKeyWidth, bottom, kPadKeyWidth, kKeyHeight}, "Cancel",
+              kCancel, Icon::kCancel, key::kEscape);
+    AddButton({1, bottom, kPadKeyWidth, kKeyHeight}, "Clear", kClear, Icon::kRemove);
   }
 
-  Botao* AddKey(CellRect place, const std::string& caption, CommandCode code) {
-    buttons_.push_back(std::make_unique<Botao>(window_, place, caption, code));
-    buttons_.back()->SetFont(FontSize::kTwoRows);
-    return buttons_.back().get();
-  }
-
-  // The on-screen keys type what the keyboard's keys type, in the layout in use.
-  void LabelKeys() {
-    const KeyboardLayout& layout = CurrentKeyboardLayout();
-    for (const auto& [scan, button] : keyboard_) {
-      char character = layout.Character(
-          scan, shift_ ? KeyboardLayout::Level::kShift : KeyboardLayout::Level::kPlain);
-      if (character == 0) character = layout.Character(scan, KeyboardLayout::Level::kPlain);
-      // A backslash would break the key's caption.
-      const bool typed = static_cast<unsigned char>(character) > ' ' && character != '\\';
-      button->SetCaption(typed ? std::string(1, character) : std::string());
-      button->SetCode(typed ? kCharacter + static_cast<unsigned char>(character) : kNoCommand);
-      button->SetVisible(typed);
-    }
+  void AddButton(CellRect place, std::string_view caption, CommandCode code, Icon icon,
+                 KeyCode hotkey = key::kNone) {
+    buttons_.push_back(std::make_unique<Botao>(window_, place, TranslateText(caption), code,
+                                               ButtonFace{icon}, hotkey));
   }
 
   // Enter, unless the text has lines, in which case Ctrl+Enter.
@@ -272,10 +210,6 @@ class EntryDialog {
     }
     if (request_.max_length > 0 && static_cast<int>(base.size()) >= request_.max_length) return;
     Edit(base + character);
-    if (shift_) {
-      shift_ = false;
-      LabelKeys();
-    }
   }
 
   void Erase() {
@@ -296,11 +230,10 @@ class EntryDialog {
   EntryRequest request_;
   std::string text_;
   bool fresh_;  // The first key typed replaces the text that was there.
-  bool shift_ = false;
   Window window_;
   std::unique_ptr<TextBox> field_;
+  std::unique_ptr<Keyboard> keys_;  // It posts what is touched, as if it had been typed.
   std::vector<std::unique_ptr<Botao>> buttons_;
-  std::vector<std::pair<KeyCode, Botao*>> keyboard_;
 };
 
 }  // namespace

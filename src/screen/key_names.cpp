@@ -2,7 +2,7 @@
 
 #include "core/format.h"
 #include "screen/keyboard.h"
-#include "screen/keyboard_layout.h"
+#include "screen/keyboard_map.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ std::string FormatKeyName(KeyCode code) {
   for (const KeyName& known : kKeyNames) {
     if (known.key == key) return name.append(known.name);
   }
-  const char character = CurrentKeyboardLayout().Character(key, KeyboardLayout::Level::kPlain);
+  const char character = CurrentKeyboardMap().Character(key, KeyboardMap::Level::kPlain);
   if (static_cast<unsigned char>(character) >= ' ') return name + character;
   return name + Format("Key %d", key);
 }

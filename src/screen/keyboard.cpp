@@ -10,7 +10,7 @@
 #include "screen/card_read.h"
 #include "screen/card_wedge.h"
 #include "screen/input.h"
-#include "screen/keyboard_layout.h"
+#include "screen/keyboard_map.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct HeldKey {
 struct Keyboard {
   std::deque<std::uint8_t> ring;
   bool extended = false;
-  std::bitset<KeyboardLayout::kKeys> down;
+  std::bitset<KeyboardMap::kKeys> down;
   bool caps_lock = false;
   // A quick burst of typing that may be a card reader's.
   std::vector<HeldKey> burst;
@@ -112,13 +112,13 @@ void Press(KeyCode key) {
   const bool alt = keyboard.down[scan::kLeftAlt];
   const bool alt_gr = keyboard.down[scan::kAltGr];
 
-  const KeyboardLayout& layout = CurrentKeyboardLayout();
+  const KeyboardMap& layout = CurrentKeyboardMap();
   char character = 0;
   if (alt_gr) {
-    character = layout.Character(key, KeyboardLayout::Level::kAltGr);
+    character = layout.Character(key, KeyboardMap::Level::kAltGr);
   } else if (!ctrl && !alt) {
-    const char plain = layout.Character(key, KeyboardLayout::Level::kPlain);
-    const char shifted = layout.Character(key, KeyboardLayout::Level::kShift);
+    const char plain = layout.Character(key, KeyboardMap::Level::kPlain);
+    const char shifted = layout.Character(key, KeyboardMap::Level::kShift);
     // Caps Lock turns only the letters.
     const bool letter =
         plain != shifted && ToUpper(std::string(1, plain)) == std::string(1, shifted);
@@ -138,7 +138,7 @@ void Take(std::uint8_t byte) {
   const KeyCode key =
       (byte & ~kReleaseBit) + (std::exchange(keyboard.extended, false) ? kExtended : 0);
   const bool pressed = (byte & kReleaseBit) == 0;
-  if (key <= 0 || key >= KeyboardLayout::kKeys) return;
+  if (key <= 0 || key >= KeyboardMap::kKeys) return;
   const bool repeat = pressed && keyboard.down[key];
   keyboard.down[key] = pressed;
   SetKeysHeld(keyboard.down.any());
@@ -177,7 +177,7 @@ void QueueScanCode(std::uint8_t scan) {
 }
 
 void QueueKeyNumber(KeyCode key, bool pressed) {
-  if (key <= 0 || key >= KeyboardLayout::kKeys) return;
+  if (key <= 0 || key >= KeyboardMap::kKeys) return;
   if (key > kExtended) QueueScanCode(kExtendedPrefix);
   QueueScanCode(static_cast<std::uint8_t>((key > kExtended ? key - kExtended : key) |
                                           (pressed ? 0 : kReleaseBit)));

@@ -21,9 +21,14 @@ struct Entry {
 TEST(EntryDialog, NumberPadWorksByTouchAlone) {
   Entry entry({.title = "Quantity", .format = FieldFormat::kInteger});
   EXPECT_EQ(entry.person.Title(), "Quantity");
-  entry.person.Press("4").Press("2").Press("Erase").Press("7").Press("OK");
+  entry.person.Press("4").Press("2").Press("Backspace").Press("7").Press("OK");
   EXPECT_TRUE(entry.person.Finished());
   EXPECT_EQ(entry.result, "47");
+
+  Entry date({.title = "Day", .format = FieldFormat::kDate});
+  for (const char* digit : {"1", "4", "0", "3", "2", "6"}) date.person.Press(digit);
+  date.person.Press("OK");
+  EXPECT_EQ(date.result, "14/03/2026");
 }
 
 TEST(EntryDialog, KeyboardAloneTypesBothRowsOfDigits) {
@@ -63,6 +68,8 @@ TEST(EntryDialog, EachFormatKeepsItsOwnForm) {
       {FieldFormat::kInteger, "", "0"},
       {FieldFormat::kDate, "1/2/26", "01/02/2026"},
       {FieldFormat::kTime, "9:5", "09:05:00"},
+      {FieldFormat::kDate, "140326", "14/03/2026"},  // As a number pad types them.
+      {FieldFormat::kTime, "0930", "09:30:00"},
       {FieldFormat::kDate, "31/2/2026", std::nullopt},  // Stays open: Escape leaves it.
       {FieldFormat::kTime, "25:00", std::nullopt},
   };

@@ -11,7 +11,7 @@
 #include "screen/card_wedge.h"
 #include "screen/input.h"
 #include "screen/key_macros.h"
-#include "screen/keyboard_layout.h"
+#include "screen/keyboard_map.h"
 #include "support/paths.h"
 #include "support/temporary_site.h"
 #include "support/test_clock.h"
@@ -90,7 +90,7 @@ TEST_F(KeyboardTest, CapsLockTurnsOnlyLetters) {
 
 TEST_F(KeyboardTest, PortugueseLayoutTypesItsOwnCharacters) {
   UseStarterLayouts(2);
-  EXPECT_EQ(CurrentKeyboardLayout().name(), "Português"_own);
+  EXPECT_EQ(CurrentKeyboardMap().name(), "Português"_own);
   Tap(39);
   Hold(kLeftShift, 3);
   Hold(kAltGr, 18);
@@ -102,9 +102,9 @@ TEST_F(KeyboardTest, PortugueseLayoutTypesItsOwnCharacters) {
 
 TEST_F(KeyboardTest, LayoutsAreFoundByNumberAndAMissingOneFallsBack) {
   UseStarterLayouts(1);
-  EXPECT_EQ(CurrentKeyboardLayout().name(), "English");
+  EXPECT_EQ(CurrentKeyboardMap().name(), "English");
   SelectKeyboardLayout(7);
-  EXPECT_EQ(CurrentKeyboardLayout().name(), "English");
+  EXPECT_EQ(CurrentKeyboardMap().name(), "English");
   site.Write("config/gtrlsc00.502", "Broken\n300 x\n");
   EXPECT_EQ(LoadKeyboardLayouts().size(), 2u);
 }

@@ -1,4 +1,4 @@
-#include "screen/keyboard_layout.h"
+#include "screen/keyboard_map.h"
 
 #include <algorithm>
 
@@ -89,8 +89,8 @@ constexpr std::string_view kEnglish = R"(English
 
 struct Selection {
   std::vector<LayoutFile> files;
-  const KeyboardLayout* main = nullptr;
-  const KeyboardLayout* alternate = nullptr;
+  const KeyboardMap* main = nullptr;
+  const KeyboardMap* alternate = nullptr;
   bool use_alternate = false;
 };
 
@@ -113,8 +113,7 @@ std::optional<char> ParseCharacter(std::string_view token) {
   return UnicodeToOwnCharacter(code_point);
 }
 
-bool ParseKeys(std::string_view lines,
-               std::array<std::array<char, 3>, KeyboardLayout::kKeys>& keys) {
+bool ParseKeys(std::string_view lines, std::array<std::array<char, 3>, KeyboardMap::kKeys>& keys) {
   for (const std::string& line : SplitLines(lines)) {
     std::vector<std::string> tokens;
     for (std::string& token : Split(StrTrim(line), ' ')) {
@@ -122,7 +121,7 @@ bool ParseKeys(std::string_view lines,
     }
     if (tokens.empty() || tokens.front().starts_with('#')) continue;
     const int key = StrIsAllDigits(tokens.front()) ? ParseInt(tokens.front()) : 0;
-    if (key <= 0 || key >= KeyboardLayout::kKeys || tokens.size() > 4) return false;
+    if (key <= 0 || key >= KeyboardMap::kKeys || tokens.size() > 4) return false;
     for (std::size_t level = 1; level < tokens.size(); ++level) {
       const std::optional<char> character = ParseCharacter(tokens[level]);
       if (!character) return false;
@@ -134,9 +133,9 @@ bool ParseKeys(std::string_view lines,
 
 }  // namespace
 
-std::optional<KeyboardLayout> KeyboardLayout::Parse(std::string_view utf8) {
+std::optional<KeyboardMap> KeyboardMap::Parse(std::string_view utf8) {
   const std::size_t end = utf8.find('\n');
-  KeyboardLayout layout;
+  KeyboardMap layout;
   layout.name_ = Utf8ToOwnText(StrTrim(utf8.substr(0, end))).substr(0, kMaxNameLength);
   if (layout.name_.empty() || end == utf8.npos) return std::nullopt;
   if (!ParseKeys(kCommonKeys, layout.characters_)) return std::nullopt;
@@ -144,17 +143,17 @@ std::optional<KeyboardLayout> KeyboardLayout::Parse(std::string_view utf8) {
   return layout;
 }
 
-const KeyboardLayout& KeyboardLayout::English() {
-  static const KeyboardLayout english = *Parse(kEnglish);
+const KeyboardMap& KeyboardMap::English() {
+  static const KeyboardMap english = *Parse(kEnglish);
   return english;
 }
 
-char KeyboardLayout::Character(KeyCode key, Level level) const {
+char KeyboardMap::Character(KeyCode key, Level level) const {
   if (key <= 0 || key >= kKeys) return 0;
   return characters_[key][static_cast<int>(level)];
 }
 
-KeyCode KeyboardLayout::FindKey(char character) const {
+KeyCode KeyboardMap::FindKey(char character) const {
   if (character == 0) return 0;
   for (int level = 0; level < 3; ++level) {
     for (KeyCode key = 1; key < kKeys; ++key) {
@@ -173,7 +172,7 @@ std::vector<LayoutFile> LoadKeyboardLayouts() {
         dot == file.npos ? "" : std::string_view(file).substr(dot + 1);
     if (extension.size() != 3 || extension[0] != '5' || !StrIsAllDigits(extension)) continue;
     const std::optional<std::string> text = ReadWholeFile("config/" + file);
-    std::optional<KeyboardLayout> layout = text ? KeyboardLayout::Parse(*text) : std::nullopt;
+    std::optional<KeyboardMap> layout = text ? KeyboardMap::Parse(*text) : std::nullopt;
     if (!layout) {
       LogMessage(LogClass::kGui, 1, "keyboard layout %s could not be read", file);
       continue;
@@ -187,7 +186,7 @@ std::vector<LayoutFile> LoadKeyboardLayouts() {
 void SelectKeyboardLayout(int number, int alternate) {
   Selection& selection = Selected();
   selection.files = LoadKeyboardLayouts();
-  const auto find = [&](int wanted) -> const KeyboardLayout* {
+  const auto find = [&](int wanted) -> const KeyboardMap* {
     for (const LayoutFile& file : selection.files) {
       if (file.number == wanted) return &file.layout;
     }
@@ -197,17 +196,16 @@ void SelectKeyboardLayout(int number, int alternate) {
   selection.alternate = alternate > 0 ? find(alternate) : nullptr;
   if (!selection.main) {
     if (number > 1) LogMessage(LogClass::kGui, 1, "keyboard layout %d not found", number);
-    selection.main =
-        selection.files.empty() ? &KeyboardLayout::English() : &selection.files[0].layout;
+    selection.main = selection.files.empty() ? &KeyboardMap::English() : &selection.files[0].layout;
   }
 }
 
-const KeyboardLayout& CurrentKeyboardLayout() {
+const KeyboardMap& CurrentKeyboardMap() {
   const Selection& selection = Selected();
   if (selection.use_alternate && selection.alternate) return *selection.alternate;
-  return selection.main ? *selection.main : KeyboardLayout::English();
+  return selection.main ? *selection.main : KeyboardMap::English();
 }
 
 void UseAlternateLayout(bool alternate) { Selected().use_alternate = alternate; }
 
-KeyCode FindKeyForCharacter(char character) { return CurrentKeyboardLayout().FindKey(character); }
+KeyCode FindKeyForCharacter(char character) { return CurrentKeyboardMap().FindKey(character); }

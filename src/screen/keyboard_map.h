@@ -1,8 +1,8 @@
 #pragma once
 
-// Which character each key types, alone, with Shift and with AltGr. Layout n is the file
-// config/gtrlsc00.5NN with NN = n - 1: its first line is the layout's name, and each further line
-// is a key number and up to three characters (see docs/formats.md).
+// Which character each key types, alone, with Shift and with AltGr: the keyboard map of a layout.
+// Layout n is the file config/gtrlsc00.5NN with NN = n - 1: its first line is the layout's name,
+// and each further line is a key number and up to three characters (see docs/formats.md).
 
 #include <array>
 #include <optional>
@@ -12,15 +12,15 @@
 
 #include "screen/keys.h"
 
-class KeyboardLayout {
+class KeyboardMap {
  public:
   static constexpr int kKeys = 200;  // Key numbers, extended keys included.
   enum class Level { kPlain = 0, kShift = 1, kAltGr = 2 };
 
   // Nothing when the text has no name line or a line that cannot be read.
-  static std::optional<KeyboardLayout> Parse(std::string_view utf8);
+  static std::optional<KeyboardMap> Parse(std::string_view utf8);
   // The one used when the site has no layout files.
-  static const KeyboardLayout& English();
+  static const KeyboardMap& English();
 
   const std::string& name() const { return name_; }
   // In the program's own code page; 0 for none.
@@ -35,14 +35,14 @@ class KeyboardLayout {
 
 struct LayoutFile {
   int number = 0;
-  KeyboardLayout layout;
+  KeyboardMap layout;
 };
 // Every readable layout file of config/, by number.
 std::vector<LayoutFile> LoadKeyboardLayouts();
 
 // The layout that the keyboard types with, and the terminal's alternate one (0: none).
 void SelectKeyboardLayout(int number, int alternate = 0);
-const KeyboardLayout& CurrentKeyboardLayout();
+const KeyboardMap& CurrentKeyboardMap();
 // Terminals with two keyboards switch between the two.
 void UseAlternateLayout(bool alternate);
 
