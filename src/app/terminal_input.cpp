@@ -1,0 +1,86 @@
+// This terminal's keyboard and card readers, as its rows of the site's tables set them up: the
+// layout of the terminal table, the key sequences and card keys of its key table and
+// configuration, the card formats it accepts and the filters of its reads.
+
+#include <map>
+#include <vector>
+
+#include "app/startup_steps.h"
+#include "core/format.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "screen/card_filter.h"
+#include "screen/card_read.h"
+#include "screen/card_wedge.h"
+#include "screen/face_value_dialog.h"
+#include "screen/input.h"
+#include "screen/key_macros.h"
+#include "screen/keyboard_map.h"
+#include "tabledb/config_keys.h"
+#include "tabledb/dictionary/params.h"
+#include "tabledb/dictionary/site.h"
+
+namespace {
+
+constexpr int kCardFormatSlots = 100;
+constexpr int kVirtualKeyboardBase = 101;
+constexpr int kLastPhysicalLayout = 50;
+constexpr std::string_view kCardKeyPrefix = "BR";
+
+// mpos_ttec: n up to 50 is a keyboard with layout n, above it the on-screen keyboard with layout
+// 101 - n; 0 stands for layout 1 on the screen.
+int LayoutNumber(int mpos_ttec) {
+  if (mpos_ttec >= 1 && mpos_ttec <= kLastPhysicalLayout) return mpos_ttec;
+  const int on_screen = (kVirtualKeyboardBase - (mpos_ttec == 0 ? 100 : mpos_ttec)) % 100;
+  return on_screen == 0 ? 100 : on_screen;
+}
+
+void ApplyTerminalInputSettings() {
+  const TerminalRow terminal = gtrltpos.RowOrEmpty(POSTO);
+  SelectKeyboardLayout(LayoutNumber(terminal.mpos_ttec), terminal.mpos_talt);
+}
+
+void ApplyKeyTable() {
+  std::vector<KeyTableRow> rows;
+  for (const TerminalKeyRow& row : gtrlttec.RowsWithKey(POSTO)) {
+    rows.push_back({row.mtec_codg, row.mtec_func, row.mtec_valo});
+  }
+  SetKeyMacros(BuildKeyMacros(rows));
+}
+
+// The card formats, the card keys and the filters of this terminal's configuration.
+void ApplyCardSettings() {
+  std::vector<int> formats;
+  std::map<std::string, KeyCode> card_keys;
+  for (const ConfigKeyRow& row : gtrlsc01.RowsWithKey(POSTO)) {
+    const std::string_view key = row.tipo;
+    if (key.size() == 6 && key.starts_with("CARD") && StrIsAllDigits(key.substr(4))) {
+      formats.push_back(ParseInt(key.substr(4)));
+    } else if (key.starts_with(kCardKeyPrefix) && StrIsAllDigits(key.substr(2)) &&
+               !StrIsBlank(row.dscr)) {
+      card_keys[ToUpper(StrTrim(row.dscr))] = ParseInt(key.substr(2));
+    }
+  }
+  std::erase_if(formats, [](int slot) { return slot < 0 || slot >= kCardFormatSlots; });
+  SetEnabledCardFormats(std::move(formats));
+  SetCardKeyLookup([card_keys](std::string_view text) -> std::optional<KeyCode> {
+    const auto found = card_keys.find(ToUpper(StrTrim(text)));
+    if (found == card_keys.end()) return std::nullopt;
+    return found->second;
+  });
+  SetCardFilters({.magnetic = {GetTerminalConfigText("FLTIMG"), GetTerminalConfigText("FLTOMG")},
+                  .bar_code = {GetTerminalConfigText("FLTIBR"), GetTerminalConfigText("FLTOBR")}});
+}
+
+}  // namespace
+
+void InitCardReaders() {
+  ApplyTerminalInputSettings();
+  ApplyKeyTable();
+  ApplyCardSettings();
+  UpdateFaceValuesConfigured();
+  gtrltpos.SetChangeCallback(ApplyTerminalInputSettings);
+  gtrlttec.SetChangeCallback(ApplyKeyTable);
+  gtrlsc01.SetChangeCallback(ApplyCardSettings);
+  gtrltprm.SetChangeCallback(UpdateFaceValuesConfigured);
+}
