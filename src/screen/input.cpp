@@ -39,6 +39,7 @@ std::function<int()> screen_saver_seconds;
 std::function<void()> run_screen_saver;
 bool screen_saver_running = false;
 std::function<void()> idle_hook;
+std::uint64_t keys_taken = 0;
 
 InputKind KindOf(const Event& event) {
   return std::holds_alternative<KeyEvent>(event) ? InputKind::kKey : InputKind::kPointer;
@@ -132,8 +133,11 @@ std::optional<KeyEvent> PeepKey() {
 KeyEvent GetKey() {
   const KeyEvent key = KeyWaiting() ? *PeepKey() : WaitUserEvent(InputKind::kKey).key;
   events.erase(Oldest(InputKind::kKey));
+  ++keys_taken;
   return key;
 }
+
+std::uint64_t KeysTaken() { return keys_taken; }
 
 void PostPointerEvent(PixelPoint point, bool pressed) {
   const bool moved = std::exchange(pointer_place, point) != point;

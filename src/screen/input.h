@@ -2,6 +2,7 @@
 
 // What the operator does, queued until a screen waits for it. None of it needs a start-up.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -21,6 +22,8 @@ bool KeyWaiting();
 std::optional<KeyEvent> PeepKey();
 // Takes the oldest key, waiting for one if need be.
 KeyEvent GetKey();
+// How many keys GetKey has taken so far: tells a key that was taken from the same key again.
+std::uint64_t KeysTaken();
 
 // This terminal's key sequences, by the key that starts each.
 void SetKeyMacros(std::map<KeyCode, std::vector<KeyEvent>> macros);

@@ -146,6 +146,7 @@ class Window {
   bool finger_on_touched_ = false;
 
   std::optional<KeyEvent> passed_key_;  // Left queued for the caller of the last run.
+  std::uint64_t keys_taken_when_passed_ = 0;
   bool close_held_ = false;
 
   Lista* quick_list_ = nullptr;

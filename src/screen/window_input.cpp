@@ -62,9 +62,11 @@ CommandCode WindowInput::Run(Window* window, const RunOptions& options) {
   if (window) {
     window->SetExitable(options.exitable);
     // What the caller left of the key passed to it last time is not for this run.
+    // A caller that took it may have left the same key typed again, which is for this run.
     const std::optional<KeyEvent> passed = std::exchange(window->passed_key_, std::nullopt);
     const std::optional<KeyEvent> next = PeepKey();
-    if (passed && next && next->code == passed->code && next->character == passed->character) {
+    if (passed && next && next->code == passed->code && next->character == passed->character &&
+        KeysTaken() == window->keys_taken_when_passed_) {
       GetKey();
     }
   }
@@ -113,7 +115,10 @@ WindowInput::Answer WindowInput::Key(Window* window, const RunOptions& options) 
     }
   }
   const auto pass = [&]() -> Answer {
-    if (window) window->passed_key_ = key;
+    if (window) {
+      window->passed_key_ = key;
+      window->keys_taken_when_passed_ = KeysTaken();
+    }
     return kNoCommand;
   };
   if (options.pass == PassMode::kAllKeys) return pass();
