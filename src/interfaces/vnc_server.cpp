@@ -639,6 +639,7 @@ bool VncClient::SendStep() {
     send_task_.SetPeriod(0);
     return false;
   }
+  if (sent_ > out_.size()) FatalError("internal error: vnc buffer underrun");
   const platform::Transfer transfer =
       socket_.Send(ByteSpan(out_.data() + sent_, out_.size() - sent_));
   Server& server = TheServer();
@@ -669,6 +670,10 @@ bool VncClient::SendStep() {
 
 bool AcceptClient() {
   Server& server = TheServer();
+  const int frame_bytes = FrameBitmap().bytes_per_pixel();
+  if (frame_bytes < 1 || frame_bytes > 4) {
+    FatalError("Gastrel is running in a color depth not supported by the VNC server");
+  }
   platform::Socket socket = server.listener.Accept();
   if (!socket) return false;
   LogMessage(LogClass::kVnc, 1, "Client connect. Handle: %d", socket.descriptor());

@@ -1,11 +1,13 @@
 #include "screen/entry_dialog.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
 
 #include "core/dates.h"
 #include "core/format.h"
+#include "core/money.h"
 #include "core/text.h"
 #include "core/translation.h"
 #include "screen/display.h"
@@ -241,4 +243,22 @@ class EntryDialog {
 std::optional<std::string> RunEntryDialog(const EntryRequest& request) {
   EntryDialog dialog(request);
   return dialog.Run();
+}
+
+int AskInteger(std::string_view title, int max_digits) {
+  const std::optional<std::string> typed = RunEntryDialog(
+      {.title = std::string(title), .format = FieldFormat::kInteger, .max_length = max_digits});
+  return typed ? ParseInt(*typed) : 0;
+}
+
+double AskAmount(std::string_view title, int max_length, int decimals) {
+  const std::optional<std::string> typed = RunEntryDialog(
+      {.title = std::string(title), .format = FieldFormat::kAmount, .max_length = max_length});
+  return typed ? RoundToDecimals(ParseDouble(*typed), decimals) : 0;
+}
+
+std::string AskText(std::string_view title, int max_length, std::string_view initial) {
+  return RunEntryDialog(
+             {.title = std::string(title), .text = std::string(initial), .max_length = max_length})
+      .value_or(std::string());
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "screen/colour.h"
 
@@ -32,3 +33,9 @@ std::optional<std::string> RunEntryDialog(const EntryRequest& request);
 
 // A palette index; nothing when cancelled.
 std::optional<Colour> AskColour(Colour initial);
+
+// The small dialogs of one field, which start empty. Each answers 0, or an empty text, when
+// cancelled.
+int AskInteger(std::string_view title, int max_digits);
+double AskAmount(std::string_view title, int max_length, int decimals);
+std::string AskText(std::string_view title, int max_length, std::string_view initial = {});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/format.h"
 #include "screen/input.h"
 #include "support/operator.h"
 
@@ -35,6 +36,11 @@ TEST(EntryDialog, KeyboardAloneTypesBothRowsOfDigits) {
   Entry entry({.title = "Quantity", .format = FieldFormat::kInteger});
   entry.person.PressKey(3, '2').PressKey(80, '2').PressKey(30, 'a').PressKey(key::kEnter);
   EXPECT_EQ(entry.result, "22");
+
+  // Keys typed faster than the screen follows all count, the same one twice too.
+  Entry quick({.title = "Quantity", .format = FieldFormat::kInteger});
+  quick.person.Type("1001").PressKey(key::kEnter);
+  EXPECT_EQ(quick.result, "1001");
 }
 
 TEST(EntryDialog, FirstKeyReplacesTheTextAndEraseEditsIt) {
@@ -108,6 +114,28 @@ TEST(EntryDialog, MaskedEntryShowsNoCharacter) {
   EXPECT_FALSE(entry.person.Shows("1234"));
   entry.person.PressKey(key::kEnter);
   EXPECT_EQ(entry.result, "1234");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EntryDialog, SmallDialogsAnswerTheirTypeAndNothingWhenCancelled) {
+  std::vector<std::string> answers;
+  Operator person([&] {
+    answers.push_back(std::to_string(AskInteger("Covers", 2)));
+    answers.push_back(std::to_string(AskInteger("Covers", 2)));
+    answers.push_back(Format("%.2f", AskAmount("Tip", 8, 2)));
+    answers.push_back(AskText("Name", 10, "Ana"));
+    answers.push_back(AskText("Name", 10, "Ana"));
+  });
+  person.Type("123").PressKey(key::kEnter);  // Two digits at most.
+  person.PressKey(key::kEscape);
+  person.Type("1.005").PressKey(key::kEnter);
+  person.PressKey(key::kEnter);
+  person.Type("Rui").PressKey(key::kEscape);
+  EXPECT_TRUE(person.Finished());
+  EXPECT_EQ(answers, (std::vector<std::string>{"12", "0", "1.01", "Ana", ""}));
 }
 
 }  // namespace
