@@ -1,5 +1,8 @@
 #include "screen/card_wedge.h"
 
+#include "core/translation.h"
+#include "screen/widgets/lista.h"
+
 namespace {
 
 // A bar code is short; four characters are the least that no person types in one burst.
@@ -37,4 +40,13 @@ std::optional<WedgeMatch> MatchCardReaders(std::string_view burst) {
     return WedgeMatch{format.kind, slot};
   }
   return std::nullopt;
+}
+
+void FillCardFormatList(Lista& list, std::int64_t code_base) {
+  constexpr std::int64_t kCodeStep = 16;
+  const std::vector<CardWedgeFormat>& formats = CardWedgeFormats();
+  for (std::size_t slot = 0; slot < formats.size(); ++slot) {
+    list.AddItem(TranslateText(formats[slot].name),
+                 code_base + kCodeStep * static_cast<std::int64_t>(slot));
+  }
 }

@@ -4,6 +4,7 @@
 // burst ended by Enter; a person never types that fast. Each format says which bursts are its
 // reads; the terminal enables some of them (configuration keys CARD00 to CARD99).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,3 +36,7 @@ struct WedgeMatch {
 };
 // The first enabled format that takes this burst (without its Enter) as a read.
 std::optional<WedgeMatch> MatchCardReaders(std::string_view burst);
+
+class Lista;
+// One item a format, in slot order, with the code `code_base` + 16 x slot.
+void FillCardFormatList(Lista& list, std::int64_t code_base);

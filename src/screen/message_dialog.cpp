@@ -68,7 +68,7 @@ int RunMessage(std::string_view title, std::string_view text, std::string_view o
   const int top = kHeight - kButtonHeight - 1;
   const int right = kWidth - kButtonWidth - 1;
   Botao ok(window, {right, top, kButtonWidth, kButtonHeight}, ok_caption, kOk, ok_face,
-           key::kEnter);
+           DefaultButtonHotkey());
   std::optional<Botao> cancel;
   if (!cancel_caption.empty()) {
     cancel.emplace(window, CellRect{right - kButtonWidth - 1, top, kButtonWidth, kButtonHeight},
@@ -83,6 +83,7 @@ int RunMessage(std::string_view title, std::string_view text, std::string_view o
 }
 
 bool showing_buffered = false;
+std::function<bool()> request_screen_open;
 std::deque<QueuedMessage> taken_messages;
 
 std::optional<QueuedMessage> NextMessage() {
@@ -98,6 +99,14 @@ SchedulerTask& BufferedDialogsTask() {
 }
 
 }  // namespace
+
+KeyCode DefaultButtonHotkey() {
+  return request_screen_open && request_screen_open() ? key::kDelete : key::kEnter;
+}
+
+void SetRequestScreenOpenTest(std::function<bool()> is_open) {
+  request_screen_open = std::move(is_open);
+}
 
 std::string ErrorTitle(ErrorType type) {
   const auto known = std::ranges::find(kTitles, type, &Title::type);

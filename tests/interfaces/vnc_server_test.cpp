@@ -278,3 +278,20 @@ TEST(VncPixelFormat, IndexedFrameAlwaysGoesThroughThePalette) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VncPort, SmallSettingsCountFromTheTerminalsNumber) {
+  POSTO = 1;
+  ProgramSettings.Remove("VNCServer");
+  EXPECT_EQ(VncPortFromSettings(), 0);
+  ProgramSettings.SetInt("VNCServer", 1);
+  EXPECT_EQ(VncPortFromSettings(), 5901);
+  POSTO = 3;
+  ProgramSettings.SetInt("VNCServer", 1024);
+  EXPECT_EQ(VncPortFromSettings(), 5903);
+  ProgramSettings.SetInt("VNCServer", 6100);
+  EXPECT_EQ(VncPortFromSettings(), 6100);
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "screen/input.h"
 #include "screen/key_macros.h"
 #include "screen/keyboard_map.h"
+#include "screen/widgets/lista.h"
 #include "support/paths.h"
 #include "support/temporary_site.h"
 #include "support/test_clock.h"
@@ -219,6 +220,18 @@ TEST(KeyMacros, SequencesAreBuiltFromWholeRows) {
   KeyMacrosEnabled = false;
   PostKey(60);
   EXPECT_EQ(GetKey().code, 60);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CardWedge, FormatsAreListedBySlot) {
+  Lista list;
+  FillCardFormatList(list, 1000);
+  ASSERT_EQ(list.size(), 2);
+  EXPECT_EQ(list.ItemAt(0)->text, "Magnetic card");
+  EXPECT_EQ(list.ItemAt(1)->code, 1016);
 }
 
 }  // namespace

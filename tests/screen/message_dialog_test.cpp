@@ -48,6 +48,18 @@ TEST(MessageDialog, ConfirmationAnswersByTouchAndByKey) {
   EXPECT_EQ(answers, (std::vector<bool>{true, false, true, false}));
 }
 
+TEST(MessageDialog, OkTakesDeleteWhileTheRequestScreenIsOpen) {
+  bool request_screen = true;
+  SetRequestScreenOpenTest([&] { return request_screen; });
+  Operator waiter([] { ShowWarningDialog("Paper is low."); });
+  waiter.PressKey(key::kEnter);
+  EXPECT_FALSE(waiter.Finished());
+  waiter.PressKey(key::kDelete);
+  EXPECT_TRUE(waiter.Finished());
+  request_screen = false;
+  EXPECT_EQ(DefaultButtonHotkey(), key::kEnter);
+}
+
 TEST(MessageDialog, QueuedMessagesShowWhenAScreenWaits) {
   TestClock clock;
   StartBufferedDialogs();
