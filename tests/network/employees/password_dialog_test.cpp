@@ -30,6 +30,7 @@ class Password : public testing::Test {
 TEST_F(Password, LeavingTheWindowGivesMinusOne) {
   Operator waiter([&] { result = PasswordDialog(0); });
   EXPECT_EQ(waiter.Title(), "Password");
+  waiter.PressKey(key::kEscape);  // The number pad that the field opens at once.
   waiter.PressKey(key::kEscape);
   ASSERT_TRUE(waiter.Finished());
   EXPECT_EQ(result, -1);
@@ -40,6 +41,7 @@ TEST_F(Password, LeavingTheWindowGivesMinusOne) {
 
 TEST_F(Password, TheKeyButtonChangesThePin) {
   Operator waiter([&] { result = PasswordDialog(4); });
+  waiter.PressKey(key::kEscape);  // The number pad that the field opens at once.
   waiter.Press("");
   EXPECT_EQ(waiter.Title(), "Change password");
   Fill(waiter, "Old", "1234");
