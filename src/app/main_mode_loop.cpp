@@ -4,12 +4,15 @@
 #include "backoffice/files_menu.h"
 #include "backoffice/system_menu.h"
 #include "cash/cashier_menu.h"
+#include "cash/quick_actions_panel.h"
+#include "core/format.h"
 #include "core/log.h"
 #include "interfaces/plugins_screen.h"
 #include "screen/splash.h"
 #include "screen/toolbar.h"
 #include "service/request_screen.h"
 #include "service/table_map_screen.h"
+#include "tabledb/config_keys.h"
 
 namespace {
 
@@ -18,6 +21,11 @@ bool IsMode(ToolbarChoice choice) {
 }
 
 void RunMode(ToolbarChoice mode) {
+  // A mode left alone for its TIMEO seconds goes back to the login.
+  InactivityTimeout = GetConfigInt(Format("TIMEO%d", static_cast<int>(mode))) * kTicksPerSecond;
+  struct Reset {
+    ~Reset() { InactivityTimeout = 0; }
+  } reset;
   switch (mode) {
     case ToolbarChoice::kTableMap: return TableMapMode();
     case ToolbarChoice::kPlugins: return PluginsMode();
@@ -33,7 +41,7 @@ void RunMode(ToolbarChoice mode) {
 
 void MainModeLoop() {
   HideSplash();
-  ShowToolbar();
+  ShowToolbar({.drawer = ShowQuickActionsPanel});
   ToolbarChoice mode = ToolbarChoice::kTableMap;
   for (;;) {
     const std::optional<Login> login = RunLoginScreen(mode);

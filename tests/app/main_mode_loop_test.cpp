@@ -5,6 +5,8 @@
 #include "screen/card_read.h"
 #include "screen/toolbar_result.h"
 #include "support/operator.h"
+#include "support/temporary_site.h"
+#include "tabledb/config_keys.h"
 
 namespace {
 
@@ -44,6 +46,27 @@ TEST(ModeLoop, ToolbarChoosesTheModeAndACardLogsIn) {
   waiter.Press("OK");
   waiter.Press("Back");
   EXPECT_TRUE(waiter.Shows("Tables: type your code or pass your card"));
+  waiter.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });
+  EXPECT_TRUE(waiter.Finished());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModeLoop, EachModeHasItsInactivityTimeAndTheDrawerBarItsPanel) {
+  TemporarySite site;
+  ASSERT_TRUE(gtrlsc01.Open());
+  ASSERT_TRUE(SetConfigInt("TIMEO4", 30));
+  Operator waiter([] { MainModeLoop(); });
+  waiter.Press("Files").Type("7").PressKey(key::kEnter);
+  EXPECT_TRUE(waiter.Shows("Not available"));
+  EXPECT_EQ(InactivityTimeout, 30 * kTicksPerSecond);
+  waiter.Press("OK");
+  EXPECT_EQ(InactivityTimeout, 0);
+  waiter.Press("Drawer");
+  EXPECT_TRUE(waiter.Shows("Not available"));
+  waiter.Press("OK");
   waiter.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });
   EXPECT_TRUE(waiter.Finished());
 }
