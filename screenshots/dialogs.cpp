@@ -13,3 +13,21 @@ const Screenshot kConfirmation("dialog-confirmation",
                                [] { AskOkCancel("Delete the sequence of the key F5?"); });
 
 }  // namespace
+
+#include "screen/face_value_dialog.h"
+#include "screen/input.h"
+#include "screen/splash.h"
+
+namespace {
+
+const Screenshot kSplash("splash", [] {
+  ShowSplash();
+  SetSplashStatus("Loading files");
+  WaitUserEvent();
+});
+const Screenshot kFaceValues("dialog-face-values", [] {
+  SetFaceValues({50, 20, 10, 5, 2, 1, 0.5, 0.2});
+  FaceValueDialog(0, true, "Cashier's float");
+});
+
+}  // namespace
