@@ -1,5 +1,6 @@
 #include "app/main_mode_loop.h"
 
+#include "app/global_keys.h"
 #include "app/login_screen.h"
 #include "backoffice/files_menu.h"
 #include "backoffice/system_menu.h"
@@ -41,6 +42,7 @@ void RunMode(ToolbarChoice mode) {
 
 void MainModeLoop() {
   HideSplash();
+  InstallGlobalKeys();
   ShowToolbar({.drawer = ShowQuickActionsPanel});
   ToolbarChoice mode = ToolbarChoice::kTableMap;
   for (;;) {

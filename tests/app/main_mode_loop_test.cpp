@@ -67,6 +67,10 @@ TEST(ModeLoop, EachModeHasItsInactivityTimeAndTheDrawerBarItsPanel) {
   waiter.Press("Drawer");
   EXPECT_TRUE(waiter.Shows("Not available"));
   waiter.Press("OK");
+  // The maintenance keys work from the login too.
+  waiter.PressKey(key::kCtrl | key::kAlt | key::kShift | 20);
+  EXPECT_TRUE(waiter.Shows("Not available"));
+  waiter.Press("OK");
   waiter.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });
   EXPECT_TRUE(waiter.Finished());
 }
