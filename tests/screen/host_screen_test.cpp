@@ -51,7 +51,11 @@ TEST(HostScreen, RealWindowTakesClicksAndKeys) {
   EXPECT_EQ(keys[1].character, 'B');
   EXPECT_EQ(keys[2].code, 79);  // The keypad's 1 is not the main row's.
   EXPECT_EQ(keys[3].code, 2);
+
+  ClipboardCopyText("Mesa 12 \xE2\x82\xAC");
+  EXPECT_EQ(ClipboardPasteText(), "Mesa 12 \xE2\x82\xAC");
   CloseHostScreen();
+  EXPECT_EQ(ClipboardPasteText(), std::nullopt);
 }
 
 TEST(HostScreen, WithoutDisplayTheProgramRunsWithoutWindow) {
