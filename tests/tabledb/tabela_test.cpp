@@ -131,6 +131,7 @@ TEST(Tabela, CopyToGivesTheStructureAndTheRowsIfAsked) {
   EXPECT_EQ(full.size(), 1);
   ASSERT_TRUE(full.LookupKeyRow(ToRecord(ItemRow{.code = 1})));
   EXPECT_FALSE(full.LookupKeyRow(ToRecord(ItemRow{.code = 2})));
+  EXPECT_EQ(full.RowPtrByKey(ToRecord(ItemRow{.code = 1}))->Int(0), 1);
 
   full.SetStructure({{"only", field::C(3)}});
   EXPECT_EQ(full.field_count(), 1);
