@@ -106,6 +106,13 @@ std::optional<int> RowStore::Find(RowView key) const {
 
 void RowStore::Put(RowView row) {
   const std::size_t width = schema_->record_size();
+  // A row of this very store would move as the store grows.
+  std::string own_row;
+  if (!records_.empty() && row.bytes().data() >= records_.data() &&
+      row.bytes().data() < records_.data() + records_.size()) {
+    own_row = row.bytes();
+    row = RowView(*schema_, own_row.data());
+  }
   int index = size();
   if (!schema_->keys().empty()) {
     // Rows mostly come in key order: try the end first.

@@ -329,9 +329,14 @@ bool tabela::InsertOrUpdate(RowView row, ChangedField changed) {
 }
 
 void tabela::Append(RowView row) {
-  const Record record = InLayout(schema(), row);
-  if (state_->stored() && !state_->editing()) NoteRowChange(state_, record);
-  state_->MutableVisible().Put(record);
+  // Results are built row by row: a row of this layout goes in without a copy.
+  std::optional<Record> converted;
+  if (&row.schema() != schema().get() && !row.schema().HasLayoutOf(*schema())) {
+    row = converted.emplace(InLayout(schema(), row));
+  }
+  const RowView own(*schema(), row.bytes().data());
+  if (state_->stored() && !state_->editing()) NoteRowChange(state_, own);
+  state_->MutableVisible().Put(own);
 }
 
 bool tabela::Erase(RowView key) {

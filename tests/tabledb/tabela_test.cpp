@@ -138,6 +138,24 @@ TEST(Tabela, CopyToGivesTheStructureAndTheRowsIfAsked) {
   EXPECT_TRUE(full.empty());
 }
 
+TEST(Tabela, AppendsItsOwnRowsAndRowsOfAnotherLayout) {
+  // Without a key every row is added: one read in place is taken before the store grows.
+  tabela log({{"text", field::C(6)}, {"value", field::N(4)}});
+  Record first = log.NewRecord();
+  first.SetText(0, "start");
+  log.Append(first);
+  for (int times = 0; times < 100; ++times) log.Append(log.GetRowAt(log.size() - 1));
+  ASSERT_EQ(log.size(), 101);
+  EXPECT_EQ(log.GetRowAt(100).Text(0), "start");
+
+  Table<ItemRow> items;
+  tabela narrow({{"code", field::N(4).Key()}});
+  Record other = narrow.NewRecord();
+  other.SetInt(0, 500);
+  items.Append(other);
+  EXPECT_TRUE(items.ExistsByKey(500));
+}
+
 TEST(Tabela, ChangeCounterMovesWithEveryChange) {
   Table<ItemRow> items;
   const std::uint64_t before = items.change_counter();
