@@ -124,7 +124,8 @@ class Journal {
  public:
   // A failed write that could not be undone keeps the journal shut until it can be.
   [[nodiscard]] bool Append(const Bytes& entry) {
-    if (!Open() || (broken_ && !Unwrite())) return false;
+    // Without a header of its own generation, an entry could not be found again.
+    if (!Open() || (!ready_ && !Restart()) || (broken_ && !Unwrite())) return false;
     file_->Seek(end_);
     if (file_->Write(entry) && file_->Commit()) {
       end_ += std::ssize(entry);
@@ -154,7 +155,6 @@ class Journal {
       dirty_files_.erase(path);
     }
     if (!Open() || !Restart()) return false;
-    broken_ = false;
     checkpoint_owed_ = false;
     return true;
   }
@@ -207,6 +207,7 @@ class Journal {
   // A new generation, which leaves the journal without entries. The file is first given its full
   // size, so that later syncs need not change it.
   bool Restart() {
+    ready_ = false;
     if (file_->size() < kJournalCapacity) {
       file_->Seek(file_->size());
       if (!file_->Write(Bytes(kJournalCapacity - file_->size(), 0))) return false;
@@ -216,6 +217,8 @@ class Journal {
     if (!file_->Write(HeaderBytes(generation)) || !file_->Commit()) return false;
     generation_ = generation;
     end_ = kHeaderSize;
+    ready_ = true;
+    broken_ = false;  // What failed belongs to the generation left behind.
     return true;
   }
 
@@ -223,6 +226,7 @@ class Journal {
   std::uint64_t generation_ = 0;
   std::int64_t end_ = kHeaderSize;
   bool started_ = false;
+  bool ready_ = false;  // The header on disk names `generation_`.
   bool broken_ = false;
   bool checkpoint_owed_ = false;
   std::vector<std::shared_ptr<TableFile>> dirty_tables_;

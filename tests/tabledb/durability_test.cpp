@@ -168,6 +168,33 @@ TEST(Durability, ACutInsideTheRecoveryIsRecoveredInTurn) {
   }
 }
 
+TEST(Durability, AfterADiskThatFailedAtAnyStepOnlyAcknowledgedTransactionsRemain) {
+  for (int step = 0; step < 40; ++step) {
+    TemporarySite site;
+    WriteStartingFiles(site);
+    TestDisk disk;
+    ASSERT_TRUE(RecoverJournal());
+    std::vector<ItemRow> acknowledged;
+    {
+      Table<ItemRow> items(ItemInfo());
+      ASSERT_TRUE(items.Open());
+      acknowledged = items.Rows();
+      disk.FailAfter(step);
+      for (int code = 10; code < 20; ++code) {
+        if (code == 15) disk.Repair();
+        Transaction transaction;
+        const ItemRow row{.code = code, .name = "Late", .changed = true};
+        if (items.Insert(row) && transaction.Commit()) acknowledged.push_back(row);
+      }
+      EXPECT_EQ(items.Rows(), acknowledged) << "failing from step " << step;
+    }
+    disk.Restart();
+    ASSERT_TRUE(RecoverJournal());
+    EXPECT_EQ(StoredState(site).items, acknowledged) << "failing from step " << step;
+    DiscardQueuedMessages();
+  }
+}
+
 TEST(Durability, AFullOrFailingDiskIsReportedAndNothingChanges) {
   TemporarySite site;
   WriteStartingFiles(site);
