@@ -64,6 +64,27 @@ TEST_F(Replicating, AClientSendsItsTransactionAndTheServerWritesIt) {
   EXPECT_THAT(written, ElementsAre("temp\\gtrl1.000 here", "temp\\gtrl1.000 received"));
 }
 
+TEST_F(Replicating, TheServerAppliesAReceivedTransactionToItsOpenTable) {
+  BecomeClient();
+  Table<ItemRow> client_items(ItemInfo());
+  ASSERT_TRUE(client_items.Insert({.code = 3, .name = "Cake"}));
+  ASSERT_TRUE(client_items.Save());
+  const Bytes sealed = sent.back();
+
+  BecomeServer();
+  ASSERT_TRUE(client_items.Erase({.code = 3}));  // As the server's own copy would not have it.
+  ASSERT_TRUE(client_items.Save());
+  int calls = 0;
+  const TableWatch watch = client_items.Watch([&] { ++calls; });
+  ASSERT_TRUE(OnTransactionMessage(sealed));
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(client_items.FindByKey(3)->name, "Cake");
+  Table<ItemRow> stored(ItemInfo());
+  ASSERT_TRUE(stored.Open());
+  EXPECT_EQ(stored.Rows(), client_items.Rows());
+  EXPECT_EQ(passed_on.back(), sealed);
+}
+
 TEST_F(Replicating, AClientAppliesWhatTheServerPassesOnAndRunsTheCallbacks) {
   BecomeClient();
   Table<ItemRow> items(ItemInfo());
