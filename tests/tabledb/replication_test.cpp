@@ -64,6 +64,21 @@ TEST_F(Replicating, AClientSendsItsTransactionAndTheServerWritesIt) {
   EXPECT_THAT(written, ElementsAre("temp\\gtrl1.000 here", "temp\\gtrl1.000 received"));
 }
 
+TEST_F(Replicating, AWholeFileWriteTravelsAsItsRecord) {
+  BecomeClient();
+  ASSERT_TRUE(RecordJournalChange({.path = "temp\\gtrl0007.000", .data = {'a', 'b', 'c'}}));
+  ASSERT_EQ(sent.size(), 1u);
+  ByteReader reader(sent.front());
+  reader.Skip(8);  // The seal's magic and its count of records.
+  ByteReader record(reader.Block());
+  EXPECT_EQ(record.U32(), 1u);  // A file write,
+  EXPECT_EQ(record.U32(), 0u);  // at offset 0,
+  EXPECT_EQ(record.U32(), 2u);  // replacing the whole file,
+  EXPECT_EQ(record.FixedText(64), "temp\\gtrl0007.000");
+  EXPECT_EQ(AsText(record.Rest()), "abc");
+  EXPECT_TRUE(record.ok());
+}
+
 TEST_F(Replicating, TheServerAppliesAReceivedTransactionToItsOpenTable) {
   BecomeClient();
   Table<ItemRow> client_items(ItemInfo());
