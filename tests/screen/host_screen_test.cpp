@@ -17,6 +17,12 @@ constexpr KeyCode kNumLock = 69;
 int RunCommand(const std::string& command) { return std::system(command.c_str()); }
 
 TEST(HostScreen, RealWindowTakesClicksAndKeys) {
+#ifdef __SANITIZE_ADDRESS__
+  // At exit the leak checker stops every thread, and now and then it crashes on those that the
+  // display library leaves behind. The real program's window is tested under the sanitizers
+  // from its own process, in the end-to-end tests.
+  GTEST_SKIP() << "The leak checker cannot stop the display library's threads";
+#endif
   VirtualDisplay display;
   if (display.name().empty()) GTEST_SKIP() << "Xvfb is not installed: no window to test";
   if (!HasProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
