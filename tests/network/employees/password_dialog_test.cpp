@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "screen/grob.h"
-#include "screen/widgets/text_box.h"
 #include "service/rights/access_rights.h"
 #include "support/operator.h"
 #include "support/temporary_site.h"
@@ -16,27 +15,28 @@ class Password : public testing::Test {
   Password() { gtrlmemp.Insert({.code = 4, .name = "Gil", .passwfo = EncodeEmployeePin(1234)}); }
 
   static void Fill(Operator& person, std::string_view caption, std::string_view pin) {
-    person.Do([&] {
-      auto* field = dynamic_cast<TextBox*>(person.Find(caption));
-      ASSERT_NE(field, nullptr) << person.Sees();
-      field->SetText(pin);
-    });
+    person.Press(caption).Type(pin).PressKey(key::kEnter);
   }
 
   TemporarySite site;
   int result = 0;
 };
 
-TEST_F(Password, LeavingTheWindowGivesMinusOne) {
-  Operator waiter([&] { result = PasswordDialog(0); });
-  EXPECT_EQ(waiter.Title(), "Password");
-  waiter.PressKey(key::kEscape);  // The number pad that the field opens at once.
-  waiter.PressKey(key::kEscape);
+TEST_F(Password, TheEntryOpensAtOnceAndLeavingGivesMinusOne) {
+  Operator waiter([&] { result = PasswordDialog(4); });
+  waiter.Type("1234").PressKey(key::kEnter);
   ASSERT_TRUE(waiter.Finished());
-  EXPECT_EQ(result, -1);
+  EXPECT_EQ(result, 1234);
   EXPECT_TRUE(PinMatches(4, 1234));
   EXPECT_FALSE(PinMatches(4, 4321));
   EXPECT_FALSE(PinMatches(5, 1234));
+
+  Operator left([&] { result = PasswordDialog(0); });
+  left.PressKey(key::kEscape);
+  EXPECT_EQ(left.Title(), "Password");
+  left.PressKey(key::kEscape);
+  ASSERT_TRUE(left.Finished());
+  EXPECT_EQ(result, -1);
 }
 
 TEST_F(Password, TheKeyButtonChangesThePin) {

@@ -97,6 +97,14 @@ TEST_F(SelectEmployee, ALoginKeyChoosesItsEmployee) {
   ASSERT_TRUE(waiter.Finished());
   EXPECT_EQ(chosen, 1);
 
+  // A digit opens the entry of an employee's code.
+  Operator typed([&] { chosen = SelectEmployeeWithAccess(kWithdrawal); });
+  typed.Type("2").PressKey(key::kEnter);
+  EXPECT_FALSE(typed.Finished());
+  typed.Type("1").PressKey(key::kEnter);
+  ASSERT_TRUE(typed.Finished());
+  EXPECT_EQ(chosen, 1);
+
   Operator left([&] { chosen = SelectEmployeeWithAccess(kWithdrawal); });
   left.PressKey(key::kEscape);
   ASSERT_TRUE(left.Finished());

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "screen/card_read.h"
-#include "screen/widgets/text_box.h"
 #include "service/rights/access_rights.h"
 #include "support/operator.h"
 #include "support/temporary_site.h"
@@ -24,12 +23,8 @@ class ConfirmAccess : public testing::Test {
     gtrlaccs.Insert({.group_code = 2, .access_id = 1, .allow = kConditionedAccess});
   }
 
-  void Type(Operator& person, std::string_view pin) {
-    person.Do([&] {
-      auto* field = dynamic_cast<TextBox*>(person.Find("Password"));
-      ASSERT_NE(field, nullptr) << person.Sees();
-      field->SetText(pin);
-    });
+  static void Type(Operator& person, std::string_view pin) {
+    person.Press("Password").Type(pin).PressKey(key::kEnter);
   }
 
   TemporarySite site;
