@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "backoffice/site/terminal_keys.h"
 #include "core/translation.h"
 #include "screen/card_read.h"
 #include "screen/input.h"
@@ -93,6 +94,9 @@ std::optional<Login> RunLoginScreen(ToolbarChoice mode) {
       return Login{code, false};
     } else if (pressed == kNoCommand && KeyWaiting()) {
       const KeyEvent key = GetKey();
+      if (const int employee = EmployeeOfLoginKey(key.code); employee > 0) {
+        return Login{std::to_string(employee), false};
+      }
       if (const std::optional<int> digit = DigitOf(key); digit && code.size() < kMaxCodeLength) {
         code += static_cast<char>('0' + *digit);
       } else if (key.code == key::kBackspace && !code.empty()) {

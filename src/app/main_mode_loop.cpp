@@ -2,18 +2,17 @@
 
 #include "app/global_keys.h"
 #include "app/login_screen.h"
+#include "app/mode_admission.h"
 #include "backoffice/files_menu.h"
 #include "backoffice/system_menu.h"
 #include "cash/cashier_menu.h"
 #include "cash/quick_actions_panel.h"
-#include "core/format.h"
 #include "core/log.h"
 #include "interfaces/plugins_screen.h"
 #include "screen/splash.h"
 #include "screen/toolbar.h"
 #include "service/request_screen.h"
 #include "service/table_map_screen.h"
-#include "tabledb/config_keys.h"
 
 namespace {
 
@@ -21,12 +20,8 @@ bool IsMode(ToolbarChoice choice) {
   return choice >= ToolbarChoice::kTableMap && choice <= ToolbarChoice::kSystem;
 }
 
+// The mode's inactivity time-out runs from its admission until LeaveMode.
 void RunMode(ToolbarChoice mode) {
-  // A mode left alone for its TIMEO seconds goes back to the login.
-  InactivityTimeout = GetConfigInt(Format("TIMEO%d", static_cast<int>(mode))) * kTicksPerSecond;
-  struct Reset {
-    ~Reset() { InactivityTimeout = 0; }
-  } reset;
   switch (mode) {
     case ToolbarChoice::kTableMap: return TableMapMode();
     case ToolbarChoice::kPlugins: return PluginsMode();
@@ -46,18 +41,22 @@ void MainModeLoop() {
   ShowToolbar({.drawer = ShowQuickActionsPanel});
   ToolbarChoice mode = ToolbarChoice::kTableMap;
   for (;;) {
-    const std::optional<Login> login = RunLoginScreen(mode);
-    if (ToolbarResult == ToolbarChoice::kEndProgram) break;
-    if (!login) {
-      if (IsMode(ToolbarResult)) mode = ToolbarResult;
+    if (!AdmitWithoutLogin(mode)) {
+      const std::optional<Login> login = RunLoginScreen(mode);
+      if (ToolbarResult == ToolbarChoice::kEndProgram) break;
+      if (!login) {
+        if (IsMode(ToolbarResult)) mode = ToolbarResult;
+        ClearExitRequest();
+        continue;
+      }
+      // The employee's code is not logged: it may be a card's.
+      LogMessage(LogClass::kFlow, 1, "login %s for mode %d", login->by_card ? "by card" : "by code",
+                 static_cast<int>(mode));
       ClearExitRequest();
-      continue;
+      if (!AdmitToMode(mode, *login)) continue;
     }
-    // The employee's code is not logged: it may be a card's.
-    LogMessage(LogClass::kFlow, 1, "login %s for mode %d", login->by_card ? "by card" : "by code",
-               static_cast<int>(mode));
-    ClearExitRequest();
     RunMode(mode);
+    LeaveMode();
     if (ToolbarResult == ToolbarChoice::kEndProgram) break;
     mode = IsMode(ToolbarResult) ? ToolbarResult : ToolbarChoice::kTableMap;
     ClearExitRequest();

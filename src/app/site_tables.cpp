@@ -2,6 +2,8 @@
 
 #include "app/site_configuration.h"
 #include "app/startup_steps.h"
+#include "backoffice/site/startup_defaults.h"
+#include "backoffice/site/terminal_keys.h"
 #include "core/log.h"
 #include "core/program_end.h"
 #include "core/settings.h"
@@ -35,6 +37,8 @@ void OpenTerminalTables() {
   if (!RegisterTableDictionary()) LogMessage(LogClass::kFlow, 1, "A table could not be read whole");
   CheckTerminalRow();
   LoadSiteConfiguration();
+  WatchStartupDefaults();
+  WatchTerminalKeyMap();
 }
 
 void LoadFiles() {

@@ -2,15 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include "core/format.h"
 #include "screen/card_read.h"
 #include "screen/toolbar_result.h"
 #include "support/operator.h"
 #include "support/temporary_site.h"
 #include "tabledb/config_keys.h"
+#include "tabledb/dictionary/people.h"
 
 namespace {
 
-TEST(ModeLoop, TypedCodeLogsInAndAMissingModeSaysSo) {
+// Employees whom every mode lets in without a PIN.
+class ModeLoop : public testing::Test {
+ protected:
+  ModeLoop() {
+    gtrlmemp.Insert({.code = 7, .name = "Sofia"});
+    gtrlmemp.Insert({.code = 12, .name = "Rita"});
+    gtrlmemp.Insert({.code = 30, .name = "Tomas", .card_number = 4711});
+    for (int mode = 1; mode <= 6; ++mode) {
+      EXPECT_TRUE(SetTerminalConfigInt(Format("OPC%d", mode), 3));
+    }
+  }
+
+  TemporarySite site;
+};
+
+TEST_F(ModeLoop, TypedCodeLogsInAndAMissingModeSaysSo) {
   Operator waiter([] { MainModeLoop(); });
   EXPECT_EQ(waiter.Title(), "Login");
   EXPECT_TRUE(waiter.Shows("Tables: type your code or pass your card"));
@@ -23,7 +40,7 @@ TEST(ModeLoop, TypedCodeLogsInAndAMissingModeSaysSo) {
   EXPECT_TRUE(waiter.Finished());
 }
 
-TEST(ModeLoop, KeyboardAloneLogsInWithEitherRowOfDigits) {
+TEST_F(ModeLoop, KeyboardAloneLogsInWithEitherRowOfDigits) {
   Operator waiter([] { MainModeLoop(); });
   waiter.PressKey(2, '1').PressKey(79, '1').PressKey(key::kBackspace).PressKey(80, '2');
   EXPECT_TRUE(waiter.Shows("**"));
@@ -37,7 +54,7 @@ TEST(ModeLoop, KeyboardAloneLogsInWithEitherRowOfDigits) {
   EXPECT_TRUE(waiter.Finished());
 }
 
-TEST(ModeLoop, ToolbarChoosesTheModeAndACardLogsIn) {
+TEST_F(ModeLoop, ToolbarChoosesTheModeAndACardLogsIn) {
   Operator waiter([] { MainModeLoop(); });
   waiter.Press("Files");
   EXPECT_TRUE(waiter.Shows("Files: type your code or pass your card"));
@@ -50,14 +67,9 @@ TEST(ModeLoop, ToolbarChoosesTheModeAndACardLogsIn) {
   EXPECT_TRUE(waiter.Finished());
 }
 
-}  // namespace
-
-namespace {
-
-TEST(ModeLoop, EachModeHasItsInactivityTimeAndTheDrawerBarItsPanel) {
-  TemporarySite site;
+TEST_F(ModeLoop, EachModeHasItsInactivityTimeAndTheDrawerBarItsPanel) {
   ASSERT_TRUE(gtrlsc01.Open());
-  ASSERT_TRUE(SetConfigInt("TIMEO4", 30));
+  ASSERT_TRUE(SetTerminalConfigInt("TIMEO4", 30));
   Operator waiter([] { MainModeLoop(); });
   waiter.Press("Files").Type("7").PressKey(key::kEnter);
   EXPECT_TRUE(waiter.Shows("Not available"));
