@@ -58,7 +58,8 @@ TEST_F(NewSite, ASecondCopyOfTheTerminalStopsWithAClearMessage) {
               HasSubstr("Critical error: Terminal 1 is already running in this folder."));
 
   // Another terminal may share the folder, but only once the server knows it.
-  RunningProgram third(site_path(), {"2"});
+  // The starter site knows terminals 1 to 3.
+  RunningProgram third(site_path(), {"4"});
   EXPECT_EQ(third.WaitForExit(), 5);
   EXPECT_THAT(third.output(), HasSubstr("Critical error: Invalid POSTO value."));
 }

@@ -1,0 +1,136 @@
+#include "app/mode_admission.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/main_mode_loop.h"
+#include "backoffice/site/startup_defaults.h"
+#include "backoffice/site/terminal_keys.h"
+#include "core/settings.h"
+#include "network/employees/password_dialog.h"
+#include "screen/card_read.h"
+#include "service/rights/employee_identification.h"
+#include "support/operator.h"
+#include "support/paths.h"
+#include "support/temporary_site.h"
+#include "tabledb/config_keys.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/people.h"
+#include "tabledb/dictionary/site.h"
+#include "tabledb/open_tables.h"
+
+namespace {
+
+// A site as scripts/new-site makes it, as the working folder of terminal 1.
+class StarterSite : public testing::Test {
+ protected:
+  StarterSite() : previous_folder_(std::filesystem::current_path()) {
+    const std::string site = (folder_.path() / "site").string();
+    const std::string command = SourceFolder() + "/scripts/new-site " + site + " >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::filesystem::current_path(site);
+    POSTO = 1;
+    EXPECT_TRUE(OpenDictionaryTables());
+    WatchStartupDefaults();
+  }
+  ~StarterSite() override { std::filesystem::current_path(previous_folder_); }
+
+  static void EndProgram(Operator& person) {
+    person.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });
+    EXPECT_TRUE(person.Finished());
+  }
+
+  TemporaryFolder folder_;
+  std::filesystem::path previous_folder_;
+};
+
+TEST_F(StarterSite, TypingOneLogsTheManagerInAndAWaiterMayNotOpenTheFiles) {
+  ASSERT_EQ(gtrlmemp.size(), 3);
+  EXPECT_TRUE(PinMatches(1, 0));  // As the README says.
+  Operator waiter([] { MainModeLoop(); });
+  waiter.Press("1").Press("Enter");
+  // The table map is the mode that the manager asked for.
+  EXPECT_TRUE(waiter.Shows("Not available")) << waiter.Sees();
+  waiter.Do([] { EXPECT_EQ(CurrentEmployee(), 1); });
+  waiter.Press("OK");
+  EXPECT_EQ(CurrentEmployee(), kNoEmployee);
+
+  waiter.Press("Files").Press("2").Press("Enter");
+  EXPECT_EQ(waiter.Title(), "Access Error");
+  EXPECT_TRUE(waiter.Shows("Access denied"));
+  waiter.Press("OK");
+  EXPECT_TRUE(waiter.Shows("Files: type your code or pass your card"));
+
+  waiter.Press("9").Press("Enter");
+  EXPECT_TRUE(waiter.Shows("Unknown employee"));
+  waiter.Press("OK");
+  EndProgram(waiter);
+}
+
+TEST_F(StarterSite, RequestsAreForTheClockedInOnly) {
+  Operator waiter([] { MainModeLoop(); });
+  waiter.Press("Requests").Press("2").Press("Enter");
+  EXPECT_TRUE(waiter.Shows("Must clock-in to make requests."));
+  waiter.Press("OK");
+  waiter.Do([] { gtrlses.Insert({.codigo = 2, .numero = 1}); });
+  waiter.Press("2").Press("Enter");
+  EXPECT_TRUE(waiter.Shows("Not available"));
+  waiter.Press("OK");
+  EndProgram(waiter);
+}
+
+TEST_F(StarterSite, AModeMayAskThePinUnlessACardWasRead) {
+  ASSERT_TRUE(SetTerminalConfigInt("OPC1", 7));
+  ASSERT_TRUE(SetTerminalConfigInt("TIMEO1", 30));
+  EmployeeRow manager = *gtrlmemp.FindByKey(1);
+  manager.card_number = 8801;
+  ASSERT_TRUE(gtrlmemp.Update(manager));
+  Operator waiter([] { MainModeLoop(); });
+  waiter.Press("1").Press("Enter");
+  EXPECT_EQ(waiter.Title(), "Password");
+  waiter.Type("1").PressKey(key::kEnter);
+  EXPECT_TRUE(waiter.Shows("Invalid password"));
+  waiter.Press("OK");
+  waiter.Press("1").Press("Enter").Type("0").PressKey(key::kEnter);
+  EXPECT_TRUE(waiter.Shows("Not available"));
+  waiter.Press("OK");
+  waiter.Press("1").Press("Enter").PressKey(key::kEscape).PressKey(key::kEscape);
+  EXPECT_TRUE(waiter.Shows("Tables: type your code or pass your card"));
+
+  waiter.Do([] { DeliverCardRead(";8801?", CardKind::kMagnetic); });
+  EXPECT_TRUE(waiter.Shows("Not available"));
+  waiter.Do([] {
+    EXPECT_EQ(CurrentEmployee(), 1);
+    EXPECT_TRUE(EmployeeIdentityConfirmed);
+    EXPECT_EQ(InactivityTimeout, 30 * kTicksPerSecond);
+  });
+  waiter.Press("OK");
+  EXPECT_EQ(InactivityTimeout, 0);
+  EndProgram(waiter);
+}
+
+TEST_F(StarterSite, AModeThatAsksNobodyOpensAtOnce) {
+  ASSERT_TRUE(SetTerminalConfigInt("OPC1", 1));
+  Operator waiter([] { MainModeLoop(); });
+  EXPECT_TRUE(waiter.Shows("Not available"));
+  waiter.Do([] { EXPECT_EQ(CurrentEmployee(), kNoEmployee); });
+  waiter.Press("OK");
+  EXPECT_TRUE(waiter.Shows("Not available"));
+  waiter.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); }).Press("OK");
+  EXPECT_TRUE(waiter.Finished());
+}
+
+TEST_F(StarterSite, ALoginKeyAndAConfirmedLevel) {
+  gtrlttec.Insert({.mtec_post = 1, .mtec_codg = 60, .mtec_func = 2, .mtec_valo = 3});
+  gtrlaccs.Insert({.group_code = 2, .access_id = 1, .allow = kConditionedAccess});
+  Operator waiter([] { MainModeLoop(); });
+  waiter.PressKey(60);
+  EXPECT_EQ(waiter.Title(), "Confirmation");
+  EXPECT_TRUE(waiter.Shows("access level is Manager"));
+  waiter.PressKey(key::kEscape);
+  EXPECT_TRUE(waiter.Shows("Tables: type your code or pass your card"));
+  EndProgram(waiter);
+}
+
+}  // namespace
