@@ -80,10 +80,10 @@ std::optional<DayNumber> CashierDateUpdateDialog() {
   Window window({0, 0, 58, 17}, "Cashier Date Actualization");
   window.Centre();
   Texto title(window, {1, 1}, "Set cashier date", {.font = FontSize::kNormal});
-  Botao next(window, {1, 3, 18, 8}, DayCaption("Next Day:\\%s\\%s", next_day), kNextDay);
-  Botao day_off(window, {20, 3, 18, 8}, DayCaption("Day-off:\\%s\\%s", working_day), kDayOff);
+  Botao next(window, {1, 3, 18, 7}, DayCaption("Next Day:\\%s\\%s", next_day), kNextDay);
+  Botao day_off(window, {20, 3, 18, 7}, DayCaption("Day-off:\\%s\\%s", working_day), kDayOff);
   day_off.SetVisible(working_day != next_day);
-  Botao manually(window, {39, 3, 18, 8}, "Set\\Manually", kManually, {Icon::kEdit});
+  Botao manually(window, {39, 3, 18, 7}, "Set\\Manually", kManually, {Icon::kEdit});
   HelpButton help(window, {1, 11}, kHelp);
   CancelButton cancel(window, {47, 11}, kCancel);
 

@@ -78,6 +78,7 @@ struct AreaOptionEntry {
 std::span<const AreaOptionEntry> AreaOptionList();
 
 // The kinds of area. Normal has no type bit; the others have one each.
+inline constexpr std::string_view kNormalAreaTypeText = "Normal";
 struct AreaTypeEntry {
   AreaOptionCode code = 0;
   std::string_view text;
