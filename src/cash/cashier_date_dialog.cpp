@@ -4,12 +4,18 @@
 #include "core/clock.h"
 #include "core/translation.h"
 #include "screen/display.h"
+#include "screen/help.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
 
 namespace {
 
 constexpr int kMaxDaysPastTheClock = 5;
+
+// Help topics.
+constexpr int kCashierDateHelp = 5048;
+constexpr int kClockDateWarningHelp = 5049;
+constexpr int kCashierDateUpdateHelp = 5051;
 
 DayNumber Today() { return GetNowSplit().day; }
 
@@ -37,6 +43,7 @@ std::optional<DayNumber> CashierDateDialog() {
     const DayNumber now_chosen = ParseDmyDate(date.text()).value_or(business);
     switch (pressed) {
       case kNextDay: date.SetDate(now_chosen + 1); break;
+      case kHelp: ShowHelp(kCashierDateHelp); break;
       case kCancel: return std::nullopt;
       case kOk:
         if (now_chosen <= business) break;
@@ -92,6 +99,7 @@ std::optional<DayNumber> CashierDateUpdateDialog() {
       case kNextDay: return next_day;
       case kDayOff: return working_day;
       case kManually: return CashierDateDialog();
+      case kHelp: ShowHelp(kCashierDateUpdateHelp); break;
       case kCancel:
         if (AskOkCancel("Are you sure you want to stop the day closing process?")) {
           return std::nullopt;
@@ -120,6 +128,7 @@ void WarnClockDateMismatch() {
   HelpButton help(window, {1, 24}, kHelp);
   OkButton ok(window, {47, 24}, kOk);
   Beep();
-  while (window.Run() != kOk) {
+  for (CommandCode pressed = window.Run(); pressed != kOk; pressed = window.Run()) {
+    if (pressed == kHelp) ShowHelp(kClockDateWarningHelp);
   }
 }

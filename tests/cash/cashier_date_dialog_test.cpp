@@ -107,6 +107,10 @@ TEST_F(CashierDate, TheClockAndTheBusinessDateMustAgree) {
   Operator warned([] { WarnClockDateMismatch(); });
   EXPECT_TRUE(warned.Shows("Clock: 10/03/2024"));
   EXPECT_TRUE(warned.Shows("Cashier: 09/03/2024"));
+  warned.Press("Help");
+  EXPECT_EQ(warned.Title(), "Help");
+  warned.Press("OK");
+  EXPECT_EQ(warned.Title(), "Warning");
   warned.Press("OK");
   EXPECT_TRUE(warned.Finished());
 }
