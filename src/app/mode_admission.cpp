@@ -1,9 +1,11 @@
 #include "app/mode_admission.h"
 
 #include "core/log.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "network/employees/password_dialog.h"
 #include "screen/message_dialog.h"
+#include "service/rights/access_rights.h"
 #include "service/rights/confirm_access_level_dialog.h"
 #include "service/rights/employee_identification.h"
 #include "service/rights/mode_access.h"
@@ -26,7 +28,9 @@ void Enter(ToolbarChoice mode, int employee) {
 bool AdmitToMode(ToolbarChoice mode, const Login& login) {
   const std::int64_t number = ParseInt64(login.code);
   EmployeeRow employee;
-  if (IdentifyEmployeeByNumber(login.by_card ? number : -number, &employee) == kNoEmployee) {
+  // An employee kept off this terminal is not known here.
+  if (IdentifyEmployeeByNumber(login.by_card ? number : -number, &employee) == kNoEmployee ||
+      !HasNoExclusionRow(employee.code, POSTO)) {
     return Refuse(ModeRefusal::kUnknownEmployee);
   }
   EmployeeIdentityConfirmed = login.by_card;

@@ -16,6 +16,7 @@
 #include "support/temporary_site.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/open_tables.h"
@@ -63,6 +64,17 @@ TEST_F(StarterSite, TypingOneLogsTheManagerInAndAWaiterMayNotOpenTheFiles) {
   EXPECT_TRUE(waiter.Shows("Files: type your code or pass your card"));
 
   waiter.Press("9").Press("Enter");
+  EXPECT_TRUE(waiter.Shows("Unknown employee"));
+  waiter.Press("OK");
+  // Kept off this terminal, the manager is not known here, and no PIN is asked.
+  waiter.Do([] {
+    gtrlexcl.Insert({.local_code = 1,
+                     .ex_type = ExclusionKind::kTerminal,
+                     .entity = 1,
+                     .entity_type = ExcludedEntity::kEmployee});
+    ASSERT_TRUE(SetTerminalConfigInt("OPC4", 7));
+  });
+  waiter.Press("1").Press("Enter");
   EXPECT_TRUE(waiter.Shows("Unknown employee"));
   waiter.Press("OK");
   EndProgram(waiter);

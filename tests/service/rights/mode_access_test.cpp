@@ -6,6 +6,7 @@
 #include "support/temporary_site.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {
@@ -44,6 +45,11 @@ TEST_F(ModeAccess, TheLevelTheTerminalAndTheClockInDecide) {
   gtrlses.Insert({.codigo = 5, .numero = 2});
   EXPECT_EQ(CheckModeAccess(5, kRequests), ModeRefusal::kNone);
   EXPECT_EQ(CheckModeAccess(6, kTableMap), ModeRefusal::kUnknownEmployee);
+  gtrlexcl.Insert({.local_code = 2,
+                   .ex_type = ExclusionKind::kTerminal,
+                   .entity = 5,
+                   .entity_type = ExcludedEntity::kEmployee});
+  EXPECT_EQ(CheckModeAccess(5, kTableMap), ModeRefusal::kUnknownEmployee);
   EXPECT_EQ(ModeRefusalText(ModeRefusal::kNotClockedIn), "Must clock-in to make requests.");
 }
 
