@@ -10,6 +10,7 @@
 #include "support/operator.h"
 #include "support/temporary_site.h"
 #include "tabledb/config_keys.h"
+#include "tabledb/replication.h"
 
 namespace {
 
@@ -101,6 +102,36 @@ TEST_F(StartupDefaultsTest, TheMainLanguageTranslatesTheOpenWindowsAtOnce) {
   waiter.Do([] { ASSERT_TRUE(SetConfigText("MAINLG", "pt-PT")); }).Refresh();
   EXPECT_EQ(waiter.Title(), "Mesas");
   EXPECT_TRUE(waiter.Shows("Mesas"));
+  waiter.Press("Mesas");
+  EXPECT_TRUE(waiter.Finished());
+}
+
+TEST_F(StartupDefaultsTest, AnotherTerminalsNewLanguageTranslatesThisOne) {
+  RS_dictionary dictionary;
+  dictionary.Add("pt-PT", "Tables", "Mesas");
+  SetProgramDictionary(dictionary);
+  WatchStartupDefaults();
+  // The transaction that another terminal makes: written here as a client whose server refuses
+  // it, so that only the bytes remain, which then arrive from the network.
+  Bytes sealed;
+  Replication().send_to_server = [&](ByteSpan bytes) {
+    sealed.assign(bytes.begin(), bytes.end());
+    return false;
+  };
+  EXPECT_FALSE(SetConfigText("MAINLG", "pt-PT"));
+  ASSERT_FALSE(sealed.empty());
+  ASSERT_EQ(CurrentLanguage(), "en-GB");
+  Replication().send_to_server = nullptr;
+
+  Operator waiter([] {
+    Window window({10, 10, 30, 20}, "Tables");
+    Botao done(window, {1, 1, 12, 6}, "Tables", 1);
+    while (window.Run() != 1) {
+    }
+  });
+  EXPECT_EQ(waiter.Title(), "Tables");
+  waiter.Do([&] { ASSERT_TRUE(OnTransactionMessage(sealed)); }).Refresh();
+  EXPECT_EQ(waiter.Title(), "Mesas");
   waiter.Press("Mesas");
   EXPECT_TRUE(waiter.Finished());
 }
