@@ -2,6 +2,7 @@
 
 #include "app/licence_agreement_dialog.h"
 #include "app/startup_steps.h"
+#include "backoffice/site/startup_defaults.h"
 #include "core/file.h"
 #include "core/log.h"
 #include "core/program_end.h"
@@ -47,8 +48,9 @@ void StartGraphics() {
   LoadThemeColours();
   OpenHostScreen(setup);
   ShowSplash();
-  InstallScreenSaver([] { return GetTerminalConfigInt("SCRSVR", 0); },
-                     [] { return GetTerminalConfigInt("VDSCRS", 0) != 0; });
+  // A removed key leaves its last value in force until the program restarts.
+  InstallScreenSaver([] { return StartupDefaults.screen_saver_seconds / kSecondsPerMinute; },
+                     [] { return StartupDefaults.video_screen_saver; });
   if (const int port = VncPortFromSettings(); port != 0) VncServerStart(port);
 }
 
