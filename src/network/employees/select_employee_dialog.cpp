@@ -24,6 +24,9 @@ constexpr int kColumnStep = 11;
 constexpr int kRowStep = 7;
 constexpr int kWindowWidth = 47;
 constexpr int kEmployeeCodeDigits = 6;
+// The window stands around this row, with room for its frame and the page buttons.
+constexpr int kMiddleRow = 27;
+constexpr int kRowsBesideButtons = 10;
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
@@ -67,13 +70,13 @@ int SelectEmployeeWithAccess(std::optional<AccessOption> option, std::string_vie
   }
   const std::vector<EmployeeRow> employees = QualifyingEmployees(choice);
   const Layout layout = LayOut(static_cast<int>(employees.size()));
-  const int height = layout.rows * kRowStep + 10;
+  const int height = layout.rows * kRowStep + kRowsBesideButtons;
   const std::string shown_title =
       !title.empty() ? std::string(title)
                      : (choice.clocked_in_only ? "Employees clocked-in" : "Employees");
   Window window({0, 0, kWindowWidth, height}, shown_title);
   window.Centre();
-  window.Move({window.place().x, 27 - height / 2});
+  window.Move({window.place().x, kMiddleRow - height / 2});
   Relevo frame(window, {0, 0, kWindowWidth, layout.rows * kRowStep + 1});
   std::vector<std::unique_ptr<Botao>> buttons;
   for (int i = 0; i < layout.buttons_per_page; ++i) {

@@ -6,7 +6,6 @@
 #include "backoffice/site/startup_defaults.h"
 #include "backoffice/site/toolbar_options.h"
 #include "core/format.h"
-#include "core/settings.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/people.h"
