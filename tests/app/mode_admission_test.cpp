@@ -7,6 +7,8 @@
 #include "app/main_mode_loop.h"
 #include "backoffice/site/startup_defaults.h"
 #include "backoffice/site/terminal_keys.h"
+#include "cash/business_day.h"
+#include "core/clock.h"
 #include "core/settings.h"
 #include "network/employees/password_dialog.h"
 #include "screen/card_read.h"
@@ -49,6 +51,7 @@ class StarterSite : public testing::Test {
 TEST_F(StarterSite, TypingOneLogsTheManagerInAndAWaiterMayNotOpenTheFiles) {
   ASSERT_EQ(gtrlmemp.size(), 3);
   EXPECT_TRUE(PinMatches(1, 0));  // As the README says.
+  EXPECT_EQ(GetLogicDate(), GetNowSplit().day);
   Operator waiter([] { MainModeLoop(); });
   waiter.Press("1").Press("Enter");
   // The table map is the mode that the manager asked for.

@@ -4,6 +4,7 @@
 
 #include "support/operator.h"
 #include "support/temporary_site.h"
+#include "support/test_disk.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/documents.h"
@@ -54,6 +55,18 @@ TEST_F(BusinessDay, TheDateMovesOnlyForward) {
   cashier.Press("OK");
   EXPECT_TRUE(cashier.Finished());
   EXPECT_EQ(GetLogicDate(), Day(2024, 3, 11));
+}
+
+TEST_F(BusinessDay, ADateThatCannotBeWrittenIsNotSet) {
+  ASSERT_TRUE(gtrldata.Open());
+  gtrldata.Insert({.data = Day(2024, 3, 9)});
+  ASSERT_TRUE(gtrldata.Save());
+  TestDisk disk;
+  disk.FailAfter(0);
+  EXPECT_EQ(SetLogicDate(Day(2024, 3, 10)), SetLogicDateResult::kRefused);
+  disk.Repair();
+  EXPECT_EQ(GetLogicDate(), Day(2024, 3, 9));
+  EXPECT_EQ(site.Read("files/data/gtrldata.000"), "09/03/2024\r\n");
 }
 
 TEST_F(BusinessDay, DocumentsAndOpenCashiers) {
