@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "core/text.h"
 #include "core/translation.h"
+#include "tabledb/money_display.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ std::string FormatValueBySpec(const FieldValue& value, std::string_view text, in
     case 'T': return Aligned(AsText(value), format.align, false, width);
     case 'F':
       return Aligned(FormatDecimal(AsDouble(value), Decimals(format)), format.align, true, width);
-    case 'M': return Aligned(FormatMoney(AsDouble(value)), format.align, true, width);
+    case 'M': return Aligned(FormatMoneyForDisplay(AsDouble(value)), format.align, true, width);
     case 'D': {
       const std::int64_t day = AsInteger(value);
       const std::string date =
