@@ -37,6 +37,15 @@ void FillListaFromTable(const tabela& table, Lista& list, bool amount_field, boo
   }
 }
 
+tabela CopyCheckedRows(const tabela& source, const Lista& list) {
+  tabela checked(source.schema());
+  const int rows = std::min(source.size(), list.size());
+  for (int index = 0; index < rows; ++index) {
+    if (list.items()[index].marked) checked.Append(source.GetRowAt(index));
+  }
+  return checked;
+}
+
 bool RunQueryToLista(Lista& list, std::string_view query, const Ini* parameters,
                      const QueryInputs& inputs) {
   const QueryResult result = RunQuery(query, parameters, inputs);

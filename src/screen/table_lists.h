@@ -40,6 +40,10 @@ void para_lista(const tabela& table, Lista& list, std::string_view text_fields,
                 std::string_view code_field, std::int64_t multiplier, std::int64_t offset,
                 std::span<const ListaFilter> filters = {});
 
+// In memory, with the source's fields: the rows whose items are marked, an item for the row at its
+// index, as LoadListaFromTable fills a list.
+tabela CopyCheckedRows(const tabela& source, const Lista& list);
+
 // Shows, one a line, the first text field of the first 50 rows whose first text field holds every
 // word of the text, without regard to case or accents.
 void ShowTableMatchesInMemo(Memo& memo, const tabela& table, std::string_view text);

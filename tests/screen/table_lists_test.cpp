@@ -66,6 +66,23 @@ TEST(TableLists, LoadTheRowsOfATableOrOfAQuery) {
   EXPECT_TRUE(list.empty());
 }
 
+TEST(TableLists, CopyTheRowsWhoseItemsAreMarked) {
+  const tabela clients = Clients();
+  Lista list;
+  LoadListaFromTable(clients, list);
+  list.SetMarked(0, true);
+  list.SetMarked(2, true);
+
+  const tabela checked = CopyCheckedRows(clients, list);
+  ASSERT_EQ(checked.size(), 2);
+  EXPECT_EQ(checked.fields(), clients.fields());
+  EXPECT_EQ(checked.GetRowAt(0).Int(0), 4);
+  EXPECT_EQ(checked.GetRowAt(1).Int(0), 9);
+
+  list.MarkAll(false);
+  EXPECT_TRUE(CopyCheckedRows(clients, list).empty());
+}
+
 TEST(TableLists, ListCodesAndNamesInTheOrderOfTheNames) {
   TemporarySite site;
   Lista list;
