@@ -8,7 +8,6 @@ void StartCounters() {}
 void InitPrinters() {}
 void CreateTables() {}
 void CheckKeyboardConfig() {}
-void InitDevices() {}
 void CheckAutomaticStartup() {}
 void CreateSensorsInfrastructure() {}
 void InitSimulation() {}
@@ -34,5 +33,4 @@ void RunBenchmarkWindow() {
 
 void StopServers() {}
 void StopRadio() {}
-void StopDevices() {}
 void StopNetwork() {}

@@ -1,0 +1,3 @@
+#include "devices/printer_driver.h"
+
+void PrinterDriver::Render(const PrintJob&, bool) {}

@@ -1,0 +1,7 @@
+#include "platform/device_activity.h"
+
+namespace platform {
+
+bool PollDriverStateFlag() { return true; }
+
+}  // namespace platform

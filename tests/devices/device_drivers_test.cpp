@@ -1,0 +1,246 @@
+#include "devices/device_drivers.h"
+
+#include <gmock/gmock.h>
+
+#include "core/scheduler.h"
+#include "device_site.h"
+#include "devices/device_config.h"
+#include "devices/driver_info.h"
+#include "screen/widgets/lista.h"
+#include "support/operator.h"
+
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+using testing::SizeIs;
+
+class DeviceDrivers : public DeviceSite {};
+
+TEST_F(DeviceDrivers, StartsAndConnectsThisTerminalsDevicesAndSkipsUnknownTypes) {
+  const StandInDriver file = ProbeType(kGenericFileType);
+  const StandInDriver printer = ProbeType(kGenericPrinterType);
+  WriteDeviceConfig({"[CONNECTIONS]",
+                     "0106030001=0101010001",
+                     "",
+                     "[06030001]",
+                     "DEV_ID=0x06030001",
+                     "NAME=File",
+                     "POSTO=1",
+                     "",
+                     "[01010001]",
+                     "DEV_ID=0x01010001",
+                     "NAME=Kitchen",
+                     "POSTO=1",
+                     "",
+                     "[0F0F0001]",
+                     "DEV_ID=0x0F0F0001",
+                     "NAME=Mystery",
+                     "POSTO=1",
+                     "",
+                     "[01010002]",
+                     "DEV_ID=0x01010001",
+                     "NAME=Elsewhere",
+                     "POSTO=2",
+                     ""});
+
+  InitDeviceDrivers();
+
+  EXPECT_THAT(DeviceLog(), Contains("starting File"));
+  EXPECT_THAT(DeviceLog(), Contains("starting Kitchen"));
+  EXPECT_THAT(DeviceLog(), Contains("connecting File to Kitchen"));
+  EXPECT_THAT(DeviceLog(), Not(Contains("starting Mystery")));
+  ASSERT_THAT(probes(), SizeIs(2));
+  // The port starts first, and the printer through it.
+  EXPECT_THAT(journal, ElementsAre("start File", "start Kitchen"));
+  const auto port = probes()[0];
+  const auto kitchen = probes()[1];
+  ASSERT_NE(port->output(0), nullptr);
+  EXPECT_EQ(port->output(0)->Peer(), kitchen);
+  EXPECT_EQ(kitchen->input(0)->Peer(), port);
+  EXPECT_EQ(kitchen->instance_id, 0x01010001u);
+  EXPECT_EQ(kitchen->dev_id, kGenericPrinterType);
+
+  ClearLog();
+  CloseDeviceDrivers();
+  EXPECT_THAT(DeviceLog(), Contains("Closing device drivers"));
+  EXPECT_THAT(RunningDrivers(), IsEmpty());
+}
+
+TEST_F(DeviceDrivers, ALaterConnectionToTheSameSlotWinsAndBadSlotsAreSkipped) {
+  const StandInDriver port = ProbeType(kSerialPortType);
+  const StandInDriver printer = ProbeType(kGenericPrinterType);
+  WriteDeviceConfig({"[CONNECTIONS]",
+                     "0106020001=0101010001",
+                     "0106020001=0101010002",
+                     "0206020001=0101010001",
+                     "",
+                     "[06020001]",
+                     "DEV_ID=0x06020004",
+                     "NAME=Port",
+                     "POSTO=1",
+                     "",
+                     "[01010001]",
+                     "DEV_ID=0x01010001",
+                     "NAME=First",
+                     "POSTO=1",
+                     "",
+                     "[01010002]",
+                     "DEV_ID=0x01010001",
+                     "NAME=Second",
+                     "POSTO=1",
+                     ""});
+
+  InitDeviceDrivers();
+
+  const auto second = std::dynamic_pointer_cast<ProbeDriver>(FindRunningDevice(0x01010002));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(FindRunningDevice(0x06020001)->output(0)->Peer(), second);
+  EXPECT_THAT(journal, ElementsAre("start Port", "start Second"));
+}
+
+TEST_F(DeviceDrivers, WithoutConnectionsFirstTheDriversExistButNeitherStartNorArePolled) {
+  const StandInDriver port = ProbeType(kSerialPortType);
+  WriteDeviceConfig({"[06020001]", "DEV_ID=0x06020004", "NAME=Port", "POSTO=1", ""});
+
+  InitDeviceDrivers();
+  clock.RunForMs(20);
+
+  ASSERT_THAT(probes(), SizeIs(1));
+  EXPECT_EQ(probes()[0]->starts, 0);
+  EXPECT_EQ(probes()[0]->polls, 0);
+}
+
+TEST_F(DeviceDrivers, EveryDriverIsPolledAndHearsTheActiveEventOnceAcrossReloads) {
+  const StandInDriver scale = ProbeType(0x04010002);
+  WriteDeviceConfig(
+      {"[CONNECTIONS]", "", "[04010001]", "DEV_ID=0x04010002", "NAME=Scale", "POSTO=1", ""});
+  InitDeviceDrivers();
+  clock.RunForMs(20);
+
+  auto first = probes().at(0);
+  EXPECT_GE(first->polls, 5);
+  EXPECT_THAT(first->messages, ElementsAre(Bytes{kDeviceEventOn}));
+
+  InitDeviceDrivers();
+  clock.RunForMs(20);
+  auto second = probes().at(0);
+  EXPECT_NE(first, second);
+  EXPECT_GE(second->polls, 5);
+  EXPECT_THAT(second->messages, IsEmpty());
+}
+
+TEST_F(DeviceDrivers, ABusyPortIsStoppedAfterTheDevicesBelowItWithinTheQuietSecond) {
+  const StandInDriver port = ProbeType(kSerialPortType);
+  const StandInDriver printer = ProbeType(kGenericPrinterType);
+  WriteDeviceConfig({"[CONNECTIONS]", "0106020001=0101010001", "", "[06020001]",
+                     "DEV_ID=0x06020004", "NAME=Port", "POSTO=1", "", "[01010001]",
+                     "DEV_ID=0x01010001", "NAME=Kitchen", "POSTO=1", ""});
+  InitDeviceDrivers();
+  const auto serial = probes().at(0);
+  const auto kitchen = probes().at(1);
+  const std::int64_t drained_at = clock.Microseconds() + 600'000;
+  serial->busy = [&] { return clock.Microseconds() < drained_at; };
+  bool printer_stopped_first = false;
+  kitchen->busy = [&] {
+    printer_stopped_first = true;
+    return false;
+  };
+
+  CloseDeviceDrivers();
+
+  EXPECT_TRUE(printer_stopped_first);
+  EXPECT_GE(clock.Microseconds(), drained_at);
+  EXPECT_THAT(RunningDrivers(), IsEmpty());
+  // The printer's link was cleared when it was deleted, before the port agreed to stop.
+  EXPECT_EQ(serial->output(0), nullptr);
+}
+
+TEST_F(DeviceDrivers, TheShutdownListShowsTheTerminalAndTheTreesStillRunning) {
+  const StandInDriver port = ProbeType(kSerialPortType);
+  const StandInDriver printer = ProbeType(kGenericPrinterType);
+  WriteDeviceConfig({"[CONNECTIONS]", "0106020001=0101010001", "", "[06020001]",
+                     "DEV_ID=0x06020004", "NAME=Port", "POSTO=1", "", "[01010001]",
+                     "DEV_ID=0x01010001", "NAME=Kitchen", "POSTO=1", ""});
+  InitDeviceDrivers();
+  probes().at(1)->busy = [] { return true; };
+
+  Lista list;
+  EXPECT_EQ(TryCloseDeviceDrivers(list), 1);
+  ASSERT_EQ(list.items().size(), 3u);
+  EXPECT_EQ(list.items()[0].text, "@.Bar");
+  EXPECT_EQ(list.items()[1].text, "\t@MPort");
+  EXPECT_EQ(list.items()[2].text, "\t\t@FKitchen");
+  EXPECT_EQ(list.items()[2].code, 0x01010001);
+  EXPECT_THAT(RunningDrivers(), SizeIs(2));
+  probes().at(1)->busy = [] { return false; };
+}
+
+TEST_F(DeviceDrivers, AfterASecondTheShutdownWindowShowsWhatIsBusyAndAbortForcesTheRest) {
+  const StandInDriver port = ProbeType(kSerialPortType);
+  const StandInDriver printer = ProbeType(kGenericPrinterType);
+  WriteDeviceConfig({"[CONNECTIONS]", "0106020001=0101010001", "", "[06020001]",
+                     "DEV_ID=0x06020004", "NAME=Port", "POSTO=1", "", "[01010001]",
+                     "DEV_ID=0x01010001", "NAME=Kitchen", "POSTO=1", ""});
+  InitDeviceDrivers();
+  probes().at(1)->busy = [] { return true; };
+  const std::int64_t start = clock.Microseconds();
+
+  Operator person([] { CloseDeviceDrivers(); });
+
+  EXPECT_EQ(person.Title(), "Device Shutdown");
+  EXPECT_GE(clock.Microseconds() - start, 1'000'000);
+  EXPECT_TRUE(person.Shows("Kitchen"));
+  person.Press("Abort");
+  EXPECT_TRUE(person.Finished());
+  EXPECT_THAT(RunningDrivers(), IsEmpty());
+}
+
+TEST_F(DeviceDrivers, TheSystemInformationListsThisTerminalsTrees) {
+  WriteDeviceConfig({"[CONNECTIONS]", "0106020001=0101010001", "", "[06020001]",
+                     "DEV_ID=0x06020004", "NAME=Port", "POSTO=1", "", "[01010001]",
+                     "DEV_ID=0x01010001", "NAME=Kitchen", "POSTO=1", "", "[06020002]",
+                     "DEV_ID=0x06020004", "NAME=Other", "POSTO=2", ""});
+  const StandInDriver port = ProbeType(kSerialPortType);
+  const StandInDriver printer = ProbeType(kGenericPrinterType);
+  ASSERT_TRUE(LoadDeviceConfig());
+
+  std::vector<std::string> lines;
+  ListLocalDevices(lines);
+
+  EXPECT_THAT(lines, ElementsAre("  Devices:", "  Port", "    Kitchen"));
+}
+
+// A driver whose message runs the scheduler, during which the configuration is reloaded.
+class ReloadingDriver : public ProbeDriver {
+ public:
+  int Message(ByteSpan bytes) override {
+    ProbeDriver::Message(bytes);
+    if (bytes.size() == 1 && bytes[0] == 7) {
+      InitDeviceDrivers();
+      settings.SetText("NAME", "still here");
+    }
+    return 0;
+  }
+};
+
+TEST_F(DeviceDrivers, AReloadInsideADriversOwnOperationLeavesItWholeUntilItReturns) {
+  const StandInDriver display =
+      StandInDriver(0x01020004, [] { return std::make_unique<ReloadingDriver>(); });
+  WriteDeviceConfig(
+      {"[CONNECTIONS]", "", "[01020001]", "DEV_ID=0x01020004", "NAME=Display", "POSTO=1", ""});
+  InitDeviceDrivers();
+  std::shared_ptr<DeviceDriver> before = FindRunningDevice(0x01020001);
+  DriverHandle<> handle(*before);
+  before.reset();
+
+  const std::uint8_t reload[] = {7};
+  handle.Lock()->Message(reload);
+
+  EXPECT_FALSE(handle.alive());
+  EXPECT_NE(FindRunningDevice(0x01020001), nullptr);
+}
+
+}  // namespace
