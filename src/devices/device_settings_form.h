@@ -1,0 +1,19 @@
+#pragma once
+
+// The settings dialogs of the device types: a form built from a driver's table of keys, and the
+// name dialog of the types that have nothing else to set.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "devices/device_settings.h"
+#include "devices/driver_info.h"
+
+// A window titled `title` with "Name" and a field per key. OK stores them all; true then.
+bool RunDeviceSettingsForm(std::string_view title, std::span<const DeviceSetting> settings,
+                           DriverInfo& info);
+// The name alone.
+bool EditDeviceName(DriverInfo& info, std::string_view title);
+// The type's own dialog, or its form, or the name dialog titled with the type's display name.
+void ConfigureDeviceSettings(std::uint32_t type, DriverInfo& info);
