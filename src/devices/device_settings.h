@@ -5,7 +5,7 @@
 //
 //   constexpr DeviceSetting kDrawerSettings[] = {
 //       {"TERMINAL", "Notify terminal", SettingKind::kTerminal, "0"},
-//       {"INVERT", "Reverse state", SettingKind::kCheck, "0", .enabled_by = "TERMINAL"},
+//       {"INVERT", "Reverse state", SettingKind::kCheck, "0", 0, {}, "TERMINAL"},
 //   };
 
 #include <optional>
