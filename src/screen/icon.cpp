@@ -79,6 +79,18 @@ char32_t IconCodePoint(Icon icon) {
       {Icon::kChevronDown, 0xE313},      // keyboard_arrow_down
       {Icon::kChevronLeft, 0xE5CB},      // chevron_left
       {Icon::kChevronRight, 0xE5CC},     // chevron_right
+      {Icon::kPaymentCash, 0xE227},      // attach_money
+      {Icon::kPaymentCard, 0xE870},      // credit_card
+      {Icon::kPaymentBank, 0xE84F},      // account_balance
+      {Icon::kPaymentWallet, 0xE850},    // account_balance_wallet
+      {Icon::kPaymentCheque, 0xE8B0},    // receipt
+      {Icon::kPaymentVoucher, 0xE8B1},   // redeem
+      {Icon::kPaymentGift, 0xE8F6},      // card_giftcard
+      {Icon::kPaymentNotes, 0xE53E},     // local_atm
+      {Icon::kPaymentPhone, 0xE32C},     // smartphone
+      {Icon::kPaymentEuro, 0xE926},      // euro_symbol
+      {Icon::kPaymentPoints, 0xE838},    // star
+      {Icon::kPaymentMeal, 0xE56C},      // restaurant
   };
   const auto found = kPictures.find(icon);
   return found == kPictures.end() ? 0 : found->second;

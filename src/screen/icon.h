@@ -83,6 +83,19 @@ enum class Icon {
   kChevronDown = 215,
   kChevronLeft = 216,
   kChevronRight = 217,
+  // The symbols of the payment methods, in their order.
+  kPaymentCash = 218,
+  kPaymentCard = 219,
+  kPaymentBank = 220,
+  kPaymentWallet = 221,
+  kPaymentCheque = 222,
+  kPaymentVoucher = 223,
+  kPaymentGift = 224,
+  kPaymentNotes = 225,
+  kPaymentPhone = 226,
+  kPaymentEuro = 227,
+  kPaymentPoints = 228,
+  kPaymentMeal = 229,
 };
 
 constexpr Icon IconOfGlyph(int glyph_number) { return static_cast<Icon>(glyph_number + 1); }

@@ -1,11 +1,62 @@
-// A terminal without the back office.
+// The back-office screens that are not built yet each say so and change nothing.
 
-#include "backoffice/files_menu.h"
+#include "backoffice/catalogue/cost_centres_screen.h"
+#include "backoffice/catalogue/dailys_menu_screen.h"
+#include "backoffice/catalogue/family_file_screen.h"
+#include "backoffice/catalogue/fast_pages_screen.h"
+#include "backoffice/catalogue/happy_hour_screen.h"
+#include "backoffice/catalogue/product_file_screen.h"
+#include "backoffice/catalogue/products_in_automatic_screen.h"
+#include "backoffice/catalogue/promotions_screen.h"
+#include "backoffice/params/address_zones_screen.h"
+#include "backoffice/params/param_editors.h"
+#include "backoffice/params/tax_rates_screen.h"
+#include "backoffice/people/client_file_screen.h"
+#include "backoffice/people/clients.h"
+#include "backoffice/people/employee_file_screen.h"
+#include "backoffice/site/card_series_screen.h"
 #include "backoffice/system_menu.h"
 #include "backoffice/touch_calibration_screen.h"
 #include "screen/message_dialog.h"
 
-void FilesMode() { ShowWarningDialog("Not available"); }
-void SystemMode() { ShowWarningDialog("Not available"); }
+namespace {
 
-void RunTouchCalibration() { ShowWarningDialog("Not available"); }
+constexpr int kCancelled = 1;
+
+void NotAvailable() { ShowWarningDialog("Not available"); }
+
+}  // namespace
+
+void SystemMode() { NotAvailable(); }
+void RunTouchCalibration() { NotAvailable(); }
+
+int EmployeeFileScreen(bool) { return NotAvailable(), kCancelled; }
+void ClientFileScreen() { NotAvailable(); }
+int FamilyFileScreen(bool) { return NotAvailable(), kCancelled; }
+int ProductFileScreen(bool) { return NotAvailable(), kCancelled; }
+void CostCentresScreen() { NotAvailable(); }
+void PromotionsScreen() { NotAvailable(); }
+void HappyHourScreen() { NotAvailable(); }
+void FastPagesScreen() { NotAvailable(); }
+void ProductsInAutomaticScreen() { NotAvailable(); }
+void DailysMenu() { NotAvailable(); }
+void CardSeriesScreen() { NotAvailable(); }
+void TaxRatesScreen() { NotAvailable(); }
+void AddressZonesScreen() { NotAvailable(); }
+void EditParamCodeNameTable(HelpTopicNumber, std::string_view, std::string_view, int, int, int,
+                            bool) {
+  NotAvailable();
+}
+void EditParamCodeNameValues(HelpTopicNumber, std::string_view, std::string_view, int, int, bool) {
+  NotAvailable();
+}
+void EditParamTextCodeTable(HelpTopicNumber, std::string_view, std::string_view, int, int) {
+  NotAvailable();
+}
+void EditParamMatrix(HelpTopicNumber, std::string_view, std::string_view, std::string_view,
+                     std::string_view) {
+  NotAvailable();
+}
+
+// Without the client file's associates, every client stands for itself.
+ClientRow ApplyAssociateClient(const ClientRow& client) { return client; }

@@ -59,8 +59,7 @@ TEST_F(ModeLoop, ToolbarChoosesTheModeAndACardLogsIn) {
   waiter.Press("Files");
   EXPECT_TRUE(waiter.Shows("Files: type your code or pass your card"));
   waiter.Do([] { DeliverCardRead(";4711?", CardKind::kMagnetic); });
-  EXPECT_TRUE(waiter.Shows("Not available"));
-  waiter.Press("OK");
+  EXPECT_EQ(waiter.Title(), "Files");
   waiter.Press("Back");
   EXPECT_TRUE(waiter.Shows("Tables: type your code or pass your card"));
   waiter.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });
@@ -72,9 +71,9 @@ TEST_F(ModeLoop, EachModeHasItsInactivityTimeAndTheDrawerBarItsPanel) {
   ASSERT_TRUE(SetTerminalConfigInt("TIMEO4", 30));
   Operator waiter([] { MainModeLoop(); });
   waiter.Press("Files").Type("7").PressKey(key::kEnter);
-  EXPECT_TRUE(waiter.Shows("Not available"));
+  EXPECT_EQ(waiter.Title(), "Files");
   EXPECT_EQ(InactivityTimeout, 30 * kTicksPerSecond);
-  waiter.Press("OK");
+  waiter.Press("Back");
   EXPECT_EQ(InactivityTimeout, 0);
   waiter.Press("Drawer");
   EXPECT_TRUE(waiter.Shows("Not available"));

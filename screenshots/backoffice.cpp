@@ -1,0 +1,138 @@
+// The back office, with a few rows of a small restaurant.
+
+#include "backoffice/catalogue/exclusions_screen.h"
+#include "backoffice/catalogue/image_selection_dialog.h"
+#include "backoffice/documents/attributes_screen.h"
+#include "backoffice/documents/doc_series_dialog.h"
+#include "backoffice/documents/document_series.h"
+#include "backoffice/documents/fiscal_data_dialog.h"
+#include "backoffice/loyalty/loyalty_points_screen.h"
+#include "backoffice/menus/files_menu_screen.h"
+#include "backoffice/menus/tables_menu_screen.h"
+#include "backoffice/payment/payment_methods_screen.h"
+#include "core/country.h"
+#include "core/settings.h"
+#include "screenshot.h"
+#include "tabledb/config_keys.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/params.h"
+#include "tabledb/dictionary/people.h"
+#include "tabledb/dictionary/site.h"
+
+namespace {
+
+// Pictures are drawn without a site, so keys are only set in memory.
+void SetKey(std::string_view key, int value, std::string_view text = {}) {
+  gtrlsc01.InsertOrUpdate({kWholeSite, std::string(key), std::string(text), value});
+}
+
+void AddCatalogue() {
+  const std::pair<int, const char*> families[] = {
+      {100, "Starters"}, {101, "Soups"}, {102, "Salads"}, {200, "Mains"}, {201, "Fish"},
+      {202, "Meat"},     {300, "Drinks"}, {301, "Wines"}, {302, "Soft drinks"}};
+  for (const auto& [code, name] : families) {
+    gtrlmfam.Insert(FamilyRow{.code = code, .name = name, .short_name = name});
+  }
+  const char* products[] = {"Green soup", "Bread",       "Olives",   "Grilled cod",
+                            "Steak",      "House white", "Lemonade", "Espresso"};
+  int code = 1;
+  for (const char* name : products) {
+    ProductRow product;
+    product.code = code;
+    product.order_code = code++;
+    product.short_name = name;
+    product.forsale = true;
+    gtrlmart.Insert(product);
+  }
+  for (const auto& [code_, name] : {std::pair{1, "Ana"}, {2, "Rui"}, {3, "Marta"}}) {
+    EmployeeRow employee;
+    employee.code = code_;
+    employee.internal_name = name;
+    gtrlmemp.Insert(employee);
+  }
+  gtrltloc.Insert(AreaRow{.code = 1, .description = "Dining room"});
+  gtrltloc.Insert(AreaRow{.code = 2, .description = "Terrace"});
+  gtrltloc.Insert(AreaRow{.code = 3, .description = "Take-away"});
+  gtrltpos.Insert(TerminalRow{.mpos_codg = 1, .mpos_nome = "Counter"});
+  gtrltpos.Insert(TerminalRow{.mpos_codg = 2, .mpos_nome = "Bar"});
+  gtrlexcl.Insert({2, ExclusionKind::kArea, 4, ExcludedEntity::kProduct});
+}
+
+void AddPaymentMethods() {
+  const struct {
+    int code, parent;
+    const char* name;
+    const char* symbol;
+  } methods[] = {{1, 1, "Cash", "A"}, {2, 2, "Cards", "B"}, {3, 2, "Debit", "B"},
+                 {4, 4, "Client account", "C"}};
+  for (const auto& m : methods) {
+    PaymentMethodRow method;
+    method.code = m.code;
+    method.parent = m.parent;
+    method.name = m.name;
+    method.psymbol = m.symbol;
+    method.sigla = std::string(m.name).substr(0, 2);
+    method.rate = 1;
+    method.forpay = true;
+    method.forfc = true;
+    method.change = m.code == 1;
+    paymentmethod.Insert(method);
+  }
+}
+
+void AddAttributes() {
+  gtrltprm.Insert(ParamRow{.param_type = "ATRD", .code = "1", .description = "Channel",
+                           .param_value = 1});
+  gtrltprm.Insert(ParamRow{.param_type = "ATR1", .code = "1", .description = "Phone",
+                           .param_value = 1});
+  gtrltprm.Insert(ParamRow{.param_type = "ATR1", .code = "2", .description = "Web",
+                           .param_value = 1});
+  SetKey("ATRIB1", 0, "1 29 40 6 0");
+  SetKey("ATRIBJ", 0, "48 36");
+}
+
+const Screenshot kFiles("files-menu", [] {
+  SetKey("EXPRT6", 1);
+  FilesMenu(0);
+});
+const Screenshot kTables("tables-menu", [] { TablesMenu(); });
+const Screenshot kExclusions("exclusions", [] {
+  AddCatalogue();
+  ExclusionsScreen();
+});
+const Screenshot kPaymentMethods("payment-methods", [] {
+  AddPaymentMethods();
+  PaymentMethodsScreen();
+});
+const Screenshot kPoints("points", [] {
+  SetKey("PNTACT", 1);
+  SetKey("PNTVAL", 0, "10.00");
+  SetKey("PNTRND", 1);
+  LoyaltyPointsConfigScreen();
+});
+const Screenshot kAttributes("attributes", [] {
+  AddAttributes();
+  AttributesScreen();
+});
+const Screenshot kAttributeInterface("attribute-interface", [] {
+  AddAttributes();
+  EditAttributeInterface();
+});
+const Screenshot kFiscalData("fiscal-data", [] {
+  ProgramSettings.SetString("Country", "PT");
+  ReadCountrySetting();
+  std::string number;
+  FiscalDataDialog(false, 1, number, 4, "500000000", "Test Buyer", "Rua Nova 12", true, false);
+});
+const Screenshot kDocSeries("doc-series", [] {
+  gtrldata.Insert({DateToDayNumber({2027, 3, 6})});
+  gtrltprm.InsertOrUpdate(ParamRow{.param_type = "DSMK", .description = "yyss"});
+  DocSeriesDialog();
+});
+const Screenshot kImages("image-selection", [] {
+  std::string name;
+  ImageSelectionDialog(name);
+});
+
+}  // namespace

@@ -1,0 +1,4 @@
+#pragma once
+
+// The daily meals: the plan, its products and its configuration.
+void DailysMenu();

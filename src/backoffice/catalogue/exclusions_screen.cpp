@@ -1,0 +1,158 @@
+#include "backoffice/catalogue/exclusions_screen.h"
+
+#include <array>
+#include <set>
+
+#include "backoffice/catalogue/exclusions.h"
+#include "backoffice/catalogue/product_utilities.h"
+#include "backoffice/editing/record_editor.h"
+#include "core/translation.h"
+#include "screen/widgets.h"
+#include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/people.h"
+#include "tabledb/dictionary/site.h"
+
+namespace {
+
+enum Command : CommandCode {
+  kPlace = 1,
+  kOk = 5,
+  kCancel = 6,
+  kHelp = 7,
+  kMarkProduct = 10,
+  kMarkEmployee = 11,
+  kMarkFamily = 12,
+  kMarkAccess = 13,
+  kListSelection = 15,
+};
+
+constexpr HelpTopicNumber kExclusionsHelp = 5076;
+constexpr int kAreaItem = 1;
+constexpr int kTerminalItem = 2;
+
+struct Place {
+  ExclusionKind kind = ExclusionKind::kArea;
+  int code = 0;
+};
+
+Place PlaceOfItem(CommandCode item) {
+  return {item % 16 == kAreaItem ? ExclusionKind::kArea : ExclusionKind::kTerminal,
+          static_cast<int>(item / 16)};
+}
+
+void FillPlaces(Lista& places) {
+  for (const AreaRow& area : gtrltloc) places.AddItem(area.description, area.code * 16 + kAreaItem);
+  for (const TerminalRow& terminal : gtrltpos) {
+    places.AddItem(terminal.mpos_nome, terminal.mpos_codg * 16 + kTerminalItem);
+  }
+}
+
+void FillFamilies(Lista& families) {
+  for (const FamilyRow& family : gtrlmfam) {
+    if (!family.deleted) {
+      families.AddIndented(family.code % 100 == 0 ? 0 : 1, family.short_name, family.code);
+    }
+  }
+}
+
+void FillEmployees(Lista& employees) {
+  for (const EmployeeRow& employee : gtrlmemp) {
+    if (!employee.deleted) employees.AddItem(employee.internal_name, employee.code);
+  }
+  employees.SortByText();
+}
+
+void FillProducts(Lista& products) {
+  for (const ProductRow& product : gtrlmart) {
+    if (product.forsale && !product.deleted) products.AddItem(product.short_name, product.code);
+  }
+  products.SortByText();
+}
+
+void FillAccesses(Lista& accesses) {
+  const std::pair<ExcludedAccess, const char*> options[] = {
+      {ExcludedAccess::kSetQuantity, "Set quantity"},
+      {ExcludedAccess::kTransferProducts, "Transfer products"},
+      {ExcludedAccess::kCloseTables, "Close tables"},
+      {ExcludedAccess::kDeleteRecords, "Delete records"},
+      {ExcludedAccess::kPayWithPoints, "Pay with points"},
+  };
+  for (const auto& [option, text] : options)
+    accesses.AddItem(TranslateText(text), static_cast<int>(option));
+}
+
+}  // namespace
+
+void ExclusionsScreen() {
+  Window window({0, 4, 63, 44}, "Exclusions");
+  Lista& places = window.Add<Lista>({1, 1, 15, 21}, "Locals/Terminals", kPlace);
+  window.Add<OkButton>({4, 23}, kOk);
+  window.Add<CancelButton>({4, 30}, kCancel);
+  window.Add<HelpButton>({4, 37}, kHelp);
+  window.Add<Relevo>({17, 1, 45, 42});
+  // In the order of the entity types: products, employees, families, access options.
+  std::array<Lista*, 4> lists = {
+      &window.Add<Lista>({42, 2, 19, 20}, "Products", kListSelection),
+      &window.Add<Lista>({18, 23, 17, 19}, "Employees", kListSelection),
+      &window.Add<Lista>({18, 2, 17, 20}, "Families", kListSelection),
+      &window.Add<Lista>({42, 23, 19, 19}, "Accesses", kListSelection),
+  };
+  const std::array<Botao*, 4> marks = {
+      &window.Add<Botao>({36, 2, 6, 8}, "", kMarkProduct, ButtonFace{Icon::kOk}),
+      &window.Add<Botao>({35, 34, 6, 8}, "", kMarkEmployee, ButtonFace{Icon::kOk}),
+      &window.Add<Botao>({35, 14, 6, 8}, "", kMarkFamily, ButtonFace{Icon::kOk}),
+      &window.Add<Botao>({36, 23, 6, 8}, "", kMarkAccess, ButtonFace{Icon::kOk}),
+  };
+  RecordEditor editor(window,
+                      {.help_topic = kExclusionsHelp, .ok = kOk, .cancel = kCancel, .help = kHelp},
+                      gtrlexcl);
+  FillPlaces(places);
+  FillProducts(*lists[0]);
+  FillEmployees(*lists[1]);
+  FillFamilies(*lists[2]);
+  FillAccesses(*lists[3]);
+  for (std::size_t i = 0; i < lists.size(); ++i) lists[i]->AttachMarkButton(*marks[i]);
+  window.SetQuickSelect(lists[0], [](int typed) -> std::optional<CommandCode> {
+    if (const int product = FindSaleProductByRequestCode(typed)) return product;
+    return std::nullopt;
+  });
+
+  Place shown;
+  std::array<std::set<int>, 4> stored;
+  bool reshow = true;
+  editor.is_plain_selection = [](CommandCode pressed) { return pressed == kListSelection; };
+  editor.show = [&] {
+    if (!reshow || places.empty()) return;
+    reshow = false;
+    shown = PlaceOfItem(places.SelectedCode());
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      lists[i]->MarkAll(false);
+      stored[i].clear();
+    }
+    for (const ExclusionRow& row : gtrlexcl.RowsWithKey(shown.code, shown.kind)) {
+      const auto type = static_cast<std::size_t>(row.entity_type);
+      if (type >= lists.size()) continue;
+      lists[type]->SetMarkedByCode(row.entity, true);
+      stored[type].insert(row.entity);
+    }
+    for (Lista* list : lists) list->SyncMarkButton();
+  };
+  editor.write_back = [&](CommandCode pressed) {
+    if (pressed != kPlace && pressed != kOk && pressed != kCancel) return;
+    for (std::size_t type = 0; type < lists.size(); ++type) {
+      for (const ListItem& item : lists[type]->items()) {
+        const int entity = static_cast<int>(item.code);
+        const ExclusionRow row{shown.code, shown.kind, entity, static_cast<ExcludedEntity>(type)};
+        if (item.marked && !stored[type].contains(entity)) gtrlexcl.Insert(row);
+        if (!item.marked && stored[type].contains(entity)) gtrlexcl.Erase(row);
+      }
+    }
+    reshow = true;
+  };
+  editor.act = [&](CommandCode pressed) {
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      if (marks[i]->code() == pressed) lists[i]->MarkFromButton();
+    }
+  };
+  editor.Run();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// The happy hours and their prices.
+void HappyHourScreen();

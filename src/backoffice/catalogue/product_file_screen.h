@@ -1,0 +1,4 @@
+#pragma once
+
+// The product file. 0 after OK, 1 after Cancel.
+int ProductFileScreen(bool assistant = false);

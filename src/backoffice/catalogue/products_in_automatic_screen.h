@@ -1,0 +1,4 @@
+#pragma once
+
+// The products that table events and other products add by themselves.
+void ProductsInAutomaticScreen();

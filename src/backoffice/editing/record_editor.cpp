@@ -1,0 +1,54 @@
+#include "backoffice/editing/record_editor.h"
+
+#include "core/clock.h"
+#include "screen/message_dialog.h"
+#include "screen/toolbar_result.h"
+#include "tabledb/config_keys.h"
+
+bool RecordEditor::MayCommit() const {
+  return options_.export_flag.empty() || IsConfigOn(options_.export_flag);
+}
+
+bool RecordEditor::Cancelled() {
+  if (options_.cancel_question.empty() || !session_.HasUnsavedEdits()) return true;
+  return AskOkCancel(options_.cancel_question);
+}
+
+bool RecordEditor::Run() {
+  for (Grob* widget : window_.widgets()) {
+    if (widget->code() == options_.ok) widget->SetEnabled(MayCommit());
+  }
+  bool committed = false;
+  for (;;) {
+    if (show) show();
+    const CommandCode pressed = window_.Run();
+    if (pressed == kNoCommand || (is_plain_selection && is_plain_selection(pressed))) continue;
+    if (pressed == options_.help) ShowHelp(options_.help_topic);
+    if (write_back) write_back(pressed);
+    if (pressed == options_.ok) {
+      if (MayCommit() && session_.Commit()) {
+        committed = true;
+        break;
+      }
+    } else if (pressed == options_.cancel) {
+      if (Cancelled()) break;
+    } else if (act && pressed != options_.help) {
+      act(pressed);
+    }
+  }
+  session_.Cancel();
+  window_.hide();
+  ClearExitRequest();
+  return committed;
+}
+
+bool AskToFlipDeletion(bool& deleted, DayNumber& deleted_date, const DeletionQuestions& questions) {
+  if (!AskOkCancel(deleted ? questions.recover_question : questions.delete_question)) {
+    return false;
+  }
+  deleted = !deleted;
+  deleted_date = deleted ? SecondsToDayNumber(Now()) : 0;
+  return true;
+}
+
+std::string_view DeletionCaption(bool deleted) { return deleted ? "Recover" : "Delete"; }

@@ -1,0 +1,4 @@
+#pragma once
+
+// The address zones of the clients and deliveries.
+void AddressZonesScreen();

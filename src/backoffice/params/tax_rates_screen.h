@@ -1,0 +1,4 @@
+#pragma once
+
+// The tax rates and their exemption reasons.
+void TaxRatesScreen();

@@ -1,0 +1,4 @@
+#pragma once
+
+// The "Client File".
+void ClientFileScreen();

@@ -1,0 +1,5 @@
+#pragma once
+
+// The "Employee File". 0 after OK, 1 after Cancel; for the start-up assistant its OK and Cancel
+// look like forward and back.
+int EmployeeFileScreen(bool assistant = false);

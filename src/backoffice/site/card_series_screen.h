@@ -1,0 +1,4 @@
+#pragma once
+
+// The series of cards that open tables.
+void CardSeriesScreen();

@@ -1,0 +1,4 @@
+#pragma once
+
+// The production-planning menu.
+void ShowProductionSelectionMenu();

@@ -1,0 +1,6 @@
+// Without production planning there is nothing to configure.
+
+#include "printing/production_selection_menu.h"
+#include "screen/message_dialog.h"
+
+void ShowProductionSelectionMenu() { ShowWarningDialog("Not available"); }

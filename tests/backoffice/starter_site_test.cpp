@@ -1,0 +1,88 @@
+// The restaurant that a new site starts with.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "backoffice/catalogue/product_utilities.h"
+#include "backoffice/documents/tax_numbers.h"
+#include "backoffice/params/param_table.h"
+#include "backoffice/payment/payment_methods.h"
+#include "site_test.h"
+#include "support/paths.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/people.h"
+
+namespace {
+
+class StarterSite : public SiteTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy(SourceFolder() + "/assets/starter/files", site.path() / "files",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    for (tabela* table : {static_cast<tabela*>(&gtrltprm), static_cast<tabela*>(&paymentmethod),
+                          static_cast<tabela*>(&gtrlmfam), static_cast<tabela*>(&gtrlmart),
+                          static_cast<tabela*>(&gtrlprom), static_cast<tabela*>(&gtrlmcli)}) {
+      ASSERT_TRUE(table->Open()) << table->name();
+    }
+  }
+};
+
+TEST_F(StarterSite, TaxRatesPriceLevelsUnitsSizesAndPrintingZones) {
+  std::vector<double> rates;
+  for (int n = 0; const auto row = FindParamRowByType("TIVA", n); ++n)
+    rates.push_back(row->param_value);
+  EXPECT_EQ(rates, (std::vector<double>{23, 13, 6, 0}));
+  EXPECT_EQ(FindParamRow("MIVA", 4)->text, "M07");
+  EXPECT_TRUE(FindParamRowByType("TPRC", 4));
+  EXPECT_EQ(FindParamRowIndex("UNID", "KG"), 1);
+  EXPECT_TRUE(FindParamRow("SIZE", 3));
+  EXPECT_EQ(FindParamRow("ZIMP", 2)->description, "Bar");
+}
+
+TEST_F(StarterSite, CashCardAndTheClientAccount) {
+  const PaymentMethodRow cash = *paymentmethod.FindByKey(1);
+  EXPECT_EQ(cash.name, "Cash");
+  EXPECT_TRUE(cash.change);
+  SMLnode tree("methods");
+  BuildPaymentMethodTree(tree);
+  ASSERT_EQ(tree.ChildCount(), 3);
+  EXPECT_EQ(tree.Child(1)->GetText("name"), "Card");
+  EXPECT_EQ(tree.Child(2)->GetText("name"), "Client account");
+}
+
+TEST_F(StarterSite, ProductsInFamiliesWithRequestCodesAddOnsAndAMenu) {
+  EXPECT_GE(gtrlmart.size(), 60);
+  std::set<int> request_codes;
+  int add_ons = 0;
+  for (const ProductRow& product : gtrlmart) {
+    const auto family = gtrlmfam.FindByKey(product.family_code);
+    ASSERT_TRUE(family) << product.name;
+    EXPECT_NE(product.family_code % 100, 0) << product.name;
+    EXPECT_TRUE(request_codes.insert(product.order_code).second) << product.order_code;
+    EXPECT_TRUE(FindParamRow("TIVA", product.table_tax)) << product.name;
+    if (product.product_type == ProductType::kAddOn) ++add_ons;
+  }
+  EXPECT_GE(add_ons, 4);
+  const int menu = FindSaleProductByRequestCode(601);
+  ASSERT_NE(menu, 0);
+  EXPECT_EQ(gtrlmart.FindByKey(menu)->name, "Menu of the day");
+  std::set<int> positions;
+  for (const PromotionRow& choice : gtrlprom.RowsWithKey(menu))
+    positions.insert(choice.product_pos);
+  EXPECT_EQ(positions, (std::set<int>{1, 2, 3, 4}));
+}
+
+TEST_F(StarterSite, ClientsWithSoundTaxNumbers) {
+  EXPECT_GE(gtrlmcli.size(), 3);
+  for (const ClientRow& client : gtrlmcli) {
+    if (!client.tax_number.empty()) {
+      EXPECT_TRUE(IsValidPortugueseTaxNumber(client.tax_number)) << client.name;
+    }
+  }
+}
+
+}  // namespace
