@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/catalogue/exclusions_screen.h"
+#include "backoffice/catalogue/image_selection_dialog.h"
+#include "backoffice/catalogue/product_button_face.h"
+#include "backoffice/catalogue/product_pictures.h"
 #include "backoffice/documents/attributes_screen.h"
 #include "backoffice/documents/doc_series_dialog.h"
+#include "backoffice/documents/document_attributes.h"
 #include "backoffice/documents/document_series.h"
 #include "backoffice/documents/fiscal_data_dialog.h"
+#include "backoffice/loyalty/loyalty_points.h"
+#include "backoffice/loyalty/loyalty_points_screen.h"
 #include "backoffice/menus/files_menu_screen.h"
 #include "backoffice/payment/payment_methods.h"
 #include "backoffice/payment/payment_methods_screen.h"
@@ -313,6 +319,155 @@ TEST_F(DocSeries, AMaskThatBeginsWithTheManualMarkCannotBeSaved) {
   manager.Press("Cancel");
   ASSERT_TRUE(manager.Finished());
   EXPECT_EQ(GetDocumentSeriesMask(), "A1ss");
+}
+
+}  // namespace
+
+namespace {
+
+using AttributesWindow = SiteTest;
+using Typing = SiteTest;
+
+// The list of the window that has that many items.
+Lista* ListOfSize(const Operator& person, std::string_view caption, int size) {
+  for (Grob* widget : person.Find(caption)->window()->widgets()) {
+    if (auto* list = dynamic_cast<Lista*>(widget); list && list->size() == size) return list;
+  }
+  return nullptr;
+}
+
+// Touches the widget of that code, in the window that shows the caption.
+void TouchCode(Operator& person, std::string_view caption, CommandCode code) {
+  for (Grob* widget : person.Find(caption)->window()->widgets()) {
+    if (widget->code() == code) {
+      person.Touch(widget->area().centre());
+      return;
+    }
+  }
+  ADD_FAILURE() << "No widget answers " << code;
+}
+
+// Presses the field and types into its entry dialog.
+void TypeInto(Operator& person, std::string_view caption, std::string_view text) {
+  person.Press(caption).Type(text).PressKey(key::kEnter);
+}
+
+TEST_F(AttributesWindow, AnActiveAttributeWithTwoOfferedValues) {
+  Operator manager([] { AttributesScreen(); });
+  EXPECT_EQ(manager.Title(), "Atributes");
+  TypeInto(manager, "Atribute", "Channel");
+  manager.Press("Active Atribute");
+  manager.Choose("(1)");
+  TypeInto(manager, "Value", "Phone");
+  TouchCode(manager, "Value", 4);  // The mark button.
+  manager.Choose("(3)");
+  TypeInto(manager, "Value", "Web");
+  TouchCode(manager, "Value", 4);
+  EXPECT_TRUE(ListOfSize(manager, "Value", 100)->IsMarked(3));
+  manager.Press("Active Atribute").Press("Active Atribute");
+  EXPECT_EQ(manager.Find("Value")->window()->width(), 45);
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+
+  EXPECT_EQ(GetAttributeName(1).name, "Channel");
+  EXPECT_TRUE(GetAttributeName(1).active);
+  EXPECT_EQ(CountActiveAttributeValues(1), 2);
+  EXPECT_EQ(gtrltprm.FindByKey(std::string("ATR1"), std::string("3"))->description, "Web");
+}
+
+TEST_F(AttributesWindow, AnInactiveAttributeHidesItsValues) {
+  Operator manager([] { AttributesScreen(); });
+  EXPECT_EQ(manager.Find("Active Atribute")->window()->width(), 23);
+  manager.Press("Active Atribute");
+  EXPECT_EQ(manager.Find("Active Atribute")->window()->width(), 45);
+  manager.Press("Cancel");
+  EXPECT_TRUE(manager.Finished());
+  EXPECT_TRUE(gtrltprm.empty());
+}
+
+TEST_F(Typing, ANumberTypedAgainBringsItsBuyerBack) {
+  ProgramSettings.SetString("Country", "PT");
+  ReadCountrySetting();
+  std::string number;
+  {
+    Operator cashier([&] { FiscalDataDialog(false, 1, number, 0, "", "", "", true, false); });
+    TypeInto(cashier, "Tax Number", "123456780");
+    EXPECT_TRUE(cashier.Shows("Invalid tax number."));
+    cashier.Press("OK");
+    TypeInto(cashier, "Tax Number", "123456789");
+    EXPECT_FALSE(cashier.Shows("Invalid tax number."));
+    TypeInto(cashier, "Name", "Test Buyer");
+    cashier.Press("OK");
+    ASSERT_TRUE(cashier.Finished());
+  }
+  EXPECT_EQ(fiscaldata.FindByKey(std::string("123456789"))->name, "Test Buyer");
+
+  Operator cashier([&] { FiscalDataDialog(false, 2, number, 0, "", "", "", true, false); });
+  TypeInto(cashier, "Tax Number", "123456789");
+  EXPECT_EQ(Shown<TextBox>(cashier, "Name")->text(), "Test Buyer");
+  cashier.Press("Cancel");
+}
+
+}  // namespace
+
+namespace {
+
+using PointsWindow = SiteTest;
+using ProductButtons = SiteTest;
+
+TEST_F(PointsWindow, OkStoresTheSchemeAndCancelNothing) {
+  {
+    Operator manager([] { LoyaltyPointsConfigScreen(); });
+    manager.Press("Points configuration active");
+    manager.Press("Cancel");
+    ASSERT_TRUE(manager.Finished());
+  }
+  EXPECT_FALSE(FindConfigInt("PNTACT"));
+
+  Operator manager([] { LoyaltyPointsConfigScreen(); });
+  EXPECT_EQ(manager.Title(), "Points");
+  manager.Press("Points configuration active").Press("Allow discount");
+  TypeInto(manager, "Value per point", "10");
+  manager.Choose("round").Choose("floor");
+  manager.Choose("(no printer)").Choose("(system printer)");
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_EQ(FindConfigText("PNTVAL"), "10.00");
+  EXPECT_EQ(FindConfigInt("PNTRND"), 1);
+  EXPECT_EQ(FindConfigInt("PNTIMP"), kSystemPointsPrinter);
+  EXPECT_EQ(PointsForValue(25), 2);
+}
+
+TEST_F(ProductButtons, CaptionRequestCodeColourAndPicture) {
+  ProductPictures().push_back({"soup", gtrl_bitmap(4, 4)});
+  ProductRow soup;
+  soup.code = 1;
+  soup.order_code = 12;
+  soup.button_name = "Green soup@SOUP";
+  soup.button_color = 40;
+  Botao button(nullptr, {0, 0, 10, 6}, "", 1);
+  SetProductButtonFace(button, soup, true);
+  EXPECT_EQ(button.caption(), "#12#Green\\soup");
+  EXPECT_EQ(button.face().colour, 40);
+  SetProductButtonFace(button, soup, false);
+  EXPECT_EQ(button.caption(), "Green\\soup");
+  EXPECT_EQ(GetPictureByName("Soup"), &ProductPictures()[0].picture);
+  EXPECT_EQ(GetPictureByName("bread"), nullptr);
+}
+
+TEST_F(ProductButtons, ThePictureIsChosenByName) {
+  ProductPictures().push_back({"bread", gtrl_bitmap(4, 4)});
+  ProductPictures().push_back({"soup", gtrl_bitmap(4, 4)});
+  std::string name = "SOUP";
+  {
+    Operator manager([&] { ImageSelectionDialog(name); });
+    EXPECT_EQ(Shown<Lista>(manager, "Available Images")->SelectedItem()->text, "soup");
+    manager.Choose("bread").Press("Cancel");
+  }
+  EXPECT_EQ(name, "SOUP");
+  Operator manager([&] { ImageSelectionDialog(name); });
+  manager.Choose("(None)").Press("OK");
+  EXPECT_EQ(name, "");
 }
 
 }  // namespace
