@@ -274,6 +274,17 @@ TEST_F(FiscalData, ABuyerWithoutANumberIsKeptUnderTheDocument) {
   EXPECT_EQ(fiscaldata.FindByKey(std::string("#41"))->address, "Square 1");
 }
 
+TEST_F(FiscalData, WithoutADocumentABuyerWithoutANumberIsNotRemembered) {
+  ProgramSettings.SetString("Country", "PT");
+  ReadCountrySetting();
+  std::string number = "unchanged";
+  Operator cashier([&] { FiscalDataDialog(false, -1, number, 0, "", "Walk-in", "", true, false); });
+  cashier.Press("OK");
+  ASSERT_TRUE(cashier.Finished());
+  EXPECT_EQ(number, "");
+  EXPECT_TRUE(fiscaldata.empty());
+}
+
 TEST_F(FiscalData, CountriesWithoutTheWindowKeepTheNumber) {
   ProgramSettings.SetString("Country", "ES");
   ReadCountrySetting();
