@@ -98,10 +98,10 @@ void ExclusionsScreen() {
       &window.Add<Lista>({42, 23, 19, 19}, "Accesses", kListSelection),
   };
   const std::array<Botao*, 4> marks = {
-      &window.Add<Botao>({36, 2, 6, 8}, "", kMarkProduct, ButtonFace{Icon::kOk}),
-      &window.Add<Botao>({35, 34, 6, 8}, "", kMarkEmployee, ButtonFace{Icon::kOk}),
-      &window.Add<Botao>({35, 14, 6, 8}, "", kMarkFamily, ButtonFace{Icon::kOk}),
-      &window.Add<Botao>({36, 23, 6, 8}, "", kMarkAccess, ButtonFace{Icon::kOk}),
+      &window.Add<Botao>({36, 2, 6, 8}, "", kMarkProduct, ButtonFace{Icon::kAllWell}),
+      &window.Add<Botao>({35, 34, 6, 8}, "", kMarkEmployee, ButtonFace{Icon::kAllWell}),
+      &window.Add<Botao>({35, 14, 6, 8}, "", kMarkFamily, ButtonFace{Icon::kAllWell}),
+      &window.Add<Botao>({36, 23, 6, 8}, "", kMarkAccess, ButtonFace{Icon::kAllWell}),
   };
   RecordEditor editor(window,
                       {.help_topic = kExclusionsHelp, .ok = kOk, .cancel = kCancel, .help = kHelp},

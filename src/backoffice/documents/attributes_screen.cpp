@@ -29,7 +29,7 @@ constexpr int kAttributeItem = 10;
 constexpr int kValueItem = 11;
 constexpr int kWideWindow = 45;
 constexpr int kNarrowWindow = 23;
-constexpr ButtonFace kMarkFace = {Icon::kOk};  // Marks the value: it is offered.
+constexpr ButtonFace kMarkFace = {Icon::kAllWell};  // Marks the value: it is offered.
 constexpr ButtonFace kInterfaceFace = ButtonFace::FromValue(25343);
 
 bool IsChoiceOf(CommandCode pressed, int item) { return pressed >= 0 && pressed % 16 == item; }
