@@ -2,8 +2,10 @@
 
 #include "backoffice/catalogue/bar_codes.h"
 #include "backoffice/catalogue/exclusions.h"
+#include "backoffice/catalogue/family_list.h"
 #include "backoffice/catalogue/product_utilities.h"
 #include "core/settings.h"
+#include "screen/widgets/lista.h"
 #include "site_test.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/edit_session.h"
@@ -194,6 +196,30 @@ TEST_F(Exclusions, AccessOptionsOfAnAreaOrATerminal) {
   EXPECT_FALSE(IsAccessExcluded(ExcludedAccess::kCloseTables, 0, 2));
   EXPECT_TRUE(IsAccessExcluded(ExcludedAccess::kPayWithPoints, 0, 2));
   EXPECT_FALSE(IsAccessExcluded(ExcludedAccess::kPayWithPoints, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+using FamilyLists = SiteTest;
+
+TEST_F(FamilyLists, FamiliesInCodeOrderWithTheirSubFamiliesAndDeletedOnesWhenAsked) {
+  ASSERT_TRUE(gtrlmfam.Insert(FamilyRow{.code = 200, .short_name = "Mains"}));
+  ASSERT_TRUE(gtrlmfam.Insert(FamilyRow{.code = 100, .short_name = "Starters"}));
+  ASSERT_TRUE(gtrlmfam.Insert(FamilyRow{.code = 101, .short_name = "Soups"}));
+  ASSERT_TRUE(gtrlmfam.Insert(FamilyRow{.code = 102, .short_name = "Old", .deleted = true}));
+  Lista list;
+  FillFamilyList(list, DeletedFamilies::kLeftOut);
+  ASSERT_EQ(list.size(), 3);
+  EXPECT_EQ(list.ItemAt(1)->text, "Soups");
+  EXPECT_EQ(list.ItemAt(1)->indent, 1);
+  EXPECT_EQ(list.ItemAt(2)->code, 200);
+  list.SelectCode(200);
+  SetConfigInt("GSFANU", 1);
+  FillFamilyList(list, DeletedFamilies::kAsConfigured);
+  EXPECT_EQ(list.size(), 4);
+  EXPECT_EQ(list.SelectedCode(), 200);
 }
 
 }  // namespace

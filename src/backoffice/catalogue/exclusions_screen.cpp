@@ -4,6 +4,7 @@
 #include <set>
 
 #include "backoffice/catalogue/exclusions.h"
+#include "backoffice/catalogue/family_list.h"
 #include "backoffice/catalogue/product_utilities.h"
 #include "backoffice/editing/record_editor.h"
 #include "core/translation.h"
@@ -44,14 +45,6 @@ void FillPlaces(Lista& places) {
   for (const AreaRow& area : gtrltloc) places.AddItem(area.description, area.code * 16 + kAreaItem);
   for (const TerminalRow& terminal : gtrltpos) {
     places.AddItem(terminal.mpos_nome, terminal.mpos_codg * 16 + kTerminalItem);
-  }
-}
-
-void FillFamilies(Lista& families) {
-  for (const FamilyRow& family : gtrlmfam) {
-    if (!family.deleted) {
-      families.AddIndented(family.code % 100 == 0 ? 0 : 1, family.short_name, family.code);
-    }
   }
 }
 
@@ -109,7 +102,7 @@ void ExclusionsScreen() {
   FillPlaces(places);
   FillProducts(*lists[0]);
   FillEmployees(*lists[1]);
-  FillFamilies(*lists[2]);
+  FillFamilyList(*lists[2], DeletedFamilies::kLeftOut);
   FillAccesses(*lists[3]);
   for (std::size_t i = 0; i < lists.size(); ++i) lists[i]->AttachMarkButton(*marks[i]);
   window.SetQuickSelect(lists[0], [](int typed) -> std::optional<CommandCode> {
