@@ -6,7 +6,7 @@
 #include "backoffice/catalogue/product_utilities.h"
 #include "core/settings.h"
 #include "screen/widgets/lista.h"
-#include "site_test.h"
+#include "site_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/edit_session.h"
 

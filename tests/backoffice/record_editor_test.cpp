@@ -5,7 +5,7 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "screen/widgets.h"
-#include "site_test.h"
+#include "site_fixture.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"

@@ -7,7 +7,7 @@
 #include "backoffice/params/param_table.h"
 #include "backoffice/payment/payment_methods.h"
 #include "core/settings.h"
-#include "site_test.h"
+#include "site_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"

@@ -18,7 +18,7 @@
 #include "core/settings.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
-#include "site_test.h"
+#include "site_fixture.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"

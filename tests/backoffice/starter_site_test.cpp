@@ -9,7 +9,7 @@
 #include "backoffice/documents/tax_numbers.h"
 #include "backoffice/params/param_table.h"
 #include "backoffice/payment/payment_methods.h"
-#include "site_test.h"
+#include "site_fixture.h"
 #include "support/paths.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"
