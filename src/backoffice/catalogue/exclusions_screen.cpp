@@ -8,6 +8,7 @@
 #include "backoffice/catalogue/product_utilities.h"
 #include "backoffice/editing/record_editor.h"
 #include "core/translation.h"
+#include "screen/display.h"
 #include "screen/widgets.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/people.h"
@@ -74,27 +75,56 @@ void FillAccesses(Lista& accesses) {
     accesses.AddItem(TranslateText(text), static_cast<int>(option));
 }
 
+// Where the widgets go. The portrait grid is narrower, so the lists are too.
+struct Layout {
+  CellRect window;
+  CellRect places;
+  CellPoint buttons;
+  CellRect panel;
+  std::array<CellRect, 4> lists;  // Products, employees, families, accesses.
+  std::array<CellRect, 4> marks;
+};
+
+constexpr Layout kLandscape{
+    .window = {0, 4, 63, 44},
+    .places = {1, 1, 15, 21},
+    .buttons = {4, 23},
+    .panel = {17, 1, 45, 42},
+    .lists = {{{42, 2, 19, 20}, {18, 23, 17, 19}, {18, 2, 17, 20}, {42, 23, 19, 19}}},
+    .marks = {{{36, 2, 6, 8}, {35, 34, 6, 8}, {35, 14, 6, 8}, {36, 23, 6, 8}}},
+};
+
+constexpr Layout kPortrait{
+    .window = {0, 4, 57, 44},
+    .places = {1, 1, 13, 21},
+    .buttons = {2, 23},
+    .panel = {15, 1, 41, 42},
+    .lists = {{{37, 2, 18, 20}, {16, 23, 15, 19}, {16, 2, 15, 20}, {37, 23, 18, 19}}},
+    .marks = {{{31, 2, 6, 8}, {31, 34, 6, 8}, {31, 14, 6, 8}, {31, 23, 6, 8}}},
+};
+
 }  // namespace
 
 void ExclusionsScreen() {
-  Window window({0, 4, 63, 44}, "Exclusions");
-  Lista& places = window.Add<Lista>({1, 1, 15, 21}, "Locals/Terminals", kPlace);
-  window.Add<OkButton>({4, 23}, kOk);
-  window.Add<CancelButton>({4, 30}, kCancel);
-  window.Add<HelpButton>({4, 37}, kHelp);
-  window.Add<Relevo>({17, 1, 45, 42});
+  const Layout& layout = PortraitScreen() ? kPortrait : kLandscape;
+  Window window(layout.window, "Exclusions");
+  Lista& places = window.Add<Lista>(layout.places, "Locals/Terminals", kPlace);
+  window.Add<OkButton>(layout.buttons, kOk);
+  window.Add<CancelButton>({layout.buttons.x, layout.buttons.y + 7}, kCancel);
+  window.Add<HelpButton>({layout.buttons.x, layout.buttons.y + 14}, kHelp);
+  window.Add<Relevo>(layout.panel);
   // In the order of the entity types: products, employees, families, access options.
   std::array<Lista*, 4> lists = {
-      &window.Add<Lista>({42, 2, 19, 20}, "Products", kListSelection),
-      &window.Add<Lista>({18, 23, 17, 19}, "Employees", kListSelection),
-      &window.Add<Lista>({18, 2, 17, 20}, "Families", kListSelection),
-      &window.Add<Lista>({42, 23, 19, 19}, "Accesses", kListSelection),
+      &window.Add<Lista>(layout.lists[0], "Products", kListSelection),
+      &window.Add<Lista>(layout.lists[1], "Employees", kListSelection),
+      &window.Add<Lista>(layout.lists[2], "Families", kListSelection),
+      &window.Add<Lista>(layout.lists[3], "Accesses", kListSelection),
   };
   const std::array<Botao*, 4> marks = {
-      &window.Add<Botao>({36, 2, 6, 8}, "", kMarkProduct, ButtonFace{Icon::kAllWell}),
-      &window.Add<Botao>({35, 34, 6, 8}, "", kMarkEmployee, ButtonFace{Icon::kAllWell}),
-      &window.Add<Botao>({35, 14, 6, 8}, "", kMarkFamily, ButtonFace{Icon::kAllWell}),
-      &window.Add<Botao>({36, 23, 6, 8}, "", kMarkAccess, ButtonFace{Icon::kAllWell}),
+      &window.Add<Botao>(layout.marks[0], "", kMarkProduct, ButtonFace{Icon::kAllWell}),
+      &window.Add<Botao>(layout.marks[1], "", kMarkEmployee, ButtonFace{Icon::kAllWell}),
+      &window.Add<Botao>(layout.marks[2], "", kMarkFamily, ButtonFace{Icon::kAllWell}),
+      &window.Add<Botao>(layout.marks[3], "", kMarkAccess, ButtonFace{Icon::kAllWell}),
   };
   RecordEditor editor(window,
                       {.help_topic = kExclusionsHelp, .ok = kOk, .cancel = kCancel, .help = kHelp},
