@@ -31,3 +31,11 @@ const Screenshot kFaceValues("dialog-face-values", [] {
 });
 
 }  // namespace
+
+#include "screen/card_wedge.h"
+
+namespace {
+
+const Screenshot kCardReaders("dialog-card-readers", [] { SelfConfigureCardReaders({0}); });
+
+}  // namespace

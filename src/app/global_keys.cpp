@@ -8,14 +8,14 @@ namespace {
 
 constexpr KeyCode kMaintenance = key::kCtrl | key::kAlt | key::kShift;
 constexpr KeyCode kCalibrationKey = kMaintenance + 46;  // C
-constexpr KeyCode kPingTestKey = kMaintenance + 20;     // T
+constexpr KeyCode PingTestKey = kMaintenance + 20;      // T
 
 }  // namespace
 
-void InstallGlobalKeys() {
-  window_hooks.global_key = [](KeyEvent key) -> std::function<void()> {
-    if (key.code == kCalibrationKey) return RunTouchCalibration;
-    if (key.code == kPingTestKey) return PingTestWindow;
-    return {};
-  };
+std::function<void()> HandleGlobalInput(KeyEvent key) {
+  if (key.code == kCalibrationKey) return RunTouchCalibration;
+  if (key.code == PingTestKey) return PingTestWindow;
+  return {};
 }
+
+void InstallGlobalKeys() { window_hooks.global_key = HandleGlobalInput; }

@@ -17,8 +17,12 @@ std::vector<int>& Enabled() {
 
 const std::vector<CardWedgeFormat>& CardWedgeFormats() {
   static const std::vector<CardWedgeFormat> formats = {
-      {"Magnetic card", CardKind::kMagnetic, "%;", '?', kShortestRead},
-      {"Bar code", CardKind::kBarCode, "", 0, kShortestRead},
+      {"Magnetic card", CardKind::kMagnetic, "%;", '?', kShortestRead,
+       "A magnetic card reader that types its tracks like a keyboard: a read begins with % (track "
+       "1) or ; (track 2), ends with ? and Enter, and comes faster than anybody types."},
+      {"Bar code", CardKind::kBarCode, "", 0, kShortestRead,
+       "A bar-code scanner that types the code like a keyboard: at least 4 characters and Enter, "
+       "faster than anybody types."},
   };
   return formats;
 }

@@ -19,6 +19,7 @@ struct CardWedgeFormat {
   std::string start_sentinels;  // The read begins with one of them; empty: with anything.
   char end_sentinel = 0;        // The last character before Enter; 0: anything.
   std::size_t min_length = 0;
+  std::string help;  // For the technician: what the format takes.
 };
 
 // By slot.
@@ -40,3 +41,10 @@ std::optional<WedgeMatch> MatchCardReaders(std::string_view burst);
 class Lista;
 // One item a format, in slot order, with the code `code_base` + 16 x slot.
 void FillCardFormatList(Lista& list, std::int64_t code_base);
+
+// The technician's window: every card read while it is open is shown, with the format that took it;
+// on OK the formats that took a read are the terminal's. Nothing when cancelled. While it is open
+// every format is tried and reads pass unfiltered.
+std::optional<std::vector<int>> SelfConfigureCardReaders(const std::vector<int>& enabled);
+// The format's help lines, until touched.
+void ShowCardFormatHelp(int slot);
