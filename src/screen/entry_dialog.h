@@ -28,7 +28,9 @@ struct EntryRequest {
 };
 
 // The text as entered, in the form of `request.text`; nothing when cancelled. The first key typed
-// replaces the initial text, and Enter accepts.
+// replaces the initial text, and Enter accepts (Ctrl+Enter for a text of several lines). A text is
+// typed on an on-screen keyboard, the other formats on a number pad, whose dates and times need no
+// separators ("140326", "0930").
 std::optional<std::string> RunEntryDialog(const EntryRequest& request);
 
 // A palette index; nothing when cancelled.
