@@ -1,6 +1,7 @@
 // The steps of the start-up and the shutdown that open, load and keep the site's tables.
 
 #include "app/site_configuration.h"
+#include "app/site_network.h"
 #include "app/startup_steps.h"
 #include "backoffice/site/startup_defaults.h"
 #include "backoffice/site/terminal_keys.h"
@@ -36,12 +37,20 @@ void OpenTerminalTables() {
   if (IsServerTerminal()) LogMessage(LogClass::kFlow, 1, "recovering lost transactions");
   if (!RegisterTableDictionary()) LogMessage(LogClass::kFlow, 1, "A table could not be read whole");
   CheckTerminalRow();
+  JoinTerminalNetwork();
+  // What the server stored before it took this terminal in is in its files; what it stores from
+  // now on comes as messages, which wait in the queue until the tables are read.
+  if (!IsServerTerminal() && !OpenDictionaryTables()) {
+    LogMessage(LogClass::kFlow, 1, "A table could not be read whole");
+  }
   LoadSiteConfiguration();
   WatchStartupDefaults();
   WatchTerminalKeyMap();
 }
 
 void LoadFiles() {
+  // A client goes on once the server has done its imports.
+  if (!IsServerTerminal()) WaitForImports();
   // Every terminal starts from what the server kept; the server alone writes it back.
   if (!LoadSharedValues()) LogMessage(LogClass::kFlow, 1, "The shared values were damaged");
   if (!LoadAssociationRanking()) LogMessage(LogClass::kFlow, 1, "The product ranking was damaged");
@@ -50,6 +59,7 @@ void LoadFiles() {
   if (!ConvertPaymentParameters()) {
     LogMessage(LogClass::kFlow, 1, "The payment parameters could not be converted");
   }
+  FinishServerImports();
 }
 
 void StopTables() {

@@ -4,7 +4,6 @@
 #include "core/log.h"
 #include "core/scheduler.h"
 
-void StartCounters() {}
 void InitPrinters() {}
 void CreateTables() {}
 void CheckKeyboardConfig() {}
@@ -16,7 +15,6 @@ void InitExternalNetworks() {}
 void LoadProductImages() {}
 void ChooseMainLanguageIfUnset() {}
 void StartHttpServer() {}
-void CheckNetworkTerminals() {}
 void RunSetupWizardIfRequested() {}
 void RequestAutomaticDailyProducts() {}
 void GenerateExplodedProductParts() {}
@@ -24,7 +22,6 @@ void InitProductionPlanning() {}
 void InitOfflineLoyalty() {}
 void StartAutomaticDayClose() {}
 void ApplyCountryDocumentRules() {}
-void WaitForNetworkQueue() {}
 
 // Without a screen there is nothing to measure, and the program ends.
 void RunBenchmarkWindow() {
@@ -33,4 +30,3 @@ void RunBenchmarkWindow() {
 
 void StopServers() {}
 void StopRadio() {}
-void StopNetwork() {}

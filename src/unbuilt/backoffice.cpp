@@ -15,6 +15,7 @@
 #include "backoffice/people/clients.h"
 #include "backoffice/people/employee_file_screen.h"
 #include "backoffice/site/card_series_screen.h"
+#include "backoffice/system_info_text.h"
 #include "backoffice/system_menu.h"
 #include "backoffice/touch_calibration_screen.h"
 #include "screen/message_dialog.h"
@@ -60,3 +61,6 @@ void EditParamMatrix(HelpTopicNumber, std::string_view, std::string_view, std::s
 
 // Without the client file's associates, every client stands for itself.
 ClientRow ApplyAssociateClient(const ClientRow& client) { return client; }
+
+// Without the system menu's information, a terminal has nothing to tell of its machine.
+std::vector<std::string> BuildSystemInfoText() { return {}; }

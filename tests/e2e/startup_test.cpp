@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/free_net.h"
 #include "support/paths.h"
 #include "support/running_program.h"
 #include "support/temporary_site.h"
@@ -34,7 +35,7 @@ class NewSite : public testing::Test {
 
 TEST_F(NewSite, StartsAndEndsInOrderOnASignal) {
   for (const int signal : {SIGINT, SIGTERM}) {
-    RunningProgram program(site_path());
+    RunningProgram program(site_path(), {"1", FreeNetText()});
     ASSERT_TRUE(program.WaitForLine("Startup complete")) << program.output();
     program.Signal(signal);
     EXPECT_EQ(program.WaitForExit(), 1) << program.output();
@@ -49,7 +50,7 @@ TEST_F(NewSite, StartsAndEndsInOrderOnASignal) {
 }
 
 TEST_F(NewSite, ASecondCopyOfTheTerminalStopsWithAClearMessage) {
-  RunningProgram first(site_path(), {"1"});
+  RunningProgram first(site_path(), {"1", FreeNetText()});
   ASSERT_TRUE(first.WaitForLine("Startup complete")) << first.output();
 
   RunningProgram second(site_path(), {"1"});

@@ -1,0 +1,119 @@
+// The steps of the start-up and the shutdown that join the terminal network, and the wiring of
+// every network message to the room that handles it.
+
+#include "app/startup_steps.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "network/dispatch.h"
+#include "network/document_counters.h"
+#include "network/hardware_list.h"
+#include "network/lock_client.h"
+#include "network/lock_server.h"
+#include "network/named_counters.h"
+#include "network/network_startup.h"
+#include "network/ping_test.h"
+#include "network/terminal_network.h"
+#include "network/wait_for_terminals_screen.h"
+#include "tabledb/association_ranking.h"
+#include "tabledb/replication.h"
+#include "tabledb/shared_values.h"
+
+namespace {
+
+using enum NetMessageType;
+
+constexpr std::string_view kImportLock = "IMPORT";
+
+Bytes Prefixed(NetMessageType type, ByteSpan body) {
+  ByteWriter message;
+  message.U8(TypeByte(type)).Append(body);
+  return message.Take();
+}
+
+void ApplyTransaction(const NetMessage& message) {
+  if (!OnTransactionMessage(message.body.subspan(1))) {
+    LogMessage(LogClass::kNet, 1, "A transaction from terminal %d could not be applied",
+               message.source);
+  }
+}
+
+void SetHandlers() {
+  SetNetHandler(kRequestLock, HandleRequestLock);
+  SetNetHandler(kReleaseLock, HandleReleaseLock);
+  SetNetHandler(kAcceptLock, HandleAcceptLock);
+  SetNetHandler(kReleaseAllLocks, HandleReleaseAllLocks);
+  SetNetHandler(kTryLockAndReturn, HandleTryLockAndReturn);
+  SetNetHandler(kGetLockStatus, HandleGetLockStatus);
+  SetNetHandler(kLockStatus, HandleLockStatus);
+  SetNetHandler(kClientReply, HandleClientReply);
+  SetNetHandler(kTerminateClient, HandleTerminateClient);
+  SetNetHandler(kClientTerminated, HandleClientTerminated);
+  SetNetHandler(kClientStartup, HandleClientStartup);
+  SetNetHandler(kWarnShutdown, HandleWarnShutdown);
+  SetNetHandler(kAskServerTime, HandleAskServerTime);
+  SetNetHandler(kServerTime, HandleServerTime);
+  SetNetHandler(kUserMessage, HandleUserMessage);
+  SetNetHandler(kSerialNumberRequest, HandleSerialNumberRequest);
+  SetNetHandler(kSerialNumberReply, HandleSerialNumberReply);
+  SetNetHandler(kCounterV2Request, HandleCounterV2Request);
+  SetNetHandler(kRequestHardware, HandleRequestHardware);
+  SetNetHandler(kReplyHardware, HandleReplyHardware);
+  SetNetHandler(kRequestPingTest, HandlePingTestRequest);
+  SetNetHandler(kPingTestAcknowledge, HandlePingTestAck);
+  SetNetHandler(kBootloadRequest, [](const NetMessage&) {});
+  SetNetHandler(kNetworkTransaction, ApplyTransaction);
+  SetNetHandler(kScNewKnowledge,
+                [](const NetMessage& message) { OnSharedValueMessage(message.body.subspan(1)); });
+  SetNetHandler(kScNewRanking,
+                [](const NetMessage& message) { OnRankingMessage(message.body.subspan(1)); });
+}
+
+// Transactions go through the server, which passes each on to every client in the order that it
+// stored them; shared values and rankings go to every other terminal.
+void SetReplication() {
+  ReplicationHooks& hooks = Replication();
+  if (IsServerTerminal()) {
+    hooks.pass_on = [](ByteSpan sealed) {
+      NetSendMessage(kToAllButSource, Prefixed(kNetworkTransaction, sealed));
+    };
+  } else {
+    hooks.send_to_server = [](ByteSpan sealed) {
+      return NetSendMessage(kToServer, Prefixed(kNetworkTransaction, sealed)) == 0;
+    };
+  }
+  hooks.send_shared_value = [](ByteSpan body) {
+    NetSendMessage(kToAllButSource, Prefixed(kScNewKnowledge, body));
+  };
+  hooks.send_ranking = [](ByteSpan body) {
+    NetSendMessage(kToAllButSource, Prefixed(kScNewRanking, body));
+  };
+}
+
+}  // namespace
+
+void JoinTerminalNetwork() {
+  SetHandlers();
+  const std::string server = ProgramSettings.GetString("SERVER");
+  if (!server.empty()) SetServerAddress(server);
+  StartTerminalNetwork();
+  if (IsNetworkRunning()) SetReplication();
+}
+
+void StartCounters() { LoadNamedCounters(); }
+
+void WaitForImports() {
+  WaitLock(kImportLock, 0);
+  NetReleaseLock(kImportLock);
+}
+
+void FinishServerImports() {
+  PurgeOldDocumentCounters();
+  ImportOldSeriesCounters();
+  NetReleaseLock(kImportLock);
+}
+
+void CheckNetworkTerminals() { WaitForTerminalsWindow(); }
+
+void WaitForNetworkQueue() { WaitNetworkQueueClear(); }
+
+void StopNetwork() { NetShutdown(); }

@@ -1,0 +1,8 @@
+#pragma once
+
+// What a terminal tells of its machine, one line an item, for the hardware list.
+
+#include <string>
+#include <vector>
+
+std::vector<std::string> BuildSystemInfoText();

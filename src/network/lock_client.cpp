@@ -1,0 +1,96 @@
+#include "network/lock_client.h"
+
+#include "core/clock.h"
+#include "core/scheduler.h"
+#include "core/translation.h"
+#include "network/lock_message.h"
+#include "network/terminal_network.h"
+#include "screen/message_dialog.h"
+
+namespace {
+
+using enum NetMessageType;
+
+constexpr int kWaitStepMs = 250;
+constexpr Ticks kGrantPatience = 12000;
+constexpr Ticks kStatusPatience = 1600;
+constexpr int kShortRetryMs = 300;
+constexpr int kNoStatus = -2;
+
+bool awaiting_grant = false;
+int status_slot = kNoStatus;
+
+void Send(NetMessageType type, std::string_view name, int value) {
+  NetSendMessage(kToServer, EncodeLockMessage({type, std::string(name), value}));
+}
+
+// Runs the urgent tasks until `done`, for at most `patience` ticks. False when the time ran out.
+bool WaitFor(const std::function<bool()>& done, Ticks patience, std::string_view reason) {
+  const Ticks start = TickClock();
+  while (!done()) {
+    if (TickClock() - start >= patience) return false;
+    RunScheduler(
+        {.timeout_ms = kWaitStepMs, .return_when_ran = true, .urgency = Urgency::kUrgentOnly},
+        reason);
+  }
+  return true;
+}
+
+void ComplainOfSilence() {
+  ShowErrorDialog(ErrorType::kNetwork, TranslateText("No response from Server."));
+}
+
+}  // namespace
+
+void WaitLock(std::string_view name, int value) {
+  awaiting_grant = true;
+  Send(kRequestLock, name, value);
+  while (!WaitFor([] { return !awaiting_grant; }, kGrantPatience, "WaitLock")) {
+    ComplainOfSilence();
+  }
+}
+
+int NetReleaseLock(std::string_view name) {
+  Send(kReleaseLock, name, 0);
+  return 0;
+}
+
+int GetLockStatus(std::string_view name) {
+  status_slot = kNoStatus;
+  Send(kGetLockStatus, name, 0);
+  while (!WaitFor([] { return status_slot != kNoStatus; }, kStatusPatience, "GetLockStatus")) {
+    ComplainOfSilence();
+    if (status_slot != kNoStatus) break;
+    Send(kGetLockStatus, name, 0);
+  }
+  return status_slot;
+}
+
+int TryLockAndReturn(std::string_view name, int value) {
+  awaiting_grant = true;
+  status_slot = kNoStatus;
+  Send(kTryLockAndReturn, name, value);
+  const auto answered = [] { return !awaiting_grant || status_slot != kNoStatus; };
+  while (!WaitFor(answered, kStatusPatience, "TryLockAndReturn")) ComplainOfSilence();
+  if (!awaiting_grant) return kLockGranted;
+  awaiting_grant = false;
+  return status_slot;
+}
+
+int RetryLockWhileShort(std::string_view name, int value) {
+  for (;;) {
+    const int answer = TryLockAndReturn(name, value);
+    if (answer == kLockGranted) return 0;
+    if (answer != 0) return 1;
+    RunScheduler({.timeout_ms = kShortRetryMs, .urgency = Urgency::kUrgentOnly},
+                 "RetryLockWhileShort");
+  }
+}
+
+void HandleAcceptLock(const NetMessage&) { awaiting_grant = false; }
+
+void HandleLockStatus(const NetMessage& message) {
+  if (const std::optional<LockMessage> status = DecodeLockMessage(message.body)) {
+    status_slot = status->value;
+  }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// Named locks as every terminal asks for them, the server too: a table is locked under "MESA%d"
+// with its number while a terminal works on it. Only one lock wait runs at a time on a terminal.
+// The waits run only urgent tasks, so no queued message is handled in the middle of one.
+
+#include <string_view>
+
+#include "network/dispatch.h"
+
+// TryLockAndReturn's answer when the lock was granted; GetLockStatus's when it is free.
+inline constexpr int kLockGranted = -2;
+inline constexpr int kLockFree = -1;
+
+// Waits until the lock is granted, telling the operator every two minutes that the server is
+// silent.
+void WaitLock(std::string_view name, int value);
+// The release is queued on the server, after this terminal's changes, so that the next holder sees
+// them. Always 0.
+int NetReleaseLock(std::string_view name);
+// kLockFree, or the holder's value.
+int GetLockStatus(std::string_view name);
+// kLockGranted, or the holder's value: 0 while it has held the lock for at most a second.
+int TryLockAndReturn(std::string_view name, int value);
+// Tries again every 300 ms while the holder is new. 0 when granted, 1 when another holds it.
+int RetryLockWhileShort(std::string_view name, int value);
+
+void HandleAcceptLock(const NetMessage& message);
+void HandleLockStatus(const NetMessage& message);

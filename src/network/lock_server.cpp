@@ -1,0 +1,143 @@
+#include "network/lock_server.h"
+
+#include <algorithm>
+#include <list>
+
+#include "core/settings.h"
+#include "core/text.h"
+#include "network/lock_message.h"
+#include "network/terminal_network.h"
+
+namespace {
+
+using enum NetMessageType;
+
+constexpr std::string_view kImportLock = "IMPORT";
+
+struct Lock {
+  std::string name;
+  std::vector<LockWaiter> queue;  // The holder first.
+  Ticks granted = 0;
+};
+
+// In creation order. A lock left empty by a lost terminal stays, and behaves as free.
+std::list<Lock>& Locks() {
+  static auto& locks = *new std::list<Lock>;
+  return locks;
+}
+
+Lock* FindLock(std::string_view name) {
+  for (Lock& lock : Locks()) {
+    if (EqualsIgnoringCase(lock.name, name)) return &lock;
+  }
+  return nullptr;
+}
+
+void SendAccept(const Lock& lock, const LockWaiter& holder) {
+  NetSendMessage(holder.terminal, EncodeLockMessage({kAcceptLock, lock.name, holder.value}));
+}
+
+// Holders of more than a second read as held long.
+void AgeHolders() {
+  const Ticks now = TickClock();
+  for (Lock& lock : Locks()) {
+    if (!lock.queue.empty() && now - lock.granted > kShortHoldTicks) lock.queue.front().value = 1;
+  }
+}
+
+// Takes the terminal out of the lock's queue, granting the next waiter when it held the lock.
+void RemoveWaiter(Lock& lock, int terminal) {
+  const auto found = std::ranges::find(lock.queue, terminal, &LockWaiter::terminal);
+  if (found == lock.queue.end()) return;
+  const bool held = found == lock.queue.begin();
+  lock.queue.erase(found);
+  if (held && !lock.queue.empty()) {
+    lock.granted = TickClock();
+    SendAccept(lock, lock.queue.front());
+  }
+}
+
+void DeleteIfEmpty(const Lock& lock) {
+  Locks().remove_if([&](const Lock& held) { return &held == &lock && held.queue.empty(); });
+}
+
+void Request(const LockMessage& request, int requester) {
+  Lock* lock = FindLock(request.name);
+  if (lock && !lock->queue.empty()) {
+    // A second request keeps the terminal's place, and gets no second answer.
+    if (std::ranges::find(lock->queue, requester, &LockWaiter::terminal) == lock->queue.end()) {
+      lock->queue.push_back({requester, request.value});
+    }
+    return;
+  }
+  if (!lock) lock = &Locks().emplace_back(Lock{request.name});
+  lock->queue.push_back({requester, request.value});
+  lock->granted = TickClock();
+  SendAccept(*lock, lock->queue.front());
+}
+
+}  // namespace
+
+void HandleRequestLock(const NetMessage& message) {
+  if (!IsServerTerminal()) return;
+  if (const std::optional<LockMessage> request = DecodeLockMessage(message.body)) {
+    Request(*request, message.source);
+  }
+}
+
+void HandleReleaseLock(const NetMessage& message) {
+  if (!IsServerTerminal()) return;
+  const std::optional<LockMessage> release = DecodeLockMessage(message.body);
+  if (!release) return;
+  Lock* lock = FindLock(release->name);
+  if (!lock) return;
+  RemoveWaiter(*lock, message.source);
+  DeleteIfEmpty(*lock);
+}
+
+void HandleReleaseAllLocks(const NetMessage& message) {
+  if (!IsServerTerminal()) return;
+  for (auto lock = Locks().begin(); lock != Locks().end();) {
+    RemoveWaiter(*lock, message.source);
+    lock = lock->queue.empty() ? Locks().erase(lock) : std::next(lock);
+  }
+}
+
+void HandleTryLockAndReturn(const NetMessage& message) {
+  if (!IsServerTerminal()) return;
+  const std::optional<LockMessage> request = DecodeLockMessage(message.body);
+  if (!request) return;
+  AgeHolders();
+  const Lock* lock = FindLock(request->name);
+  if (!lock || lock->queue.empty()) {
+    Request(*request, message.source);
+    return;
+  }
+  NetSendMessage(message.source,
+                 EncodeLockMessage({kLockStatus, request->name, lock->queue.front().value}));
+}
+
+void HandleGetLockStatus(const NetMessage& message) {
+  if (!IsServerTerminal()) return;
+  const std::optional<LockMessage> request = DecodeLockMessage(message.body);
+  if (!request) return;
+  AgeHolders();
+  const Lock* lock = FindLock(request->name);
+  const int status = lock && !lock->queue.empty() ? lock->queue.front().value : -1;
+  NetSendMessage(message.source, EncodeLockMessage({kLockStatus, request->name, status}));
+}
+
+void RegisterStartupLocks() {
+  Lock& lock = Locks().emplace_back(Lock{std::string(kImportLock)});
+  lock.queue.push_back({kServerTerminal, 0});
+  lock.granted = TickClock();
+}
+
+void ReleaseLocksOfLostTerminal(int terminal) {
+  for (Lock& lock : Locks()) RemoveWaiter(lock, terminal);
+}
+
+std::vector<LockWaiter> LockQueue(std::string_view name) {
+  const Lock* lock = FindLock(name);
+  return lock ? lock->queue : std::vector<LockWaiter>{};
+}

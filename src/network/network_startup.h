@@ -1,0 +1,39 @@
+#pragma once
+
+// The terminal network around the program's life: the start with the client's announcement (and
+// its check that client and server share the folder), the stop, and the small messages that keep
+// the terminals together.
+
+#include <string>
+
+#include "network/dispatch.h"
+
+inline constexpr std::string_view kNetCheckFile = "temp/netcheck.000";
+
+// "Terminal %d", translated.
+std::string TerminalDisplayName();
+
+// Connects, sets the handlers of this room and announces the terminal. A client waits until the
+// server has taken it in, so that every change from then on reaches it.
+void StartTerminalNetwork();
+// A client tells the server that it stops; then the network closes.
+void NetShutdown();
+
+void SendClientStartup();
+void AskServerTime();
+
+void HandleClientStartup(const NetMessage& message);
+void HandleClientReply(const NetMessage& message);
+void HandleTerminateClient(const NetMessage& message);
+void HandleClientTerminated(const NetMessage& message);
+void HandleWarnShutdown(const NetMessage& message);
+void HandleAskServerTime(const NetMessage& message);
+void HandleServerTime(const NetMessage& message);
+void HandleUserMessage(const NetMessage& message);
+
+// The terminals that have announced themselves to the server.
+const std::vector<int>& StartedClients();
+
+// Bodies of TERMINATE_CLIENT and USER_MESSAGE, for whoever sends them.
+Bytes TerminateClientMessage(bool show, std::string_view text);
+Bytes UserMessage(std::string_view text);

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "network/connected_map.h"
+#include "network/lock_client.h"
+#include "network/lock_message.h"
+#include "network/lock_server.h"
+#include "network_site.h"
+#include "scripted_terminal.h"
+
+namespace {
+
+using enum NetMessageType;
+
+void Join(ScriptedTerminal& terminal, int number) {
+  ASSERT_TRUE(terminal.connected());
+  terminal.Send(kToServer, Bytes{TypeByte(kAskServerTime)});
+  ASSERT_TRUE(WaitFor([&] { return IsTerminalConnected(number); }));
+}
+
+std::optional<LockMessage> Last(const ScriptedTerminal& terminal, NetMessageType type) {
+  const std::vector<NetFramePtr> frames = terminal.Received(TypeByte(type));
+  if (frames.empty()) return std::nullopt;
+  return DecodeLockMessage(frames.back()->body());
+}
+
+// Each case in a process of its own, as the server's locks are the process's.
+class OldHolder : public testing::TestWithParam<bool> {};
+
+TEST_P(OldHolder, IsReportedAndTheNextWaiterGetsTheLockWhenItGoes) {
+  const bool disconnect = GetParam();
+  {
+    NetworkSite server;
+    ScriptedTerminal two(2), three(3);
+    Join(two, 2);
+    Join(three, 3);
+    two.Send(kToServer, EncodeLockMessage({kRequestLock, "MESA5", 0}));
+    ASSERT_TRUE(two.WaitForType(TypeByte(kAcceptLock)));
+
+    three.Send(kToServer, EncodeLockMessage({kTryLockAndReturn, "mesa5", 0}));
+    ASSERT_TRUE(three.WaitForType(TypeByte(kLockStatus)));
+    EXPECT_EQ(Last(three, kLockStatus)->value, 0) << "held for less than a second";
+
+    server.clock.RunForMs(1100);
+    three.Send(kToServer, EncodeLockMessage({kTryLockAndReturn, "mesa5", 0}));
+    ASSERT_TRUE(three.WaitForType(TypeByte(kLockStatus), 2));
+    EXPECT_EQ(Last(three, kLockStatus)->value, 1);
+
+    three.Send(kToServer, EncodeLockMessage({kRequestLock, "mesa5", 7}));
+    server.clock.RunForMs(500);
+    EXPECT_TRUE(three.Received(TypeByte(kAcceptLock)).empty());
+    if (disconnect) {
+      two.Close();
+    } else {
+      two.Send(kToServer, EncodeLockMessage({kReleaseLock, "Mesa5", 0}));
+    }
+    ASSERT_TRUE(three.WaitForType(TypeByte(kAcceptLock))) << disconnect;
+    EXPECT_EQ(Last(three, kAcceptLock)->value, 7);
+    EXPECT_EQ(LockQueue("MESA5"), (std::vector<LockWaiter>{{3, 7}}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(NamedLocks, OldHolder, testing::Values(false, true));
+
+TEST(NamedLocks, TheServerTakesItsOwnLocksThroughItself) {
+  NetworkSite server;
+  ScriptedTerminal two(2);
+  Join(two, 2);
+  EXPECT_EQ(GetLockStatus("MESA3"), kLockFree);
+  EXPECT_TRUE(LockQueue("MESA3").empty()) << "asking creates nothing";
+  EXPECT_EQ(TryLockAndReturn("MESA3", 0), kLockGranted);
+
+  two.Send(kToServer, EncodeLockMessage({kRequestLock, "MESA3", 0}));
+  two.Send(kToServer, EncodeLockMessage({kRequestLock, "MESA3", 0}));  // Keeps its place.
+  ASSERT_TRUE(WaitFor([] { return LockQueue("MESA3").size() == 2; }));
+  EXPECT_EQ(GetLockStatus("MESA3"), 0);
+  NetReleaseLock("MESA3");
+  ASSERT_TRUE(two.WaitForType(TypeByte(kAcceptLock)));
+  EXPECT_EQ(LockQueue("MESA3"), (std::vector<LockWaiter>{{2, 0}}));
+
+  // The import lock is the server's until its start-up is done.
+  EXPECT_EQ(LockQueue("IMPORT"), (std::vector<LockWaiter>{{1, 0}}));
+  server.clock.RunForMs(1100);
+  EXPECT_EQ(RetryLockWhileShort("MESA3", 0), 1);
+  two.Send(kToServer, EncodeLockMessage({kReleaseLock, "MESA3", 0}));
+  ASSERT_TRUE(WaitFor([] { return LockQueue("MESA3").empty(); }));
+  EXPECT_EQ(RetryLockWhileShort("MESA3", 0), 0);
+}
+
+}  // namespace
