@@ -14,6 +14,7 @@
 #include "tabledb/dictionary/dictionary.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/journal.h"
+#include "tabledb/open_tables.h"
 #include "tabledb/query/stored_queries.h"
 #include "tabledb/shared_values.h"
 
