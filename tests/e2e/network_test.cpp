@@ -1,0 +1,134 @@
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <set>
+
+#include "network/counter_messages.h"
+#include "network/lock_message.h"
+#include "network/message_types.h"
+#include "raw_terminal.h"
+#include "support/free_net.h"
+#include "support/paths.h"
+#include "support/running_program.h"
+#include "support/temporary_site.h"
+#include "tabledb/dictionary/dictionary.h"
+#include "tabledb/dictionary/site.h"
+#include "tabledb/journal.h"
+
+namespace {
+
+using enum NetMessageType;
+using testing::HasSubstr;
+
+constexpr int kBasePort = 6500;
+
+// A site whose terminal table has terminal 2 (watched), and 3 to 6 (not watched), which the test
+// plays itself.
+class NetworkedSite : public testing::Test {
+ protected:
+  NetworkedSite() {
+    MakeSite(site_path());
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(site_path());
+    EXPECT_TRUE(RegisterTableDictionary());
+    EXPECT_TRUE(gtrltpos.Insert(
+        {.mpos_codg = 2, .mpos_nome = "Bar", .mpos_tipo = TerminalRole::kImportant}));
+    for (int terminal = 3; terminal <= 6; ++terminal) {
+      EXPECT_TRUE(gtrltpos.Insert({.mpos_codg = terminal, .mpos_tipo = TerminalRole::kSecondary}));
+    }
+    EXPECT_TRUE(gtrltpos.Save());
+    EXPECT_TRUE(CheckpointJournal());
+    std::filesystem::current_path(previous);
+  }
+
+  void MakeSite(const std::string& path) {
+    const std::string command = SourceFolder() + "/scripts/new-site " + path + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  std::string site_path() const { return folder_.path() / "site"; }
+  std::string other_path() const { return folder_.path() / "other"; }
+  int port() const { return net_ + kBasePort; }
+  std::vector<std::string> Arguments(int terminal) const {
+    return {std::to_string(terminal), std::to_string(net_), "127.0.0.1"};
+  }
+
+  TemporaryFolder folder_;
+  int net_ = FreeNetNumber();
+};
+
+Bytes Lock(NetMessageType type, std::string_view name) {
+  return EncodeLockMessage({type, std::string(name), 0});
+}
+
+TEST_F(NetworkedSite, AClientJoinsFromTheServersFolderOnly) {
+  RunningProgram server(site_path(), Arguments(1));
+  ASSERT_TRUE(server.WaitForLine("Loading files")) << server.output();
+  RunningProgram client(site_path(), Arguments(2));
+  ASSERT_TRUE(client.WaitForLine("Startup complete")) << client.output();
+  ASSERT_TRUE(server.WaitForLine("Startup complete")) << server.output();
+
+  // A copy of the site elsewhere is not the server's folder.
+  std::filesystem::copy(site_path(), other_path(), std::filesystem::copy_options::recursive);
+  std::filesystem::remove(other_path() + "/temp/terminal1.lock");
+  RunningProgram stranger(other_path(), Arguments(3));
+  EXPECT_EQ(stranger.WaitForExit(), 5);
+  EXPECT_THAT(stranger.output(),
+              HasSubstr("Critical error: The server is running on a diferent folder."));
+
+  client.Signal(SIGTERM);
+  EXPECT_EQ(client.WaitForExit(), 1) << client.output();
+  server.Signal(SIGTERM);
+  EXPECT_EQ(server.WaitForExit(), 1) << server.output();
+}
+
+TEST_F(NetworkedSite, LocksAndCountersHoldAgainstLostAndHostileTerminals) {
+  RunningProgram server(site_path(), Arguments(1));
+  ASSERT_TRUE(server.WaitForLine("network terminals check")) << server.output();
+
+  // Noise on both ports first.
+  std::mt19937 random(11);
+  for (int round = 0; round < 10; ++round) {
+    Bytes noise(1 + random() % 2000);
+    for (std::uint8_t& byte : noise) byte = static_cast<std::uint8_t>(random());
+    RawTerminal stranger(9, port());
+    stranger.SendRaw(noise);
+    platform::Socket udp = platform::Socket::OpenUdp();
+    static_cast<void>(udp.SendTo({platform::kLoopbackAddress, port()}, noise));
+  }
+
+  // Terminal 3 takes the lock of table 5 and is gone without a word; terminal 4 gets it.
+  auto three = std::make_unique<RawTerminal>(3, port());
+  RawTerminal four(4, port());
+  three->Send(1, Lock(kRequestLock, "MESA5"));
+  ASSERT_TRUE(three->Next(TypeByte(kAcceptLock)));
+  four.Send(1, Lock(kRequestLock, "mesa5"));
+  three.reset();
+  const std::optional<NetFramePtr> granted = four.Next(TypeByte(kAcceptLock));
+  ASSERT_TRUE(granted);
+  EXPECT_EQ(DecodeLockMessage((*granted)->body())->name, "MESA5");
+
+  // Three terminals asking for process numbers at once never get one twice.
+  RawTerminal five(5, port()), six(6, port());
+  std::vector<RawTerminal*> askers = {&four, &five, &six};
+  const Bytes request = EncodeSerialNumberRequest({.increment = 1, .counter = 0, .series = "001"});
+  constexpr int kRounds = 50;
+  for (int round = 0; round < kRounds; ++round) {
+    for (RawTerminal* asker : askers) asker->Send(1, request);
+  }
+  std::set<std::int32_t> numbers;
+  for (RawTerminal* asker : askers) {
+    for (int round = 0; round < kRounds; ++round) {
+      const std::optional<NetFramePtr> reply = asker->Next(TypeByte(kSerialNumberReply));
+      ASSERT_TRUE(reply);
+      numbers.insert(DecodeSerialNumberReply((*reply)->body())->value);
+    }
+  }
+  EXPECT_EQ(numbers.size(), 3u * kRounds);
+
+  server.Signal(SIGTERM);
+  EXPECT_EQ(server.WaitForExit(), 1) << server.output();
+}
+
+}  // namespace
