@@ -1,5 +1,6 @@
 #include "network/dispatch.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
 
@@ -149,6 +150,12 @@ bool NetProcessQueuedMessages() {
 }
 
 std::size_t QueuedNetMessageCount() { return HighLevelMessageQueue().size(); }
+
+bool IsNetMessageQueued(const std::function<bool(const NetMessage&)>& matches) {
+  return std::ranges::any_of(HighLevelMessageQueue(), [&](const NetFramePtr& frame) {
+    return matches({frame->body(), frame->source()});
+  });
+}
 
 void WaitNetworkQueueClear() {
   while (!HighLevelMessageQueue().empty()) {

@@ -32,6 +32,8 @@ void NetEnqueueOrRun(const NetFramePtr& frame);
 // Runs every queued frame, those queued meanwhile too. True when there was one.
 bool NetProcessQueuedMessages();
 std::size_t QueuedNetMessageCount();
+// Whether a queued message, not yet run, is one of these.
+bool IsNetMessageQueued(const std::function<bool(const NetMessage&)>& matches);
 // Runs every task until the queue is empty.
 void WaitNetworkQueueClear();
 

@@ -45,12 +45,15 @@ void AgeHolders() {
   }
 }
 
-// Takes the terminal out of the lock's queue, granting the next waiter when it held the lock.
-void RemoveWaiter(Lock& lock, int terminal) {
+// Takes the terminal out of the lock's queue, granting the next waiter when it held the lock. A
+// release followed by a new request queues the terminal again.
+void RemoveWaiter(Lock& lock, int terminal, bool released) {
   const auto found = std::ranges::find(lock.queue, terminal, &LockWaiter::terminal);
   if (found == lock.queue.end()) return;
   const bool held = found == lock.queue.begin();
+  const LockWaiter waiter = *found;
   lock.queue.erase(found);
+  if (released && waiter.asked_again) lock.queue.push_back({terminal, waiter.again_value});
   if (held && !lock.queue.empty()) {
     lock.granted = TickClock();
     SendAccept(lock, lock.queue.front());
@@ -61,13 +64,30 @@ void DeleteIfEmpty(const Lock& lock) {
   Locks().remove_if([&](const Lock& held) { return &held == &lock && held.queue.empty(); });
 }
 
+// The terminal's release of the lock has arrived, but waits behind its queued changes.
+bool ReleaseIsQueued(std::string_view name, int terminal) {
+  return IsNetMessageQueued([&](const NetMessage& message) {
+    if (message.source != terminal || message.body.empty() ||
+        message.body[0] != TypeByte(kReleaseLock)) {
+      return false;
+    }
+    const std::optional<LockMessage> release = DecodeLockMessage(message.body);
+    return release && EqualsIgnoringCase(release->name, name);
+  });
+}
+
 void Request(const LockMessage& request, int requester) {
   Lock* lock = FindLock(request.name);
   if (lock && !lock->queue.empty()) {
-    // A second request keeps the terminal's place, and gets no second answer.
-    if (std::ranges::find(lock->queue, requester, &LockWaiter::terminal) == lock->queue.end()) {
+    const auto found = std::ranges::find(lock->queue, requester, &LockWaiter::terminal);
+    if (found == lock->queue.end()) {
       lock->queue.push_back({requester, request.value});
+    } else if (ReleaseIsQueued(request.name, requester)) {
+      // Released and asked for again at once: the request must not be lost behind the release.
+      found->asked_again = true;
+      found->again_value = request.value;
     }
+    // Otherwise a second request keeps the terminal's place, and gets no second answer.
     return;
   }
   if (!lock) lock = &Locks().emplace_back(Lock{request.name});
@@ -91,14 +111,14 @@ void HandleReleaseLock(const NetMessage& message) {
   if (!release) return;
   Lock* lock = FindLock(release->name);
   if (!lock) return;
-  RemoveWaiter(*lock, message.source);
+  RemoveWaiter(*lock, message.source, true);
   DeleteIfEmpty(*lock);
 }
 
 void HandleReleaseAllLocks(const NetMessage& message) {
   if (!IsServerTerminal()) return;
   for (auto lock = Locks().begin(); lock != Locks().end();) {
-    RemoveWaiter(*lock, message.source);
+    RemoveWaiter(*lock, message.source, true);
     lock = lock->queue.empty() ? Locks().erase(lock) : std::next(lock);
   }
 }
@@ -134,7 +154,7 @@ void RegisterStartupLocks() {
 }
 
 void ReleaseLocksOfLostTerminal(int terminal) {
-  for (Lock& lock : Locks()) RemoveWaiter(lock, terminal);
+  for (Lock& lock : Locks()) RemoveWaiter(lock, terminal, false);
 }
 
 std::vector<LockWaiter> LockQueue(std::string_view name) {

@@ -13,6 +13,9 @@
 struct LockWaiter {
   int terminal = 0;
   int value = 0;  // What the terminal asked with; a holder's becomes 1 after a second.
+  // It asked again while its release was still queued: the release puts it at the end.
+  bool asked_again = false;
+  int again_value = 0;
 
   bool operator==(const LockWaiter&) const = default;
 };

@@ -61,6 +61,33 @@ TEST_P(OldHolder, IsReportedAndTheNextWaiterGetsTheLockWhenItGoes) {
 
 INSTANTIATE_TEST_SUITE_P(NamedLocks, OldHolder, testing::Values(false, true));
 
+TEST(NamedLocks, ARequestRightAfterAReleaseIsNotLost) {
+  NetworkSite server;
+  ScriptedTerminal two(2), three(3);
+  Join(two, 2);
+  Join(three, 3);
+  two.Send(kToServer, EncodeLockMessage({kRequestLock, "MESA5", 0}));
+  ASSERT_TRUE(two.WaitForType(TypeByte(kAcceptLock)));
+
+  // Both in one piece: the release waits in the queue, the request is answered at once.
+  const NetFramePtr release =
+      NetFrame::Create(2, kToServer, EncodeLockMessage({kReleaseLock, "MESA5", 0}));
+  const NetFramePtr request =
+      NetFrame::Create(2, kToServer, EncodeLockMessage({kRequestLock, "MESA5", 4}));
+  Bytes both(release->wire().begin(), release->wire().end());
+  both.insert(both.end(), request->wire().begin(), request->wire().end());
+  two.SendRaw(both);
+  ASSERT_TRUE(two.WaitForType(TypeByte(kAcceptLock), 2));
+  EXPECT_EQ(LockQueue("MESA5"), (std::vector<LockWaiter>{{2, 4}}));
+
+  // The same with another terminal waiting: terminal 2 goes to the end of the line.
+  three.Send(kToServer, EncodeLockMessage({kRequestLock, "MESA5", 0}));
+  ASSERT_TRUE(WaitFor([] { return LockQueue("MESA5").size() == 2; }));
+  two.SendRaw(both);
+  ASSERT_TRUE(three.WaitForType(TypeByte(kAcceptLock)));
+  EXPECT_EQ(LockQueue("MESA5"), (std::vector<LockWaiter>{{3, 0}, {2, 4}}));
+}
+
 TEST(NamedLocks, TheServerTakesItsOwnLocksThroughItself) {
   NetworkSite server;
   ScriptedTerminal two(2);
