@@ -16,7 +16,9 @@ class NetworkSite {
     POSTO = kServerTerminal;
     NetworkNumber = FreeNetNumber();
     for (const int terminal : {1, 2, 3}) {
-      static_cast<void>(gtrltpos.Insert({.mpos_codg = terminal, .mpos_tipo = kind}));
+      static_cast<void>(gtrltpos.Insert({.mpos_codg = terminal,
+                                         .mpos_nome = "Till " + std::to_string(terminal),
+                                         .mpos_tipo = kind}));
     }
     JoinTerminalNetwork();
   }
