@@ -15,6 +15,9 @@ enum Command { kOk = 1 };
 constexpr Ticks kRefreshTicks = 50;
 constexpr CommandCode kRowCodeStep = 16;
 constexpr CommandCode kRowCodeOffset = 15;
+// Where "Active" or "Inactive" starts, in cells, and a column stop is in eighths of a cell.
+constexpr int kStateColumn = 18;
+constexpr int kEighthsPerCell = 8;
 
 bool IsWatched(const TerminalRow& row) {
   return row.mpos_tipo == TerminalRole::kFundamental || row.mpos_tipo == TerminalRole::kImportant;
@@ -40,7 +43,7 @@ void WaitForTerminalsWindow() {
 
   Window window({24, 16, 31, 26}, "Network");
   Lista& list = window.Add<Lista>(CellRect{1, 1, 29, 16}, "Terminals");
-  list.SetColumns({{18}, {10}});
+  list.SetColumns({{0}, {kStateColumn * kEighthsPerCell}});
   TextBox& connected_box =
       window.Add<TextBox>(CellSpan{1, 19, 12}, "Connected",
                           TextBoxOptions{.format = FieldFormat::kInteger, .editable = false});
