@@ -83,6 +83,16 @@ TEST_F(NetworkedSite, AClientJoinsFromTheServersFolderOnly) {
   EXPECT_EQ(server.WaitForExit(), 1) << server.output();
 }
 
+TEST_F(NetworkedSite, AClientStopsWhenTheServerIsGone) {
+  RunningProgram server(site_path(), Arguments(1));
+  ASSERT_TRUE(server.WaitForLine("Loading files")) << server.output();
+  RunningProgram client(site_path(), Arguments(2));
+  ASSERT_TRUE(client.WaitForLine("Startup complete")) << client.output();
+  server.Signal(SIGKILL);
+  EXPECT_EQ(client.WaitForExit(), 5) << client.output();
+  EXPECT_THAT(client.output(), HasSubstr("Critical error: Connection to the server lost."));
+}
+
 TEST_F(NetworkedSite, LocksAndCountersHoldAgainstLostAndHostileTerminals) {
   RunningProgram server(site_path(), Arguments(1));
   ASSERT_TRUE(server.WaitForLine("network terminals check")) << server.output();

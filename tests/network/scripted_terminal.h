@@ -30,6 +30,8 @@ class ScriptedTerminal {
     SendRaw(frame->wire());
   }
   void Close() { socket_.Close(); }
+  // Called with every frame as it arrives, to answer it.
+  void OnFrame(std::function<void(const NetFramePtr&)> answer) { answer_ = std::move(answer); }
 
   // The frames of that type received so far.
   std::vector<NetFramePtr> Received(std::uint8_t type) const {
@@ -52,12 +54,14 @@ class ScriptedTerminal {
   int terminal_;
   FrameAssembler assembler_;
   std::vector<NetFramePtr> received_;
+  std::function<void(const NetFramePtr&)> answer_;
   bool closed_ = false;
   bool connected_ = false;
   TcpClientSocket socket_{
       [this](TcpClientSocket&, ByteSpan bytes) {
         static_cast<void>(assembler_.Feed(bytes, [this](const NetFramePtr& f, bool) {
           received_.push_back(f);
+          if (answer_) answer_(f);
           return true;
         }));
       },
