@@ -1,11 +1,28 @@
-// A terminal without the table service: its modes are not available, and no table is known.
+// A terminal without the table service's screens: its modes are not available. No happy hours, no
+// customer display, no card series, no table names and no self-consumption prices.
 
+#include "core/format.h"
 #include "screen/message_dialog.h"
+#include "service/customer_display.h"
+#include "service/happy_hour.h"
 #include "service/request_screen.h"
 #include "service/table_map_screen.h"
 #include "service/table_quantities.h"
+#include "service/tables/mesa.h"
 
 std::optional<double> QuantityOfProductOnTable(int, int) { return std::nullopt; }
 
 void TableMapMode() { ShowWarningDialog("Not available"); }
 void RequestsMode() { ShowWarningDialog("Not available"); }
+
+bool IsAreaInAnyHappyHour(int) { return false; }
+int AreaHappyHourNumber(int) { return kNoHappyHour; }
+int HappyHourPriceIndex(int, int) { return 0; }
+bool IsAreaInHappyHour(int, int) { return false; }
+
+void CustomerDisplayShowItem(std::string_view, double, std::string_view) {}
+void CustomerDisplayAddListItem(const LineData&) {}
+
+std::optional<CardSeriesRow> Mesa::FindCardSeries() const { return std::nullopt; }
+std::string Mesa::DisplayName(bool) const { return Format("%d", number()); }
+std::optional<int> SelfConsumptionPriceLevel(const Mesa&, int) { return std::nullopt; }

@@ -1,0 +1,128 @@
+#pragma once
+
+// An ordered list of order lines that owns them: a table's lines, a request being typed, a
+// production ticket, a transfer. Every change ends with Recompute, which refreshes the computed
+// lines (computed_lines.h).
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/bytes.h"
+#include "service/lines/linha_detalhe.h"
+
+class Lista;
+class SMLnode;
+struct Mesa;
+
+// A row's tag in a list widget: (line index x 256 + add-on number) x 16, 0 for the line's own row.
+constexpr std::int64_t LineRowTag(int line_index, int addon_number) {
+  return (static_cast<std::int64_t>(line_index) * 256 + addon_number) * 16;
+}
+
+inline constexpr std::size_t kMaxListLines = 0xffffff;
+
+// A fraction for each discount group 0..99, from a row of the discount matrix; all zero without.
+std::array<double, 100> LoadDiscountGroupRates(std::optional<int> matrix_row);
+
+class ListaDetalhe {
+ public:
+  std::vector<LinhaDetalhe> lines;
+  bool flattened = false;  // The add-ons stand as lines of their own.
+  Flags<ListFlag> flags;
+
+  bool operator==(const ListaDetalhe&) const = default;
+
+  int size() const { return static_cast<int>(lines.size()); }
+  bool empty() const { return lines.empty(); }
+
+  void FreeLines() { lines.clear(); }
+  void CopyFrom(const ListaDetalhe& source) { *this = source; }
+  void AppendAndRecompute(LinhaDetalhe line);
+  // Hands the line over to the caller.
+  LinhaDetalhe RemoveAndRecompute(int index);
+  // Leaves `other` empty.
+  void AppendListAndRecompute(ListaDetalhe& other);
+  void Recompute();
+
+  double TotalValue() const;
+  double DiscountTotal() const;
+  double ValueWithoutTaxTotal() const;
+  // Of the percentage-charge lines, not rounded.
+  double ChargeLinesValue() const;
+  double QuantityOfProduct(int product_code) const;
+
+  // Every line and add-on.
+  void ForEachLine(const std::function<void(LineData&)>& visit);
+  int Number(int first, int process_number);
+  void SetEmployee(int employee);
+  void SetOperation(int operation);
+  void ClearSubdocNumbers();
+  void RankAssociations() const;
+  void CopyToDisplayList() const;
+
+  // The index of the first line of the product.
+  std::optional<int> FindByProduct(int product_code) const;
+  bool HasLinesWithAddons() const;
+  bool HasPromotionLines() const;
+  int RemoveExcludedProducts(const Mesa& table);
+  void RemoveUnorderable();
+  // Takes every percentage-discount line out, and hands over the last.
+  std::optional<LinhaDetalhe> TakeDiscountLine();
+  std::optional<LineData> PeekDiscountLine() const;
+
+  void FlattenAddons();
+  void FoldAddons();
+  // Pieces of one unit, and of a twentieth of a weighed product when `weighed` is set.
+  void SplitIntoUnits(bool weighed);
+
+  // The packed form: a count with the flags in its top byte, then the lines. False, with nothing
+  // written, when a line has too many add-ons or the list too many lines.
+  [[nodiscard]] bool Serialize(ByteWriter& out) const;
+  // False, with the list empty, when the bytes are not a whole list.
+  [[nodiscard]] bool Deserialize(ByteReader& in);
+  std::size_t SerializedSize() const;
+  void ToSmlRows(SMLnode& node) const;
+  void FromSmlRows(const SMLnode& node);
+
+  // Merging (line_matching.cpp). Every later line equal to an earlier one is absorbed by it;
+  // nothing happens without flags.
+  void MergeEqualLines(std::optional<MergeFlags> flags);
+  void AddOrMerge(LinhaDetalhe line, MergeFlags flags);
+  void AddOrMergeAll(const ListaDetalhe& others, MergeFlags flags);
+  // Takes the wanted quantities out of these lines, each from the most similar line, and puts in
+  // `wanted` what was taken. Answers how many wanted lines (and, with `addons`, add-ons) could not
+  // be taken whole.
+  int TakeMatchingLines(ListaDetalhe& wanted, bool structure, bool addons);
+
+  // Discounts (line_discounts.cpp). None while kNoComputedLines is set.
+  void SetOfferShare(double share);
+  void ApplyDiscountRates(const std::array<double, 100>& rates, int price_choice);
+  void ApplyClientDiscountRates(int client_code);
+  void ApplySeriesDiscountRates(int series_matrix_row, double series_percentage, int client_code);
+  void RepriceToTable(int employee, const Mesa& table);
+
+  // Computed lines (computed_lines.cpp).
+  void RecomputeCharges();
+  void RecomputeDiscountLine();
+  // Service-charge lines of kServiceCharge for each area's charge product; false when none was
+  // added. `with_tax` gives them the table's tax rate for the product.
+  bool AddServiceCharge(bool with_tax);
+  void RemoveServiceCharge();
+
+  // The list widget of the request and table screens; each takes an absent widget.
+  void ShowInList(Lista* widget, bool employee_colours, bool hide_marked) const;
+  std::optional<int> SelectedLine(const Lista* widget) const;
+  int SelectedAddonNumber(const Lista* widget) const;
+  // The selected add-on, or the line itself on its own row.
+  LineData* SelectedPart(const Lista* widget);
+  void SetListItemTag(Lista* widget, int line_index, int addon_limit) const;
+  // The index of the line that took the product.
+  std::optional<int> AddProduct(int product_code, double quantity, double unit_price,
+                                int employee_code, Lista* widget, const Mesa* table, bool merge,
+                                const std::string* description = nullptr);
+  // The index of the line left, if any.
+  std::optional<int> RemoveQuantity(Lista* widget, double quantity, bool free_component);
+};
