@@ -26,4 +26,3 @@ void CustomerDisplayAddListItem(const LineData&) {}
 std::optional<CardSeriesRow> Mesa::FindCardSeries() const { return std::nullopt; }
 std::string Mesa::DisplayName(bool) const { return Format("%d", number()); }
 std::optional<int> SelfConsumptionPriceLevel(const Mesa&, int) { return std::nullopt; }
-

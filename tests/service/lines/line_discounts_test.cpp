@@ -1,0 +1,88 @@
+#include "backoffice/params/param_table.h"
+#include "catalogue_fixture.h"
+#include "tabledb/dictionary/people.h"
+
+namespace {
+
+class Discounts : public CatalogueTest {
+ protected:
+  static constexpr int kClient = 100;
+  static constexpr int kClientGroup = 4;
+  static constexpr int kProductGroup = 3;
+
+  Discounts() {
+    ProductRow product = Product(10, 2.00);
+    product.discount_group = kProductGroup;
+    Save(product);
+    EXPECT_TRUE(gtrlmcli.Insert({.code = kClient, .discount_group = kClientGroup}));
+    EXPECT_TRUE(gtrltprm.Insert({.param_type = "GDSM",
+                                 .code = FormatMatrixCellCode(kClientGroup, kProductGroup),
+                                 .param_value = 10}));
+  }
+};
+
+TEST_F(Discounts, ClientAndCardSeriesRatesOfTheDiscountGroup) {
+  ListaDetalhe lines = List({Line(10, 3, 2.00)});
+  lines.ApplyClientDiscountRates(kClient);
+  EXPECT_NEAR(lines.TotalValue(), 5.40, 1e-9);
+  lines.ApplySeriesDiscountRates(0, 15, kClient);
+  EXPECT_NEAR(lines.TotalValue(), 5.10, 1e-9);
+  // A client without rates takes the previous client's discounts back off.
+  lines.ApplyClientDiscountRates(kClient + 1);
+  EXPECT_NEAR(lines.TotalValue(), 6.00, 1e-9);
+
+  lines.flags = Flags<ListFlag>(ListFlag::kNoComputedLines);
+  lines.ApplyClientDiscountRates(kClient);
+  EXPECT_NEAR(lines.TotalValue(), 6.00, 1e-9);
+}
+
+TEST_F(Discounts, ANegativeLineKeepsItsSign) {
+  LinhaDetalhe refund = Line(10, -1, 10.00);
+  std::array<double, 100> rates{};
+  rates[kProductGroup] = 0.10;
+  EXPECT_TRUE(refund.ApplyDiscountRates(rates, 0));
+  EXPECT_NEAR(refund.NetValue(), -9.00, 1e-9);
+
+  LinhaDetalhe line = Line(10, 1, 10.00);
+  line.SetDiscountAmount(12.00);
+  EXPECT_NEAR(line.NetValue(), 0, 1e-9);
+}
+
+TEST_F(Discounts, OfferSharesPickTheNearestAmountPerUnit) {
+  LinhaDetalhe line = Line(10, 3, 1.25);
+  line.SetOfferShare(0.5);
+  EXPECT_EQ(line.offer, 0.625);
+  line.SetOfferShare(1);
+  EXPECT_NEAR(line.NetValue(), 0, 1e-9);
+  LinhaDetalhe other = Line(10, 2, 2.00);
+  other.OfferAmount(10.00);
+  EXPECT_NEAR(other.NetValue(), 0, 1e-9);
+}
+
+TEST_F(Discounts, AddedAmountsComeOnTopOfTheDiscountsThere) {
+  LinhaDetalhe line = Line(10, 3, 1.00);
+  line.SetDiscountAmount(0.30);
+  line.AddDiscountAmount(1.00);
+  EXPECT_NEAR(line.DiscountTotal(), 1.30, 1e-9);
+  EXPECT_NEAR(line.NetValue(), 1.70, 1e-9);
+}
+
+TEST_F(Discounts, RepricingKeepsFullOffersAndFreeLinesFree) {
+  Mesa& table = Table(5);
+  LinhaDetalhe offered = Line(10, 1, 1.00);
+  offered.offer = 1.00;
+  LinhaDetalhe free_line = Line(10, 1, 0);
+  ProductRow fixed = Product(12, 3.00);
+  fixed.change_sale_price = true;
+  Save(fixed);
+  ListaDetalhe lines = List({offered, free_line, Line(12, 1, 9.00)});
+  lines.RepriceToTable(kWaiter, table);
+  EXPECT_EQ(lines.lines[0].base_price, 2.00);
+  EXPECT_EQ(lines.lines[0].offer, 2.00);
+  EXPECT_EQ(lines.lines[1].base_price, 2.00);
+  EXPECT_EQ(lines.lines[1].offer, 0);
+  EXPECT_NEAR(lines.lines[1].NetValue(), 2.00, 1e-9);
+  EXPECT_EQ(lines.lines[2].base_price, 9.00);
+}
+
+}  // namespace

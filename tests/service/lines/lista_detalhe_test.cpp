@@ -1,0 +1,151 @@
+#include "service/lines/lista_detalhe.h"
+
+#include "catalogue_fixture.h"
+#include "core/sml.h"
+#include "screen/widgets/lista.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+class LineList : public CatalogueTest {
+ protected:
+  static Bytes Serialized(const ListaDetalhe& list) {
+    ByteWriter out;
+    EXPECT_TRUE(list.Serialize(out));
+    return out.Take();
+  }
+  static Bytes Head(const Bytes& bytes) { return Bytes(bytes.begin(), bytes.begin() + 4); }
+  static std::vector<std::string> Rows(const Lista& widget) {
+    std::vector<std::string> rows;
+    for (const ListItem& item : widget.items()) rows.push_back(item.text);
+    return rows;
+  }
+};
+
+TEST_F(LineList, SameProductTwiceWithTheMergeFlagIsOneRow) {
+  Product(10, 1.50);
+  ListaDetalhe list;
+  Lista widget(nullptr, {0, 0, 20, 20});
+  list.AddProduct(10, 1, 1.50, kWaiter, &widget, nullptr, true);
+  list.AddProduct(10, 1, 1.50, kWaiter, &widget, nullptr, true);
+  ASSERT_EQ(list.size(), 1);
+  EXPECT_EQ(list.lines[0].qnt, 2);
+  EXPECT_THAT(Rows(widget), ElementsAre("2 P10"));
+  EXPECT_EQ(widget.items()[0].amount, 3.00);
+  EXPECT_EQ(Head(Serialized(list)), (Bytes{1, 0, 0, 0}));
+}
+
+TEST_F(LineList, LinesThatDifferStayApartWhenMerging) {
+  struct Case {
+    const char* what;
+    void (*change)(ProductRow&);
+    int employee;
+    double price;
+  };
+  const Case cases[] = {
+      {"another employee", [](ProductRow&) {}, kWaiter + 1, 1.50},
+      {"another price", [](ProductRow&) {}, kWaiter, 1.60},
+      {"weighed", [](ProductRow& product) { product.accounting_type = 1; }, kWaiter, 1.50},
+      {"changeable price", [](ProductRow& product) { product.change_sale_price = true; }, kWaiter,
+       1.50},
+  };
+  for (const Case& each : cases) {
+    ProductRow product = Product(10, 1.50);
+    each.change(product);
+    Save(product);
+    ListaDetalhe list;
+    list.AddProduct(10, 1, 1.50, kWaiter, nullptr, nullptr, true);
+    list.AddProduct(10, 1, each.price, each.employee, nullptr, nullptr, true);
+    EXPECT_EQ(list.size(), 2) << each.what;
+  }
+  Product(10, 1.50);
+  ListaDetalhe discounted;
+  discounted.AddProduct(10, 1, 1.50, kWaiter, nullptr, nullptr, true);
+  discounted.lines[0].discount = 0.10;
+  discounted.AddProduct(10, 1, 1.50, kWaiter, nullptr, nullptr, true);
+  EXPECT_EQ(discounted.size(), 2);
+}
+
+TEST_F(LineList, PackedListKeepsItsFlagsInTheTopByteAndReadsBack) {
+  Product(10, 1.50);
+  ListaDetalhe list = List({Line(10, 1, 1.50), Line(10, 2, 1.50), Line(10, 3, 1.50)});
+  list.flags = Flags<ListFlag>(ListFlag::kNoServiceCharge);
+  const Bytes packed = Serialized(list);
+  EXPECT_EQ(Head(packed), (Bytes{3, 0, 0, 2}));
+  EXPECT_LE(packed.size(), list.SerializedSize());
+  ListaDetalhe back;
+  ByteReader in(packed);
+  ASSERT_TRUE(back.Deserialize(in));
+  EXPECT_EQ(back, list);
+
+  // A count larger than the bytes that follow is refused.
+  Bytes damaged = packed;
+  damaged[0] = 4;
+  ByteReader short_in(damaged);
+  EXPECT_FALSE(back.Deserialize(short_in));
+  EXPECT_TRUE(back.empty());
+}
+
+TEST_F(LineList, FlatteningAndFoldingGiveTheSameLines) {
+  LinhaDetalhe first = Line(10, 1, 5.00);
+  first.addons = {Line(11, 1, 0.20).data(), Line(12, 2, 0.30).data()};
+  first.state = LineState::kRegistered;
+  ListaDetalhe list = List({first, Line(13, 1, 2.00)});
+  const ListaDetalhe original = list;
+  list.FlattenAddons();
+  ASSERT_EQ(list.size(), 4);
+  EXPECT_TRUE(list.lines[1].is_addon);
+  EXPECT_EQ(list.lines[2].state, LineState::kRegistered);
+  list.FoldAddons();
+  EXPECT_EQ(list, original);
+
+  ListaDetalhe headless = List({Line(11, 1, 0.20), Line(13, 1, 2.00)});
+  headless.lines[0].is_addon = true;
+  headless.FoldAddons();
+  ASSERT_EQ(headless.size(), 1);
+  EXPECT_EQ(headless.lines[0].product_code, 13);
+}
+
+TEST_F(LineList, RemovingTheLastUnitSelectsTheRowBefore) {
+  Product(10, 1.50);
+  Product(11, 2.00);
+  ListaDetalhe list;
+  Lista widget(nullptr, {0, 0, 20, 20});
+  list.AddProduct(10, 1, 1.50, kWaiter, &widget, nullptr, false);
+  list.AddProduct(11, 1, 2.00, kWaiter, &widget, nullptr, false);
+  EXPECT_EQ(list.SelectedLine(&widget), 1);
+  EXPECT_FALSE(list.RemoveQuantity(&widget, 1, false));
+  ASSERT_EQ(list.size(), 1);
+  EXPECT_EQ(list.SelectedLine(&widget), 0);
+  EXPECT_EQ(list.RemoveQuantity(&widget, 0.5, false), 0);
+  EXPECT_EQ(list.lines[0].qnt, 0.5);
+  EXPECT_FALSE(list.RemoveQuantity(nullptr, 1, false));
+}
+
+TEST_F(LineList, AddonsGoToTheSelectedLineAndShowUnderIt) {
+  Product(10, 5.00);
+  Product(11, 0.20, ProductType::kAddOn);
+  ListaDetalhe list;
+  Lista widget(nullptr, {0, 0, 42, 20});
+  EXPECT_FALSE(list.AddProduct(11, 1, 0.20, kWaiter, &widget, nullptr, false));
+  list.AddProduct(10, 1, 5.00, kWaiter, &widget, nullptr, false);
+  EXPECT_EQ(list.AddProduct(11, 1, 0.20, kWaiter, &widget, nullptr, false), 0);
+  EXPECT_EQ(list.SelectedAddonNumber(&widget), 1);
+  EXPECT_EQ(widget.SelectedCode(), LineRowTag(0, 1));
+  EXPECT_THAT(Rows(widget), ElementsAre("0010\tP10\t1\t5.00\t5.00", "0011\t P11\t1\t0.20\t0.20"));
+  EXPECT_EQ(list.SelectedPart(&widget), &list.lines[0].addons[0]);
+}
+
+TEST_F(LineList, TreeDocumentRowsReadBack) {
+  Product(10, 1.50);
+  ListaDetalhe list = List({Line(10, 1, 1.50), Line(10, 2, 1.60)});
+  SMLnode node("lines");
+  list.ToSmlRows(node);
+  EXPECT_EQ(node.ChildCount(), 2);
+  ListaDetalhe back;
+  back.FromSmlRows(node);
+  EXPECT_EQ(back, list);
+}
+
+}  // namespace
