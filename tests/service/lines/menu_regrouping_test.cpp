@@ -1,0 +1,100 @@
+#include "service/lines/menu_regrouping.h"
+
+#include "catalogue_fixture.h"
+
+namespace {
+
+class Regrouping : public CatalogueTest {
+ protected:
+  static constexpr int kMenu = 40;
+  static constexpr int kMain = 20;
+  static constexpr int kDrink = 30;
+  static constexpr int kWine = 31;
+  static constexpr int kSauce = 11;
+
+  Regrouping() {
+    Product(kMain, 6.00);
+    Product(kDrink, 2.50);
+    Product(kWine, 4.00);
+    Product(kSauce, 0.20, ProductType::kAddOn);
+    Menu(kMenu, 9.00, {{{kMain, 0}}, {{kDrink, 0}, {kWine, 0.50}}});
+  }
+
+  // A menu line as the request screen builds it: priced so that it and its components total the
+  // menu's price.
+  static LinhaDetalhe MenuWith(double quantity,
+                               std::initializer_list<std::pair<int, double>> parts) {
+    LinhaDetalhe menu = Line(kMenu, quantity, 9.00);
+    menu.promotion = 1;
+    for (const auto& [product, price] : parts) {
+      LineData component = Line(product, quantity, price).data();
+      component.promotion = 1;
+      menu.base_price -= price;
+      menu.addons.push_back(component);
+    }
+    return menu;
+  }
+};
+
+TEST_F(Regrouping, ADrinkFillsTheOpenPositionOfAMenu) {
+  ListaDetalhe lines = List({MenuWith(1, {{kMain, 6.00}}), Line(kDrink, 1, 2.50)});
+  EXPECT_NEAR(lines.TotalValue(), 11.50, 1e-9);
+  RegroupMenusAndPromotions(lines, &Table(5));
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_EQ(lines.lines[0].product_code, kMenu);
+  ASSERT_EQ(lines.lines[0].addons.size(), 2u);
+  EXPECT_EQ(lines.lines[0].addons[1].product_code, kDrink);
+  EXPECT_NEAR(lines.TotalValue(), 9.00, 1e-9);
+}
+
+TEST_F(Regrouping, AMenuOfTwoSplitsWhenOnlyOneDrinkIsThere) {
+  ListaDetalhe lines = List({MenuWith(2, {{kMain, 6.00}}), Line(kDrink, 1, 2.50)});
+  RegroupMenusAndPromotions(lines, nullptr);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines.lines[0].qnt, 1);
+  EXPECT_EQ(lines.lines[0].addons.size(), 2u);
+  EXPECT_EQ(lines.lines[1].qnt, 1);
+  EXPECT_EQ(lines.lines[1].addons.size(), 1u);
+  EXPECT_NEAR(lines.TotalValue(), 18.00, 1e-9);
+}
+
+TEST_F(Regrouping, ExtrasComeBackOnTheMenuWhosePriceChanged) {
+  LinhaDetalhe menu = MenuWith(1, {{kMain, 6.00}});
+  LineData sauce = Line(kSauce, 1, 0.20).data();
+  menu.addons.push_back(sauce);
+  ListaDetalhe lines = List({menu, Line(kDrink, 1, 2.50)});
+  RegroupMenusAndPromotions(lines, nullptr);
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_EQ(lines.lines[0].QuantityOfProduct(kSauce), 1);
+  EXPECT_NEAR(lines.TotalValue(), 9.20, 1e-9);
+}
+
+TEST_F(Regrouping, LinesComeBackAsTheyWereWhenNoMenuCanBeCompleted) {
+  Product(50, 1.00);
+  LinhaDetalhe menu = MenuWith(1, {{50, 1.00}});  // A component no position allows any longer.
+  LineData sauce = Line(kSauce, 1, 0.20).data();
+  menu.addons.push_back(sauce);
+  const ListaDetalhe before = List({menu, Line(kDrink, 1, 2.50), Line(kDrink, 1, 2.50)});
+  ListaDetalhe lines = before;
+  RegroupMenusAndPromotions(lines, nullptr);
+  EXPECT_EQ(lines, before);
+}
+
+TEST_F(Regrouping, PlainLinesAloneAreLeftAlone) {
+  const ListaDetalhe before = List({Line(kDrink, 1, 2.50), Line(kMain, 1, 6.00)});
+  ListaDetalhe lines = before;
+  RegroupMenusAndPromotions(lines, nullptr);
+  EXPECT_EQ(lines, before);
+}
+
+TEST_F(Regrouping, TheCheaperPositionIsKeptForAProduct) {
+  EXPECT_EQ(ComponentPosition(MenuWith(1, {}), kMain, 0), 1);
+  EXPECT_EQ(ComponentPosition(MenuWith(1, {}), kWine, 0), 2);
+  EXPECT_EQ(ComponentPosition(MenuWith(1, {}), 50, 0), 0);
+  EXPECT_TRUE(IsMenuComplete(MenuWith(1, {{kMain, 6.00}, {kWine, 4.00}}), 0));
+  EXPECT_FALSE(IsMenuComplete(MenuWith(1, {{kMain, 6.00}}), 0));
+  EXPECT_NEAR(MenuBasePrice(MenuWith(1, {{kMain, 6.00}, {kWine, 4.00}}), nullptr), 9.00 - 0.50,
+              1e-9);
+}
+
+}  // namespace
