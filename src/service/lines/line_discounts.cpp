@@ -147,7 +147,11 @@ int LinhaDetalhe::AddDiscountAmount(double amount) {
   rates.fill(rate);
   if (ApplyDiscountRates(rates, 0) && IsNonZeroAmount(qnt)) {
     const double rest = old_discounts + amount - DiscountTotalWithAddons();
-    if (IsNonZeroAmount(rest)) discount += rest / qnt;
+    if (IsNonZeroAmount(rest)) {
+      discount += rest / qnt;
+      // The rest of the earlier discounts may be more than the line itself is worth.
+      CorrectSign(*this, Allowance::kDiscount);
+    }
   }
   return 0;
 }

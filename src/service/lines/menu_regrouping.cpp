@@ -249,7 +249,11 @@ class Regrouping {
       menu_line.addons.push_back(copy);
       for (std::size_t part = 0; part < candidate.line.addons.size(); ++part) {
         const LineData& addon = candidate.line.addons[part];
-        const double taken = std::min(placed, addon.qnt - candidate.used[part]);
+        // The placement that uses the line up takes the rest of its add-ons too, or what is
+        // more than one a unit would be lost.
+        const double rest = addon.qnt - candidate.used[part];
+        const double taken =
+            IsNonZeroAmount(candidate.left() - placed) ? std::min(placed, rest) : rest;
         if (taken <= 1e-6) continue;
         LineData addon_copy = addon;
         addon_copy.qnt = taken;
