@@ -1,0 +1,95 @@
+// Regrouping a banquet table of 200 lines into menus, against drawing those lines in the request
+// screen's list: a request that regroups must not keep the waiter waiting much longer than the
+// screen takes to show its result.
+
+#include <memory>
+
+#include "figure.h"
+#include "screen/display.h"
+#include "screen/widgets.h"
+#include "service/lines/menu_regrouping.h"
+#include "service/tables/mesa.h"
+#include "tabledb/dictionary/catalogue.h"
+
+namespace {
+
+constexpr int kMenu = 40;
+constexpr int kStarter = 20;
+constexpr int kMain = 21;
+constexpr int kDrink = 30;
+constexpr int kWine = 31;
+constexpr int kCoffee = 32;
+
+void AddProduct(int code, double price) {
+  gtrlmart.Insert({.code = code,
+                   .order_code = code,
+                   .short_name = "P" + std::to_string(code),
+                   .price1 = price,
+                   .forsale = true});
+}
+
+LinhaDetalhe Line(int product, double price, int employee) {
+  LinhaDetalhe line = LinhaDetalhe::CreateForProduct(product, 1, price, employee);
+  line.operation = 1;
+  line.operation_time = "21:00";
+  return line;
+}
+
+// Forty menus of which only the starter has been ordered yet, and what the guests asked for
+// besides: mains, drinks and coffees, ordered by eight waiters.
+ListaDetalhe Banquet() {
+  AddProduct(kStarter, 4.00);
+  AddProduct(kMain, 12.00);
+  AddProduct(kDrink, 2.50);
+  AddProduct(kWine, 4.00);
+  AddProduct(kCoffee, 1.20);
+  AddProduct(kMenu, 18.00);
+  const std::initializer_list<std::pair<int, std::pair<int, double>>> rows = {
+      {1, {kStarter, 0}}, {2, {kMain, 0}}, {3, {kDrink, 0}}, {3, {kWine, 1.00}}};
+  for (const auto& [position, choice] : rows) {
+    gtrlprom.Insert({.menu_code = kMenu,
+                     .product_pos = position,
+                     .product_code = choice.first,
+                     .cost = choice.second});
+  }
+  ListaDetalhe lines;
+  for (int guest = 0; guest < 40; ++guest) {
+    LinhaDetalhe menu = Line(kMenu, 14.00, guest % 8);
+    menu.promotion = 1;
+    LineData starter = Line(kStarter, 4.00, guest % 8).data();
+    starter.promotion = 1;
+    menu.addons.push_back(starter);
+    lines.lines.push_back(std::move(menu));
+  }
+  const int others[] = {kMain, kDrink, kWine, kCoffee};
+  for (int line = 0; line < 160; ++line) {
+    const int product = others[line % 4];
+    lines.lines.push_back(Line(product, gtrlmart.FindByKey(product)->price1, line % 8));
+  }
+  return lines;
+}
+
+const Figure kRegroup("regroup_200", AtMost(5), [] {
+  const ListaDetalhe banquet = Banquet();
+  auto table = std::make_unique<Mesa>();
+  table->state.number = 5;
+  const Mesa& mesa = AddMesa(std::move(table));
+  Window window({-1, -3, 73, 60}, {});
+  Lista shown(window, {0, 0, 42, 60}, "Lines");
+  window.show();
+  ListaDetalhe regrouped = banquet;
+  RegroupMenusAndPromotions(regrouped, &mesa);
+  return TimeRatio(
+      [&] {
+        ListaDetalhe lines = banquet;
+        RegroupMenusAndPromotions(lines, &mesa);
+        benchmark::DoNotOptimize(lines.lines.data());
+      },
+      [&] {
+        regrouped.ShowInList(&shown, false, false);
+        InvalidateScreen();
+        UpdateScreen();
+      });
+});
+
+}  // namespace
