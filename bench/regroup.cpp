@@ -1,8 +1,10 @@
 // Regrouping a banquet table of 200 lines into menus, against drawing those lines in the request
 // screen's list: a request that regroups must not keep the waiter waiting much longer than the
-// screen takes to show its result.
+// screen takes to show its result. Where the list draws in under 2 ms, 60 draws are a tenth of a
+// second, about when a screen starts to feel stuck.
 
 #include <memory>
+#include <vector>
 
 #include "figure.h"
 #include "screen/display.h"
@@ -36,16 +38,23 @@ LinhaDetalhe Line(int product, double price, int employee) {
 }
 
 // Forty menus of which only the starter has been ordered yet, and what the guests asked for
-// besides: mains, drinks and coffees, ordered by eight waiters.
-ListaDetalhe Banquet() {
+// besides: mains, drinks and coffees, ordered by eight waiters. In the ambiguous menu the wine also
+// fits the second position, more cheaply, so that no first choice ends the search of the third.
+ListaDetalhe Banquet(bool ambiguous) {
   AddProduct(kStarter, 4.00);
   AddProduct(kMain, 12.00);
   AddProduct(kDrink, 2.50);
   AddProduct(kWine, 4.00);
   AddProduct(kCoffee, 1.20);
   AddProduct(kMenu, 18.00);
-  const std::initializer_list<std::pair<int, std::pair<int, double>>> rows = {
+  std::vector<std::pair<int, std::pair<int, double>>> rows = {
       {1, {kStarter, 0}}, {2, {kMain, 0}}, {3, {kDrink, 0}}, {3, {kWine, 1.00}}};
+  if (ambiguous)
+    rows = {{1, {kStarter, 0}},
+            {2, {kMain, 0}},
+            {2, {kWine, 0.50}},
+            {3, {kWine, 1.00}},
+            {3, {kCoffee, 0.20}}};
   for (const auto& [position, choice] : rows) {
     gtrlprom.Insert({.menu_code = kMenu,
                      .product_pos = position,
@@ -69,8 +78,8 @@ ListaDetalhe Banquet() {
   return lines;
 }
 
-const Figure kRegroup("regroup_200", AtMost(5), [] {
-  const ListaDetalhe banquet = Banquet();
+double RegroupAgainstDrawing(bool ambiguous) {
+  const ListaDetalhe banquet = Banquet(ambiguous);
   auto table = std::make_unique<Mesa>();
   table->state.number = 5;
   const Mesa& mesa = AddMesa(std::move(table));
@@ -90,6 +99,10 @@ const Figure kRegroup("regroup_200", AtMost(5), [] {
         InvalidateScreen();
         UpdateScreen();
       });
-});
+}
+
+const Figure kRegroup("regroup_200", AtMost(5), [] { return RegroupAgainstDrawing(false); });
+const Figure kRegroupAmbiguous("regroup_200_ambiguous", AtMost(60),
+                               [] { return RegroupAgainstDrawing(true); });
 
 }  // namespace

@@ -14,6 +14,10 @@ namespace {
 
 constexpr double kNoTotal = 1e9;
 constexpr double kNoArrangement = 9e8;
+// Positions tried before the search settles for the first acceptable candidate everywhere: a
+// banquet of menus whose products fit several positions would otherwise be tried in every
+// combination. Counted, not timed, so that every terminal regroups the same lines alike.
+constexpr long kSearchSteps = 2000;
 
 // The order of lines in the ordered sets: product, employee, price, then time.
 using LineKey = std::tuple<int, int, double, std::string>;
@@ -177,6 +181,7 @@ class Regrouping {
   }
 
   void FillPosition(int position, int menu, const PromoData& composition) {
+    ++steps_;
     if (position == composition.position_count()) {
       for (const Candidate& candidate : candidates_) {
         if (candidate.owner == menu && IsNonZeroAmount(candidate.left())) return;
@@ -214,7 +219,7 @@ class Regrouping {
         tried.push_back(key);
       }
       const bool acceptable = TryCandidate(position, menu, index, composition);
-      if (!exhaustive_ && acceptable) chosen = true;
+      if ((!exhaustive_ && acceptable) || steps_ > kSearchSteps) chosen = true;
     }
     if (!chosen) FillPosition(position + 1, menu, composition);
   }
@@ -424,6 +429,7 @@ class Regrouping {
   bool exhaustive_;
   std::vector<Candidate> candidates_;
   std::map<LineKey, std::vector<LinhaDetalhe>> kept_extras_;
+  long steps_ = 0;
   double best_total_ = kNoTotal;
   ListaDetalhe best_;
 };

@@ -101,32 +101,40 @@ TEST_F(Regrouping, TheCheaperPositionIsKeptForAProduct) {
 
 namespace {
 
-class Banquet : public CatalogueTest {};
+class Banquet : public CatalogueTest {
+ protected:
+  Banquet() {
+    Product(20, 4.00);
+    Product(21, 12.00);
+    Product(30, 2.50);
+    Product(31, 4.00);
+    Product(32, 1.20);
+  }
+  static ListaDetalhe Lines() {
+    ListaDetalhe lines;
+    for (int guest = 0; guest < 40; ++guest) {
+      LinhaDetalhe menu = Line(40, 1, 14.00);
+      menu.employee_code = guest % 8;
+      menu.promotion = 1;
+      LineData starter = Line(20, 1, 4.00).data();
+      starter.employee_code = guest % 8;
+      starter.promotion = 1;
+      menu.addons.push_back(starter);
+      lines.lines.push_back(std::move(menu));
+    }
+    const int others[] = {21, 30, 31, 32};
+    for (int line = 0; line < 160; ++line) {
+      LinhaDetalhe other = Line(others[line % 4], 1, gtrlmart.FindByKey(others[line % 4])->price1);
+      other.employee_code = line % 8;
+      lines.lines.push_back(std::move(other));
+    }
+    return lines;
+  }
+};
 
 TEST_F(Banquet, FortyMenusAreFilledFromTheOtherLines) {
-  Product(20, 4.00);
-  Product(21, 12.00);
-  Product(30, 2.50);
-  Product(31, 4.00);
-  Product(32, 1.20);
   Menu(40, 18.00, {{{20, 0}}, {{21, 0}}, {{30, 0}, {31, 1.00}}});
-  ListaDetalhe lines;
-  for (int guest = 0; guest < 40; ++guest) {
-    LinhaDetalhe menu = Line(40, 1, 14.00);
-    menu.employee_code = guest % 8;
-    menu.promotion = 1;
-    LineData starter = Line(20, 1, 4.00).data();
-    starter.employee_code = guest % 8;
-    starter.promotion = 1;
-    menu.addons.push_back(starter);
-    lines.lines.push_back(std::move(menu));
-  }
-  const int others[] = {21, 30, 31, 32};
-  for (int line = 0; line < 160; ++line) {
-    LinhaDetalhe other = Line(others[line % 4], 1, gtrlmart.FindByKey(others[line % 4])->price1);
-    other.employee_code = line % 8;
-    lines.lines.push_back(std::move(other));
-  }
+  ListaDetalhe lines = Lines();
   const double before = lines.TotalValue();
   RegroupMenusAndPromotions(lines, &Table(5));
   EXPECT_LT(lines.TotalValue(), before);
@@ -141,6 +149,22 @@ TEST_F(Banquet, FortyMenusAreFilledFromTheOtherLines) {
   // Every main and the drinks of the menus are in them; what is left costs what it did.
   EXPECT_LE(lines.TotalValue(), 40 * 18.00 + 40 * 4.00 + 40 * 1.20 + 1e-6);
   EXPECT_NEAR(lines.QuantityOfProduct(30) + lines.QuantityOfProduct(31), 80, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// The wine fits the second position more cheaply than the third, so no first choice ends the
+// search of the third: every menu doubles it, until the search settles.
+TEST_F(Banquet, MenusWhoseProductsFitSeveralPositionsAreStillFilled) {
+  Menu(40, 18.00, {{{20, 0}}, {{21, 0}, {31, 0.50}}, {{31, 1.00}, {32, 0.20}}});
+  ListaDetalhe lines = Lines();
+  const double before = lines.TotalValue();
+  RegroupMenusAndPromotions(lines, &Table(5));
+  EXPECT_LT(lines.TotalValue(), before);
+  EXPECT_NEAR(lines.QuantityOfProduct(40), 40, 1e-9);
+  EXPECT_NEAR(lines.QuantityOfProduct(31), 40, 1e-9);
 }
 
 }  // namespace
