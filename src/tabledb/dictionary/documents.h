@@ -47,7 +47,7 @@ struct DetailRow {
     (int,         operation_type,      N(3)),  // The kind in bits 0-3, a production macro above.
     (int,         abs_number,          N(9)),  // The request number.
     (int,         product_code,        N(6)),
-    (int,         order_code,          N(5)),
+    (int,         request_code,        N(5)),  // The line's order code.
     (std::string, description,         C(13)),
     (double,      qnt,                 N(6, 3)),
     (double,      base_price,          M(7, 4)),
