@@ -65,7 +65,8 @@ struct LineData {
 
   bool operator==(const LineData&) const = default;
 
-  // The packed form: 38 to 95 bytes, with a field left out wherever its value is the usual one.
+  // The packed form (PackedLineData): 38 to 95 bytes, with a field left out wherever its value is
+  // the usual one.
   void Pack(ByteWriter& out) const;
   // False when the bytes end before the record does; the record is then not to be used. The
   // description and order code come from the product table where the record left them out.

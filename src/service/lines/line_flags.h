@@ -11,7 +11,7 @@ enum class LineState : int {
   kNew = 0,  // Not yet registered on a table.
   kRegistered = 1,
   kServiceCharge = 2,       // Computed again by every total.
-  kAutomaticElsewhere = 3,  // An automatic product already registered on another table.
+  kAutomaticElsewhere = 3,  // Registered on another table already, while PAUTOR is set.
 };
 
 enum class ListFlag : std::int32_t {
@@ -19,7 +19,8 @@ enum class ListFlag : std::int32_t {
   kNoServiceCharge = 0x2,
 };
 
-// Each relaxes one condition of the strictest rule, which is none of them.
+// Each relaxes one condition of the strictest rule, which is none of them. A request merges the
+// table's lines with the flags of the setting MERGE_TABLE.
 enum class MergeFlag : std::int32_t {
   kAnyEmployee = 0x0001,
   kAnySource = 0x0002,

@@ -31,15 +31,15 @@ std::vector<int> SizeLevels(const LinhaDetalhe& line) {
   return levels;
 }
 
-// The size-level tree of a composed merge: node 0 is the root, without a record.
-struct CompNode {
+// A node of the size-level tree of a composed merge; node 0 is the root, without a record.
+struct comp_tree {
   LineData line;
   std::vector<int> children;
   int parent = -1;
   int level = -1;
 };
 
-void WriteDepthFirst(const std::vector<CompNode>& tree, int node, std::vector<LineData>& out) {
+void WriteDepthFirst(const std::vector<comp_tree>& tree, int node, std::vector<LineData>& out) {
   for (const int child : tree[node].children) {
     out.push_back(tree[child].line);
     WriteDepthFirst(tree, child, out);
@@ -194,7 +194,7 @@ bool LinhaDetalhe::MergeComposed(const LinhaDetalhe& other) {
   levels.insert(levels.end(), other_levels.begin() + shorter, other_levels.end());
   if (!levels.empty() && levels.front() == SizeOf(line.product_code)) return false;
 
-  std::vector<CompNode> tree(1);
+  std::vector<comp_tree> tree(1);
   int current = 0;
   auto lay = [&](const LineData& record) {
     const int level =

@@ -32,6 +32,8 @@ struct LinhaDetalhe : LineData {
 
   bool operator==(const LinhaDetalhe&) const = default;
 
+  LinhaDetalhe Clone() const { return *this; }
+
   // Description and order code from the product: "Invalid" and 0 for an unknown one.
   static LinhaDetalhe CreateForProduct(int product_code, double quantity, double unit_price,
                                        int employee_code);
@@ -86,6 +88,10 @@ struct LinhaDetalhe : LineData {
 
   void ShowOnCustomerDisplay(const Mesa* table) const;
 
+  // The macro number of a zero-price macro product's line, with the printing zone its group is
+  // limited to (0 for none); -1 for any other line (production_macros.cpp).
+  int MacroNumber(int* zone = nullptr) const;
+
   // Merging (line_matching.cpp). MergeData is weighted by quantity; a price, discount or offer
   // that both records hold already stays as it is. MergeIfEqual is true when this line absorbed
   // `other`, which the caller then drops; else nothing changed.
@@ -110,12 +116,14 @@ struct LinhaDetalhe : LineData {
   void RepriceMenu(int price_index);
   void RepriceToTable(int employee, const Mesa& table);
 
-  // False, and nothing written, for a line of more than 255 add-ons.
+  // The packed form (PackedLine): the add-on count, the state byte, the consultation numbers, then
+  // the line's PackedLineData and each add-on's. False, and nothing written, for a line of more
+  // than 255 add-ons.
   [[nodiscard]] bool Pack(ByteWriter& out) const;
   [[nodiscard]] bool Unpack(ByteReader& in);
   std::size_t PackedSize() const;
 
-  // Adds "main" and one "addon" element under `parent`.
+  // The tree-document form (LinhaDetalheSml): "main" and one "addon" element under `parent`.
   void ToSml(SMLnode& parent) const;
   void FromSml(const SMLnode& row);
 };
@@ -125,7 +133,3 @@ int WarehouseForZone(int area, int printing_zone);
 // The add-on product of the main product's size, following the half-dose links; the add-on product
 // itself when the chain ends, loops or meets an unknown product.
 int AddonVariantForSize(int addon_product, int main_product);
-
-// The macro number of a zero-price macro product's line, with the printing zone its group is
-// limited to (0 for none); -1 for any other line.
-int MacroNumberOf(const LineData& line, int* zone = nullptr);

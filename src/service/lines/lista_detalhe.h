@@ -78,8 +78,8 @@ class ListaDetalhe {
   // Pieces of one unit, and of a twentieth of a weighed product when `weighed` is set.
   void SplitIntoUnits(bool weighed);
 
-  // The packed form: a count with the flags in its top byte, then the lines. False, with nothing
-  // written, when a line has too many add-ons or the list too many lines.
+  // The packed form (PackedLineList): a count with the flags in its top byte, then the lines.
+  // False, with nothing written, when a line has too many add-ons or the list too many lines.
   [[nodiscard]] bool Serialize(ByteWriter& out) const;
   // False, with the list empty, when the bytes are not a whole list.
   [[nodiscard]] bool Deserialize(ByteReader& in);

@@ -155,7 +155,7 @@ std::optional<int> ListaDetalhe::AddProduct(int product_code, double quantity, d
       LinhaDetalhe::CreateForProduct(product_code, quantity, unit_price, employee_code);
   if (description) line.description = description->substr(0, kDescriptionSize - 1);
   if (selected) line.operation = lines[*selected].operation;
-  if (const int macro = MacroNumberOf(line); macro >= 0) line.operation = macro << kMacroShift;
+  if (const int macro = line.MacroNumber(); macro >= 0) line.operation = macro << kMacroShift;
 
   if (merge) {
     std::optional<int> absorbing;

@@ -37,6 +37,11 @@ PromoData LoadComposition(int menu_code, int area) {
 
 int AreaOf(const Mesa* table) { return table ? table->area() : 0; }
 
+// The result lines of one key, by their place in the list.
+struct LinhaDetalheGrouped {
+  std::vector<int> lines;
+};
+
 struct Candidate {
   double assigned = 0;  // Placed in menus.
   int owner = -1;       // The menu line the candidate came from, -1 for a free line.
@@ -357,14 +362,14 @@ class Regrouping {
   // no longer exists, as filling a menu changes its price, go to the last line of the same menu
   // product, of the same employee and time where there is one.
   void ReattachFreeAddons() {
-    std::map<LineKey, std::vector<int>> groups;
+    std::map<LineKey, LinhaDetalheGrouped> groups;
     for (int index = 0; index < list_.size(); ++index) {
-      groups[KeyOf(list_.lines[index])].push_back(index);
+      groups[KeyOf(list_.lines[index])].lines.push_back(index);
     }
     for (auto& [key, kept] : kept_extras_) {
       const auto group = groups.find(key);
       if (group != groups.end()) {
-        const std::vector<int>& members = group->second;
+        const std::vector<int>& members = group->second.lines;
         for (std::size_t member = 0; member + 1 < members.size() && !kept.empty(); ++member) {
           LinhaDetalhe& line = list_.lines[members[member]];
           LinhaDetalhe& source = kept.front();

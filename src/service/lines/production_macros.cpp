@@ -13,7 +13,8 @@ std::vector<ParamRow> MacroRows() { return gtrltprm.RowsWithKey(std::string(para
 
 }  // namespace
 
-int MacroNumberOf(const LineData& line, int* zone) {
+int LinhaDetalhe::MacroNumber(int* zone) const {
+  const LineData& line = *this;
   if (IsNonZeroAmount(line.base_price)) return -1;
   const std::string product = Format("%d", line.product_code);
   for (const ParamRow& row : MacroRows()) {

@@ -80,9 +80,9 @@ TEST_F(CodeLists, MacroLinesAreFollowedByTheirGroup) {
   EXPECT_TRUE(gtrltprm.Insert(
       {.param_type = "MACR", .code = "3", .description = "80", .param_value = 80, .text = "0"}));
   LinhaDetalhe macro = Line(80, 1, 0);
-  EXPECT_EQ(MacroNumberOf(macro), 3);
+  EXPECT_EQ(macro.MacroNumber(), 3);
   macro.base_price = 1;
-  EXPECT_EQ(MacroNumberOf(macro), -1);
+  EXPECT_EQ(macro.MacroNumber(), -1);
 
   LinhaDetalhe member = Line(kFirst, 1, 6.00);
   member.operation = MakeOperation(LineKind::kSale, 3);
