@@ -7,10 +7,7 @@
 #include "service/happy_hour.h"
 #include "service/request_screen.h"
 #include "service/table_map_screen.h"
-#include "service/table_quantities.h"
 #include "service/tables/mesa.h"
-
-std::optional<double> QuantityOfProductOnTable(int, int) { return std::nullopt; }
 
 void TableMapMode() { ShowWarningDialog("Not available"); }
 void RequestsMode() { ShowWarningDialog("Not available"); }

@@ -2,6 +2,7 @@
 
 #include "catalogue_fixture.h"
 #include "core/country.h"
+#include "core/settings.h"
 #include "support/temporary_site.h"
 #include "tabledb/config_keys.h"
 
@@ -97,6 +98,42 @@ TEST_F(ComputedLines, ServiceChargeBaseFollowsTheCountry) {
   EXPECT_NEAR(ChargeBaseOf(line), 10.00 / 1.23, 1e-9);
   CountryMask = Flags<CountryFeature>(CountryFeature::kServiceChargeBeforeDiscounts);
   EXPECT_NEAR(ChargeBaseOf(line), 12.30, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+class TimeProduct : public CatalogueTest {};
+
+TEST_F(TimeProduct, StartedPeriodsBetweenTheTwoLinesAreCharged) {
+  ProgramSettings.SetString("TimeProduct", "501,502,15");
+  Product(501, 3.00);
+  Product(502, 0);
+  Mesa& table = Table(5);
+  LinhaDetalhe start = Line(501, 1, 3.00, 5);
+  start.operation_time = "23:50";
+  table.lines = List({start});
+  table.UpdateTimeProduct();
+  EXPECT_EQ(table.lines.lines[0].qnt, 0);  // Not ended yet.
+  LinhaDetalhe end = Line(502, 1, 0, 5);
+  end.operation_time = "00:20";
+  table.lines.lines.push_back(end);
+  table.UpdateTimeProduct();
+  EXPECT_EQ(table.lines.lines[0].qnt, 2);
+  EXPECT_NEAR(table.opening.total, 6.00, 1e-9);  // The total follows at once.
+  table.lines.lines[1].operation_time = "23:50";
+  table.UpdateTimeProduct();
+  EXPECT_EQ(table.lines.lines[0].qnt, 1);
+}
+
+TEST_F(TimeProduct, AnUnusableSettingSwitchesItOff) {
+  ProgramSettings.SetString("TimeProduct", "501,502,0");
+  Product(501, 3.00);
+  Mesa& table = Table(5);
+  table.lines = List({Line(501, 1, 3.00, 5)});
+  table.UpdateTimeProduct();
+  EXPECT_EQ(table.lines.lines[0].qnt, 1);
 }
 
 }  // namespace
