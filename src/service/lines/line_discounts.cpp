@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backoffice/catalogue/product_utilities.h"
 #include "backoffice/catalogue/promo_data.h"
 #include "backoffice/params/param_table.h"
 #include "core/money.h"
@@ -71,16 +72,6 @@ double PerUnitWithin(double amount, double quantity, double price) {
   return per_unit >= price ? per_unit : price;
 }
 
-double PriceField(const ProductRow& product, int field) {
-  switch (field) {
-    case 1: return product.price1;
-    case 2: return product.price2;
-    case 3: return product.price3;
-    case 4: return product.price4;
-    default: return product.price5;
-  }
-}
-
 double RateOf(const Rates& rates, int product_code) {
   const auto product = gtrlmart.FindByKey(product_code);
   const int group = product ? product->discount_group : 0;
@@ -129,7 +120,7 @@ bool LinhaDetalhe::ApplyDiscountRates(const Rates& rates, int price_choice) {
     if (price_choice >= 1 && price_choice <= 5 && part.promotion == 0) {
       const auto product = gtrlmart.FindByKey(part.product_code);
       if (product && !product->change_sale_price) {
-        part.base_price = PriceField(*product, price_choice);
+        part.base_price = GetProductPrice(part.product_code, price_choice - 1);
       }
     }
     const double rate = promotion != 0 ? menu_rate : RateOf(rates, part.product_code);
@@ -163,7 +154,7 @@ void LinhaDetalhe::RepriceMenu(int price_index) {
   PromoData composition;
   composition.area = table_record ? table_record->area() : 0;
   const bool loaded = composition.Load(product_code, false) == 0;
-  base_price = PriceField(*menu, price_index + 1);
+  base_price = GetProductPrice(product_code, price_index);
   discount = 0;
   for (LineData& component : addons) {
     if (component.promotion == 0) continue;
@@ -176,8 +167,7 @@ void LinhaDetalhe::RepriceMenu(int price_index) {
     }
     base_price += extra > 1e8 ? 0 : extra;
     if (component.promotion < 2) {
-      const auto product = gtrlmart.FindByKey(component.product_code);
-      component.base_price = product ? PriceField(*product, price_index + 1) : 0;
+      component.base_price = GetProductPrice(component.product_code, price_index);
       component.discount = 0;
     }
     base_price -= component.base_price;

@@ -33,16 +33,6 @@ int SizeOf(int product_code) {
   return product ? product->product_size : -1;
 }
 
-double PriceField(const ProductRow& product, int choice) {
-  switch (choice) {
-    case 1: return product.price1;
-    case 2: return product.price2;
-    case 3: return product.price3;
-    case 4: return product.price4;
-    default: return product.price5;
-  }
-}
-
 // The add-on at `index` takes more of the product when it is the same order, undiscounted.
 bool TakesMore(const LineData& addon, int product_code, int employee_code, double unit_price) {
   return addon.product_code == product_code && addon.employee_code == employee_code &&
@@ -205,7 +195,7 @@ std::optional<int> LinhaDetalhe::AddAddon(int product, double quantity, double u
     unit_price = table->ProductPrice(employee, variant);
   }
   if (price_choice >= 1 && price_choice <= 5 && variant_product) {
-    unit_price = PriceField(*variant_product, price_choice);
+    unit_price = GetProductPrice(variant, price_choice - 1);
   }
   product = variant;
 

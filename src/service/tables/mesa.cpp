@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "backoffice/catalogue/product_utilities.h"
 #include "backoffice/params/param_table.h"
 #include "core/format.h"
 #include "core/money.h"
@@ -18,16 +19,6 @@ std::vector<std::unique_ptr<Mesa>>& Tables() {
 auto PlaceOf(int number) {
   return std::lower_bound(Tables().begin(), Tables().end(), number,
                           [](const auto& table, int wanted) { return table->number() < wanted; });
-}
-
-double PriceOfLevel(const ProductRow& product, int level) {
-  switch (std::clamp(level, 0, 4)) {
-    case 0: return product.price1;
-    case 1: return product.price2;
-    case 2: return product.price3;
-    case 3: return product.price4;
-    default: return product.price5;
-  }
 }
 
 double TaxRateOfCode(int code) {
@@ -54,17 +45,17 @@ double Mesa::ProductPrice(int employee_code, int product_code) const {
   if (!product) return 0;
   if (self_consumption) {
     if (const auto level = SelfConsumptionPriceLevel(*this, employee_code)) {
-      return PriceOfLevel(*product, *level);
+      return GetProductPrice(product_code, *level);
     }
   }
   if (IsAreaInAnyHappyHour(area())) {
     const int happy_hour = AreaHappyHourNumber(area());
     if (gtrltaut.ExistsByKey(-happy_hour, product_code)) {
-      return PriceOfLevel(*product, HappyHourPriceIndex(area(), happy_hour));
+      return GetProductPrice(product_code, HappyHourPriceIndex(area(), happy_hour));
     }
   }
   const AreaRow row = Area();
-  const double price = PriceOfLevel(*product, PriceLevel());
+  const double price = GetProductPrice(product_code, PriceLevel());
   if (row.mloc_autf.Has(AreaOption::kVatNotIncluded)) {
     return RoundMoneyAmount(price * (100 + TaxRateOfCode(TaxCodeOf(&*product, row))) * 0.01);
   }
