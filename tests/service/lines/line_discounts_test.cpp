@@ -86,3 +86,32 @@ TEST_F(Discounts, RepricingKeepsFullOffersAndFreeLinesFree) {
 }
 
 }  // namespace
+
+namespace {
+
+class MenuPrices : public CatalogueTest {};
+
+TEST_F(MenuPrices, AClientsPriceTypeRepricesAMenuAndItsComponents) {
+  for (const auto& [code, second_price] : {std::pair{20, 7.00}, {30, 3.00}}) {
+    ProductRow product = Product(code, code == 20 ? 6.00 : 2.50);
+    product.price2 = second_price;
+    Save(product);
+  }
+  Menu(40, 9.00, {{{20, 0}}, {{30, 0.50}}});
+  ProductRow menu_product = gtrlmart.RowOrEmpty(40);
+  menu_product.price2 = 11.00;
+  Save(menu_product);
+  LinhaDetalhe menu = Line(40, 1, 9.00 - 6.00 - 2.50 + 0.50);
+  menu.promotion = 1;
+  for (const int component : {20, 30}) {
+    LineData part = Line(component, 1, gtrlmart.RowOrEmpty(component).price1).data();
+    part.promotion = 1;
+    menu.addons.push_back(part);
+  }
+  EXPECT_NEAR(menu.NetValueWithAddons(), 9.50, 1e-9);
+  EXPECT_TRUE(menu.ApplyDiscountRates({}, 2));
+  EXPECT_EQ(menu.addons[0].base_price, 7.00);
+  EXPECT_NEAR(menu.NetValueWithAddons(), 11.50, 1e-9);
+}
+
+}  // namespace
