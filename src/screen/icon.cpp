@@ -59,8 +59,10 @@ char32_t IconCodePoint(Icon icon) {
       {Icon::kTelephone, 0xE0B0},        // call
       {Icon::kStatistics, 0xE26B},       // bar_chart
       {Icon::kEdit, 0xE3C9},             // edit
+      {Icon::kApiDevice, 0xE86F},        // code
       {Icon::kSwitchedOff, 0xE51F},      // sensors_off
       {Icon::kByCode, 0xE0BC},           // dialpad
+      {Icon::kKeyReader, 0xE0DA},        // vpn_key
       {Icon::kTableMap, 0xEAC6},         // table_restaurant
       {Icon::kPlugIns, 0xE87B},          // extension
       {Icon::kMenu, 0xE561},             // restaurant_menu

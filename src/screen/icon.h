@@ -61,8 +61,10 @@ enum class Icon {
   kTelephone = 91,
   kStatistics = 95,
   kEdit = 98,
+  kApiDevice = 99,
   kSwitchedOff = 101,
   kByCode = 124,
+  kKeyReader = 126,
 
   // No table stores these.
   kTableMap = 200,

@@ -23,15 +23,15 @@ struct Sent {
 class DeviceMessages : public DeviceSite {
  protected:
   DeviceMessages() {
-    SetDeviceNetSend([this](int destination, ByteSpan body) {
+    SetDeviceNetwork({.send = [this](int destination, ByteSpan body) {
       sent.push_back({destination, Bytes(body.begin(), body.end())});
       return true;
-    });
+    }});
     WriteDeviceConfig({"[CONNECTIONS]", "", "[01010001]", "DEV_ID=0x01010001", "NAME=Kitchen",
                        "POSTO=1", "", "[01010005]", "DEV_ID=0x01010001", "NAME=Bar", "POSTO=2", "",
                        "[01010006]", "DEV_ID=0x01010001", "NAME=Nowhere", ""});
   }
-  ~DeviceMessages() override { SetDeviceNetSend({}); }
+  ~DeviceMessages() override { SetDeviceNetwork({}); }
 
   std::shared_ptr<ProbeDriver> Probe(std::uint32_t id) const {
     return std::dynamic_pointer_cast<ProbeDriver>(FindRunningDevice(id));

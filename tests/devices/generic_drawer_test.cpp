@@ -15,16 +15,16 @@ using testing::IsEmpty;
 class GenericDrawer : public DeviceSite {
  protected:
   GenericDrawer() {
-    SetDeviceNetSend([this](int destination, ByteSpan body) {
+    SetDeviceNetwork({.send = [this](int destination, ByteSpan body) {
       reports.push_back({destination, body[1]});
       return true;
-    });
+    }});
     pipe->provider = printer;
     pipe->consumer = drawer;
     printer_end.emplace(pipe, DeviceLink::Side::kProvider);
     drawer->inputs().emplace_back(std::in_place, pipe, DeviceLink::Side::kConsumer);
   }
-  ~GenericDrawer() override { SetDeviceNetSend({}); }
+  ~GenericDrawer() override { SetDeviceNetwork({}); }
 
   void Configure(int terminal, int invert, int poll) {
     DriverInfo info;
