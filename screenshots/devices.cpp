@@ -1,0 +1,62 @@
+// The device configuration and the settings of its devices.
+
+#include "core/sml.h"
+#include "devices/attachment_table.h"
+#include "devices/device_config.h"
+#include "devices/device_configuration_screen.h"
+#include "devices/device_driver.h"
+#include "devices/device_settings_form.h"
+#include "devices/driver_type.h"
+#include "screenshot.h"
+#include "tabledb/dictionary/site.h"
+
+namespace {
+
+// A bar with a receipt printer on a serial line, its drawer, and a kitchen printer on the network.
+void ShowSampleDevices() {
+  for (std::uint32_t type : {kSerialPortType, kSocketPortType, kGenericPrinterType}) {
+    if (!FindDriverType(type)) ExchangeDriver(type, MakeDriver<DeviceDriver>);
+  }
+  (void)gtrltpos.Insert(TerminalRow{.mpos_codg = 1, .mpos_nome = "Bar"});
+  (void)gtrltpos.Insert(TerminalRow{.mpos_codg = 2, .mpos_nome = "Terrace"});
+  const auto add = [](std::uint32_t id, std::uint32_t type, std::string_view name) {
+    DriverInfo record = NewDeviceRecord(id, type, 1);
+    record.SetText(kDeviceNameKey, name);
+    ConfiguredDevices().push_back(std::make_shared<DriverInfo>(record));
+  };
+  add(0x06020001, kSerialPortType, "Counter line");
+  add(0x01010001, kGenericPrinterType, "Receipts");
+  add(0x07010001, kGenericDrawerType, "Till drawer");
+  add(0x06060001, kSocketPortType, "Kitchen network");
+  add(0x01010002, kGenericPrinterType, "Kitchen");
+  AddConnection({1, 0x06020001, 1, 0x01010001});
+  AddConnection({1, 0x01010001, 1, 0x07010001});
+  AddConnection({1, 0x06060001, 1, 0x01010002});
+}
+
+const Screenshot kConfiguration("device-configuration", [] {
+  ShowSampleDevices();
+  ShowDeviceConfiguration();
+});
+const Screenshot kTypes("device-types", [] {
+  ShowSampleDevices();
+  ChooseDeviceType(kTopLevelParent, 0);
+});
+const Screenshot kDrawer("device-drawer", [] {
+  ShowSampleDevices();
+  ConfigureDeviceSettings(kGenericDrawerType, *FindDeviceInfo(0x07010001));
+});
+const Screenshot kName("device-name", [] {
+  ShowSampleDevices();
+  ConfigureDeviceSettings(kSerialPortType, *FindDeviceInfo(0x06020001));
+});
+const Screenshot kPresets("device-presets", [] {
+  ShowSampleDevices();
+  SMLnode presets;
+  (void)presets.ParseString(
+      "<root><dev01010001><cfg><name>ESC/POS 80 mm</name></cfg><cfg><name>ESC/POS 58 mm</name>"
+      "</cfg></dev01010001></root>");
+  SelectNamedConfiguration(1, FindDeviceInfo(0x01010001), presets);
+});
+
+}  // namespace
