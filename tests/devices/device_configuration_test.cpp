@@ -2,12 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include "core/file.h"
 #include "device_site.h"
 #include "devices/attachment_table.h"
 #include "devices/device_config.h"
 #include "devices/device_drivers.h"
 #include "devices/driver_type.h"
 #include "screen/widgets/lista.h"
+#include "support/paths.h"
 #include "tabledb/dictionary/site.h"
 
 namespace {
@@ -197,6 +199,42 @@ TEST_F(DeviceConfiguration, APresetOfATypeSetsItsParamsAsTheyStand) {
   ApplyPreset(*printers->Child(0), *kitchen);
   EXPECT_EQ(kitchen->GetText("SPEC8"), "0A");
   EXPECT_EQ(kitchen->GetText("CODEPAGE"), "cp858");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DeviceConfiguration, TheShippedPresetsSetUpAnEscPosPrinterWithItsDrawer) {
+  const StandInDriver parallel = ProbeType(kParallelPortType);
+  site.Write("config/device.cfg",
+             *ReadWholeFile(SourceFolder() + "/assets/starter/config/device.cfg"));
+  const SMLnode presets = LoadPresets();
+
+  const SMLnode* printers = PresetsOfType(presets, kGenericPrinterType);
+  ASSERT_NE(printers, nullptr);
+  DriverInfo receipt;
+  ApplyPreset(*printers->Child(0), receipt);
+  // A new printer sends nothing of its own: the preset gives line feed, cut and code page.
+  EXPECT_EQ(receipt.GetText("SPEC8"), "0A");
+  EXPECT_EQ(receipt.GetText("SPEC14"), "1D564103");
+  EXPECT_EQ(receipt.GetText("CODEPAGE"), "858");
+
+  const SMLnode* terminals = PresetsOfType(presets, 0);
+  ASSERT_NE(terminals, nullptr);
+  const SMLnode* usb = nullptr;
+  for (const SMLnode& preset : *terminals) {
+    if (preset.GetText("name").find("USB") != std::string::npos) usb = &preset;
+  }
+  ASSERT_NE(usb, nullptr);
+  ASSERT_TRUE(gtrltpos.Insert(TerminalRow{.mpos_codg = 3, .mpos_nome = "Door"}));
+  ImportSetup(3, *usb);
+  Lista list;
+  FillDeviceList(list, 3);
+  EXPECT_THAT(Texts(list), ElementsAre("@.Door", "\t@LParallel Port", "\t\t@FGeneric Printer",
+                                       "\t\t\t@OGeneric Drawer", "\t\t\t[empty]", "\t\t\t[empty]"));
+  const std::uint32_t port = static_cast<std::uint32_t>(list.items()[1].code);
+  EXPECT_EQ(FindDeviceInfo(port)->GetText("DEV"), "/dev/usb/lp0");
 }
 
 }  // namespace
