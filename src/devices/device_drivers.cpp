@@ -124,6 +124,13 @@ void AddTree(int depth, std::vector<std::string>& lines, const DriverInfo& recor
   }
 }
 
+// A driver whose operation is still running somewhere up the stack lives until it returns; its
+// links and pipes go with it.
+void FreeRunningDrivers() {
+  framework.running.clear();
+  framework.pipes.clear();
+}
+
 }  // namespace
 
 const std::vector<std::shared_ptr<DeviceDriver>>& RunningDrivers() { return framework.running; }
@@ -158,7 +165,7 @@ void InitDeviceDrivers() {
 
 bool DriversCommunicationProcess() {
   std::optional<std::uint8_t> event;
-  const int activity = platform::PollDriverStateFlag() ? 1 : 0;
+  const int activity = platform::OsPollDriverStateFlag() ? 1 : 0;
   if (activity != last_activity) {
     last_activity = activity;
     event = activity == 1 ? kDeviceEventOn : kDeviceEventOff;
@@ -203,10 +210,7 @@ void CloseDeviceDrivers() {
       driver->outputs().clear();
     }
   }
-  // A driver whose operation is still running somewhere up the stack lives until it returns;
-  // its links and pipes go with it.
-  framework.running.clear();
-  framework.pipes.clear();
+  FreeRunningDrivers();
   framework.poll_task.Remove();
 }
 

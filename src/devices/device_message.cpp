@@ -110,23 +110,25 @@ Bytes DeviceSetInfoMessage(const DriverInfo& info) {
   return message.Take();
 }
 
-void SendDeviceInfoToServer(const DriverInfo& info) {
-  SendDeviceNetMessage(kEveryTerminal, DeviceSetInfoMessage(info));
+void DriverInfo::SendToServer() const {
+  SendDeviceNetMessage(kEveryTerminal, DeviceSetInfoMessage(*this));
 }
 
-void LoadDriverInfoFromMessage(ByteSpan body, DriverInfo& info) {
+void SendDeviceInfoToServer(const DriverInfo& info) { info.SendToServer(); }
+
+void DriverInfo::LoadFromMessage(ByteSpan body) {
   ByteReader reader(body);
   reader.Skip(kMessageHeader);
   const std::string section = reader.FixedText(kSectionField);
   if (!reader.ok()) return;
-  info.Clear();
-  info.set_section(section);
+  Clear();
+  set_section(section);
   while (reader.remaining() >= kPropertyRecord) {
     DeviceProperty property;
     property.name = reader.FixedText(kNameField);
     property.text = reader.FixedText(kTextField);
     property.value = reader.I32();
-    info.Append(std::move(property));
+    Append(std::move(property));
   }
 }
 
@@ -137,7 +139,7 @@ void HandleDeviceSetInfo(ByteSpan body) {
   if (!reader.ok() || body.size() < kMessageHeader + kSectionField) return;
   DriverInfo* info = FindDeviceInfo(instance_id);
   if (!info) return;
-  LoadDriverInfoFromMessage(body, *info);
+  info->LoadFromMessage(body);
   if (const std::shared_ptr<DeviceDriver> driver = FindRunningDevice(instance_id)) {
     driver->SetParameters(*info);
   }

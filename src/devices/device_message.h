@@ -37,9 +37,6 @@ void HandleInitDeviceDrivers(ByteSpan body);
 // DEVICE_SET_INFO to every terminal, this one included, which stores the settings.
 void SendDeviceInfoToServer(const DriverInfo& info);
 Bytes DeviceSetInfoMessage(const DriverInfo& info);
-// Replaces the record's section name and properties by those of a DEVICE_SET_INFO body. A
-// trailing partial record is ignored.
-void LoadDriverInfoFromMessage(ByteSpan body, DriverInfo& info);
 
 // Makes every terminal reload the device configuration and restart its drivers.
 void SendInitDeviceDrivers();

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bytes.h"
+
 class File;
 
 // One setting. The integer always follows the text it was read from.
@@ -67,6 +69,12 @@ class DriverInfo {
   [[nodiscard]] bool ReadSection(File& file, std::string& line);
   // Appends the section's lines, each ended by CR LF, and an empty line.
   void WriteSection(std::string& text) const;
+
+  // Sends the record to every terminal, this one included, as DEVICE_SET_INFO.
+  void SendToServer() const;
+  // Replaces the section name and the properties by those of a DEVICE_SET_INFO body. A trailing
+  // partial record is ignored.
+  void LoadFromMessage(ByteSpan body);
 
   bool operator==(const DriverInfo&) const = default;
 

@@ -73,7 +73,7 @@ constexpr TypeRow kTypeRows[] = {
 
 // Every row, registered or not, in table order. Built on first use, so that registrations made
 // while the program's objects are constructed find it whatever their order.
-std::vector<DriverType>& Table() {
+std::vector<DriverType>& DriverTypeTable() {
   static std::vector<DriverType> table = [] {
     std::vector<DriverType> rows;
     for (const TypeRow& row : kTypeRows) {
@@ -85,7 +85,7 @@ std::vector<DriverType>& Table() {
 }
 
 DriverType* FindRow(std::uint32_t code) {
-  for (DriverType& row : Table()) {
+  for (DriverType& row : DriverTypeTable()) {
     if (row.code == code) return &row;
   }
   return nullptr;
@@ -118,7 +118,7 @@ const DriverType* FindDriverType(std::uint32_t code) {
 }
 
 const DriverType* DriverTypeAt(std::size_t n) {
-  for (const DriverType& row : Table()) {
+  for (const DriverType& row : DriverTypeTable()) {
     if (row.create && n-- == 0) return &row;
   }
   return nullptr;
@@ -130,7 +130,7 @@ std::unique_ptr<DeviceDriver> CreateDriver(std::uint32_t code) {
 }
 
 std::uint32_t MaxInstanceNumber(std::uint32_t code) {
-  for (const DriverType& row : Table()) {
+  for (const DriverType& row : DriverTypeTable()) {
     if (DeviceKindBits(row.code) == DeviceKindBits(code)) return row.highest;
   }
   return 0;

@@ -2,6 +2,6 @@
 
 namespace platform {
 
-bool PollDriverStateFlag() { return true; }
+bool OsPollDriverStateFlag() { return true; }
 
 }  // namespace platform

@@ -4,6 +4,6 @@ namespace platform {
 
 // Whether the devices should be active: on a terminal that has no power-saving state of its own,
 // always.
-bool PollDriverStateFlag();
+bool OsPollDriverStateFlag();
 
 }  // namespace platform
