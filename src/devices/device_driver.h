@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/scheduler.h"
 #include "devices/device_pipe.h"
 #include "devices/driver_info.h"
 
@@ -144,3 +145,19 @@ class DriverHandle {
  private:
   std::weak_ptr<Driver> driver_;
 };
+
+// A scheduler task of a driver, kept as one of its members: it goes when the driver goes, and the
+// driver lives for as long as the task's step runs, whatever that step waits for.
+//
+//   retry_ = MakeDriverTask(*this, "Socket port retry", &Device06060001::Retry, 500);
+template <typename Driver>
+SchedulerTask MakeDriverTask(Driver& driver, std::string name, bool (Driver::*step)(),
+                             int period_ms = 0) {
+  return SchedulerTask(
+      std::move(name),
+      [handle = DriverHandle<Driver>(driver), step] {
+        const std::shared_ptr<Driver> alive = handle.Lock();
+        return alive && ((*alive).*step)();
+      },
+      {}, period_ms);
+}

@@ -244,3 +244,47 @@ TEST_F(DeviceDrivers, AReloadInsideADriversOwnOperationLeavesItWholeUntilItRetur
 }
 
 }  // namespace
+
+namespace {
+
+int reloads = 0;
+
+// A driver whose own task reloads the configuration once, which deletes the driver under it.
+class SelfReloadingDriver : public ProbeDriver {
+ public:
+  void Start() override {
+    task_ = MakeDriverTask(*this, "Reloading", &SelfReloadingDriver::Step, 10);
+  }
+  bool Step() {
+    ++steps;
+    if (reloads++ == 0) InitDeviceDrivers();
+    settings.SetText("NAME", "after the reload");
+    return true;
+  }
+  int steps = 0;
+
+ private:
+  SchedulerTask task_;
+};
+
+TEST_F(DeviceDrivers, ADriversOwnTaskMayOutliveNothingOfItEvenWhenItReloads) {
+  int created = 0;
+  const StandInDriver display = StandInDriver(0x01020004, [&created] {
+    ++created;
+    return std::make_unique<SelfReloadingDriver>();
+  });
+  WriteDeviceConfig(
+      {"[CONNECTIONS]", "", "[01020001]", "DEV_ID=0x01020004", "NAME=Display", "POSTO=1", ""});
+  InitDeviceDrivers();
+  DriverHandle<> first(*FindRunningDevice(0x01020001));
+
+  clock.RunForMs(100);
+
+  EXPECT_FALSE(first.alive());
+  EXPECT_EQ(created, 2);
+  const auto second = std::dynamic_pointer_cast<SelfReloadingDriver>(FindRunningDevice(0x01020001));
+  ASSERT_NE(second, nullptr);
+  EXPECT_GE(second->steps, 5);
+}
+
+}  // namespace
