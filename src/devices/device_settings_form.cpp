@@ -115,10 +115,10 @@ void EnableDependents(const std::vector<Field>& fields) {
 }  // namespace
 
 bool RunDeviceSettingsForm(std::string_view title, std::span<const DeviceSetting> settings,
-                           DriverInfo& info) {
+                           DriverInfo& info, CellPoint corner) {
   int height = 1 + kTextRows;
   for (const DeviceSetting& setting : settings) height += RowsOf(setting.kind);
-  Window window({18, 4, kFormWidth, height + kButtonRows + 1}, title);
+  Window window({corner.x, corner.y, kFormWidth, height + kButtonRows + 1}, title);
   TextBox& name = window.Add<TextBox>(
       CellSpan{1, 1, kFieldWidth}, TranslateText("Name"),
       TextBoxOptions{.max_length = kNameLength, .text = info.GetText(kDeviceNameKey)});
@@ -143,7 +143,7 @@ bool RunDeviceSettingsForm(std::string_view title, std::span<const DeviceSetting
 }
 
 bool EditDeviceName(DriverInfo& info, std::string_view title) {
-  return RunDeviceSettingsForm(title, {}, info);
+  return RunDeviceSettingsForm(title, {}, info, {15, 10});
 }
 
 void ConfigureDeviceSettings(std::uint32_t type, DriverInfo& info) {

@@ -9,10 +9,11 @@
 
 #include "devices/device_settings.h"
 #include "devices/driver_info.h"
+#include "screen/geometry.h"
 
 // A window titled `title` with "Name" and a field per key. OK stores them all; true then.
 bool RunDeviceSettingsForm(std::string_view title, std::span<const DeviceSetting> settings,
-                           DriverInfo& info);
+                           DriverInfo& info, CellPoint corner = {18, 12});
 // The name alone.
 bool EditDeviceName(DriverInfo& info, std::string_view title);
 // The type's own dialog, or its form, or the name dialog titled with the type's display name.

@@ -6,6 +6,7 @@
 #include "devices/device_config.h"
 #include "devices/device_drivers.h"
 #include "devices/device_network.h"
+#include "screen/grob.h"
 #include "support/operator.h"
 
 namespace {
@@ -28,6 +29,9 @@ class DeviceConfigurationScreen : public DeviceSite {
 TEST_F(DeviceConfigurationScreen, ATreeBuiltHereIsSavedAndEveryTerminalRestartsItsDrivers) {
   Operator person([] { ShowDeviceConfiguration(); });
   ASSERT_EQ(person.Title(), "Device Configuration");
+  // Without a preset file there is nothing to fill in automatically.
+  ASSERT_NE(person.Find("Auto"), nullptr);
+  EXPECT_FALSE(person.Find("Auto")->enabled());
 
   person.Press("Add").Choose("Serial Port").Press("OK");
   person.Choose("[empty]").Press("Add").Choose("Generic Printer").Press("OK");

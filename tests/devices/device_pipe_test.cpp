@@ -123,4 +123,21 @@ TEST_F(DevicePipe, TheDetailedLogDumpsDataButNotWhereACardReaderHangsBelow) {
   EXPECT_THAT(DeviceLog(), Not(Contains(HasSubstr("54 52 41 43 4B"))));
 }
 
+TEST_F(DevicePipe, PaymentTerminalsAndThePasscodeFiscalPrinterKeepTheirBytesOutOfTheLog) {
+  const struct {
+    std::uint32_t type;
+    int family;
+    bool secret;
+  } cases[] = {{0x0B030001, 0, true},
+               {kLegalPrinterType, kLegalPrinterFamilyWithPasscode, true},
+               {kLegalPrinterType, 1, false},
+               {kGenericPrinterType, 0, false}};
+  for (const auto& c : cases) {
+    auto device = std::make_shared<ProbeDriver>();
+    device->dev_id = c.type;
+    device->settings.SetInt("PRINTERTYPE", c.family);
+    EXPECT_EQ(PipeCarriesSecrets(nullptr, device.get()), c.secret) << std::hex << c.type;
+  }
+}
+
 }  // namespace
