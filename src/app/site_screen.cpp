@@ -54,10 +54,8 @@ void StartGraphics() {
   if (const int port = VncPortFromSettings(); port != 0) VncServerStart(port);
 }
 
-void ShowBufferedErrorMessages() {
-  ShowBufferedMessages();
-  StartBufferedDialogs();
-}
+// They show as soon as the first screen waits: a terminal without anybody at it must not stop here.
+void ShowBufferedErrorMessages() { StartBufferedDialogs(); }
 
 void WaitForKeysReleased() { WaitInputReleased(kKeyReleasePatienceMs); }
 
