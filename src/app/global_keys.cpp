@@ -1,20 +1,19 @@
 #include "app/global_keys.h"
 
 #include "backoffice/touch_calibration_screen.h"
-#include "network/ping_test_window.h"
+#include "network/ping_test_screen.h"
 #include "screen/window_stack.h"
 
 namespace {
 
 constexpr KeyCode kMaintenance = key::kCtrl | key::kAlt | key::kShift;
 constexpr KeyCode kCalibrationKey = kMaintenance + 46;  // C
-constexpr KeyCode PingTestKey = kMaintenance + 20;      // T
 
 }  // namespace
 
 std::function<void()> HandleGlobalInput(KeyEvent key) {
   if (key.code == kCalibrationKey) return RunTouchCalibration;
-  if (key.code == PingTestKey) return PingTestWindow;
+  if (key.code == kPingTestKey) return PingTestWindow;
   return {};
 }
 

@@ -12,10 +12,8 @@
 #include "network/named_counters.h"
 #include "network/network_startup.h"
 #include "network/ping_test.h"
-#include "network/ping_test_screen.h"
 #include "network/terminal_network.h"
 #include "network/wait_for_terminals_screen.h"
-#include "screen/window_stack.h"
 #include "tabledb/association_ranking.h"
 #include "tabledb/replication.h"
 #include "tabledb/shared_values.h"
@@ -91,20 +89,10 @@ void SetReplication() {
   };
 }
 
-// The maintenance key opens the ping test from any window.
-void AddPingTestKey() {
-  auto previous = window_hooks.global_key;
-  window_hooks.global_key = [previous](KeyEvent key) -> std::function<void()> {
-    if (key.code == kPingTestKey) return PingTestWindow;
-    return previous ? previous(key) : nullptr;
-  };
-}
-
 }  // namespace
 
 void JoinTerminalNetwork() {
   SetHandlers();
-  AddPingTestKey();
   const std::string server = ProgramSettings.GetString("SERVER");
   if (!server.empty()) SetServerAddress(server);
   StartTerminalNetwork();

@@ -79,7 +79,7 @@ TEST_F(ModeLoop, EachModeHasItsInactivityTimeAndTheDrawerBarItsPanel) {
   EXPECT_TRUE(waiter.Shows("Not available"));
   waiter.Press("OK");
   // The maintenance keys work from the login too.
-  waiter.PressKey(key::kCtrl | key::kAlt | key::kShift | 20);
+  waiter.PressKey(key::kCtrl | key::kAlt | key::kShift | 46);
   EXPECT_TRUE(waiter.Shows("Not available"));
   waiter.Press("OK");
   waiter.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/format.h"
+#include "support/free_net.h"
 #include "support/paths.h"
 #include "support/running_program.h"
 #include "support/temporary_site.h"
@@ -28,7 +29,7 @@ TEST(HostWindow, ClicksAndKeysWorkTheRealProgram) {
   setenv("DISPLAY", display.name().c_str(), 1);
   unsetenv("VNCServer");
 
-  RunningProgram program(site, {"1"});
+  RunningProgram program(site, {"1", FreeNetText()});
   ASSERT_TRUE(program.WaitForLine("Startup complete")) << program.output();
   const std::string work = Format(
       "timeout 20 xdotool search --sync --name '^Gastrel$' windowfocus --sync mousemove --window "

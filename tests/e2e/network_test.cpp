@@ -33,10 +33,12 @@ class NetworkedSite : public testing::Test {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(site_path());
     EXPECT_TRUE(RegisterTableDictionary());
-    EXPECT_TRUE(gtrltpos.Insert(
+    // The starter site has terminals 2 and 3 already.
+    EXPECT_TRUE(gtrltpos.InsertOrUpdate(
         {.mpos_codg = 2, .mpos_nome = "Bar", .mpos_tipo = TerminalRole::kImportant}));
     for (int terminal = 3; terminal <= 6; ++terminal) {
-      EXPECT_TRUE(gtrltpos.Insert({.mpos_codg = terminal, .mpos_tipo = TerminalRole::kSecondary}));
+      EXPECT_TRUE(
+          gtrltpos.InsertOrUpdate({.mpos_codg = terminal, .mpos_tipo = TerminalRole::kSecondary}));
     }
     EXPECT_TRUE(gtrltpos.Save());
     EXPECT_TRUE(CheckpointJournal());

@@ -23,6 +23,7 @@
 #include "core/text.h"
 #include "platform/process.h"
 #include "platform/socket.h"
+#include "support/free_net.h"
 #include "support/paths.h"
 #include "support/rfb_viewer.h"
 #include "support/running_program.h"
@@ -131,7 +132,7 @@ class RemoteScreen : public testing::Test {
 };
 
 TEST_F(RemoteScreen, OutsideViewersLogInSeeTheScreenAndPressAButton) {
-  RunningProgram program(site(), {"1"});
+  RunningProgram program(site(), {"1", FreeNetText()});
   ASSERT_TRUE(program.WaitForLine("Startup complete")) << program.output();
 
   // The same pixels as the screen: the clock may turn between two captures, so one outside capture
