@@ -142,8 +142,9 @@ TEST_F(RemoteScreen, OutsideViewersLogInSeeTheScreenAndPressAButton) {
   Bytes frame;
   for (int attempt = 0; attempt < 3 && !outside; ++attempt) {
     frame = ScriptedCapture();
-    ASSERT_TRUE(
-        RunWithPassword({"gvnccapture", "-q", Format("localhost:%d", display_), png}, password_));
+    ASSERT_TRUE(RunWithPassword({"timeout", "--foreground", "30", "gvnccapture", "-q",
+                                 Format("localhost:%d", display_), png},
+                                password_));
     if (ScriptedCapture() == frame) outside = ReadPng(png);
   }
   ASSERT_TRUE(outside);
