@@ -10,6 +10,7 @@
 #include "screen/host_screen.h"
 #include "screen/input.h"
 #include "screen/message_dialog.h"
+#include "screen/picture_container.h"
 #include "screen/screen_saver.h"
 #include "screen/splash.h"
 #include "screen/theme.h"
@@ -55,6 +56,14 @@ void StartGraphics() {
 }
 
 // They show as soon as the first screen waits: a terminal without anybody at it must not stop here.
+void LoadProductImages() {
+  ProductPictures().Clear();
+  TableMapPictures().Clear();
+  const int products = ProductPictures().LoadFolder("files/images");
+  const int areas = TableMapPictures().LoadFolder("files/timages");
+  LogMessage(LogClass::kFlow, 2, "%d product and %d table-map pictures", products, areas);
+}
+
 void ShowBufferedErrorMessages() { StartBufferedDialogs(); }
 
 void WaitForKeysReleased() { WaitInputReleased(kKeyReleasePatienceMs); }

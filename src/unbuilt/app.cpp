@@ -12,7 +12,6 @@ void CreateSensorsInfrastructure() {}
 void InitSimulation() {}
 void InitExternalModules() {}
 void InitExternalNetworks() {}
-void LoadProductImages() {}
 void ChooseMainLanguageIfUnset() {}
 void StartHttpServer() {}
 void RunSetupWizardIfRequested() {}

@@ -3,7 +3,6 @@
 #include "backoffice/catalogue/exclusions_screen.h"
 #include "backoffice/catalogue/image_selection_dialog.h"
 #include "backoffice/catalogue/product_button_face.h"
-#include "backoffice/catalogue/product_pictures.h"
 #include "backoffice/documents/attributes_screen.h"
 #include "backoffice/documents/doc_series_dialog.h"
 #include "backoffice/documents/document_attributes.h"
@@ -16,6 +15,7 @@
 #include "backoffice/payment/payment_methods_screen.h"
 #include "core/country.h"
 #include "core/settings.h"
+#include "screen/picture_container.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "site_fixture.h"
@@ -450,7 +450,7 @@ TEST_F(PointsWindow, OkStoresTheSchemeAndCancelNothing) {
 }
 
 TEST_F(ProductButtons, CaptionRequestCodeColourAndPicture) {
-  ProductPictures().push_back({"soup", gtrl_bitmap(4, 4)});
+  ProductPictures().Add("soup", gtrl_bitmap(4, 4));
   ProductRow soup;
   soup.code = 1;
   soup.order_code = 12;
@@ -462,13 +462,13 @@ TEST_F(ProductButtons, CaptionRequestCodeColourAndPicture) {
   EXPECT_EQ(button.face().colour, 40);
   SetProductButtonFace(button, soup, false);
   EXPECT_EQ(button.caption(), "Green\\soup");
-  EXPECT_EQ(GetPictureByName("Soup"), &ProductPictures()[0].picture);
-  EXPECT_EQ(GetPictureByName("bread"), nullptr);
+  EXPECT_EQ(button.image(), ProductPictures().Find("Soup"));
+  EXPECT_NE(button.image(), nullptr);
 }
 
 TEST_F(ProductButtons, ThePictureIsChosenByName) {
-  ProductPictures().push_back({"bread", gtrl_bitmap(4, 4)});
-  ProductPictures().push_back({"soup", gtrl_bitmap(4, 4)});
+  ProductPictures().Add("bread", gtrl_bitmap(4, 4));
+  ProductPictures().Add("soup", gtrl_bitmap(4, 4));
   std::string name = "SOUP";
   {
     Operator manager([&] { ImageSelectionDialog(name); });

@@ -1,8 +1,8 @@
 #include "backoffice/catalogue/image_selection_dialog.h"
 
-#include "backoffice/catalogue/product_pictures.h"
 #include "core/text.h"
 #include "core/translation.h"
+#include "screen/picture_container.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 
@@ -22,7 +22,7 @@ void ImageSelectionDialog(std::string& name) {
   window.Add<CancelButton>({23, 23}, kCancel);
   window.Add<OkButton>({34, 23}, kOk);
   pictures.AddItem(TranslateText("(None)\apicture"), kNoPicture);
-  const std::vector<ProductPicture>& all = ProductPictures();
+  const std::vector<TPicContainer::Entry>& all = ProductPictures().entries();
   for (std::size_t i = 0; i < all.size(); ++i) {
     pictures.AddItem(all[i].name, static_cast<CommandCode>(i));
     if (EqualsIgnoringCase(all[i].name, name)) pictures.SelectCode(static_cast<CommandCode>(i));

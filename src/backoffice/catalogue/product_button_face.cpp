@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "backoffice/catalogue/product_pictures.h"
 #include "backoffice/catalogue/product_utilities.h"
 #include "core/format.h"
 #include "core/text.h"
+#include "screen/picture_container.h"
 #include "screen/widgets/botao.h"
 #include "service/table_quantities.h"
 
@@ -40,7 +40,7 @@ void SetProductButtonFace(Botao& button, const ProductRow& product, bool show_re
   } else {
     caption.resize(std::min(caption.size(), kCaptionLength));
   }
-  button.SetImage(GetPictureByName(name.picture));
+  button.SetImage(ProductPictures().Find(name.picture));
   button.SetColour({Icon::kNone, product.button_color});
   button.SetCaption(caption);
 }

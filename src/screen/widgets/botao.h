@@ -35,6 +35,7 @@ class Botao : public Grob {
   bool down() const { return down_; }
   ButtonFace face() const { return face_; }
   Flags<ButtonMode> mode() const { return mode_; }
+  const gtrl_bitmap* image() const { return image_; }
 
   CommandCode Press() override;
   std::string ShownText() const override;
