@@ -4,7 +4,6 @@
 #include "core/log.h"
 #include "core/scheduler.h"
 
-void InitPrinters() {}
 void CreateTables() {}
 void CheckKeyboardConfig() {}
 void CheckAutomaticStartup() {}

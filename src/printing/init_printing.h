@@ -1,0 +1,5 @@
+#pragma once
+
+// The start-up step "init printers": the document templates, the printer logos, the current
+// date record and the spool counter, in this order.
+void InitPrinting();

@@ -1,0 +1,34 @@
+#pragma once
+
+// How a finished print job reaches its printer: redirection, the print audit and the spool.
+
+#include <cstdint>
+
+#include "printing/print_job.h"
+
+struct DocumentPrintRecord;
+class DriverInfo;
+
+// Printers are the device instances kPrinterKind + number.
+inline constexpr std::uint32_t PrinterInstance(int printer) {
+  return 0x01010000u | (static_cast<std::uint32_t>(printer) & 0xffffu);
+}
+
+// The counter of this terminal from which spool sequences are made.
+extern std::int32_t SpoolCounter;
+// At start: one past the highest sequence of this terminal's spool files, halved.
+void FindNextSpoolNumber();
+// The sequence of the next spooled job, terminal * 1000 + an even number below 1000; 0 while the
+// key DISKPR is off.
+int NextSpoolSequence();
+
+// One step: 0 for a printer switched off (STATUS 1) or number 0, REDIREC for one redirected
+// (STATUS 3), else the number itself.
+int GetPrinterRedirect(int printer);
+// The printer that finally receives the number's jobs; 0 for none. A cycle of redirections ends
+// at the printer where it closes.
+int ResolvePrinterRedirection(int printer);
+
+// The print audit lines of the CONTROL log.
+void LogPrintAudit(const PrintJob& job, int printer_used, int printer_asked,
+                   const DocumentPrintRecord* record, const DriverInfo* settings);

@@ -1,0 +1,99 @@
+#include "printing/print_job_send.h"
+
+#include <gmock/gmock.h>
+
+#include "core/file.h"
+#include "core/settings.h"
+#include "devices/device_config.h"
+#include "printing/print_job_checksum.h"
+#include "support/temporary_site.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+class PrintJobSend : public testing::Test {
+ protected:
+  // Printers 1 to 5; printer 3 redirected to 5 and 5 back to 3; printer 4 switched off.
+  PrintJobSend() {
+    ApplyTerminalSettings(1);
+    site.Write("files/data/gtrldrvs.win",
+               "[CONNECTIONS]\r\n\r\n"
+               "[01010001]\r\nDEV_ID=0x01010001\r\nNAME=Bar\r\nPOSTO=1\r\n\r\n"
+               "[01010002]\r\nDEV_ID=0x01010001\r\nNAME=Kitchen\r\nSTATUS=3\r\nREDIREC=1\r\n\r\n"
+               "[01010003]\r\nDEV_ID=0x01010001\r\nSTATUS=3\r\nREDIREC=5\r\n\r\n"
+               "[01010004]\r\nDEV_ID=0x01010001\r\nSTATUS=1\r\n\r\n"
+               "[01010005]\r\nDEV_ID=0x01010001\r\nSTATUS=3\r\nREDIREC=3\r\n\r\n");
+    EXPECT_TRUE(LoadDeviceConfig());
+    FindNextSpoolNumber();
+  }
+
+  TemporarySite site;
+};
+
+TEST_F(PrintJobSend, WritesTheSpoolFileOfTheJob) {
+  PrintJob job;
+  job.AddCode(PrintJobCode::kStartDocument);
+  job.AddLine("AB");
+  job.AddCode(PrintJobCode::kEndDocument);
+  job.Send(1, nullptr);
+
+  const std::string file = site.Read("temp/i0101002.000");
+  ASSERT_EQ(file.size(), 41u);
+  const Bytes bytes(file.begin(), file.end());
+  EXPECT_THAT(Bytes(bytes.begin() + 21, bytes.end() - 4),
+              ElementsAre(0x04, 0x00, 0x8C, 0x81, 0x85, 0x83, 0x05, 0x00, 0x00, 0x02, 0x41, 0x42,
+                          0x87, 0x01, 0x00, 0x8D));
+  const Bytes checksum = ByteWriter().U32(PrintJobChecksum(ByteSpan(bytes).first(37))).Take();
+  EXPECT_THAT(Bytes(bytes.end() - 4, bytes.end()), ElementsAreArray(checksum));
+  // The job keeps its own sequence, and names the printer that took it.
+  EXPECT_EQ(job.settings.spool_sequence, 0);
+  EXPECT_EQ(job.settings.printer, 1);
+
+  // The next start goes on after the highest sequence on disk.
+  SpoolCounter = 77;
+  FindNextSpoolNumber();
+  EXPECT_EQ(SpoolCounter, 2);
+}
+
+TEST_F(PrintJobSend, FollowsRedirectionsAndEndsACycle) {
+  EXPECT_EQ(ResolvePrinterRedirection(2), 1);
+  EXPECT_EQ(ResolvePrinterRedirection(4), 0);
+  EXPECT_EQ(ResolvePrinterRedirection(3), 3);
+  EXPECT_EQ(ResolvePrinterRedirection(9), 9);
+  EXPECT_EQ(GetPrinterRedirect(0), 0);
+
+  PrintJob job;
+  job.AddLine("Soup");
+  job.Send(2, nullptr);
+  EXPECT_TRUE(site.Has("temp/i0101002.000"));
+  job.Send(4, nullptr);  // Switched off: nothing is sent.
+  job.Send(9, nullptr);  // No such printer.
+  EXPECT_EQ(NetListDirectory("temp\\i*.000").size(), 1u);
+}
+
+TEST_F(PrintJobSend, MakesEvenSequencesBehindTheTerminalOrNoneWithoutTheSpool) {
+  ApplyTerminalSettings(2);
+  SpoolCounter = 500;
+  EXPECT_EQ(NextSpoolSequence(), 2000);
+  EXPECT_EQ(NextSpoolSequence(), 2002);
+
+  site.Write("temp/i0102998.000", "");
+  site.Write("temp/i0301042.000", "");  // Another terminal's.
+  SpoolCounter = 1;
+  FindNextSpoolNumber();
+  // After counter digits 998 the sequences begin again at 000.
+  EXPECT_EQ(SpoolCounter, 500);
+}
+
+TEST_F(PrintJobSend, WritesNoSpoolFileWhenTheReceivingTerminalDoesOrTheSpoolIsOff) {
+  PrintJob job;
+  job.AddLine("Soup");
+  ProgramSettings.SetInt("LURVEX", 1);
+  job.Send(1, nullptr);
+  ProgramSettings.SetInt("LURVEX", 0);
+  EXPECT_TRUE(NetListDirectory("temp\\i*.000").empty());
+}
+
+}  // namespace
