@@ -80,7 +80,8 @@ TEST_F(DeviceConfiguration, TheListShowsEachTreeWithItsEmptySlots) {
 TEST_F(DeviceConfiguration, EachSlotOffersOnlyTheTypesThatMayHangThere) {
   EXPECT_THAT(AllowedTypes(kGenericPrinterType, 1), ElementsAre(kGenericDrawerType));
   EXPECT_THAT(AllowedTypes(kGenericPrinterType, 2), IsEmpty());  // The display is not built.
-  EXPECT_THAT(AllowedTypes(kTopLevelParent, 0), ElementsAre(kSerialPortType, kSocketPortType));
+  EXPECT_THAT(AllowedTypes(kTopLevelParent, 0),
+              ElementsAre(kSerialPortType, kSocketPortType, kScreenPrinterType));
   EXPECT_TRUE(IsTopLevelType(kNulPortType));
   EXPECT_TRUE(IsTopLevelType(kScreenPrinterType));
   EXPECT_FALSE(IsTopLevelType(kGenericPrinterType));
