@@ -14,6 +14,7 @@
 #include "network/ping_test.h"
 #include "network/terminal_network.h"
 #include "network/wait_for_terminals_screen.h"
+#include "printing/printer_error.h"
 #include "tabledb/association_ranking.h"
 #include "tabledb/replication.h"
 #include "tabledb/shared_values.h"
@@ -38,6 +39,8 @@ void ApplyTransaction(const NetMessage& message) {
 }
 
 void SetHandlers() {
+  SetNetHandler(kErrorInPrinter,
+                [](const NetMessage& message) { HandlePrinterError(message.body); });
   SetNetHandler(kRequestLock, HandleRequestLock);
   SetNetHandler(kReleaseLock, HandleReleaseLock);
   SetNetHandler(kAcceptLock, HandleAcceptLock);

@@ -4,6 +4,7 @@
 
 #include "core/error_queue.h"
 #include "core/translation.h"
+#include "network/terminal_network.h"
 
 namespace {
 
@@ -59,5 +60,5 @@ void HandlePrinterError(ByteSpan message) {
 void SendPrinterError(const PrinterErrorReport& report) {
   const Bytes message = EncodePrinterError(report);
   HandlePrinterError(message);
-  SendToOtherTerminals(message);
+  NetSendMessage(kToAllButSource, message);
 }

@@ -44,5 +44,3 @@ void HandlePrinterError(ByteSpan message);
 
 // Shows the report here and sends it to every other terminal.
 void SendPrinterError(const PrinterErrorReport& report);
-// Sends a message to every terminal but this one.
-void SendToOtherTerminals(ByteSpan message);
