@@ -81,7 +81,7 @@ void MakeSite(const std::string& path) {
   if (std::system(command.c_str()) != 0) throw std::runtime_error("new-site");
   std::filesystem::current_path(path);
   static_cast<void>(RegisterTableDictionary());
-  if (!gtrltpos.Insert({.mpos_codg = 2, .mpos_tipo = TerminalRole::kSecondary}) ||
+  if (!gtrltpos.InsertOrUpdate({.mpos_codg = 2, .mpos_tipo = TerminalRole::kSecondary}) ||
       !gtrltpos.Save() || !CheckpointJournal()) {
     throw std::runtime_error("terminal table");
   }
