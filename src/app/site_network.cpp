@@ -1,7 +1,9 @@
 // The steps of the start-up and the shutdown that join the terminal network, and the wiring of
 // every network message to the room that handles it.
 
+#include "app/site_network.h"
 #include "app/startup_steps.h"
+#include "core/file_store.h"
 #include "core/log.h"
 #include "core/settings.h"
 #include "network/dispatch.h"
@@ -12,6 +14,7 @@
 #include "network/named_counters.h"
 #include "network/network_startup.h"
 #include "network/ping_test.h"
+#include "network/remote_files.h"
 #include "network/terminal_network.h"
 #include "network/wait_for_terminals_screen.h"
 #include "printing/printer_error.h"
@@ -63,6 +66,7 @@ void SetHandlers() {
   SetNetHandler(kReplyHardware, HandleReplyHardware);
   SetNetHandler(kRequestPingTest, HandlePingTestRequest);
   SetNetHandler(kPingTestAcknowledge, HandlePingTestAck);
+  SetNetHandler(kLurvexPacket, HandleFileMessage);
   SetNetHandler(kBootloadRequest, [](const NetMessage&) {});
   SetNetHandler(kNetworkTransaction, ApplyTransaction);
   SetNetHandler(kScNewKnowledge,
@@ -119,4 +123,13 @@ void CheckNetworkTerminals() { WaitForTerminalsWindow(); }
 
 void WaitForNetworkQueue() { WaitNetworkQueueClear(); }
 
-void StopNetwork() { NetShutdown(); }
+void UseRemoteFiles() {
+  static const std::unique_ptr<FileStore> server_files = MakeRemoteFileStore();
+  UseServerFiles(server_files.get());
+}
+
+void StopNetwork() {
+  // From here on, what is still written is this machine's.
+  UseServerFiles(nullptr);
+  NetShutdown();
+}

@@ -9,3 +9,5 @@ void JoinTerminalNetwork();
 void WaitForImports();
 // The server's last imports, after which the clients may go on.
 void FinishServerImports();
+// A terminal in a folder of its own works on the server's files from here on.
+void UseRemoteFiles();

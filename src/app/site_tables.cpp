@@ -36,14 +36,18 @@ void CheckTerminalRow() {
 void OpenTerminalTables() {
   // On the server this first brings the files up to date with the journal.
   if (IsServerTerminal()) LogMessage(LogClass::kFlow, 1, "recovering lost transactions");
+  // A terminal with a folder of its own (LURVEX) finds its row in the server's files.
+  const bool remote = !IsServerTerminal() && ProgramSettings.GetInt("LURVEX") != 0;
   if (!RegisterTableDictionary()) LogMessage(LogClass::kFlow, 1, "A table could not be read whole");
-  CheckTerminalRow();
+  if (!remote) CheckTerminalRow();
   JoinTerminalNetwork();
+  if (remote) UseRemoteFiles();
   // What the server stored before it took this terminal in is in its files; what it stores from
   // now on comes as messages, which wait in the queue until the tables are read.
   if (!IsServerTerminal() && !OpenDictionaryTables()) {
     LogMessage(LogClass::kFlow, 1, "A table could not be read whole");
   }
+  if (remote) CheckTerminalRow();
   LoadSiteConfiguration();
   WatchStartupDefaults();
   WatchTerminalKeyMap();

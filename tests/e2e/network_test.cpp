@@ -85,6 +85,27 @@ TEST_F(NetworkedSite, AClientJoinsFromTheServersFolderOnly) {
   EXPECT_EQ(server.WaitForExit(), 1) << server.output();
 }
 
+TEST_F(NetworkedSite, ATerminalInAnEmptyFolderWorksOnTheServersFiles) {
+  RunningProgram server(site_path(), Arguments(1));
+  ASSERT_TRUE(server.WaitForLine("Loading files")) << server.output();
+  RunningProgram client(site_path(), Arguments(2));
+  ASSERT_TRUE(client.WaitForLine("Startup complete")) << client.output();
+
+  const std::string remote = folder_.path() / "remote";
+  // Only its settings and where its log goes.
+  folder_.Write("remote/gastrel.ini", "LURVEX=1\n");
+  folder_.Write("remote/log.ini", folder_.Read("site/log.ini"));
+  std::filesystem::create_directories(remote + "/log");
+  RunningProgram far(remote, Arguments(3));
+  ASSERT_TRUE(far.WaitForLine("Startup complete")) << far.output();
+  EXPECT_THAT(far.output(), testing::Not(HasSubstr("Invalid POSTO value")));
+  EXPECT_FALSE(std::filesystem::exists(remote + "/files/data/gtrltpos.000"));
+  EXPECT_FALSE(std::filesystem::exists(remote + "/config/signing-key.pem"));
+
+  far.Signal(SIGTERM);
+  EXPECT_EQ(far.WaitForExit(), 1) << far.output();
+}
+
 TEST_F(NetworkedSite, AClientStopsWhenTheServerIsGone) {
   RunningProgram server(site_path(), Arguments(1));
   ASSERT_TRUE(server.WaitForLine("Loading files")) << server.output();
