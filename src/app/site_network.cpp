@@ -121,7 +121,10 @@ void FinishServerImports() {
 
 void CheckNetworkTerminals() { WaitForTerminalsWindow(); }
 
-void WaitForNetworkQueue() { WaitNetworkQueueClear(); }
+void WaitForNetworkQueue() {
+  WaitNetworkQueueClear();
+  RegisterMessageTableCallback();
+}
 
 void UseRemoteFiles() {
   static const std::unique_ptr<FileStore> server_files = MakeRemoteFileStore();

@@ -57,7 +57,9 @@ bool SaveNamedCounters() {
   return NetRenameFile(DraftPath(), kNamedCountersFile);
 }
 
-void LoadNamedCounters() {
+void LoadNamedCounters() { LoadNamedCountersFile(); }
+
+void LoadNamedCountersFile() {
   SMLnode root;
   root.LoadFile(kNamedCountersFile);
   if (root.ChildCount() == 0) {

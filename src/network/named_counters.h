@@ -19,5 +19,7 @@ void HandleCounterV2Request(const NetMessage& message);
 
 // On the server at start-up. A file without counters falls back to the one being written.
 void LoadNamedCounters();
+// Reads files/data/counters.xml, or the one being written when it has no counters.
+void LoadNamedCountersFile();
 [[nodiscard]] bool SaveNamedCounters();
 const std::map<std::string, std::uint32_t>& NamedCounters();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "backoffice/maintenance_visit.h"
+#include "backoffice/site/startup_defaults.h"
 #include "core/clock.h"
 #include "core/error_queue.h"
 #include "core/file.h"
@@ -49,7 +51,7 @@ std::int32_t WriteNetCheck() {
   slot.I32(value);
   file.Seek(static_cast<std::int64_t>(POSTO) * 4);
   if (!file.is_open() || !file.Write(slot.bytes()) || !file.Commit()) {
-    FatalError(Format("could not write to file '%s'", "temp\\netcheck.000"));
+    FatalError("could not write to file 'temp\\netcheck.000'");
   }
   return value;
 }
@@ -84,7 +86,7 @@ Bytes UserMessage(std::string_view text) {
 const std::vector<int>& StartedClients() { return Clients(); }
 
 void StartTerminalNetwork() {
-  NetInit();
+  if (!NetInit()) FatalError("Unable to start Gastrel Net");
   queued_messages = SchedulerTask("Network high level message process", NetProcessQueuedMessages,
                                   TaskFlag::kIdle);
   SetWaitStartHook(NetProcessQueuedMessages);
@@ -170,6 +172,7 @@ void HandleClientTerminated(const NetMessage& message) {
 void HandleWarnShutdown(const NetMessage&) {
   SetShutdownWarned();
   LogMessage(LogClass::kNet, 2, "The day is closing: lost terminals are not reported");
+  if (IsConfigOn("MNTTOT") && StartupDefaults.maintenance_open) EndMaintenanceVisit();
 }
 
 void HandleAskServerTime(const NetMessage& message) {

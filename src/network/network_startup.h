@@ -19,6 +19,9 @@ void StartTerminalNetwork();
 // A client tells the server that it stops; then the network closes.
 void NetShutdown();
 
+// Watches the staff messages' table, once the start-up has emptied the network's queue.
+void RegisterMessageTableCallback();
+
 void SendClientStartup();
 void AskServerTime();
 

@@ -72,7 +72,7 @@ bool Queue(GastrelClient& client, const NetFramePtr& frame) {
 }
 
 // Sends as much as the socket takes. True when it did anything.
-bool SendSome(const ClientPtr& held) {
+bool NetSendFrameBytes(const ClientPtr& held) {
   // Held: a broken connection is forgotten, with its state, while this runs.
   const ClientPtr keep = held;
   GastrelClient& client = *keep;
@@ -90,7 +90,7 @@ bool SendSome(const ClientPtr& held) {
     if (transfer.status == platform::TransferStatus::kWouldBlock) {
       // The socket tells when it can take more.
       client.socket->SetWriteCallback([weak = std::weak_ptr(keep)](TcpClientSocket&) {
-        if (const ClientPtr client = weak.lock()) SendSome(client);
+        if (const ClientPtr client = weak.lock()) NetSendFrameBytes(client);
       });
       return worked;
     }
@@ -112,11 +112,11 @@ bool SendSome(const ClientPtr& held) {
 bool NetRoutingTask() {
   NetworkState& state = State();
   bool worked = false;
-  if (state.server) worked = SendSome(state.server);
+  if (state.server) worked = NetSendFrameBytes(state.server);
   // A copy: a send error closes its connection, which leaves the map.
   std::vector<ClientPtr> clients;
   for (const auto& [socket, client] : state.accepted) clients.push_back(client);
-  for (const ClientPtr& client : clients) worked |= SendSome(client);
+  for (const ClientPtr& client : clients) worked |= NetSendFrameBytes(client);
   return worked;
 }
 
@@ -187,7 +187,7 @@ void NetConnectionLost(TcpClientSocket&) {
   if (state.running && !IsProgramEnding()) FatalError("Connection to the server lost.");
 }
 
-void ProcessLocally(const NetFramePtr& frame) {
+void NetProcessLocalFrame(const NetFramePtr& frame) {
   LogNetFrame(3, "processing message", *frame);
   if (frame->type() == TypeByte(NetMessageType::kNetworkMessage)) {
     HandleConnectedMap(frame->body());
@@ -196,7 +196,7 @@ void ProcessLocally(const NetFramePtr& frame) {
   }
 }
 
-void StartServer() {
+bool StartServer() {
   NetworkState& state = State();
   ResetConnectedMap(true);
   state.listener = std::make_unique<TcpServerSocket>(
@@ -206,7 +206,9 @@ void StartServer() {
         if (found != State().accepted.end()) NetReceiveBytes(found->second, bytes);
       },
       NetOnConnectionClosed);
-  if (!NetSetListening(true)) FatalError(Format("unable to listen on port %d", NetPort()));
+  if (NetSetListening(true)) return true;
+  LogMessage(LogClass::kNet, 1, "Port %d cannot be listened on", NetPort());
+  return false;
 }
 
 void ConnectToServer() {
@@ -247,12 +249,12 @@ void NetRouteFrame(const NetFramePtr& frame) {
   const int me = POSTO;
   const int destination = frame->destination();
   if (destination == me) {
-    ProcessLocally(frame);
+    NetProcessLocalFrame(frame);
     return;
   }
   if (destination == kToEveryTerminal ||
       (destination == kToAllButSource && frame->source() != me)) {
-    ProcessLocally(frame);
+    NetProcessLocalFrame(frame);
   }
   NetworkState& state = State();
   if (IsServerTerminal()) {
@@ -270,14 +272,14 @@ void NetRouteFrame(const NetFramePtr& frame) {
   }
 }
 
-void NetInit() {
+bool NetInit() {
   NetworkState& state = State();
-  if (ProgramSettings.GetInt("DisableNet") != 0) return;
+  if (ProgramSettings.GetInt("DisableNet") != 0) return true;
   if (!UdpOpen(IsServerTerminal() ? NetworkNumber : -1)) FatalError("unable to start network");
   LogMessage(LogClass::kNet, 2, "Initializing Network: terminal %d, net number %d", POSTO,
              NetworkNumber);
   if (IsServerTerminal()) {
-    StartServer();
+    if (!StartServer()) return false;
   } else {
     ConnectToServer();
   }
@@ -285,6 +287,7 @@ void NetInit() {
                                 {TaskFlag::kUrgent, TaskFlag::kIdle}, kRoutingPeriodMs);
   StartTrafficIndicator();
   state.running = true;
+  return true;
 }
 
 void NetClose() {

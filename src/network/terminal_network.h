@@ -28,8 +28,9 @@ int NetSendMessage(int destination, ByteSpan body);
 void NetRouteFrame(const NetFramePtr& frame);
 
 // Starts the layer, unless the setting DisableNet is on; a client connects to the server first,
-// waiting for it without limit. Stops the program when the UDP socket cannot be opened.
-void NetInit();
+// waiting for it without limit. Stops the program when the UDP socket cannot be opened; false when
+// the server cannot listen.
+[[nodiscard]] bool NetInit();
 void NetClose();
 bool IsNetworkRunning();
 // On the server, opens or closes the listening socket; the connections stay.

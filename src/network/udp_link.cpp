@@ -49,22 +49,16 @@ void OnDiscovery(const platform::Endpoint& sender, ByteSpan datagram) {
 bool NetUdpReceiveTask() {
   bool worked = false;
   std::array<std::uint8_t, kWanMaxDatagramSize> buffer;
-  while (udp_socket) {
-    const std::optional<platform::Socket::Datagram> datagram = udp_socket.ReceiveFrom(buffer);
-    if (!datagram) break;
+  UdpAddress from;
+  while (const std::optional<std::size_t> size = UdpReceiveFrom(from, buffer)) {
     worked = true;
-    const ByteSpan bytes = ByteSpan(buffer).first(datagram->size);
-    LogMessage(LogClass::kNet, kAddressFormLogLevel, "  recvfrom addr %s:%d size %d",
-               DottedText(datagram->sender.address), datagram->sender.port, bytes.size());
-    if (IsLogging(LogClass::kNet, kHexDumpLevel)) LogHexDump(LogClass::kNet, kHexDumpLevel, bytes);
+    const ByteSpan bytes = ByteSpan(buffer).first(*size);
     ByteReader reader(bytes);
     if (bytes.size() >= 2 && bytes[0] == 0 && bytes[1] == 0) {
       LogMessage(LogClass::kNet, 3, "RECV size %d to WAN", bytes.size());
-      WanQueue().push_back({datagram->sender.address,
-                            static_cast<std::uint16_t>(datagram->sender.port),
-                            Bytes(bytes.begin(), bytes.end())});
+      WanQueue().push_back({from.address, from.port, Bytes(bytes.begin(), bytes.end())});
     } else if (reader.U32() == kDiscoveryMagic && reader.ok()) {
-      OnDiscovery(datagram->sender, bytes);
+      OnDiscovery({from.address, from.port}, bytes);
     }
   }
   return worked;
@@ -107,6 +101,19 @@ bool UdpSendTo(const UdpAddress& to, ByteSpan bytes) {
                to.port, bytes.size(), sent.count);
   }
   return sent.status == platform::TransferStatus::kDone && sent.count == bytes.size();
+}
+
+std::optional<std::size_t> UdpReceiveFrom(UdpAddress& from, std::span<std::uint8_t> buffer) {
+  if (!udp_socket) return std::nullopt;
+  const std::optional<platform::Socket::Datagram> datagram = udp_socket.ReceiveFrom(buffer);
+  if (!datagram) return std::nullopt;
+  from = {.port = static_cast<std::uint16_t>(datagram->sender.port),
+          .address = datagram->sender.address};
+  LogMessage(LogClass::kNet, kAddressFormLogLevel, "  recvfrom addr %s:%d size %d",
+             DottedText(from.address), from.port, datagram->size);
+  const ByteSpan bytes = ByteSpan(buffer).first(datagram->size);
+  if (IsLogging(LogClass::kNet, kHexDumpLevel)) LogHexDump(LogClass::kNet, kHexDumpLevel, bytes);
+  return datagram->size;
 }
 
 bool ResolveHostAddress(UdpAddress& address, std::string_view host) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/bytes.h"
@@ -23,6 +24,9 @@ bool UdpOpen(int net_number);
 void UdpClose();
 // True when every byte went.
 bool UdpSendTo(const UdpAddress& to, ByteSpan bytes);
+
+// The size of the datagram taken into the buffer, or empty when none waits.
+std::optional<std::size_t> UdpReceiveFrom(UdpAddress& from, std::span<std::uint8_t> buffer);
 
 // Fills the address of a dotted text or a host name; false when neither works.
 bool ResolveHostAddress(UdpAddress& address, std::string_view host);

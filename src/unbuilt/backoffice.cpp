@@ -8,6 +8,7 @@
 #include "backoffice/catalogue/product_file_screen.h"
 #include "backoffice/catalogue/products_in_automatic_screen.h"
 #include "backoffice/catalogue/promotions_screen.h"
+#include "backoffice/maintenance_visit.h"
 #include "backoffice/params/address_zones_screen.h"
 #include "backoffice/params/param_editors.h"
 #include "backoffice/params/tax_rates_screen.h"
@@ -64,3 +65,6 @@ ClientRow ApplyAssociateClient(const ClientRow& client) { return client; }
 
 // Without the system menu's information, a terminal has nothing to tell of its machine.
 std::vector<std::string> BuildSystemInfoText() { return {}; }
+
+// Without the maintenance visits' screen there is no visit to end, and no document to print.
+void EndMaintenanceVisit() {}
