@@ -153,3 +153,33 @@ TEST(TerminalNetwork, AnUnknownMessageIsReportedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TerminalNetwork, AfterTheDayCloseWarningALostTerminalStopsNobody) {
+  NetworkSite server(TerminalRole::kFundamental);
+  ScriptedTerminal two(2);
+  Join(two, 2);
+  two.Send(kToEveryTerminal, Bytes{TypeByte(kWarnShutdown)});
+  ASSERT_TRUE(WaitFor([] { return ShutdownWarned(); }));
+  two.Close();
+  ASSERT_TRUE(WaitFor([] { return !IsTerminalConnected(2); }));
+  server.clock.RunForMs(1000);
+  EXPECT_TRUE(IsNetworkRunning());
+  EXPECT_FALSE(TakeQueuedMessage());
+}
+
+TEST(TerminalNetwork, WithoutTheNetworkMessagesToThisTerminalStillArrive) {
+  const TemporarySite site;
+  const TestClock clock;
+  ProgramSettings.SetInt("DisableNet", 1);
+  JoinTerminalNetwork();
+  EXPECT_FALSE(IsNetworkRunning());
+  NetSendMessage(kToEveryTerminal, UserMessage("here"));
+  NetSendMessage(kToServer, UserMessage("here too"));
+  WaitNetworkQueueClear();
+  EXPECT_EQ(TakeQueuedMessage()->text, "here");
+  EXPECT_EQ(TakeQueuedMessage()->text, "here too");
+}
+
+}  // namespace
