@@ -34,12 +34,17 @@ std::string GlyphLine(std::uint32_t glyph, std::string_view text) {
   return "@" + std::string(1, static_cast<char>(glyph)) + std::string(text);
 }
 
-void StartDeviceTree(DeviceDriver& driver) {
+// A stored file may join devices in a loop; no sound tree is nearly this deep.
+constexpr int kMaxTreeDepth = 16;
+
+void StartDeviceTree(DeviceDriver& driver, int depth = 0) {
   const std::shared_ptr<DeviceDriver> keep = driver.shared_from_this();
   driver.Start();
+  if (depth >= kMaxTreeDepth) return;
   for (const std::optional<DeviceLink>& link : driver.outputs()) {
     if (!link) continue;
-    if (const std::shared_ptr<DeviceDriver> below = link->Peer()) StartDeviceTree(*below);
+    if (const std::shared_ptr<DeviceDriver> below = link->Peer())
+      StartDeviceTree(*below, depth + 1);
   }
 }
 
@@ -101,7 +106,8 @@ bool TryCloseDeviceTree(int depth, Lista& list, std::uint32_t instance_id) {
   list.AddItem(std::string(depth, '\t') + GlyphLine(driver->type->glyph, driver->name()),
                static_cast<CommandCode>(instance_id));
   bool busy = false;
-  for (int slot = 1; slot <= static_cast<int>(driver->type->outputs); ++slot) {
+  for (int slot = 1; depth <= kMaxTreeDepth && slot <= static_cast<int>(driver->type->outputs);
+       ++slot) {
     const std::optional<std::uint32_t> consumer = ConsumerOnSlot(instance_id, slot);
     if (consumer && FindDeviceInfo(*consumer))
       busy = TryCloseDeviceTree(depth + 1, list, *consumer) || busy;
@@ -116,7 +122,7 @@ void AddTree(int depth, std::vector<std::string>& lines, const DriverInfo& recor
   lines.push_back(std::string(2 * depth + 2, ' ') + record.GetText(kDeviceNameKey));
   const std::uint32_t id = record.GetInstanceId();
   const DriverType* type = FindDriverType(record.GetTypeCode());
-  if (!type || depth > 16) return;
+  if (!type || depth > kMaxTreeDepth) return;
   for (int slot = 1; slot <= static_cast<int>(type->outputs); ++slot) {
     const std::optional<std::uint32_t> consumer = ConsumerOnSlot(id, slot);
     if (!consumer) continue;

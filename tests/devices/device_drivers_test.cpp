@@ -288,3 +288,40 @@ TEST_F(DeviceDrivers, ADriversOwnTaskMayOutliveNothingOfItEvenWhenItReloads) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DeviceDrivers, DevicesJoinedInALoopStartAndListAFiniteTree) {
+  const StandInDriver port = ProbeType(kSerialPortType);
+  const StandInDriver printer = ProbeType(kGenericPrinterType);
+  WriteDeviceConfig({"[CONNECTIONS]",
+                     "0106020001=0101010001",
+                     "0101010001=0101010002",
+                     "0101010002=0101010001",
+                     "",
+                     "[06020001]",
+                     "DEV_ID=0x06020004",
+                     "NAME=Port",
+                     "POSTO=1",
+                     "",
+                     "[01010001]",
+                     "DEV_ID=0x01010001",
+                     "NAME=A",
+                     "POSTO=1",
+                     "",
+                     "[01010002]",
+                     "DEV_ID=0x01010001",
+                     "NAME=B",
+                     "POSTO=1",
+                     ""});
+
+  InitDeviceDrivers();
+  std::vector<std::string> lines;
+  ListLocalDevices(lines);
+
+  EXPECT_LT(journal.size(), 40u);
+  EXPECT_LT(lines.size(), 40u);
+  for (const auto& probe : probes()) probe->busy = [] { return false; };
+}
+
+}  // namespace
