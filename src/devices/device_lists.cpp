@@ -33,14 +33,25 @@ void ListDeviceInstancesOfDriver(std::uint32_t type, Lista& list) {
   AddInstances(list, [&](const DriverInfo& record) { return record.GetTypeCode() == type; });
 }
 
-void ListDevicePrinters(Lista& list, PrinterListing which) {
+std::vector<DevicePrinter> ListDevicePrinters(PrinterListing which) {
+  Lista list;
   if (which == PrinterListing::kAll) {
     ListDeviceInstances(kPrinterKind, list);
-    return;
+  } else {
+    ListDeviceInstancesOfDriver(kGenericPrinterType, list);
+    ListDeviceInstancesOfDriver(kScreenPrinterType, list);
+    list.Sort(
+        [](const ListItem& a, const ListItem& b) { return CompareTextFolded(a.text, b.text) < 0; });
   }
+  std::vector<DevicePrinter> printers;
+  for (const ListItem& item : list.items())
+    printers.push_back({static_cast<int>(item.code), item.text});
+  return printers;
+}
+
+void ListDevicePrinters(Lista& list, PrinterListing which) {
   list.Clear();
-  ListDeviceInstancesOfDriver(kGenericPrinterType, list);
-  ListDeviceInstancesOfDriver(kScreenPrinterType, list);
-  list.Sort(
-      [](const ListItem& a, const ListItem& b) { return CompareTextFolded(a.text, b.text) < 0; });
+  for (const DevicePrinter& printer : ListDevicePrinters(which)) {
+    list.AddItem(printer.name, printer.number);
+  }
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "devices/printer_list.h"
+
 class Lista;
 
 // Empties the list first. A code whose low 16 bits are 0 takes every instance of its category and
@@ -13,8 +15,5 @@ void ListDeviceInstances(std::uint32_t code, Lista& list);
 // Adds the instances of that driver type, without emptying the list.
 void ListDeviceInstancesOfDriver(std::uint32_t type, Lista& list);
 
-enum class PrinterListing {
-  kAll = 0,               // Every printer instance.
-  kDocumentPrinters = 1,  // Generic and Screen Printers only, sorted by name.
-};
+// Empties the list first, then lists the printers as the vector form does.
 void ListDevicePrinters(Lista& list, PrinterListing which);

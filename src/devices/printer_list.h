@@ -9,9 +9,9 @@ struct DevicePrinter {
 };
 
 enum class PrinterListing {
-  kAll = 0,
-  kTicketPrinters = 1,  // The generic and screen printers.
+  kAll = 0,             // Every printer instance, in configuration order.
+  kTicketPrinters = 1,  // The generic and screen printers, sorted by name.
 };
 
-// The printers configured on this terminal.
+// The printers configured on the site; a job reaches one on any terminal.
 std::vector<DevicePrinter> ListDevicePrinters(PrinterListing which);

@@ -44,7 +44,7 @@ TEST_F(DeviceLists, InstancesAreListedByKindOrByTypeCodedByTheirNumber) {
 
 TEST_F(DeviceLists, DocumentPrintersAreTheGenericAndScreenPrintersByName) {
   Lista list;
-  ListDevicePrinters(list, PrinterListing::kDocumentPrinters);
+  ListDevicePrinters(list, PrinterListing::kTicketPrinters);
   EXPECT_THAT(Lines(list), ElementsAre(Pair("Bar screen", 3), Pair("Kitchen", 4)));
   ListDevicePrinters(list, PrinterListing::kAll);
   EXPECT_EQ(list.items().size(), 3u);
