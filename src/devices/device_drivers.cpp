@@ -21,6 +21,11 @@ struct Framework {
   std::vector<std::shared_ptr<DeviceDriver>> running;
   std::vector<std::shared_ptr<BiDirBuffer>> pipes;
   SchedulerTask poll_task;
+  // A reload that arrives while the drivers close is either the one under way or the program's
+  // end: neither wants another.
+  bool closing = false;
+  // Counts the reloads, so that one that runs inside a driver's start ends the older start.
+  int generation = 0;
 };
 
 Framework framework;
@@ -149,8 +154,13 @@ std::shared_ptr<DeviceDriver> FindRunningDevice(std::uint32_t instance_id) {
 }
 
 void InitDeviceDrivers() {
+  if (framework.closing) {
+    LogMessage(LogClass::kDevice, 1, "Reload of the device drivers while they close: ignored");
+    return;
+  }
   LogMessage(LogClass::kDevice, 1, "Initializing device drivers");
   CloseDeviceDrivers();
+  const int generation = ++framework.generation;
   LoadDeviceConfig();
   CreateDrivers();
   // Without its CONNECTIONS record first, the configuration joins nothing and starts nothing.
@@ -159,8 +169,10 @@ void InitDeviceDrivers() {
   // A copy: a driver's start may run the scheduler, and a reload there replaces the list.
   const std::vector<std::shared_ptr<DeviceDriver>> roots = framework.running;
   for (const std::shared_ptr<DeviceDriver>& driver : roots) {
+    if (generation != framework.generation) return;
     if (driver->type->inputs == 0) StartDeviceTree(*driver);
   }
+  if (generation != framework.generation) return;
   if (!framework.running.empty()) {
     framework.poll_task = SchedulerTask(std::string(kPollTaskName), DriversCommunicationProcess, {},
                                         kDriverPollPeriodMs);
@@ -206,7 +218,9 @@ int TryCloseDeviceDrivers(Lista& list) {
 }
 
 void CloseDeviceDrivers() {
+  if (framework.closing) return;
   LogMessage(LogClass::kDevice, 1, "Closing device drivers");
+  framework.closing = true;
   if (!framework.running.empty()) {
     ShowDeviceShutdown();
     const std::vector<std::shared_ptr<DeviceDriver>> rest = framework.running;
@@ -218,6 +232,7 @@ void CloseDeviceDrivers() {
   }
   FreeRunningDrivers();
   framework.poll_task.Remove();
+  framework.closing = false;
 }
 
 void ListLocalDevices(std::vector<std::string>& lines) {

@@ -325,3 +325,62 @@ TEST_F(DeviceDrivers, DevicesJoinedInALoopStartAndListAFiniteTree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DeviceDrivers, AReloadThatArrivesWhileTheDriversCloseStartsNothingBehindTheClose) {
+  const StandInDriver port = ProbeType(kSerialPortType);
+  WriteDeviceConfig(
+      {"[CONNECTIONS]", "", "[06020001]", "DEV_ID=0x06020004", "NAME=Port", "POSTO=1", ""});
+  InitDeviceDrivers();
+  bool reloaded = false;
+  probes().at(0)->busy = [&] {
+    if (!reloaded) {
+      reloaded = true;
+      InitDeviceDrivers();
+    }
+    return false;
+  };
+
+  CloseDeviceDrivers();
+
+  EXPECT_TRUE(reloaded);
+  EXPECT_THAT(RunningDrivers(), IsEmpty());
+  EXPECT_THAT(DeviceLog(), Contains("Reload of the device drivers while they close: ignored"));
+}
+
+TEST_F(DeviceDrivers, AReloadInsideADriversStartLeavesOneSetOfDriversStartedOnce) {
+  int reloads = 0;
+  const StandInDriver port = StandInDriver(kSerialPortType, [&] {
+    auto probe = std::make_unique<ProbeDriver>();
+    probe->journal = &journal;
+    return probe;
+  });
+  WriteDeviceConfig({"[CONNECTIONS]", "", "[06020001]", "DEV_ID=0x06020004", "NAME=First",
+                     "POSTO=1", "", "[06020002]", "DEV_ID=0x06020004", "NAME=Second", "POSTO=1",
+                     ""});
+  InitDeviceDrivers();
+  journal.clear();
+  // The first port's start reloads once, as a configuration saved elsewhere would.
+  const StandInDriver reloading = StandInDriver(kSerialPortType, [&] {
+    struct Reloader : ProbeDriver {
+      int* reloads = nullptr;
+      void Start() override {
+        ProbeDriver::Start();
+        if ((*reloads)++ == 0) InitDeviceDrivers();
+      }
+    };
+    auto probe = std::make_unique<Reloader>();
+    probe->journal = &journal;
+    probe->reloads = &reloads;
+    return probe;
+  });
+  InitDeviceDrivers();
+
+  EXPECT_THAT(journal, ElementsAre("start First", "start First", "start Second"));
+  EXPECT_THAT(RunningDrivers(), SizeIs(2));
+  clock.RunForMs(10);
+  EXPECT_GT(probes().at(1)->polls, 0);
+}
+
+}  // namespace
