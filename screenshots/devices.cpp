@@ -1,10 +1,15 @@
 // The device configuration and the settings of its devices.
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/sml.h"
 #include "devices/attachment_table.h"
 #include "devices/device_config.h"
 #include "devices/device_configuration_screen.h"
 #include "devices/device_driver.h"
+#include "devices/device_drivers.h"
+#include "devices/device_shutdown_screen.h"
 #include "devices/device_settings_form.h"
 #include "devices/driver_type.h"
 #include "screenshot.h"
@@ -57,6 +62,29 @@ const Screenshot kPresets("device-presets", [] {
       "<root><dev01010001><cfg><name>ESC/POS 80 mm</name></cfg><cfg><name>ESC/POS 58 mm</name>"
       "</cfg></dev01010001></root>");
   SelectNamedConfiguration(1, FindDeviceInfo(0x01010001), presets);
+});
+
+// A printer that never finishes its job, so that its port waits for it.
+class BusyDriver : public DeviceDriver {
+ public:
+  bool Stop(bool force) override { return force; }
+};
+
+const Screenshot kShutdown("device-shutdown", [] {
+  ShowSampleDevices();
+  ExchangeDriver(kGenericPrinterType, MakeDriver<BusyDriver>);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "gastrel-shutdown";
+  std::filesystem::create_directories(folder / "files" / "data");
+  std::filesystem::current_path(folder);
+  std::ofstream(folder / "files" / "data" / "gtrldrvs.win")
+      << "[CONNECTIONS]\r\n0106020001=0101010001\r\n0106060001=0101010002\r\n\r\n"
+         "[06020001]\r\nDEV_ID=0x06020004\r\nNAME=Counter line\r\nPOSTO=1\r\n\r\n"
+         "[01010001]\r\nDEV_ID=0x01010001\r\nNAME=Receipts\r\nPOSTO=1\r\n\r\n"
+         "[06060001]\r\nDEV_ID=0x06060001\r\nNAME=Kitchen network\r\nPOSTO=1\r\n\r\n"
+         "[01010002]\r\nDEV_ID=0x01010001\r\nNAME=Kitchen\r\nPOSTO=1\r\n\r\n";
+  InitDeviceDrivers();
+  std::filesystem::remove_all(folder);
+  ShowDeviceShutdown();
 });
 
 }  // namespace
