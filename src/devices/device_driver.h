@@ -131,13 +131,14 @@ class DeviceDriver : public std::enable_shared_from_this<DeviceDriver> {
   std::vector<std::optional<DeviceLink>> outputs_;
 };
 
-// A driver that may have been deleted since. Lock() gives it for the length of one call.
+// A driver that may have been deleted since. Lock() gives it for the length of one call. Made in
+// a driver's constructor, before the framework owns the driver, it is empty: make it in Start.
 template <typename Driver = DeviceDriver>
 class DriverHandle {
  public:
   DriverHandle() = default;
   explicit DriverHandle(Driver& driver)
-      : driver_(std::static_pointer_cast<Driver>(driver.shared_from_this())) {}
+      : driver_(std::static_pointer_cast<Driver>(driver.weak_from_this().lock())) {}
 
   std::shared_ptr<Driver> Lock() const { return driver_.lock(); }
   bool alive() const { return !driver_.expired(); }

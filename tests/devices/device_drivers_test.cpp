@@ -115,14 +115,20 @@ TEST_F(DeviceDrivers, WithoutConnectionsFirstTheDriversExistButNeitherStartNorAr
 
 TEST_F(DeviceDrivers, EveryDriverIsPolledAndHearsTheActiveEventOnceAcrossReloads) {
   const StandInDriver scale = ProbeType(0x04010002);
-  WriteDeviceConfig(
-      {"[CONNECTIONS]", "", "[04010001]", "DEV_ID=0x04010002", "NAME=Scale", "POSTO=1", ""});
+  const StandInDriver drawer = ProbeType(kGenericDrawerType);
+  WriteDeviceConfig({"[CONNECTIONS]", "", "[04010001]", "DEV_ID=0x04010002", "NAME=Scale",
+                     "POSTO=1", "", "[07010001]", "DEV_ID=0x07010001", "NAME=Loose drawer",
+                     "POSTO=1", ""});
   InitDeviceDrivers();
   clock.RunForMs(20);
 
   auto first = probes().at(0);
   EXPECT_GE(first->polls, 5);
   EXPECT_THAT(first->messages, ElementsAre(Bytes{kDeviceEventOn}));
+  // Nothing starts a device that hangs on nothing, yet it is polled all the same.
+  auto loose = probes().at(1);
+  EXPECT_EQ(loose->starts, 0);
+  EXPECT_GE(loose->polls, 5);
 
   InitDeviceDrivers();
   clock.RunForMs(20);
