@@ -17,7 +17,16 @@ using testing::IsEmpty;
 using testing::Not;
 using testing::SizeIs;
 
-class DeviceDrivers : public DeviceSite {};
+class DeviceDrivers : public DeviceSite {
+ protected:
+  // Serial port 1 with printer 1, "Kitchen", on its slot.
+  void StartPortWithKitchenPrinter() {
+    WriteDeviceConfig({"[CONNECTIONS]", "0106020001=0101010001", "", "[06020001]",
+                       "DEV_ID=0x06020004", "NAME=Port", "POSTO=1", "", "[01010001]",
+                       "DEV_ID=0x01010001", "NAME=Kitchen", "POSTO=1", ""});
+    InitDeviceDrivers();
+  }
+};
 
 TEST_F(DeviceDrivers, StartsAndConnectsThisTerminalsDevicesAndSkipsUnknownTypes) {
   const StandInDriver file = ProbeType(kGenericFileType);
@@ -141,10 +150,7 @@ TEST_F(DeviceDrivers, EveryDriverIsPolledAndHearsTheActiveEventOnceAcrossReloads
 TEST_F(DeviceDrivers, ABusyPortIsStoppedAfterTheDevicesBelowItWithinTheQuietSecond) {
   const StandInDriver port = ProbeType(kSerialPortType);
   const StandInDriver printer = ProbeType(kGenericPrinterType);
-  WriteDeviceConfig({"[CONNECTIONS]", "0106020001=0101010001", "", "[06020001]",
-                     "DEV_ID=0x06020004", "NAME=Port", "POSTO=1", "", "[01010001]",
-                     "DEV_ID=0x01010001", "NAME=Kitchen", "POSTO=1", ""});
-  InitDeviceDrivers();
+  StartPortWithKitchenPrinter();
   const auto serial = probes().at(0);
   const auto kitchen = probes().at(1);
   const std::int64_t drained_at = clock.Microseconds() + 600'000;
@@ -167,10 +173,7 @@ TEST_F(DeviceDrivers, ABusyPortIsStoppedAfterTheDevicesBelowItWithinTheQuietSeco
 TEST_F(DeviceDrivers, TheShutdownListShowsTheTerminalAndTheTreesStillRunning) {
   const StandInDriver port = ProbeType(kSerialPortType);
   const StandInDriver printer = ProbeType(kGenericPrinterType);
-  WriteDeviceConfig({"[CONNECTIONS]", "0106020001=0101010001", "", "[06020001]",
-                     "DEV_ID=0x06020004", "NAME=Port", "POSTO=1", "", "[01010001]",
-                     "DEV_ID=0x01010001", "NAME=Kitchen", "POSTO=1", ""});
-  InitDeviceDrivers();
+  StartPortWithKitchenPrinter();
   probes().at(1)->busy = [] { return true; };
 
   Lista list;
@@ -187,10 +190,7 @@ TEST_F(DeviceDrivers, TheShutdownListShowsTheTerminalAndTheTreesStillRunning) {
 TEST_F(DeviceDrivers, AfterASecondTheShutdownWindowShowsWhatIsBusyAndAbortForcesTheRest) {
   const StandInDriver port = ProbeType(kSerialPortType);
   const StandInDriver printer = ProbeType(kGenericPrinterType);
-  WriteDeviceConfig({"[CONNECTIONS]", "0106020001=0101010001", "", "[06020001]",
-                     "DEV_ID=0x06020004", "NAME=Port", "POSTO=1", "", "[01010001]",
-                     "DEV_ID=0x01010001", "NAME=Kitchen", "POSTO=1", ""});
-  InitDeviceDrivers();
+  StartPortWithKitchenPrinter();
   probes().at(1)->busy = [] { return true; };
   const std::int64_t start = clock.Microseconds();
 
