@@ -12,6 +12,7 @@
 #include "core/translation.h"
 #include "devices/driver_type.h"
 #include "printing/page_layout.h"
+#include "printing/print_job_send.h"
 #include "printing/printer_error.h"
 #include "printing/spool_file.h"
 #include "tabledb/config_keys.h"
@@ -138,6 +139,11 @@ bool PrinterDriver::Poll() {
   switch (status) {
     case PrinterStatus::kNormal: break;
     case PrinterStatus::kRedirect:
+      // A redirection that leads back here would send the job round for ever: it prints here.
+      if (RedirectionReaches(settings.GetInt("REDIREC"),
+                             static_cast<int>(InstanceNumber(instance_id)))) {
+        break;
+      }
       // Each pass counts as one copy, so the other printer gets every copy.
       job.Send(settings.GetInt("REDIREC"), nullptr);
       FinishCopy();

@@ -76,6 +76,19 @@ int ResolvePrinterRedirection(int printer) {
   }
 }
 
+bool RedirectionReaches(int from, int printer) {
+  // Printers are numbered below 100, so a longer chain has closed a cycle.
+  constexpr int kMostSteps = 100;
+  int current = from;
+  for (int step = 0; step < kMostSteps && current != 0; ++step) {
+    if (current == printer) return true;
+    const int next = GetPrinterRedirect(current);
+    if (next == current) return false;
+    current = next;
+  }
+  return false;
+}
+
 void LogPrintAudit(const PrintJob& job, int printer_used, int printer_asked,
                    const DocumentPrintRecord* record, const DriverInfo*) {
   if (!IsLogging(LogClass::kControl, 2)) return;

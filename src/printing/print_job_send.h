@@ -28,6 +28,8 @@ int GetPrinterRedirect(int printer);
 // The printer that finally receives the number's jobs; 0 for none. A cycle of redirections ends
 // at the printer where it closes.
 int ResolvePrinterRedirection(int printer);
+// Whether the chain of redirections from `from` passes through `printer`.
+bool RedirectionReaches(int from, int printer);
 
 // The print audit lines of the CONTROL log.
 void LogPrintAudit(const PrintJob& job, int printer_used, int printer_asked,

@@ -220,3 +220,23 @@ TEST_F(PrinterSpool, SendsEveryCopyToThePrinterItIsRedirectedTo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrinterSpool, PrintsItselfWhatARedirectionWouldSendBackToIt) {
+  WriteDeviceConfig({"[CONNECTIONS]", "", "[01010003]", "DEV_ID=0x01010001", "NAME=Kitchen",
+                     "POSTO=1", "STATUS=3", "REDIREC=5", "", "[01010005]", "DEV_ID=0x01010001",
+                     "NAME=Bar", "POSTO=1", "STATUS=3", "REDIREC=3", ""});
+  ASSERT_TRUE(LoadDeviceConfig());
+  PrinterOnPort<RecordingPrinter> bench(3);
+  bench.printer->settings = *FindDeviceInfo(0x01010003);
+  bench.printer->Start();
+  bench.Queue(Ticket({"Soup"}));
+  bench.PrintAll();
+
+  EXPECT_EQ(bench.printer->rendered.size(), 1u);
+  EXPECT_TRUE(bench.printer->queue().empty());
+  EXPECT_TRUE(SpoolFiles().empty());
+}
+
+}  // namespace
