@@ -16,6 +16,7 @@
 #include "network/connected_map.h"
 #include "network/lock_server.h"
 #include "network/terminal_network.h"
+#include "platform/clock.h"
 #include "tabledb/config_keys.h"
 
 namespace {
@@ -186,7 +187,12 @@ void HandleServerTime(const NetMessage& message) {
   ByteReader reader(message.body);
   reader.Skip(4);
   const std::int32_t now = reader.I32();
-  if (reader.ok()) SetSystemClock(now);
+  if (!reader.ok()) return;
+  // The program keeps the server's time by itself; the machine's clock changes only when asked.
+  SetSystemClock(now);
+  if (ProgramSettings.GetInt("SetMachineClock") != 0 && !platform::SetMachineLocalTime(now)) {
+    LogMessage(LogClass::kNet, 1, "This machine's clock may not be set by the program");
+  }
 }
 
 void HandleUserMessage(const NetMessage& message) {

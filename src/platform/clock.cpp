@@ -54,4 +54,12 @@ Clock& CurrentClock() { return replacement ? *replacement : SystemClock(); }
 
 void ReplaceClock(Clock* clock) { replacement = clock; }
 
+bool SetMachineLocalTime(std::int64_t local_seconds) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const timespec wanted{static_cast<std::time_t>(local_seconds - local.tm_gmtoff), 0};
+  return clock_settime(CLOCK_REALTIME, &wanted) == 0;
+}
+
 }  // namespace platform

@@ -33,4 +33,8 @@ Clock& CurrentClock();
 // Null brings the system's clock back.
 void ReplaceClock(Clock* clock);
 
+// Sets the machine's own clock to that local time, seconds since 1970. Most processes may not:
+// false then, and nothing changes.
+[[nodiscard]] bool SetMachineLocalTime(std::int64_t local_seconds);
+
 }  // namespace platform
