@@ -163,4 +163,23 @@ TEST_F(GenericPrinter, SendsNothingForCodesWithoutASequence) {
   EXPECT_EQ(bench.Sent(), "SoupWine");
 }
 
+TEST_F(GenericPrinter, PrintsTheRestOfAJobWhoseBitmapFileIsMissingOrNotMonochrome) {
+  Started({{"BMP_DRIVER", "EPSON"}});
+  const Bytes colour = gtrl_bitmap(8, 8).ToBmp();
+  site.Write("config/colour.bmp", AsText(colour));
+  PrintJob job;
+  job.AddText("A");
+  for (const std::string_view file : {"config/missing.bmp", "config/colour.bmp"}) {
+    job.AddCodeByte(PrintJobCode::kBitmapFile);
+    job.AddText(file);
+  }
+  job.AddText("B");
+  bench.printer->Render(job, false);
+
+  EXPECT_EQ(bench.Sent(), "AB");
+  EXPECT_EQ(
+      TakeQueuedMessage(),
+      (QueuedMessage{ErrorType::kBitmap, "File does not contain a valid monochrome bitmap."}));
+}
+
 }  // namespace

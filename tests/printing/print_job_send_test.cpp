@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core/file.h"
+#include "core/log.h"
 #include "core/settings.h"
 #include "devices/device_config.h"
 #include "printing/print_job_checksum.h"
@@ -94,6 +95,26 @@ TEST_F(PrintJobSend, WritesNoSpoolFileWhenTheReceivingTerminalDoesOrTheSpoolIsOf
   job.Send(1, nullptr);
   ProgramSettings.SetInt("LURVEX", 0);
   EXPECT_TRUE(NetListDirectory("temp\\i*.000").empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintJobSend, WritesThePrintAuditWithTheJobsLines) {
+  std::vector<std::string> log;
+  AddLogTarget({.levels = {{LogClass::kControl, 2}},
+                .write = [&log](std::string_view line) { log.emplace_back(line); }});
+  PrintJob job;
+  job.AddLine("Soup");
+  job.Send(2, nullptr);
+
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_THAT(log[0], testing::HasSubstr("[AUTO] PRINT_START, pr_code:1, orig_pr_code:2, "
+                                         "emp_code:0, doc_type:OTHER [DESC] Print start, "
+                                         "printer name:Bar, original printer name:Kitchen"));
+  EXPECT_THAT(log[1], testing::HasSubstr("Soup"));
+  EXPECT_THAT(log[2], testing::HasSubstr("[AUTO] PRINT_END, [DESC] Print end"));
 }
 
 }  // namespace
