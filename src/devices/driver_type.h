@@ -50,6 +50,7 @@ inline constexpr std::uint32_t kDimepAccessType = 0x01010008;
 inline constexpr std::uint32_t kDimepHwGroupAccessType = 0x01010009;
 inline constexpr std::uint32_t kParallelPortType = 0x06010001;
 inline constexpr std::uint32_t kSerialPortType = 0x06020004;
+inline constexpr std::uint32_t kBluetoothPortType = 0x06020006;
 inline constexpr std::uint32_t kGenericFileType = 0x06030001;
 inline constexpr std::uint32_t kNulPortType = 0x06050001;
 inline constexpr std::uint32_t kSocketPortType = 0x06060001;

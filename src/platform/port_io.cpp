@@ -1,6 +1,8 @@
 #include "platform/port_io.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 #include <cerrno>
 
@@ -73,6 +75,25 @@ class SystemPorts : public PortIo {
 PortIo* replacement = nullptr;
 
 }  // namespace
+
+ModemSignals PortLine::Signals() const {
+  int bits = 0;
+  if (descriptor() < 0 || ::ioctl(descriptor(), TIOCMGET, &bits) != 0) return {};
+  return {.cts = (bits & TIOCM_CTS) != 0,
+          .dsr = (bits & TIOCM_DSR) != 0,
+          .ring = (bits & TIOCM_RNG) != 0,
+          .carrier_detect = (bits & TIOCM_CAR) != 0};
+}
+
+void PortLine::SetControl(ModemControl control, bool on) {
+  if (descriptor() < 0) return;
+  if (control == ModemControl::kBreak) {
+    ::ioctl(descriptor(), on ? TIOCSBRK : TIOCCBRK);
+    return;
+  }
+  const int bit = control == ModemControl::kDtr ? TIOCM_DTR : TIOCM_RTS;
+  ::ioctl(descriptor(), on ? TIOCMBIS : TIOCMBIC, &bit);
+}
 
 PortIo& SystemPortIo() {
   static SystemPorts ports;

@@ -12,6 +12,17 @@
 
 namespace platform {
 
+// The modem lines that a serial line reports.
+struct ModemSignals {
+  bool cts = true;
+  bool dsr = true;
+  bool ring = false;
+  bool carrier_detect = false;
+};
+
+// The modem lines that a serial line drives.
+enum class ModemControl { kDtr, kRts, kBreak };
+
 // One open device: a printer port's device file, a serial line, a pseudo-terminal.
 class PortLine {
  public:
@@ -23,6 +34,11 @@ class PortLine {
   virtual std::optional<std::size_t> Read(std::span<std::uint8_t> buffer) = 0;
   // For a wait to watch; -1 when there is none.
   virtual int descriptor() const { return -1; }
+
+  // A line without modem lines (a pseudo-terminal, a printer port) reads CTS and DSR on, and
+  // ignores the controls.
+  virtual ModemSignals Signals() const;
+  virtual void SetControl(ModemControl control, bool on);
 };
 
 class PortIo {
@@ -42,5 +58,11 @@ PortIo& SystemPortIo();
 PortIo& CurrentPortIo();
 // Null brings the system's back.
 void ReplacePortIo(PortIo* port_io);
+
+// The program's direct access to the processor's I/O ports, through the current PortIo.
+inline std::uint8_t PortInByte(std::uint16_t port) { return CurrentPortIo().InByte(port); }
+inline void PortOutByte(std::uint16_t port, std::uint8_t value) {
+  CurrentPortIo().OutByte(port, value);
+}
 
 }  // namespace platform

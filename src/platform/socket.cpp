@@ -9,8 +9,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <limits>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -56,6 +58,31 @@ std::optional<IpAddress> LookUpHost(const std::string& host) {
   const IpAddress address = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
   freeaddrinfo(found);
   return address;
+}
+
+struct HostLookUp::Answer {
+  std::atomic<bool> done = false;
+  std::optional<IpAddress> address;  // Written before `done`.
+};
+
+HostLookUp::HostLookUp(const std::string& host) : answer_(std::make_shared<Answer>()) {
+  in_addr dotted{};
+  if (inet_pton(AF_INET, host.c_str(), &dotted) == 1) {
+    answer_->address = dotted.s_addr;
+    answer_->done = true;
+    return;
+  }
+  // The thread keeps the answer alive for as long as it needs it.
+  std::thread([answer = answer_, host] {
+    answer->address = LookUpHost(host);
+    answer->done.store(true, std::memory_order_release);
+  }).detach();
+}
+
+bool HostLookUp::done() const { return answer_->done.load(std::memory_order_acquire); }
+
+std::optional<IpAddress> HostLookUp::address() const {
+  return done() ? answer_->address : std::nullopt;
 }
 
 std::string AddressToText(IpAddress address) {
@@ -114,6 +141,11 @@ bool Socket::ConnectFailed() const {
   int error = 0;
   socklen_t size = sizeof error;
   return getsockopt(descriptor(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0;
+}
+
+bool Socket::Writable() const {
+  Watch watch{descriptor(), true};
+  return SystemClock().Poll({&watch, 1}, 0);
 }
 
 // The other side answers in real time, whatever clock the program runs on.

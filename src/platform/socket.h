@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,6 +35,21 @@ struct Endpoint {
 // A dotted address, or the first address of a host name. A name may keep the caller waiting.
 std::optional<IpAddress> LookUpHost(const std::string& host);
 std::string AddressToText(IpAddress address);
+
+// A look-up that runs beside the program's thread, so that a slow name server holds nothing up.
+// A dotted address is answered at once. Dropping it before the answer came forgets the answer.
+class HostLookUp {
+ public:
+  explicit HostLookUp(const std::string& host);
+
+  bool done() const;
+  // Once done: the address, or empty when the name is not known.
+  std::optional<IpAddress> address() const;
+
+ private:
+  struct Answer;
+  std::shared_ptr<Answer> answer_;
+};
 
 enum class TransferStatus { kDone, kWouldBlock, kClosed, kFailed };
 
@@ -67,6 +83,9 @@ class Socket {
 
   // Whether a connection that was started has failed, as far as is known yet.
   bool ConnectFailed() const;
+  // Whether a send would go through, or an error is known, without waiting: for a connection that
+  // was started, that its outcome is known.
+  bool Writable() const;
   // Waits for a connection that was started; false when it failed or took longer.
   bool AwaitConnection(int timeout_ms);
 

@@ -42,6 +42,7 @@ class FakeLineEnd : public platform::PortLine {
   explicit FakeLineEnd(FakeLine& peer) : peer_(peer) {}
 
   std::optional<std::size_t> Write(std::span<const std::uint8_t> bytes) override {
+    if (peer_.on_write_) peer_.on_write_();
     if (!peer_.plugged_) return std::nullopt;
     const std::size_t count = std::min(bytes.size(), peer_.write_limit_);
     peer_.Take({reinterpret_cast<const char*>(bytes.data()), count});
@@ -56,9 +57,19 @@ class FakeLineEnd : public platform::PortLine {
     return count;
   }
 
+  platform::ModemSignals Signals() const override { return peer_.signals_; }
+  void SetControl(platform::ModemControl control, bool on) override {
+    peer_.controls_[control] = on;
+  }
+
  private:
   FakeLine& peer_;
 };
+
+std::optional<bool> FakeLine::control(platform::ModemControl control) const {
+  const auto found = controls_.find(control);
+  return found == controls_.end() ? std::nullopt : std::optional(found->second);
+}
 
 std::unique_ptr<platform::PortLine> FakeLine::Open() {
   if (!plugged_) return nullptr;

@@ -14,6 +14,7 @@
 // to a listener on the loopback (TcpPeer), and over the master side of a pseudo-terminal (PtyPeer).
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -73,6 +74,12 @@ class FakeLine : public ScriptedPeer {
   bool plugged() const { return plugged_; }
   // The most that one write takes; the line is slow when this is small. 0 takes nothing.
   void SetWriteLimit(std::size_t bytes) { write_limit_ = bytes; }
+  // Runs in every write, before the line takes its bytes: a test lets time pass in it.
+  void OnWrite(std::function<void()> hook) { on_write_ = std::move(hook); }
+
+  // The modem lines that the peer drives, and those that the driver set last.
+  void SetSignals(platform::ModemSignals signals) { signals_ = signals; }
+  std::optional<bool> control(platform::ModemControl control) const;
 
  protected:
   void Transmit(std::string_view bytes) override { waiting_ += bytes; }
@@ -82,6 +89,9 @@ class FakeLine : public ScriptedPeer {
   std::string waiting_;
   bool plugged_ = true;
   std::size_t write_limit_ = SIZE_MAX;
+  std::function<void()> on_write_;
+  platform::ModemSignals signals_;
+  std::map<platform::ModemControl, bool> controls_;
 };
 
 // The machine's ports as a test sets them up: devices by path, and the processor's I/O ports as
