@@ -65,7 +65,9 @@ bool Device06060002::Poll() {
 
 bool Device06060002::Stop(bool force) {
   const DeviceLink* link = output(0);
-  if (link && !link->incoming().empty() && !force) return false;
+  // Bytes taken from the queue and not sent yet are queued output too.
+  const bool queued = !write_buffer_.empty() || (link && !link->incoming().empty());
+  if (queued && !force) return false;
   Close();
   return true;
 }

@@ -126,7 +126,9 @@ bool Device06060001::PollConnected(const DeviceLink& link) {
 
 bool Device06060001::Stop(bool force) {
   const DeviceLink* link = output(0);
-  if (link && !link->incoming().empty() && !force) return false;
+  // Bytes taken from the queue and not sent yet are queued output too.
+  const bool queued = !write_buffer_.empty() || (link && !link->incoming().empty());
+  if (queued && !force) return false;
   socket_ = {};
   look_up_.reset();
   started_ = false;
