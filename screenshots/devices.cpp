@@ -52,8 +52,16 @@ const Screenshot kDrawer("device-drawer", [] {
   ConfigureDeviceSettings(kGenericDrawerType, *FindDeviceInfo(0x07010001));
 });
 const Screenshot kName("device-name", [] {
+  DriverInfo port = NewDeviceRecord(0x06050001, kNulPortType, 1);
+  ConfigureDeviceSettings(kNulPortType, port);
+});
+const Screenshot kSerialPort("device-serial-port", [] {
   ShowSampleDevices();
   ConfigureDeviceSettings(kSerialPortType, *FindDeviceInfo(0x06020001));
+});
+const Screenshot kSocketPort("device-socket-port", [] {
+  ShowSampleDevices();
+  ConfigureDeviceSettings(kSocketPortType, *FindDeviceInfo(0x06060001));
 });
 const Screenshot kPresets("device-presets", [] {
   ShowSampleDevices();

@@ -24,9 +24,10 @@ TEST(ParallelPortAddress, PortWinsOverDevAndAPathIsUsedAsItIs) {
     std::string port, dev, path;
     std::uint16_t base;
   };
-  for (const Case& c : {Case{"", "1", "/dev/lp0", 0x378}, Case{"", "2", "/dev/lp1", 0x278},
-                        Case{"3", "1", "/dev/lp2", 0x3BC}, Case{"0", "3", "/dev/lp2", 0x3BC},
-                        Case{"", "4", "/dev/lp3", 0}, Case{"", "/dev/usb/lp0", "/dev/usb/lp0", 0}}) {
+  for (const Case& c :
+       {Case{"", "1", "/dev/lp0", 0x378}, Case{"", "2", "/dev/lp1", 0x278},
+        Case{"3", "1", "/dev/lp2", 0x3BC}, Case{"0", "3", "/dev/lp2", 0x3BC},
+        Case{"", "4", "/dev/lp3", 0}, Case{"", "/dev/usb/lp0", "/dev/usb/lp0", 0}}) {
     DriverInfo info;
     if (!c.port.empty()) info.SetText("PORT", c.port);
     info.SetText("DEV", c.dev);

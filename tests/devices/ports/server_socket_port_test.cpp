@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include "port_fixture.h"
 #include "platform/socket.h"
+#include "port_fixture.h"
 
 namespace {
 
