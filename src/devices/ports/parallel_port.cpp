@@ -10,6 +10,8 @@
 namespace {
 
 constexpr Ticks kDeliveryLimit = 30 * kTicksPerSecond;
+// A printer that went away (a USB cable pulled) is looked for this often.
+constexpr Ticks kReopenInterval = kTicksPerSecond;
 constexpr std::uint16_t kBaseAddresses[] = {0x378, 0x278, 0x3BC};
 
 constexpr DeviceSetting kParallelSettings[] = {
@@ -49,7 +51,9 @@ void Device06010001::Start() {
   const ParallelPortAddress address = ParallelPortAddressOf(settings);
   write_fill_ = 0;
   pending_since_ = 0;
-  line_ = platform::CurrentPortIo().OpenDevice(address.path);
+  path_ = address.path;
+  line_ = platform::CurrentPortIo().OpenDevice(path_);
+  opened_ = static_cast<bool>(line_);
   if (!line_) {
     LogMessage(LogClass::kDevice, 1, "%s: %s cannot be opened", name(), address.path);
     QueueErrorDialog(ErrorType::kHardware,
@@ -61,10 +65,24 @@ void Device06010001::Start() {
   state = device_state::kReady;
 }
 
+// A write that fails keeps its bytes for the next try, as one the port has not taken yet, and
+// the device is opened again: one that was unplugged comes back as a new device.
 void Device06010001::WritePending() {
-  if (write_fill_ == 0) return;
-  // A write that fails keeps its bytes for the next try, as one the port has not taken yet.
-  const std::size_t written = line_->Write(std::span(write_buffer_).first(write_fill_)).value_or(0);
+  const Ticks now = TickClock();
+  if (!line_ && now - reopen_tried_ >= kReopenInterval) {
+    reopen_tried_ = now;
+    line_ = platform::CurrentPortIo().OpenDevice(path_);
+  }
+  if (write_fill_ == 0 || !line_) return;
+  const std::optional<std::size_t> result =
+      line_->Write(std::span(write_buffer_).first(write_fill_));
+  if (!result) {
+    LogMessage(LogClass::kDevice, 1, "%s: the printer does not take its bytes", name());
+    line_.reset();
+    reopen_tried_ = now;
+    return;
+  }
+  const std::size_t written = *result;
   std::copy(write_buffer_.begin() + written, write_buffer_.begin() + write_fill_,
             write_buffer_.begin());
   write_fill_ -= written;
@@ -72,7 +90,7 @@ void Device06010001::WritePending() {
 
 bool Device06010001::Poll() {
   const DeviceLink* link = output(0);
-  if (!link || !line_) return true;
+  if (!link || !opened_) return true;
   WritePending();
   if (device_state::HoldsOutput(link->GetPeerState())) {
     if (write_fill_ > 0) return true;
@@ -126,5 +144,6 @@ bool Device06010001::Stop(bool force) {
   const bool queued = write_fill_ > 0 || (link && !link->incoming().empty());
   if (queued && !force) return false;
   line_.reset();
+  opened_ = false;
   return true;
 }

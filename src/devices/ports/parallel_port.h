@@ -38,6 +38,9 @@ class Device06010001 : public DeviceDriver {
   std::uint16_t base_ = 0;
   std::array<std::uint8_t, kWriteSize> write_buffer_{};
   std::size_t write_fill_ = 0;
+  std::string path_;
+  bool opened_ = false;  // Started, and the device was there.
   std::unique_ptr<platform::PortLine> line_;
+  Ticks reopen_tried_ = 0;
   Ticks pending_since_ = 0;  // 0: no time runs.
 };

@@ -204,7 +204,13 @@ bool Device06020004::Poll() {
   if (reading_enabled_) {
     std::array<std::uint8_t, kReadSize> received;
     const std::optional<std::size_t> count = line_->Read(received);
-    if (count && *count > 0) {
+    if (!count) {
+      // An adapter that was pulled out: it is looked for again in 5 s.
+      LogMessage(LogClass::kDevice, 1, "%s: the line is gone", name());
+      Fail();
+      return true;
+    }
+    if (*count > 0) {
       link->Send(*this, ByteSpan(received).first(*count));
       busy = true;
     }

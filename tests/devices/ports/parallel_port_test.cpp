@@ -87,9 +87,12 @@ TEST_F(ParallelPort, AWriteThatFailsKeepsItsBytesAndIsReportedAfterThirtySeconds
   PollFor(2000);
   EXPECT_EQ(consumer_state(), kNotDelivered);
 
-  printer.SetPlugged(true);
-  PollFor(20);
-  EXPECT_EQ(printer.received(), "receipt");
+  // Plugged in again, it is a new device, which the port finds within a second.
+  FakeLine replugged;
+  ports.Add("/dev/lp0", replugged);
+  PollFor(1010);
+  EXPECT_EQ(printer.received(), "");
+  EXPECT_EQ(replugged.received(), "receipt");
   EXPECT_EQ(consumer_state(), device_state::kReady);
 }
 

@@ -190,6 +190,23 @@ TEST_F(SerialPort, ALineThatBlocksAWriteIsReopenedWithItsBytesKept) {
   EXPECT_THAT(QueuedMessages(), IsEmpty());
 }
 
+TEST_F(SerialPort, AnAdapterPulledOutAndPluggedInAgainPrintsTheJobOnce) {
+  port->Start();
+  line.SetPlugged(false);
+  Write("job");
+  PollFor(100);
+  EXPECT_EQ(port->state, device_state::kFailed);
+  PollFor(5000);
+  EXPECT_EQ(consumer_state(), kCannotOpen);
+  EXPECT_THAT(QueuedMessages(), SizeIs(1));
+
+  line.SetPlugged(true);
+  PollFor(5000);
+  EXPECT_EQ(port->state, device_state::kReady);
+  EXPECT_EQ(line.received(), "job");
+  EXPECT_EQ(consumer_state(), device_state::kReady);
+}
+
 TEST_F(SerialPort, PortControlDrivesTheModemLinesAndTheReading) {
   port->Start();
   line.SetSignals({.cts = true, .dsr = false, .ring = true, .carrier_detect = true});
@@ -225,10 +242,11 @@ TEST_F(SerialPortOnAPseudoTerminal, SetsTheSpeedAndDeliversAPrintersText) {
   PtyPeer terminal;
   ASSERT_FALSE(terminal.path().empty());
   const StandInDriver printer = ProbeType(kGenericPrinterType);
-  WriteDeviceConfig({"[CONNECTIONS]", "0106020001=0101010001", "", "[06020001]",
-                     "DEV_ID=0x06020004", "NAME=Serial", "POSTO=1", "PORT=" + terminal.path(),
-                     "BAUDRATE=4800", "", "[01010001]", "DEV_ID=0x01010001", "NAME=Kitchen",
-                     "POSTO=1", ""});
+  WriteDeviceConfig(
+      {"[CONNECTIONS]", "0106020001=0101010001", "", "[06020001]", "DEV_ID=0x06020004",
+       "NAME=Serial", "POSTO=1", "PORT=" + terminal.path(), "BAUDRATE=4800",
+       // A pseudo-terminal has no modem lines: they read as ready.
+       "HANDSHAKE=3", "", "[01010001]", "DEV_ID=0x01010001", "NAME=Kitchen", "POSTO=1", ""});
 
   InitDeviceDrivers();
   ASSERT_THAT(probes(), SizeIs(1));
