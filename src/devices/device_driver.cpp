@@ -29,6 +29,14 @@ UniDirBuffer& DeviceLink::incoming() const {
   return side_ == Side::kProvider ? pipe_->to_provider : pipe_->to_consumer;
 }
 
+void DeviceLink::ReadInto(Bytes& buffer, std::size_t limit) const {
+  while (buffer.size() < limit) {
+    const int byte = ReadByte();
+    if (byte == kNoByte) return;
+    buffer.push_back(static_cast<std::uint8_t>(byte));
+  }
+}
+
 void DeviceLink::Send(const DeviceDriver& from, ByteSpan bytes) const {
   outgoing().Write(bytes, Peer().get(), &from);
 }

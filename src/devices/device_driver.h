@@ -77,6 +77,9 @@ class DeviceLink {
   void Send(const DeviceDriver& from, ByteSpan bytes) const;
   void SendPause(const DeviceDriver& from, int milliseconds) const;
   int ReadByte() const { return incoming().ReadByte(); }
+  // Moves received bytes to the end of `buffer` until it holds `limit`, a pause comes or nothing
+  // is left: how a port fills its write buffer.
+  void ReadInto(Bytes& buffer, std::size_t limit) const;
 
   // The peer's state word; 0 when the peer is gone. Setting never overwrites kFailed.
   std::uint32_t GetPeerState() const;

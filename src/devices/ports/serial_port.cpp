@@ -164,7 +164,7 @@ void Device06020004::Open(bool keep_output) {
     state = device_state::kFailed;
     failed_at_ = TickClock();
   }
-  if (!keep_output) write_fill_ = 0;
+  if (!keep_output) write_buffer_.clear();
   reading_enabled_ = true;
 }
 
@@ -178,7 +178,7 @@ void Device06020004::Fail() {
 bool Device06020004::Stop(bool force) {
   if (state == device_state::kFailed) return true;
   const DeviceLink* link = output(0);
-  const bool queued = write_fill_ > 0 || (link && !link->incoming().empty());
+  const bool queued = !write_buffer_.empty() || (link && !link->incoming().empty());
   if (queued && !force) return false;
   line_.reset();
   configured_ = false;
@@ -226,7 +226,7 @@ bool Device06020004::Poll() {
     if (ready) link->SetPeerState(device_state::kReady);
     return !busy;
   }
-  if (write_fill_ == 0 && link->incoming().empty()) {
+  if (write_buffer_.empty() && link->incoming().empty()) {
     link->SetPeerState(device_state::kReady);
     return !busy;
   }
@@ -244,21 +244,12 @@ bool Device06020004::Poll() {
 }
 
 void Device06020004::WriteOutput(const DeviceLink& link) {
-  while (write_fill_ < kWriteSize) {
-    const int byte = link.ReadByte();
-    if (byte == kNoByte) break;
-    write_buffer_[write_fill_++] = static_cast<std::uint8_t>(byte);
-  }
+  link.ReadInto(write_buffer_, kWriteSize);
   ready_deadline_.reset();
-  if (write_fill_ == 0) return;
+  if (write_buffer_.empty()) return;
   const std::int64_t started = MillisecondClock();
-  const std::optional<std::size_t> written =
-      line_->Write(std::span(write_buffer_).first(write_fill_));
-  if (written) {
-    std::copy(write_buffer_.begin() + *written, write_buffer_.begin() + write_fill_,
-              write_buffer_.begin());
-    write_fill_ -= *written;
-  }
+  const std::optional<std::size_t> written = line_->Write(write_buffer_);
+  if (written) write_buffer_.erase(write_buffer_.begin(), write_buffer_.begin() + *written);
   // A line that blocks or breaks is opened again later; its bytes wait for that.
   if (!written || MillisecondClock() - started >= kBlockedWriteMs) {
     LogMessage(LogClass::kDevice, 1, "%s: the line does not take its bytes", name());
@@ -281,7 +272,7 @@ int Device06020004::Message(ByteSpan bytes) {
     }
     case PortControl::kDiscardOutput:
       link->incoming().Clear();
-      write_fill_ = 0;
+      write_buffer_.clear();
       break;
     case PortControl::kStopReading: reading_enabled_ = false; break;
     case PortControl::kResumeReading: reading_enabled_ = true; break;

@@ -5,7 +5,6 @@
 // with a time-out. A port that cannot be opened is tried again every 5 s, with one error for the
 // operator; a line that blocks a write is closed and reopened the same way, its bytes kept.
 
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -44,8 +43,7 @@ class Device06020004 : public DeviceDriver {
   void Fail();
   void WriteOutput(const DeviceLink& link);
 
-  std::array<std::uint8_t, kWriteSize> write_buffer_{};
-  std::size_t write_fill_ = 0;
+  Bytes write_buffer_;  // Taken from the pipe, not yet taken by the line.
   bool reading_enabled_ = true;
   // The port as the configuration made it: it outlives a failed opening, so that only the first
   // failure reaches the operator.

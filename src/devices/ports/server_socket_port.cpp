@@ -47,11 +47,7 @@ void Device06060002::Start() {
 bool Device06060002::Poll() {
   const DeviceLink* link = output(0);
   if (!link) return true;
-  while (write_buffer_.size() < kWriteSize) {
-    const int byte = link->ReadByte();
-    if (byte == kNoByte) break;
-    write_buffer_.push_back(static_cast<std::uint8_t>(byte));
-  }
+  link->ReadInto(write_buffer_, kWriteSize);
   if (!write_buffer_.empty() && !clients_.empty()) {
     const platform::Transfer sent = clients_.front()->Send(write_buffer_);
     if (!sent.broken()) {

@@ -106,11 +106,7 @@ bool Device06060001::PollConnected(const DeviceLink& link) {
   }
   if (transfer.count > 0) link.Send(*this, ByteSpan(received).first(transfer.count));
 
-  while (write_buffer_.size() < kWriteSize) {
-    const int byte = link.ReadByte();
-    if (byte == kNoByte) break;
-    write_buffer_.push_back(static_cast<std::uint8_t>(byte));
-  }
+  link.ReadInto(write_buffer_, kWriteSize);
   if (write_buffer_.empty()) {
     link.SetPeerState(device_state::kReady);
     return transfer.count == 0;
