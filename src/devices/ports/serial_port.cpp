@@ -159,7 +159,8 @@ void Device06020004::Open(bool keep_output) {
     state = device_state::kReady;
     ready_deadline_.reset();
   } else {
-    LogMessage(LogClass::kDevice, 1, "%s: %s", name(), opening.error);
+    // Each retry is logged in detail only; the first failure always.
+    LogMessage(LogClass::kDevice, first ? 1 : 3, "%s: %s", name(), opening.error);
     if (first) QueueErrorDialog(ErrorType::kPort, opening.error);
     state = device_state::kFailed;
     failed_at_ = TickClock();
