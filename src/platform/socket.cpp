@@ -67,8 +67,8 @@ struct HostLookUp::Answer {
 
 HostLookUp::HostLookUp(const std::string& host) : answer_(std::make_shared<Answer>()) {
   in_addr dotted{};
-  if (inet_pton(AF_INET, host.c_str(), &dotted) == 1) {
-    answer_->address = dotted.s_addr;
+  if (host.empty() || inet_pton(AF_INET, host.c_str(), &dotted) == 1) {
+    if (!host.empty()) answer_->address = dotted.s_addr;
     answer_->done = true;
     return;
   }

@@ -37,7 +37,8 @@ std::optional<IpAddress> LookUpHost(const std::string& host);
 std::string AddressToText(IpAddress address);
 
 // A look-up that runs beside the program's thread, so that a slow name server holds nothing up.
-// A dotted address is answered at once. Dropping it before the answer came forgets the answer.
+// A dotted address, and an empty name, are answered at once. Dropping it before the answer came
+// forgets the answer.
 class HostLookUp {
  public:
   explicit HostLookUp(const std::string& host);

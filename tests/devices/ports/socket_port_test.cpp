@@ -103,11 +103,12 @@ TEST_F(SocketPort, AHostNameIsLookedUpWithoutHoldingTheProgram) {
   ASSERT_TRUE(Until([&] { return peer.received() == "named"; }, 60'000));
 }
 
-TEST_F(SocketPort, AnUnknownHostLeavesTheOutputWaiting) {
-  Set("ADDRESS", "no-such-host.invalid");
+TEST_F(SocketPort, WithoutAnAddressTheOutputWaits) {
+  Set("ADDRESS", "");
   port->Start();
-  Write("lost");
-  ASSERT_TRUE(Until([&] { return consumer_state() == kNotDelivered; }, 60'000));
+  Write("kept");
+  ASSERT_TRUE(Until([&] { return consumer_state() == kNotDelivered; }));
+  clock.RunForMs(2000);
   EXPECT_EQ(queued(), 1u);
 }
 
