@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "service/lines/lista_detalhe.h"
+#include "service/lines/product_facts.h"
 #include "service/tables/mesa.h"
 #include "tabledb/config_keys.h"
 
@@ -21,21 +22,14 @@ constexpr std::string_view kServiceChargeKey = "TXSERV";
 // In the settings file: the request codes of the start and end products and the minutes a unit.
 constexpr std::string_view kTimeProductSetting = "TimeProduct";
 
-std::optional<ProductType> TypeOf(int product_code) {
-  const auto product = gtrlmart.FindByKey(product_code);
-  return product ? std::optional(product->product_type) : std::nullopt;
-}
-
 bool IsComputedType(ProductType type) {
   return type == ProductType::kConsumption || type == ProductType::kServiceTax ||
          type == ProductType::kWithholding;
 }
 
-bool HasType(const LineData& line, ProductType type) { return TypeOf(line.product_code) == type; }
-
 // A line of a product that exists and is not computed itself.
 bool CountsForComputedLines(const LineData& line) {
-  const auto type = TypeOf(line.product_code);
+  const auto type = ProductTypeOf(line.product_code);
   return type && !IsComputedType(*type);
 }
 
@@ -98,15 +92,14 @@ void ListaDetalhe::RecomputeCharges() {
     if (CountsForComputedLines(line)) base += ChargeBaseOf(line);
   }
   for (LinhaDetalhe& line : lines) {
-    const auto product = gtrlmart.FindByKey(line.product_code);
-    if (!product || product->product_type != ProductType::kServiceTax) continue;
-    line.base_price = PercentageCharge(base, *product);
+    if (!HasProductType(line.product_code, ProductType::kServiceTax)) continue;
+    line.base_price = PercentageCharge(base, gtrlmart.RowOrEmpty(line.product_code));
     line.discount = line.offer = 0;
   }
   // The last consumption line stays: the table pays its minimum or the rest, whichever is more.
   std::optional<int> minimum;
   for (int index = size() - 1; index >= 0; --index) {
-    if (!HasType(lines[index], ProductType::kConsumption)) continue;
+    if (!HasProductType(lines[index].product_code, ProductType::kConsumption)) continue;
     if (!minimum) {
       minimum = index;
     } else {
@@ -129,14 +122,13 @@ void ListaDetalhe::RecomputeDiscountLine() {
   }
   bool priced = false;
   for (int index = size() - 1; index >= 0; --index) {
-    const auto product = gtrlmart.FindByKey(lines[index].product_code);
-    if (!product || product->product_type != ProductType::kWithholding) continue;
+    if (!HasProductType(lines[index].product_code, ProductType::kWithholding)) continue;
     if (priced) {
       lines.erase(lines.begin() + index);
       continue;
     }
     LinhaDetalhe& line = lines[index];
-    line.base_price = PercentageDiscount(base, *product);
+    line.base_price = PercentageDiscount(base, gtrlmart.RowOrEmpty(line.product_code));
     line.discount = line.offer = 0;
     line.qnt = 1;
     priced = true;
@@ -146,7 +138,7 @@ void ListaDetalhe::RecomputeDiscountLine() {
 bool ListaDetalhe::AddServiceCharge(bool with_tax) {
   if (flags.HasAny({ListFlag::kNoComputedLines, ListFlag::kNoServiceCharge})) return false;
   for (const LinhaDetalhe& line : lines) {
-    if (HasType(line, ProductType::kServiceTax)) return false;
+    if (HasProductType(line.product_code, ProductType::kServiceTax)) return false;
   }
   struct Entry {
     int product = 0;
@@ -157,7 +149,7 @@ bool ListaDetalhe::AddServiceCharge(bool with_tax) {
   std::vector<Entry> entries;
   std::map<int, int> product_of_area;  // 0 for an area without a service charge.
   for (const LinhaDetalhe& line : lines) {
-    if (HasType(line, ProductType::kWithholding)) continue;
+    if (HasProductType(line.product_code, ProductType::kWithholding)) continue;
     const Mesa* table = FindMesa(line.table);
     if (!table) continue;
     auto [area, added] = product_of_area.try_emplace(table->area(), 0);
@@ -196,7 +188,8 @@ bool ListaDetalhe::AddServiceCharge(bool with_tax) {
 void ListaDetalhe::RemoveServiceCharge() {
   if (flags.HasAny({ListFlag::kNoComputedLines, ListFlag::kNoServiceCharge})) return;
   std::erase_if(lines, [](const LinhaDetalhe& line) {
-    return line.state == LineState::kServiceCharge && HasType(line, ProductType::kServiceTax);
+    return line.state == LineState::kServiceCharge &&
+           HasProductType(line.product_code, ProductType::kServiceTax);
   });
 }
 

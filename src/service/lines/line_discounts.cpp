@@ -8,6 +8,7 @@
 #include "backoffice/params/param_table.h"
 #include "core/money.h"
 #include "service/lines/lista_detalhe.h"
+#include "service/lines/product_facts.h"
 #include "service/tables/mesa.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/people.h"
@@ -73,7 +74,7 @@ double PerUnitWithin(double amount, double quantity, double price) {
 }
 
 double RateOf(const Rates& rates, int product_code) {
-  const auto product = gtrlmart.FindByKey(product_code);
+  const auto product = FindProductFacts(product_code);
   const int group = product ? product->discount_group : 0;
   return group >= 0 && group < static_cast<int>(rates.size()) ? rates[group] : 0;
 }
@@ -118,7 +119,7 @@ bool LinhaDetalhe::ApplyDiscountRates(const Rates& rates, int price_choice) {
   bool exact = true;
   ForEachPart([&](LineData& part) {
     if (price_choice >= 1 && price_choice <= 5 && part.promotion == 0) {
-      const auto product = gtrlmart.FindByKey(part.product_code);
+      const auto product = FindProductFacts(part.product_code);
       if (product && !product->change_sale_price) {
         part.base_price = GetProductPrice(part.product_code, price_choice - 1);
       }

@@ -5,6 +5,7 @@
 
 #include "core/money.h"
 #include "service/lines/lista_detalhe.h"
+#include "service/lines/product_facts.h"
 #include "tabledb/dictionary/catalogue.h"
 
 namespace {
@@ -17,15 +18,10 @@ double Blend(double into, double from, double weight) {
   return RoundMoneyAmount((1 - weight) * from + weight * into);
 }
 
-int SizeOf(int product_code) {
-  const auto product = gtrlmart.FindByKey(product_code);
-  return product ? product->product_size : -1;
-}
-
 std::vector<int> SizeLevels(const LinhaDetalhe& line) {
   std::vector<int> levels;
   for (const LineData& addon : line.addons) {
-    const int size = SizeOf(addon.product_code);
+    const int size = ProductSizeOf(addon.product_code);
     if (std::ranges::find(levels, size) == levels.end()) levels.push_back(size);
   }
   return levels;
@@ -138,9 +134,9 @@ bool LineData::SameData(const LineData& a, const LineData& b, MergeFlags flags, 
     return false;
   }
   if (!(flags.Has(MergeFlag::kWeighed) && flags.Has(MergeFlag::kChangeablePrice))) {
-    const auto product = gtrlmart.FindByKey(a.product_code);
+    const auto product = FindProductFacts(a.product_code);
     if (!product) return false;
-    if (!flags.Has(MergeFlag::kWeighed) && product->accounting_type != 0) return false;
+    if (!flags.Has(MergeFlag::kWeighed) && product->weighed) return false;
     if (!flags.Has(MergeFlag::kChangeablePrice) && product->change_sale_price) return false;
   }
   return true;
@@ -192,13 +188,13 @@ bool LinhaDetalhe::MergeComposed(const LinhaDetalhe& other) {
   const std::size_t shorter = std::min(levels.size(), other_levels.size());
   if (!std::equal(levels.begin(), levels.begin() + shorter, other_levels.begin())) return false;
   levels.insert(levels.end(), other_levels.begin() + shorter, other_levels.end());
-  if (!levels.empty() && levels.front() == SizeOf(line.product_code)) return false;
+  if (!levels.empty() && levels.front() == ProductSizeOf(line.product_code)) return false;
 
   std::vector<comp_tree> tree(1);
   int current = 0;
   auto lay = [&](const LineData& record) {
-    const int level =
-        static_cast<int>(std::ranges::find(levels, SizeOf(record.product_code)) - levels.begin());
+    const int level = static_cast<int>(
+        std::ranges::find(levels, ProductSizeOf(record.product_code)) - levels.begin());
     while (level <= tree[current].level) current = tree[current].parent;
     int node = -1;
     for (const int child : tree[current].children) {

@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "service/customer_display.h"
 #include "service/lines/lista_detalhe.h"
+#include "service/lines/product_facts.h"
 #include "service/tables/mesa.h"
 #include "tabledb/association_ranking.h"
 #include "tabledb/dictionary/catalogue.h"
@@ -28,11 +29,6 @@ bool IsComputedProduct(const ProductRow& product) {
          product.product_type == ProductType::kServiceTax;
 }
 
-int SizeOf(int product_code) {
-  const auto product = gtrlmart.FindByKey(product_code);
-  return product ? product->product_size : -1;
-}
-
 // The add-on at `index` takes more of the product when it is the same order, undiscounted.
 bool TakesMore(const LineData& addon, int product_code, int employee_code, double unit_price) {
   return addon.product_code == product_code && addon.employee_code == employee_code &&
@@ -41,17 +37,17 @@ bool TakesMore(const LineData& addon, int product_code, int employee_code, doubl
 
 std::optional<int> FindEqualAddon(const std::vector<LineData>& addons, int position,
                                   int product_code, int employee_code, double unit_price) {
-  const int size = SizeOf(product_code);
+  const int size = ProductSizeOf(product_code);
   const int count = static_cast<int>(addons.size());
   for (int index = std::min(position - 1, count - 1); index >= 0; --index) {
-    if (SizeOf(addons[index].product_code) != size) {
+    if (ProductSizeOf(addons[index].product_code) != size) {
       if (index == position - 1) return std::nullopt;
       break;
     }
     if (TakesMore(addons[index], product_code, employee_code, unit_price)) return index;
   }
   for (int index = std::max(position, 0); index < count; ++index) {
-    if (SizeOf(addons[index].product_code) != size) break;
+    if (ProductSizeOf(addons[index].product_code) != size) break;
     if (TakesMore(addons[index], product_code, employee_code, unit_price)) return index;
   }
   return std::nullopt;

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/sml.h"
 #include "service/customer_display.h"
+#include "service/lines/product_facts.h"
 #include "service/tables/mesa.h"
 #include "tabledb/dictionary/catalogue.h"
 
@@ -13,11 +14,6 @@ namespace {
 
 constexpr int kCountBits = 24;
 constexpr std::uint32_t kCountMask = (1u << kCountBits) - 1;
-
-bool HasProductType(const LineData& line, ProductType type) {
-  const auto product = gtrlmart.FindByKey(line.product_code);
-  return product && product->product_type == type;
-}
 
 }  // namespace
 
@@ -60,7 +56,8 @@ double ListaDetalhe::ValueWithoutTaxTotal() const {
 double ListaDetalhe::ChargeLinesValue() const {
   double total = 0;
   for (const LinhaDetalhe& line : lines) {
-    if (HasProductType(line, ProductType::kServiceTax)) total += line.base_price * line.qnt;
+    if (HasProductType(line.product_code, ProductType::kServiceTax))
+      total += line.base_price * line.qnt;
   }
   return total;
 }
@@ -147,7 +144,7 @@ void ListaDetalhe::RemoveUnorderable() {
 std::optional<LinhaDetalhe> ListaDetalhe::TakeDiscountLine() {
   std::optional<LinhaDetalhe> taken;
   std::erase_if(lines, [&](LinhaDetalhe& line) {
-    if (!HasProductType(line, ProductType::kWithholding)) return false;
+    if (!HasProductType(line.product_code, ProductType::kWithholding)) return false;
     taken = std::move(line);
     return true;
   });
@@ -156,7 +153,7 @@ std::optional<LinhaDetalhe> ListaDetalhe::TakeDiscountLine() {
 
 std::optional<LineData> ListaDetalhe::PeekDiscountLine() const {
   for (const LinhaDetalhe& line : lines) {
-    if (HasProductType(line, ProductType::kWithholding)) return line.data();
+    if (HasProductType(line.product_code, ProductType::kWithholding)) return line.data();
   }
   return std::nullopt;
 }
