@@ -149,3 +149,77 @@ TEST_F(LineList, TreeDocumentRowsReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+class LineFilters : public CatalogueTest {};
+
+TEST_F(LineFilters, ExcludedAndUnknownProductsLeaveTheList) {
+  ProductRow excluded = Product(10, 1.00);
+  excluded.family_code = 120;
+  Save(excluded);
+  Product(11, 0.20, ProductType::kAddOn);
+  ProductRow excluded_addon = Product(12, 0.30, ProductType::kAddOn);
+  excluded_addon.family_code = 130;
+  Save(excluded_addon);
+  Product(13, 2.00);
+  EXPECT_TRUE(gtrlexcl.Insert({.local_code = kArea,
+                               .ex_type = ExclusionKind::kArea,
+                               .entity = 100,
+                               .entity_type = ExcludedEntity::kFamily}));
+  EXPECT_TRUE(gtrlexcl.Insert({.local_code = kArea,
+                               .ex_type = ExclusionKind::kArea,
+                               .entity = 130,
+                               .entity_type = ExcludedEntity::kFamily}));
+  LinhaDetalhe kept = Line(13, 1, 2.00);
+  kept.addons = {Line(11, 1, 0.20).data(), Line(12, 1, 0.30).data()};
+  ListaDetalhe lines = List({Line(10, 1, 1.00), kept, Line(99, 1, 1.00)});
+  EXPECT_EQ(lines.RemoveExcludedProducts(Table(5)), 3);
+  ASSERT_EQ(lines.size(), 1);
+  ASSERT_EQ(lines.lines[0].addons.size(), 1u);
+  EXPECT_EQ(lines.lines[0].addons[0].product_code, 11);
+
+  ListaDetalhe delivery = List({Line(13, 1, 2.00), Line(99, 1, 1.00)});
+  delivery.RemoveUnorderable();
+  EXPECT_EQ(delivery.size(), 1);
+}
+
+TEST_F(LineFilters, OnlyTheLastDiscountLineIsHandedOver) {
+  Product(13, 2.00);
+  Product(93, 0, ProductType::kWithholding);
+  LinhaDetalhe first = Line(93, 1, -1.00);
+  LinhaDetalhe last = Line(93, 1, -2.00);
+  ListaDetalhe lines = List({first, Line(13, 1, 2.00), last});
+  ASSERT_TRUE(lines.PeekDiscountLine());
+  EXPECT_EQ(lines.PeekDiscountLine()->base_price, -1.00);
+  const auto taken = lines.TakeDiscountLine();
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->base_price, -2.00);
+  EXPECT_EQ(lines.size(), 1);
+  EXPECT_FALSE(lines.TakeDiscountLine());
+}
+
+TEST_F(LineFilters, AnAddonProductMayStandForAnother) {
+  Product(10, 5.00);
+  Product(11, 0.20, ProductType::kAddOn);
+  ProductRow double_sauce = Product(14, 0.20, ProductType::kAddOn);
+  double_sauce.price3 = 0.35;
+  Save(double_sauce);
+  EXPECT_TRUE(gtrltaut.Insert({.code = 11 + 1000, .product_code = 14, .qnt = 2, .price = 3}));
+  LinhaDetalhe line = Line(10, 1, 5.00);
+  ASSERT_TRUE(line.AddAddon(11, 1, 0.20, kWaiter, nullptr, false));
+  EXPECT_EQ(line.addons[0].product_code, 14);
+  EXPECT_EQ(line.addons[0].qnt, 2);
+  EXPECT_EQ(line.addons[0].base_price, 0.35);
+}
+
+TEST_F(LineFilters, TheWarehouseOfAZoneFallsBackToTheFirstOne) {
+  EXPECT_EQ(WarehouseForZone(kArea, 3), 1);
+  EXPECT_TRUE(gtrlmarm.Insert({.code = 4, .deleted = true}));
+  EXPECT_TRUE(gtrlmarm.Insert({.code = 6}));
+  EXPECT_EQ(WarehouseForZone(kArea, 3), 6);
+  EXPECT_TRUE(gtrltzar.Insert({.local_code = kArea, .zone_code = 3, .warehouse_code = 9}));
+  EXPECT_EQ(WarehouseForZone(kArea, 3), 9);
+}
+
+}  // namespace
