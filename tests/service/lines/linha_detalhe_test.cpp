@@ -2,6 +2,8 @@
 
 #include "catalogue_fixture.h"
 #include "core/sml.h"
+#include "tabledb/association_ranking.h"
+#include "tabledb/dictionary/documents.h"
 
 namespace {
 
@@ -244,6 +246,30 @@ TEST_F(OrderLine, NumberingRunsThroughTheAddons) {
   EXPECT_EQ(line.seq_number, 5);
   EXPECT_EQ(line.addons[1].seq_number, 7);
   EXPECT_EQ(line.addons[1].process, 99);
+}
+
+}  // namespace
+
+namespace {
+
+class LineRecords : public CatalogueTest {};
+
+TEST_F(LineRecords, ConsultationsAndAssociationsAreRecordedForTheDocument) {
+  Product(10, 5.00);
+  Product(11, 0.20, ProductType::kAddOn);
+  LinhaDetalhe line = Line(10, 1, 5.00);
+  line.seq_number = 3;
+  for (int number = 0; number < 300; ++number) line.AddSubdocNumber(number);
+  EXPECT_EQ(line.subdoc_numbers.size(), kMaxSubdocNumbers);
+  line.subdoc_numbers = {41, 42};
+  line.WriteSubdocRelations(900);
+  const std::vector<SubdocRelationRow> rows = subdocdetail.RowsWithKey(std::int64_t{900});
+  ASSERT_EQ(rows.size(), 1u);  // One row a line: the later number takes its place.
+  EXPECT_EQ(rows[0].line, 3);
+
+  ASSERT_TRUE(line.AddAddon(11, 1, 0.20, kWaiter, nullptr, false));
+  line.RankAddonAssociations();
+  EXPECT_THAT(CopyAssociations(10, 4), ElementsAre(11));
 }
 
 }  // namespace
