@@ -168,3 +168,42 @@ TEST_F(Banquet, MenusWhoseProductsFitSeveralPositionsAreStillFilled) {
 }
 
 }  // namespace
+
+namespace {
+
+class ExhaustiveRegrouping : public Regrouping {
+ protected:
+  ExhaustiveRegrouping() {
+    EXPECT_TRUE(localsetting.Insert({.local_code = kArea, .conf_id = 41, .value = 1}));
+  }
+};
+
+TEST_F(ExhaustiveRegrouping, EveryComponentMayMoveToTheCheapestArrangement) {
+  // A wine alone costs more than its extra price in the menu, where the drink would cost less.
+  const ListaDetalhe before =
+      List({MenuWith(1, {{kMain, 6.00}, {kDrink, 2.50}}), Line(kWine, 1, 4.00)});
+  EXPECT_NEAR(before.TotalValue(), 13.00, 1e-9);
+
+  ListaDetalhe complete_kept = before;
+  RegroupMenusAndPromotions(complete_kept, nullptr);  // Without the area's exhaustive search.
+  EXPECT_NEAR(complete_kept.TotalValue(), 13.00, 1e-9);
+
+  ListaDetalhe lines = before;
+  RegroupMenusAndPromotions(lines, &Table(5));
+  EXPECT_NEAR(lines.TotalValue(), 9.50 + 2.50, 1e-9);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_NEAR(lines.lines[0].QuantityOfProduct(kWine), 1, 1e-9);
+  EXPECT_NEAR(lines.QuantityOfProduct(kDrink), 1, 1e-9);
+}
+
+TEST_F(ExhaustiveRegrouping, TheDatabasePriceOfTheMenuMayBeAskedFor) {
+  EXPECT_TRUE(localsetting.Insert({.local_code = kArea, .conf_id = 49, .value = 1}));
+  EXPECT_NEAR(MenuBasePrice(MenuWith(1, {{kMain, 5.00}}), &Table(5)), 9.00, 1e-9);
+  EXPECT_NEAR(MenuBasePrice(MenuWith(1, {{kMain, 5.00}}), nullptr), 9.00, 1e-9);
+  LinhaDetalhe cheaper = MenuWith(1, {{kMain, 5.00}});
+  cheaper.base_price -= 1.00;
+  EXPECT_NEAR(MenuBasePrice(cheaper, &Table(6)), 9.00, 1e-9);
+  EXPECT_NEAR(MenuBasePrice(cheaper, nullptr), 8.00, 1e-9);
+}
+
+}  // namespace
