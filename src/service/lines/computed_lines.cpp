@@ -111,6 +111,11 @@ void ListaDetalhe::RecomputeCharges() {
   LinhaDetalhe& consumption = lines[*minimum];
   const double others = TotalValue() - consumption.NetValueWithAddons();
   consumption.discount = others > consumption.base_price ? consumption.base_price : others;
+  // An offer on the minimum comes out of the minimum, never out of the other lines.
+  if (consumption.base_price >= 0 &&
+      consumption.discount + consumption.offer > consumption.base_price) {
+    consumption.discount = consumption.base_price - consumption.offer;
+  }
   consumption.qnt = 1;
 }
 

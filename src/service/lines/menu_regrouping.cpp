@@ -8,6 +8,7 @@
 #include "core/money.h"
 #include "service/areas/area_options.h"
 #include "service/lines/lista_detalhe.h"
+#include "service/lines/product_facts.h"
 #include "service/tables/mesa.h"
 
 namespace {
@@ -64,6 +65,11 @@ class Regrouping {
 
   void Run() {
     if (!list_.HasPromotionLines()) return;
+    has_computed_lines_ = std::ranges::any_of(list_.lines, [](const LinhaDetalhe& line) {
+      const auto type = ProductTypeOf(line.product_code);
+      return type == ProductType::kConsumption || type == ProductType::kServiceTax ||
+             type == ProductType::kWithholding;
+    });
     const ListaDetalhe saved = list_;
     BuildCandidates();
     TopUpComponents();
@@ -336,19 +342,16 @@ class Regrouping {
   }
 
   void EvaluateArrangement() {
+    for (const Candidate& candidate : candidates_) {
+      if (candidate.owner >= 0 && IsNonZeroAmount(candidate.left())) return;
+    }
+    // Without computed lines the total is the plain sum, and only a better arrangement is built.
+    if (!has_computed_lines_ && !(best_total_ - 1e-6 > PlainTotal())) return;
     ListaDetalhe arrangement;
     arrangement.flags = list_.flags;
     arrangement.lines = list_.lines;
     for (const Candidate& candidate : candidates_) {
-      if (!IsNonZeroAmount(candidate.left())) continue;
-      if (candidate.owner >= 0) return;
-      LinhaDetalhe rest = candidate.line;
-      rest.qnt = candidate.left();
-      for (std::size_t part = 0; part < rest.addons.size(); ++part) {
-        rest.addons[part].qnt -= candidate.used[part];
-      }
-      std::erase_if(rest.addons, [](const LineData& addon) { return addon.qnt <= 1e-6; });
-      arrangement.lines.push_back(std::move(rest));
+      if (IsNonZeroAmount(candidate.left())) arrangement.lines.push_back(Rest(candidate));
     }
     arrangement.Recompute();
     const double total = arrangement.TotalValue();
@@ -356,6 +359,33 @@ class Regrouping {
       best_total_ = total;
       best_ = std::move(arrangement);
     }
+  }
+
+  // What is left of a free line that the menus did not take.
+  static LinhaDetalhe Rest(const Candidate& candidate) {
+    LinhaDetalhe rest = candidate.line;
+    rest.qnt = candidate.left();
+    for (std::size_t part = 0; part < rest.addons.size(); ++part) {
+      rest.addons[part].qnt -= candidate.used[part];
+    }
+    std::erase_if(rest.addons, [](const LineData& addon) { return addon.qnt <= 1e-6; });
+    return rest;
+  }
+
+  double PlainTotal() const {
+    double total = list_.TotalValue();
+    for (const Candidate& candidate : candidates_) {
+      if (!IsNonZeroAmount(candidate.left())) continue;
+      LineData rest = candidate.line.data();
+      rest.qnt = candidate.left();
+      total += NetValueOf(rest);
+      for (std::size_t part = 0; part < candidate.line.addons.size(); ++part) {
+        LineData addon = candidate.line.addons[part];
+        addon.qnt -= candidate.used[part];
+        if (addon.qnt > 1e-6) total += NetValueOf(addon);
+      }
+    }
+    return total;
   }
 
   // The extras taken off menu lines go back onto result lines of the same key; extras whose key
@@ -434,6 +464,7 @@ class Regrouping {
   bool exhaustive_;
   std::vector<Candidate> candidates_;
   std::map<LineKey, std::vector<LinhaDetalhe>> kept_extras_;
+  bool has_computed_lines_ = false;
   long steps_ = 0;
   double best_total_ = kNoTotal;
   ListaDetalhe best_;

@@ -70,6 +70,13 @@ TEST_F(ComputedLines, ConsumptionLineGuaranteesTheMinimum) {
     lines.Recompute();
     EXPECT_NEAR(lines.TotalValue(), total, 1e-9);
   }
+  // Half of everything offered: half of what the table pays, whether the minimum or the rest.
+  for (const auto& [others, total] : {std::pair{12.00, 10.00}, {30.00, 15.00}}) {
+    ListaDetalhe lines = List({Line(kMinimum, 1, 20.00), Line(10, 1, others)});
+    lines.SetOfferShare(0.5);
+    EXPECT_NEAR(lines.TotalValue(), total, 1e-9);
+    EXPECT_GE(lines.lines[0].NetValue(), 0);
+  }
   ListaDetalhe twice = List({Line(kMinimum, 1, 20.00), Line(kMinimum, 1, 20.00)});
   twice.Recompute();
   EXPECT_EQ(twice.size(), 1);

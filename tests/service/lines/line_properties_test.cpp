@@ -45,6 +45,7 @@ class LineProperties : public CatalogueTest {
 
   void CheckInvariants(const ListaDetalhe& lines, int step) {
     for (const auto& [product, quantity] : expected_) {
+      if (product == kMinimum) continue;  // One at most, of quantity 1, is the rule.
       ASSERT_NEAR(lines.QuantityOfProduct(product), quantity, 1e-6)
           << "product " << product << " at step " << step << " after operation " << operation_;
     }
@@ -90,6 +91,7 @@ class LineProperties : public CatalogueTest {
     for (int count = Random(1, 3); count > 0; --count) {
       request.lines.push_back(Random(0, 3) == 0 ? RandomMenu() : RandomLine());
     }
+    if (Random(0, 15) == 0) request.lines.push_back(Line(kMinimum, 1, 20.00));
     for (const LinhaDetalhe& line : request.lines) {
       line.ForEachPart([&](const LineData& part) { Expect(lines, part.product_code, part.qnt); });
     }
@@ -139,7 +141,9 @@ class LineProperties : public CatalogueTest {
     for (const LinhaDetalhe& line : lines.lines) {
       if (line.promotion != 0) continue;
       line.ForEachPart([&](const LineData& part) {
-        EXPECT_GE(NetValueOf(part) * part.qnt * part.base_price, -1e-6) << kind;
+        EXPECT_GE(NetValueOf(part) * part.qnt * part.base_price, -1e-6)
+            << kind << " " << part.product_code << " q" << part.qnt << " p" << part.base_price
+            << " d" << part.discount << " o" << part.offer;
       });
     }
   }
@@ -166,6 +170,9 @@ class LineProperties : public CatalogueTest {
 
 TEST_F(LineProperties, QuantitiesAndTotalsHoldOverRandomSequences) {
   Table(5);
+  if (Random(0, 1)) {  // The area's exhaustive search, for half the seeds.
+    EXPECT_TRUE(localsetting.Insert({.local_code = kArea, .conf_id = 41, .value = 1}));
+  }
   ListaDetalhe lines;
   const int steps = FromEnvironment("LINE_PROPERTY_STEPS", 400);
   for (int step = 0; step < steps; ++step) {
