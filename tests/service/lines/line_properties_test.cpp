@@ -174,7 +174,7 @@ TEST_F(LineProperties, QuantitiesAndTotalsHoldOverRandomSequences) {
     EXPECT_TRUE(localsetting.Insert({.local_code = kArea, .conf_id = 41, .value = 1}));
   }
   ListaDetalhe lines;
-  const int steps = FromEnvironment("LINE_PROPERTY_STEPS", 400);
+  const int steps = FromEnvironment("LINE_PROPERTY_STEPS", 1000);
   for (int step = 0; step < steps; ++step) {
     operation_ = Random(0, 9);
     switch (operation_) {
