@@ -80,10 +80,10 @@ TEST_F(DeviceConfiguration, TheListShowsEachTreeWithItsEmptySlots) {
 TEST_F(DeviceConfiguration, EachSlotOffersOnlyTheTypesThatMayHangThere) {
   EXPECT_THAT(AllowedTypes(kGenericPrinterType, 1), ElementsAre(kGenericDrawerType));
   EXPECT_THAT(AllowedTypes(kGenericPrinterType, 2), IsEmpty());  // The display is not built.
-  EXPECT_THAT(AllowedTypes(kTopLevelParent, 0),
-              ElementsAre(kParallelPortType, kSerialPortType, kBluetoothPortType, kGenericFileType,
-                          kNulPortType, kSocketPortType, kServerSocketPortType,
-                          kScreenPrinterType));
+  EXPECT_THAT(
+      AllowedTypes(kTopLevelParent, 0),
+      ElementsAre(kParallelPortType, kSerialPortType, kBluetoothPortType, kGenericFileType,
+                  kNulPortType, kSocketPortType, kServerSocketPortType, kScreenPrinterType));
   EXPECT_TRUE(IsTopLevelType(kNulPortType));
   EXPECT_TRUE(IsTopLevelType(kScreenPrinterType));
   EXPECT_FALSE(IsTopLevelType(kGenericPrinterType));

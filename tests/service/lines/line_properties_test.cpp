@@ -1,6 +1,6 @@
 // Random sequences of requests, discounts, merges, splits, cancellations and regroupings on one
-// table. The seed and the number of steps can be given in LINE_PROPERTY_SEED and
-// LINE_PROPERTY_STEPS.
+// table, whose lines read back the same from their packed form after every step. The seed and the
+// number of steps can be given in LINE_PROPERTY_SEED and LINE_PROPERTY_STEPS.
 
 #include <cstdlib>
 #include <map>
@@ -12,6 +12,35 @@
 #include "service/lines/menu_regrouping.h"
 
 namespace {
+
+// Equal, but for amounts below 1e-6, which the packed form leaves out as zero.
+bool SameParts(LineData a, LineData b) {
+  for (auto [x, y] : {std::pair{&a.qnt, &b.qnt},
+                      {&a.base_price, &b.base_price},
+                      {&a.discount, &b.discount},
+                      {&a.offer, &b.offer},
+                      {&a.tax, &b.tax}}) {
+    if (IsNonZeroAmount(*x - *y)) return false;
+    *x = *y;
+  }
+  return a == b;
+}
+
+bool SameLines(const ListaDetalhe& a, const ListaDetalhe& b) {
+  if (a.size() != b.size() || a.flags != b.flags) return false;
+  for (int index = 0; index < a.size(); ++index) {
+    const LinhaDetalhe& x = a.lines[index];
+    const LinhaDetalhe& y = b.lines[index];
+    if (!SameParts(x, y) || x.addons.size() != y.addons.size() || x.state != y.state ||
+        x.hidden != y.hidden || x.subdoc_numbers != y.subdoc_numbers) {
+      return false;
+    }
+    for (std::size_t addon = 0; addon < x.addons.size(); ++addon) {
+      if (!SameParts(x.addons[addon], y.addons[addon])) return false;
+    }
+  }
+  return true;
+}
 
 int FromEnvironment(const char* name, int fallback) {
   const char* value = std::getenv(name);
@@ -57,6 +86,12 @@ class LineProperties : public CatalogueTest {
                  RoundMoneyAmount(part.qnt * part.offer);
       });
     }
+    ByteWriter packed;
+    ASSERT_TRUE(lines.Serialize(packed));
+    ListaDetalhe loaded;
+    ByteReader in(packed.bytes());
+    ASSERT_TRUE(loaded.Deserialize(in));
+    ASSERT_TRUE(SameLines(loaded, lines)) << "packing at step " << step;
     Mesa& table = *FindMesa(5);
     table.lines = lines;
     table.RecomputeTotal();
