@@ -117,6 +117,8 @@ bool Device06060001::PollConnected(const DeviceLink& link) {
     return true;
   }
   write_buffer_.erase(write_buffer_.begin(), write_buffer_.begin() + sent.count);
+  // Delivered whole: a connection lost from now on does not make the consumer send it again.
+  if (write_buffer_.empty() && link.incoming().empty()) link.SetPeerState(device_state::kReady);
   return false;
 }
 

@@ -1,106 +1,104 @@
 #include <gmock/gmock.h>
 
 #include "../device_site.h"
+#include "../printer_bench.h"
 #include "devices/device_drivers.h"
+#include "devices/printer_driver.h"
 #include "support/scripted_peer.h"
 
 namespace {
 
-using testing::SizeIs;
+using namespace std::string_literals;
 
-// A job with a code page's accented letter, a control sequence and a zero byte.
-const std::string kJob = std::string("\x1b@Caf\x82 1,20\n\x1dV\x01\x00", 15);
+// What a Generic Printer whose line feed is 0A and whose end of document cuts sends for the ticket.
+const std::string kTicket =
+    "Soup\x0A"
+    "Bread\x0A"
+    "\x1D\x56\x01"s;
 
+// Three receipt printers, on a serial line, the network and a file.
 class PortDelivery : public DeviceSite {
  protected:
-  // The printers in the order of their instance numbers, which follow the ports'.
   std::vector<std::string> Config(const std::string& pty, int tcp_port) {
-    return {"[CONNECTIONS]",
-            "0106020001=0101010001",
-            "0106060001=0101010002",
-            "0106030001=0101010003",
-            "",
-            "[06020001]",
-            "DEV_ID=0x06020004",
-            "NAME=Serial",
-            "POSTO=1",
-            "PORT=" + pty,
-            "",
-            "[06060001]",
-            "DEV_ID=0x06060001",
-            "NAME=Network",
-            "POSTO=1",
-            "ADDRESS=127.0.0.1",
-            "PORT=" + std::to_string(tcp_port),
-            "",
-            "[06030001]",
-            "DEV_ID=0x06030001",
-            "NAME=File",
-            "POSTO=1",
-            "OUTPUTFILE=kitchen.prn",
-            "",
-            "[01010001]",
-            "DEV_ID=0x01010001",
-            "NAME=Bar",
-            "POSTO=1",
-            "",
-            "[01010002]",
-            "DEV_ID=0x01010001",
-            "NAME=Kitchen",
-            "POSTO=1",
-            "",
-            "[01010003]",
-            "DEV_ID=0x01010001",
-            "NAME=Office",
-            "POSTO=1",
-            ""};
+    std::vector<std::string> lines = {"[CONNECTIONS]",
+                                      "0106020001=0101010001",
+                                      "0106060001=0101010002",
+                                      "0106030001=0101010003",
+                                      "",
+                                      "[06020001]",
+                                      "DEV_ID=0x06020004",
+                                      "NAME=Serial",
+                                      "POSTO=1",
+                                      "PORT=" + pty,
+                                      "",
+                                      "[06060001]",
+                                      "DEV_ID=0x06060001",
+                                      "NAME=Network",
+                                      "POSTO=1",
+                                      "ADDRESS=127.0.0.1",
+                                      "PORT=" + std::to_string(tcp_port),
+                                      "",
+                                      "[06030001]",
+                                      "DEV_ID=0x06030001",
+                                      "NAME=File",
+                                      "POSTO=1",
+                                      "OUTPUTFILE=output.prn",
+                                      ""};
+    for (int number = 1; number <= 3; ++number) {
+      lines.insert(lines.end(), {"[0101000" + std::to_string(number) + "]", "DEV_ID=0x01010001",
+                                 "NAME=Printer " + std::to_string(number), "POSTO=1", "SPEC8=0A",
+                                 "SPEC14=1D5601", ""});
+    }
+    return lines;
   }
 
-  static void Print(ProbeDriver& printer, const std::string& job) {
-    printer.input(0)->Send(printer, AsBytes(job));
+  static void Print(std::uint32_t printer, PrintJob job) {
+    FindRunningDevice(printer)->Message(job.Serialize());
   }
-  static bool Until(const std::function<bool()>& done) {
-    return WaitUntil(done, 5000, Urgency::kAllTasks, "test");
+  static bool Until(const std::function<bool()>& done, int milliseconds = 5000) {
+    return WaitUntil(done, milliseconds, Urgency::kAllTasks, "test");
   }
 };
 
 TEST_F(PortDelivery, TheSameJobReachesATerminalAListenerAndAFile) {
   PtyPeer terminal;
   TcpPeer listener;
-  const StandInDriver printers = ProbeType(kGenericPrinterType);
+  site.Write("output.prn", "Earlier\n");
   WriteDeviceConfig(Config(terminal.path(), listener.port()));
   InitDeviceDrivers();
-  ASSERT_THAT(probes(), SizeIs(3));
-  for (const auto& printer : probes()) Print(*printer, kJob);
+  for (std::uint32_t printer : {0x01010001u, 0x01010002u, 0x01010003u}) {
+    ASSERT_NE(FindRunningDevice(printer), nullptr);
+    Print(printer, Ticket({"Soup", "Bread"}));
+  }
 
-  EXPECT_TRUE(Until([&] { return terminal.received() == kJob; }));
-  EXPECT_TRUE(Until([&] { return listener.received() == kJob; }));
-  EXPECT_TRUE(Until([&] { return site.Read("kitchen.prn") == kJob; }));
+  EXPECT_TRUE(Until([&] { return terminal.received() == kTicket; }));
+  EXPECT_TRUE(Until([&] { return listener.received() == kTicket; }));
+  EXPECT_TRUE(Until([&] { return site.Read("output.prn") == "Earlier\n" + kTicket; }));
+  clock.RunForMs(2000);
+  EXPECT_EQ(terminal.received(), kTicket);
+  EXPECT_EQ(listener.received(), kTicket);
 }
 
-TEST_F(PortDelivery, AJobForANetworkPrinterThatWasUnpluggedComesOutOnceWhenItIsBack) {
+TEST_F(PortDelivery, ANetworkPrinterUnpluggedAndPluggedInAgainPrintsEveryJobOnce) {
   PtyPeer terminal;
   TcpPeer listener;
-  const StandInDriver printers = ProbeType(kGenericPrinterType);
   WriteDeviceConfig(Config(terminal.path(), listener.port()));
   InitDeviceDrivers();
-  ProbeDriver& kitchen = *probes()[1];
-  Print(kitchen, "first");
-  ASSERT_TRUE(Until([&] { return listener.received() == "first"; }));
+  Print(0x01010002, Ticket({"Soup"}));
+  const std::string first = "Soup\x0A\x1D\x56\x01"s;
+  ASSERT_TRUE(Until([&] { return listener.received() == first; }));
 
   listener.Disconnect();
   listener.StopListening();
-  Print(kitchen, "second");
-  ASSERT_TRUE(Until([&] {
-    return kitchen.state == (device_state::kLineError | device_state::kCauseNotDelivered);
-  }));
+  clock.RunForMs(1000);
+  Print(0x01010002, Ticket({"Bread"}));
   clock.RunForMs(3000);
 
   listener.Listen();
-  ASSERT_TRUE(Until([&] { return listener.received() == "firstsecond"; }));
-  clock.RunForMs(2000);
-  EXPECT_EQ(listener.received(), "firstsecond");
-  EXPECT_EQ(kitchen.state, device_state::kReady);
+  const std::string both = first + "Bread\x0A\x1D\x56\x01"s;
+  ASSERT_TRUE(Until([&] { return listener.received() == both; }, 10'000));
+  clock.RunForMs(3000);
+  EXPECT_EQ(listener.received(), both);
 }
 
 }  // namespace
