@@ -4,6 +4,7 @@
 
 #include "core/code_page.h"
 #include "core/log.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "platform/program.h"
 
@@ -36,7 +37,12 @@ void ShutdownProgram(std::string_view message, bool power_off) {
   RunOnce(end_hooks.stop_services);
   if (!final_message.empty()) ShowFinalMessage(final_message);
   LogMessage(LogClass::kFlow, 1, "Program end");
-  platform::Exit({kShutdownExitCode, power_off});
+  // Only the site says how its machine is powered off.
+  std::string command = power_off ? ProgramSettings.GetString("PowerOffCommand") : std::string();
+  if (power_off && command.empty()) {
+    LogMessage(LogClass::kFlow, 1, "No PowerOffCommand is set: the machine stays on");
+  }
+  platform::Exit({kShutdownExitCode, std::move(command)});
 }
 
 void FatalError(std::string_view text) {

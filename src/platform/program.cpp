@@ -29,11 +29,12 @@ void OnStopSignal(int) {
   errno = interrupted_errno;
 }
 
-void PowerOff() {
-  char program[] = "systemctl";
-  char action[] = "poweroff";
-  char* arguments[] = {program, action, nullptr};
-  if (posix_spawnp(nullptr, program, nullptr, nullptr, arguments, environ) != 0) {
+void PowerOff(const std::string& command) {
+  char shell[] = "/bin/sh";
+  char option[] = "-c";
+  std::string text = command;
+  char* arguments[] = {shell, option, text.data(), nullptr};
+  if (posix_spawn(nullptr, shell, nullptr, nullptr, arguments, environ) != 0) {
     WriteToErrorConsole("The machine could not be powered off.\n");
   }
 }
@@ -81,7 +82,7 @@ void Exit(ExitRequest request) {
     std::abort();
   }
   std::fflush(nullptr);
-  if (request.power_off) PowerOff();
+  if (!request.power_off_command.empty()) PowerOff(request.power_off_command);
   _exit(request.code);
 }
 

@@ -33,7 +33,8 @@ FileLock LockFile(const std::string& path);
 
 struct ExitRequest {
   int code = 0;
-  bool power_off = false;
+  // Run through the shell before the end, to power the machine off; empty for none.
+  std::string power_off_command;
 };
 
 // Ends the process without running destructors, as waits and windows are still on the stack.

@@ -6,6 +6,7 @@
 
 #include "core/log.h"
 #include "core/memory.h"
+#include "core/settings.h"
 #include "platform/program.h"
 
 namespace {
@@ -54,6 +55,16 @@ TEST_F(ProgramEnd, AShutdownStopsTheServicesOnceAndEndsWithCodeOne) {
   ASSERT_EQ(log.size(), 2u);
   EXPECT_THAT(log[0], HasSubstr("again"));
   EXPECT_THAT(log[1], HasSubstr("Program end"));
+}
+
+TEST_F(ProgramEnd, OnlyTheSitesCommandPowersTheMachineOff) {
+  EXPECT_EQ(Ending([] { ShutdownProgram({}, true); }).power_off_command, "");
+  EXPECT_THAT(log.back(), HasSubstr("No PowerOffCommand is set"));
+}
+
+TEST_F(ProgramEnd, ThePowerOffCommandComesFromTheSettings) {
+  ProgramSettings.SetString("PowerOffCommand", "sudo -n poweroff");
+  EXPECT_EQ(Ending([] { ShutdownProgram({}, true); }).power_off_command, "sudo -n poweroff");
 }
 
 TEST_F(ProgramEnd, AFatalErrorEndsWithCodeFive) {
