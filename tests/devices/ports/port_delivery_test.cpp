@@ -30,6 +30,7 @@ class PortDelivery : public DeviceSite {
                                       "NAME=Serial",
                                       "POSTO=1",
                                       "PORT=" + pty,
+                                      "BAUDRATE=4800",
                                       "",
                                       "[06060001]",
                                       "DEV_ID=0x06060001",
@@ -72,6 +73,7 @@ TEST_F(PortDelivery, TheSameJobReachesATerminalAListenerAndAFile) {
   }
 
   EXPECT_TRUE(Until([&] { return terminal.received() == kTicket; }));
+  EXPECT_EQ(terminal.Speed(), 4800);
   EXPECT_TRUE(Until([&] { return listener.received() == kTicket; }));
   EXPECT_TRUE(Until([&] { return site.Read("output.prn") == "Earlier\n" + kTicket; }));
   clock.RunForMs(2000);
