@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <random>
 #include <set>
 
@@ -59,6 +61,19 @@ class NetworkedSite : public testing::Test {
   TemporaryFolder folder_;
   int net_ = FreeNetNumber();
 };
+
+// Every file of the site's tables and configuration, by path.
+std::map<std::string, std::string> StoredData(const std::string& site) {
+  std::map<std::string, std::string> files;
+  for (const char* folder : {"files/data", "config"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(site + "/" + folder)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream file(entry.path(), std::ios::binary);
+      files[entry.path().string()] = {std::istreambuf_iterator<char>(file), {}};
+    }
+  }
+  return files;
+}
 
 Bytes Lock(NetMessageType type, std::string_view name) {
   return EncodeLockMessage({type, std::string(name), 0});
@@ -120,7 +135,8 @@ TEST_F(NetworkedSite, LocksAndCountersHoldAgainstLostAndHostileTerminals) {
   RunningProgram server(site_path(), Arguments(1));
   ASSERT_TRUE(server.WaitForLine("network terminals check")) << server.output();
 
-  // Noise on both ports first.
+  // Noise on both ports first: the server goes on, and its files are as they were.
+  const std::map<std::string, std::string> stored = StoredData(site_path());
   std::mt19937 random(11);
   for (int round = 0; round < 10; ++round) {
     Bytes noise(1 + random() % 2000);
@@ -141,6 +157,7 @@ TEST_F(NetworkedSite, LocksAndCountersHoldAgainstLostAndHostileTerminals) {
   const std::optional<NetFramePtr> granted = four.Next(TypeByte(kAcceptLock));
   ASSERT_TRUE(granted);
   EXPECT_EQ(DecodeLockMessage((*granted)->body())->name, "MESA5");
+  EXPECT_EQ(StoredData(site_path()), stored);
 
   // Three terminals asking for process numbers at once never get one twice.
   RawTerminal five(5, port()), six(6, port());
