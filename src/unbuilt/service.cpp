@@ -1,5 +1,5 @@
 // A terminal without the table service's screens: its modes are not available. No happy hours, no
-// customer display, no card series, no table names and no self-consumption prices.
+// customer display, no card series and no table names.
 
 #include "core/format.h"
 #include "screen/message_dialog.h"
@@ -22,4 +22,6 @@ void CustomerDisplayAddListItem(const LineData&) {}
 
 std::optional<CardSeriesRow> Mesa::FindCardSeries() const { return std::nullopt; }
 std::string Mesa::DisplayName(bool) const { return Format("%d", number()); }
-std::optional<int> SelfConsumptionPriceLevel(const Mesa&, int) { return std::nullopt; }
+// No minimum-charge products and no reservations to warn about.
+double Mesa::MinimumChargeValue() const { return 0; }
+std::optional<std::string> ReservationWarning(int) { return std::nullopt; }

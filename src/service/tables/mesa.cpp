@@ -4,16 +4,44 @@
 
 #include "backoffice/catalogue/product_utilities.h"
 #include "backoffice/params/param_table.h"
+#include "core/clock.h"
 #include "core/format.h"
 #include "core/money.h"
+#include "core/set.h"
+#include "network/document_counters.h"
+#include "network/employees/clock_state.h"
+#include "screen/input.h"
+#include "screen/widgets/botao.h"
+#include "screen/widgets/lista.h"
+#include "screen/widgets/text_box.h"
+#include "service/areas/area_options.h"
 #include "service/happy_hour.h"
+#include "service/rights/access_rights.h"
+#include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/people.h"
 
 namespace {
+
+// The counter that numbers the openings of tables.
+constexpr int kProcessCounter = 0;
+// The area option whose value 1 means that the area pays by no method.
+constexpr int kAreaPaysByNoMethod = 53;
+constexpr int kNoSelfConsumptionArea = 999999;
 
 std::vector<std::unique_ptr<Mesa>>& Tables() {
   static std::vector<std::unique_ptr<Mesa>> tables;
   return tables;
+}
+
+std::function<void(int)>& TableChangedCallback() {
+  static std::function<void(int)> callback;
+  return callback;
+}
+
+int& SelfConsumptionBaseValue() {
+  static int base = kNoSelfConsumptionArea;
+  return base;
 }
 
 auto PlaceOf(int number) {
@@ -31,7 +59,66 @@ int TaxCodeOf(const ProductRow* product, const AreaRow& area) {
   return area.direct_tax != 0 ? product->direct_tax : product->table_tax;
 }
 
+bool LevelMay(const EmployeeRow& employee, AccessOption option) {
+  return IsOptionAllowedForLevel(employee.category, option) != 0;
+}
+
 }  // namespace
+
+void Mesa::Reset(int table_number, int area_code, bool detached_copy) {
+  *this = Mesa{};
+  state.number = table_number;
+  state.area = area_code;
+  detached = detached_copy;
+}
+
+void Mesa::Clear() {
+  lines.FreeLines();
+  cancellations.FreeLines();
+  state.open = false;
+  opening.client_code = kNoClient;
+  state.fiscal_tax_number.clear();
+  state.fiscal_name.clear();
+  state.fiscal_address.clear();
+  name.clear();
+}
+
+void Mesa::Open(int employee_code, int people, int process_number) {
+  const DayAndTime now = GetNowSplit();
+  const int client = opening.client_code;
+  opening = DocumentHeaderRow{};
+  opening.client_code = client;
+  opening.process = process_number != 0
+                        ? process_number
+                        : static_cast<int>(GetCounterForCurrentSeries(kProcessCounter, 1));
+  opening.opening_hour = Format("%02d:%02d", now.time.hour, now.time.minute);
+  opening.local = area();
+  opening.table_id = number();
+  opening.opening_emp = employee_code;
+  if (people > 0) opening.persons = people;
+  state.opening_mark = true;
+  state.open = true;
+  state.times_opened += 1;
+  state.opened_at = Now();
+  state.request_count = 0;
+  state.subtotal_printed = false;
+  lines.flags.Clear(ListFlag::kNoServiceCharge);
+}
+
+TableStatus Mesa::State() const {
+  if (state.open) return state.subtotal_printed ? TableStatus::kSubtotalPrinted : TableStatus::kOpen;
+  return state.times_opened == 0 ? TableStatus::kUnused : TableStatus::kUsedToday;
+}
+
+int Mesa::StateColour() const {
+  switch (State()) {
+    case TableStatus::kUnused: return 0;
+    case TableStatus::kUsedToday: return 30;
+    case TableStatus::kOpen: return 5;
+    case TableStatus::kSubtotalPrinted: return 180;
+  }
+  return 0;
+}
 
 AreaRow Mesa::Area() const { return gtrltloc.RowOrEmpty(area()); }
 
@@ -40,13 +127,20 @@ int Mesa::PriceLevel() const {
   return row ? std::clamp(row->price_type - 1, 0, 4) : 0;
 }
 
+std::optional<int> SelfConsumptionPriceLevel(const Mesa& table, int employee_code) {
+  if (!table.self_consumption) return std::nullopt;
+  const auto employee = gtrlmemp.FindByKey(employee_code);
+  if (!employee || !LevelMay(*employee, AccessOption::kSelfConsumption)) return std::nullopt;
+  const auto owner = gtrlmemp.FindByKey(SelfConsumptionOwner(table));
+  if (!owner || owner->consumption_price < 1 || owner->consumption_price > 5) return std::nullopt;
+  return owner->consumption_price - 1;
+}
+
 double Mesa::ProductPrice(int employee_code, int product_code) const {
   const auto product = gtrlmart.FindByKey(product_code);
   if (!product) return 0;
-  if (self_consumption) {
-    if (const auto level = SelfConsumptionPriceLevel(*this, employee_code)) {
-      return GetProductPrice(product_code, *level);
-    }
+  if (const auto level = SelfConsumptionPriceLevel(*this, employee_code)) {
+    return GetProductPrice(product_code, *level);
   }
   if (IsAreaInAnyHappyHour(area())) {
     const int happy_hour = AreaHappyHourNumber(area());
@@ -67,10 +161,143 @@ double Mesa::ProductTaxRate(int product_code) const {
   return TaxRateOfCode(TaxCodeOf(product ? &*product : nullptr, Area()));
 }
 
+int Mesa::AreaPrintMode() const {
+  if (GetAreaOptionValue(area(), kAreaPaysByNoMethod, 0) != 0) return -1;
+  if (opening.client_code != kNoClient && GetConfigInt("MPDFCC") != 0) return 0;
+  const auto row = gtrltloc.FindByKey(area());
+  if (!row) return 1;
+  return std::clamp(row->payment_type, 0, 99);
+}
+
+bool Mesa::EmployeeMayAccess(int employee_code) const {
+  if (employee_code == -1) return true;
+  const auto employee = gtrlmemp.FindByKey(employee_code);
+  if (!employee) return false;
+  if (self_consumption) {
+    if (LevelMay(*employee, AccessOption::kOthersSelfRequests)) {
+      return IsEmployeeClockedIn(SelfConsumptionOwner(*this));
+    }
+    return SelfConsumptionOwner(*this) == employee_code &&
+           LevelMay(*employee, AccessOption::kSelfConsumption);
+  }
+  if (state.open) {
+    return opening.opening_emp == employee_code ||
+           LevelMay(*employee, AccessOption::kOtherEmployeesTables);
+  }
+  if (gtrlexcl.ExistsByKey(area(), ExclusionKind::kArea, employee_code,
+                           ExcludedEntity::kEmployee)) {
+    return false;
+  }
+  return Set(employee->table_group).Contains(number());
+}
+
+void Mesa::AccumulatePart() {
+  Mesa* target = detached ? FindMesa(number()) : this;
+  if (!target) return;
+  const double part_total = state.open ? total() : 0;
+  target->state.day_total += part_total;
+  target->state.day_people += opening.persons;
+  target->state.day_seconds += static_cast<int>(Now() - state.opened_at);
+}
+
+ClosingValue Mesa::ClosingValueCheck(double* amount) const {
+  const double minimum = MinimumChargeValue();
+  const double value = state.open ? total() : 0;
+  *amount = value >= minimum ? value : minimum;
+  for (const CardSeriesRow& series : cardseries) {
+    if (number() >= series.start && number() <= series.end && !series.active) {
+      return ClosingValue::kInactiveSeries;
+    }
+  }
+  if (gtrlexcl.ExistsByKey(0, ExclusionKind::kBlacklistedTable, number(),
+                           ExcludedEntity::kTable)) {
+    return ClosingValue::kBlacklisted;
+  }
+  const TableStatus now = State();
+  if (now == TableStatus::kUsedToday || (now == TableStatus::kUnused && !IsNonZeroAmount(minimum))) {
+    *amount = 0;
+    return ClosingValue::kNothingToPay;
+  }
+  return ClosingValue::kToPay;
+}
+
+void Mesa::ShowLines(Lista* widget, bool hide_marked) const {
+  lines.ShowInList(widget, Area().mloc_celm, hide_marked);
+}
+
+void Mesa::ClearLineIntLists() {
+  lines.ClearSubdocNumbers();
+  cancellations.ClearSubdocNumbers();
+}
+
+void Mesa::AttachButton(Botao* widget, int employee_code) {
+  button = widget;
+  button_employee = employee_code;
+  RefreshButtons();
+}
+
+void Mesa::AttachList(Lista* widget) {
+  list_widget = widget;
+  RefreshButtons();
+}
+
+void Mesa::AttachTotalBox(TextBox* widget) {
+  total_box = widget;
+  RefreshButtons();
+}
+
+void Mesa::DetachButton() { button = nullptr; }
+
+void Mesa::DetachList() {
+  if (list_widget) list_widget->Clear();
+  list_widget = nullptr;
+}
+
+void Mesa::DetachTotalBox() {
+  if (total_box) total_box->SetText("");
+  total_box = nullptr;
+}
+
+void Mesa::RefreshButtons() {
+  if (!list_widget && !button && !total_box && !TableChangedCallback()) return;
+  double shown = (button && state.open) || total_box ? total() : 0;
+  if (self_consumption) {
+    if (const auto owner = gtrlmemp.FindByKey(SelfConsumptionOwner(*this))) {
+      shown = shown * owner->perc_consumption_price * 0.01;
+    }
+  }
+  if (button) {
+    const std::string shown_name = DisplayName();
+    if (state.open) {
+      button->SetFont(FontSize::kNormal);
+      button->SetTableLook(state.subtotal_printed ? TableLook::kSubtotalPrinted : TableLook::kOpen);
+      button->SetCaption(Format("%s\\%s", shown_name, FormatShownMoney(shown)));
+    } else if (const auto reservation = ReservationWarning(number())) {
+      button->SetFont(FontSize::kTiny);
+      button->SetTableLook(TableLook::kReserved);
+      button->SetCaption(Format("%s\\%s", shown_name, *reservation));
+    } else {
+      button->SetFont(FontSize::kNormal);
+      button->SetTableLook(state.times_opened != 0 ? TableLook::kUsedToday : TableLook::kFree);
+      button->SetCaption(Format("%s\\", shown_name));
+    }
+    button->SetEnabled(EmployeeMayAccess(button_employee));
+  }
+  if (list_widget) ShowLines(list_widget, false);
+  if (total_box) total_box->SetNumber(shown);
+}
+
 Mesa* FindMesa(int number) {
   if (number <= 0 || number > kHighestTableNumber) return nullptr;
   const auto place = PlaceOf(number);
   return place != Tables().end() && (*place)->number() == number ? place->get() : nullptr;
+}
+
+Mesa* FindOpenMesaByProcess(int process_number) {
+  for (const auto& table : Tables()) {
+    if (table->is_open() && table->opening.process == process_number) return table.get();
+  }
+  return nullptr;
 }
 
 Mesa& AddMesa(std::unique_ptr<Mesa> table) {
@@ -83,3 +310,29 @@ Mesa& AddMesa(std::unique_ptr<Mesa> table) {
 }
 
 void ClearTableList() { Tables().clear(); }
+
+void ForEachMesa(const std::function<void(Mesa&)>& visit) {
+  for (std::size_t i = 0; i < Tables().size(); ++i) visit(*Tables()[i]);
+}
+
+int TableListCount() { return static_cast<int>(Tables().size()); }
+void ReserveTableList(std::size_t capacity) { Tables().reserve(capacity); }
+void ShrinkTableList() { Tables().shrink_to_fit(); }
+
+void SetTableChangedCallback(std::function<void(int)> callback) {
+  TableChangedCallback() = std::move(callback);
+}
+
+void NotifyTableChanged(int table_number) {
+  if (TableChangedCallback()) TableChangedCallback()(table_number);
+}
+
+bool HasTableChangedCallback() { return static_cast<bool>(TableChangedCallback()); }
+
+void RefreshAllTableButtons() {
+  ForEachMesa([](Mesa& table) { table.RefreshButtons(); });
+  PostRefreshEvent();
+}
+
+int SelfConsumptionBase() { return SelfConsumptionBaseValue(); }
+void SetSelfConsumptionBase(int base) { SelfConsumptionBaseValue() = base; }

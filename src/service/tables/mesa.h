@@ -1,8 +1,10 @@
 #pragma once
 
 // A table of an area, open or closed, with its order lines, opening record and state, and the
-// list of every table of the site, sorted by number.
+// list of every table of the site, sorted by number. A record owns its two line lists; it never
+// owns the widgets that show it.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,7 +14,14 @@
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/site.h"
 
+class Botao;
+class Lista;
+class TextBox;
+
 inline constexpr int kHighestTableNumber = 99999;
+inline constexpr std::size_t kTableNameSize = 32;  // 31 characters and the terminating 0.
+inline constexpr std::size_t kFiscalTaxNumberSize = 13;
+inline constexpr std::size_t kFiscalTextSize = 41;
 
 // The part of a table's record that its image keeps as it is.
 struct MesaState {
@@ -31,6 +40,20 @@ struct MesaState {
   std::string fiscal_tax_number;
   std::string fiscal_name;
   std::string fiscal_address;
+
+  bool operator==(const MesaState&) const = default;
+};
+
+// What a table shows on the map: never opened today, closed after use today, open, open with
+// its sub-total printed.
+enum class TableStatus { kUnused = 0, kUsedToday = 1, kOpen = 2, kSubtotalPrinted = 3 };
+
+// What the closing of a card or a table may report (ClosingValueCheck).
+enum class ClosingValue {
+  kNothingToPay = 0,
+  kToPay = 1,
+  kBlacklisted = 2,
+  kInactiveSeries = 3,
 };
 
 struct Mesa {
@@ -39,31 +62,77 @@ struct Mesa {
   ListaDetalhe cancellations;
   DocumentHeaderRow opening{.client_code = kNoClient};
   MesaState state;
-  bool detached = false;  // A working copy, outside the table list.
+  Lista* list_widget = nullptr;
+  Botao* button = nullptr;
+  int button_employee = 0;  // Whose access enables the button.
+  TextBox* total_box = nullptr;
+  bool detached = false;  // A working copy, outside the table list: never locked nor stored.
   bool self_consumption = false;
-  int lock_count = 0;
-  std::string name;
+  int lock_count = 0;  // 1 while this terminal holds the table's lock.
+  std::string name;    // Given while the table is open; empty for none.
 
   int number() const { return state.number; }
   int area() const { return state.area; }
+  bool is_open() const { return state.open; }
+  double total() const { return opening.total; }
+
+  // Prepares a fresh record of the table.
+  void Reset(int table_number, int area_code, bool detached_copy);
+  // Empties both line lists, closes the table and forgets its client, fiscal texts and name. The
+  // total and the day statistics stay: the request screen shows the total after the close.
+  void Clear();
+  // Opens the table for the employee; a process number of 0 takes the next one from the server.
+  void Open(int employee_code, int people, int process_number);
+  TableStatus State() const;
+  // The palette colour of the state on the graphical table map.
+  int StateColour() const;
+
   // The area's row; zeros for an unknown area.
   AreaRow Area() const;
   Flags<AreaOption> AreaFlags() const { return Area().mloc_autf; }
+  Flags<AreaOption2> AreaFlags2() const { return Area().mloc_aut2; }
   // The area's price type less one, 0 to 4.
   int PriceLevel() const;
   // The unit price of the product on this table for the employee, 0 for an unknown product.
   double ProductPrice(int employee_code, int product_code) const;
   // In percent, with the area's take-away tax where it applies.
   double ProductTaxRate(int product_code) const;
-  // The name shown for the table.
-  std::string DisplayName(bool generic = false) const;
-  // The card series whose range holds the table's number.
-  std::optional<CardSeriesRow> FindCardSeries() const;
+  // -1 when the area pays by no method, 0 for a client's table when MPDFCC is set, else the
+  // area's payment method (1 for an unknown area).
+  int AreaPrintMode() const;
+  // The sum, at the table's price level, of the area's minimum-charge products.
+  double MinimumChargeValue() const;
+  bool EmployeeMayAccess(int employee_code) const;
+
+  // Adds this closed part to its table's day statistics: its own, or for a detached part those of
+  // the table of its number.
+  void AccumulatePart();
+  // What closing the table or card would charge, into `amount`.
+  ClosingValue ClosingValueCheck(double* amount) const;
 
   // `total` with the service charge, whose lines are taken off again.
   void RecomputeTotal();
   // The quantity of the time product from the times of its start and end lines, after a request.
   void UpdateTimeProduct();
+
+  // The name shown for the table; `generic` leaves out the name given while it is open.
+  std::string DisplayName(bool generic = false) const;
+  // The card series whose range holds the table's number.
+  std::optional<CardSeriesRow> FindCardSeries() const;
+  // Numbers the lines from 1 under the process, then the second list after them.
+  void NumberSecondListLines();
+  // Replaces `destination`'s record with a deep copy of this one's lines, state and opening.
+  void CopyTo(Mesa& destination) const;
+
+  void ShowLines(Lista* widget, bool hide_marked) const;
+  void ClearLineIntLists();
+  void AttachButton(Botao* widget, int employee_code);
+  void AttachList(Lista* widget);
+  void AttachTotalBox(TextBox* widget);
+  void DetachButton();
+  void DetachList();
+  void DetachTotalBox();
+  void RefreshButtons();
 };
 
 // The price level that the owner of a self-consumption table pays at, when the employee may order
@@ -72,6 +141,31 @@ std::optional<int> SelfConsumptionPriceLevel(const Mesa& table, int employee_cod
 
 // Null for a number outside 1..99999 or not in the list.
 Mesa* FindMesa(int number);
+// The first open table of that opening.
+Mesa* FindOpenMesaByProcess(int process_number);
 // Puts the table in the list, in its place by number, in place of one of the same number.
 Mesa& AddMesa(std::unique_ptr<Mesa> table);
 void ClearTableList();
+// In number order.
+void ForEachMesa(const std::function<void(Mesa&)>& visit);
+int TableListCount();
+void ReserveTableList(std::size_t capacity);
+void ShrinkTableList();
+
+// Called with a table's number after its record was saved or loaded from an image.
+void SetTableChangedCallback(std::function<void(int table_number)> callback);
+void NotifyTableChanged(int table_number);
+bool HasTableChangedCallback();
+// Refreshes every table's widgets, then the screens.
+void RefreshAllTableButtons();
+
+// Employee n's self-consumption table is this base + n.
+int SelfConsumptionBase();
+void SetSelfConsumptionBase(int base);
+// The employee whose self-consumption table this is.
+inline int SelfConsumptionOwner(const Mesa& table) {
+  return table.number() - SelfConsumptionBase();
+}
+
+// The reservation's name to warn about on a closed table's button, when reservations are in use.
+std::optional<std::string> ReservationWarning(int table_number);

@@ -1,0 +1,72 @@
+#pragma once
+
+// A table's record as one block of bytes, the packed table image, and where it is kept: every save
+// writes it to the table's file `temp\gtrl%04d.000` through a transaction, which the server stores
+// and every other terminal loads into its own record of that table. An area with "Fast table
+// loading" also keeps a summary of 16 bytes a table, so that the closed tables need not be read one
+// by one at start-up.
+//
+// Image: 8 bytes that a message may use, u32 magic 0xC40A0104, i32 business date, the 147-byte
+// state block, the 88-byte opening record, the total (f64), the name (32 bytes, 0-ended), then the
+// lines and the cancellations as packed line lists. Little-endian, no padding.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "core/bytes.h"
+#include "service/tables/mesa.h"
+
+inline constexpr std::uint32_t kTableImageMagic = 0xC40A0104;
+inline constexpr std::size_t kTableImageHeadSize = 291;
+inline constexpr std::size_t kTableStateBlockSize = 147;
+inline constexpr std::size_t kOpeningRecordSize = 88;
+
+inline constexpr std::uint32_t kSummaryMagic = 0xDEADBEEF;
+inline constexpr std::uint32_t kSummaryVersion = 261;
+inline constexpr std::size_t kSummaryHeadSize = 12;
+inline constexpr std::size_t kSummaryRecordSize = 16;
+
+// The names as every terminal and the journal spell them; the file layer finds them in `temp/`.
+std::string TableImagePath(int table_number);
+std::string TableSummaryPath(int area_code);
+
+// The record packed with the current business date. Empty when a line list cannot be packed.
+std::optional<Bytes> PackTable(const Mesa& table);
+// Loads the image into the record and answers the bytes it took. A wrong magic or a damaged image
+// is refused, and the record is left as it was. The record keeps its own area code.
+std::optional<std::size_t> LoadTableFromPacked(Mesa& table, ByteSpan image);
+
+// One table's record in its area's summary.
+struct TableSummary {
+  bool open = false;
+  int day_seconds = 0;  // 24 bits.
+  int times_opened = 0;
+  int day_people = 0;
+  double day_total = 0;
+
+  bool operator==(const TableSummary&) const = default;
+};
+TableSummary SummaryOf(const Mesa& table);
+Bytes PackSummary(const TableSummary& summary);
+TableSummary UnpackSummary(ByteSpan record);
+
+// Records the image, and the summary's record when the area keeps one and lists the table, in one
+// transaction. False when it could not be stored.
+[[nodiscard]] bool WriteTableFiles(const Mesa& table, const Bytes& image);
+// Packs and writes; nothing else.
+[[nodiscard]] bool SaveTableFiles(const Mesa& table);
+// The save that follows every change of a table: with `store` the image is written and passed on,
+// and in any case this terminal's widgets are refreshed.
+bool SaveAndNotify(Mesa& table, bool store);
+// Reloads the record from its image file. A file with a wrong magic is deleted.
+void LoadTableFile(Mesa& table);
+
+// Builds or completes the table list from the areas, at start-up and after they were changed.
+// `first_phase` is the start-up's, which sizes the list once.
+void BuildTableListAtStartup(bool first_phase = true);
+
+// A file write of a stored or received transaction: an image is loaded into its table.
+void OnTableFileWritten(std::string_view path, ByteSpan data);
+// MUDOU_MESA: byte 0 the type, bytes 1-4 the table number, then the image from its byte 8.
+void HandleTableChanged(ByteSpan message, int sender_terminal);
