@@ -1,5 +1,5 @@
-// A terminal without the table service's screens: its modes are not available. No happy hours, no
-// customer display, no card series and no table names.
+// A terminal without the table service's screens: its modes are not available. No happy hours and no
+// customer display.
 
 #include "core/format.h"
 #include "screen/message_dialog.h"
@@ -20,8 +20,11 @@ bool IsAreaInHappyHour(int, int) { return false; }
 void CustomerDisplayShowItem(std::string_view, double, std::string_view) {}
 void CustomerDisplayAddListItem(const LineData&) {}
 
-std::optional<CardSeriesRow> Mesa::FindCardSeries() const { return std::nullopt; }
-std::string Mesa::DisplayName(bool) const { return Format("%d", number()); }
 // No minimum-charge products and no reservations to warn about.
 double Mesa::MinimumChargeValue() const { return 0; }
 std::optional<std::string> ReservationWarning(int) { return std::nullopt; }
+
+// Without consultation printing and the closing of tables, nothing is printed and a table that
+// should close stays open.
+void Mesa::PrintConsultation(int, int, int, DayNumber, int, double, const ListaDetalhe*) {}
+bool Mesa::CloseAsPaymentTable(const FechoMesa&, int) { return false; }

@@ -88,6 +88,12 @@ struct LinhaDetalhe : LineData {
 
   void ShowOnCustomerDisplay(const Mesa* table) const;
 
+  // Checks a new line and stamps it and its add-ons for the table (request_lines.cpp): 0, or the
+  // request result that refuses it. Lines that became registered now go into `production`.
+  int Register(int request_number, int operation_value, int origin, const Mesa& table,
+               double unit_limit, double weight_limit, ListaDetalhe& production,
+               ListaDetalhe& automatic);
+
   // The macro number of a zero-price macro product's line, with the printing zone its group is
   // limited to (0 for none); -1 for any other line (production_macros.cpp).
   int MacroNumber(int* zone = nullptr) const;

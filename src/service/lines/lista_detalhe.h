@@ -69,6 +69,8 @@ class ListaDetalhe {
   bool HasPromotionLines() const;
   int RemoveExcludedProducts(const Mesa& table);
   void RemoveUnorderable();
+  // The lines of products that may be sold only inside a menu (request_lines.cpp).
+  int CountPromotionOnlyProducts() const;
   // Takes every percentage-discount line out, and hands over the last.
   std::optional<LinhaDetalhe> TakeDiscountLine();
   std::optional<LineData> PeekDiscountLine() const;

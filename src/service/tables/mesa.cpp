@@ -336,3 +336,24 @@ void RefreshAllTableButtons() {
 
 int SelfConsumptionBase() { return SelfConsumptionBaseValue(); }
 void SetSelfConsumptionBase(int base) { SelfConsumptionBaseValue() = base; }
+
+void Mesa::NumberSecondListLines() {
+  int next = lines.Number(1, opening.process);
+  for (int index = 0; index < cancellations.size(); ++index) {
+    LinhaDetalhe& line = cancellations.lines[index];
+    next = line.Number(next, opening.process);
+    // The second of each pair is the cancellation of the first.
+    if (index % 2 == 1) {
+      line.relation_seq_number = cancellations.lines[index - 1].seq_number;
+    }
+  }
+}
+
+void Mesa::CopyTo(Mesa& destination) const {
+  destination.Clear();
+  destination.opening = opening;
+  destination.state = state;
+  destination.name = name;
+  destination.lines = lines;
+  destination.cancellations = cancellations;
+}

@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "core/dates.h"
 #include "service/lines/lista_detalhe.h"
+#include "service/tables/request_result.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/site.h"
 
 class Botao;
+struct FechoMesa;
 class Lista;
 class TextBox;
 
@@ -133,7 +136,42 @@ struct Mesa {
   void DetachList();
   void DetachTotalBox();
   void RefreshButtons();
+
+  // Locks (table_lock.cpp). The lock is "MESA%d" on the server; a detached copy is never locked.
+  // 0 when this terminal now holds it, 1 when another terminal holds it for long.
+  int RetryLockWhileShort(int hold_value);
+  // Stores the table (with `store`), then releases the lock: the next holder sees the stored table.
+  void Unlock(bool store);
+  // -1 when free, else the holder's value.
+  int LockStatus() const;
+
+  // Requests (table_request.cpp). The caller of AddRequest holds the table's lock; every request
+  // enters through AddRequestRedirect, which picks the table that receives it. A refused request
+  // leaves the table as it was.
+  RequestResult AddRequest(ListaDetalhe& new_lines, int employee_code, int device, int origin,
+                           int people, bool send_to_production);
+  RequestResult AddRequestRedirect(ListaDetalhe& new_lines, int employee_code, int device,
+                                   int origin, int people, bool send_to_production);
+  // 0 when every line was found and cancelled, else how many could not be; the table is then
+  // unchanged.
+  int CancelLines(const ListaDetalhe& to_cancel, int employee_code, int origin, bool waste,
+                  int device, std::string_view reason);
+  // Checks, stamps and adds a request's lines (request_lines.cpp).
+  RequestResult ApplyRequestLines(ListaDetalhe& table_lines, ListaDetalhe& new_lines,
+                                  int request_number, int operation_kind, int source,
+                                  double price_factor, bool send_to_production);
+
+  // The consultation document of the table, printed on the area's printer.
+  void PrintConsultation(int employee_code, int origin, int client_code, DayNumber day,
+                         int print_mode, double amount_added, const ListaDetalhe* lines);
+  // Closes the table into a document paid by the method (0 none). False when it stays open.
+  bool CloseAsPaymentTable(const FechoMesa& record, int payment_method);
 };
+
+// The members of the set after the first that the employee may use: the first (or, with
+// `fewest_uses`, the least opened today) closed one that may be opened again, else the last that
+// the employee may use, open or not.
+Mesa* FindFreeTableInSet(const std::string& tables, int employee_code, bool fewest_uses);
 
 // The price level that the owner of a self-consumption table pays at, when the employee may order
 // there at it.

@@ -1,0 +1,30 @@
+#pragma once
+
+// What a request on a table answers, with its text on a dialog and on a hand-held's two lines of
+// 16 characters.
+
+#include <string>
+
+enum class RequestResult {
+  kOk = 0,
+  kTableInUse = 1,
+  kUsedToday = 2,
+  kUnknownAutomaticProduct = 3,
+  kSourceTableInUse = 4,
+  kSourceTableEmpty = 5,
+  kZeroQuantity = 6,
+  kUnknownProduct = 7,
+  kQuantityLimit = 9,
+  kExcludedProduct = 10,
+  kPromotionOnly = 11,
+  kTableValueLimit = 12,
+  kClockedOut = 13,
+};
+
+// Translated; "Invalid Request" for any other code.
+std::string RequestResultText(int code);
+inline std::string RequestResultText(RequestResult result) {
+  return RequestResultText(static_cast<int>(result));
+}
+// The hand-held's form, translated in its context; empty for OK.
+std::string RequestResultHandheldText(int code);

@@ -1,0 +1,49 @@
+#include "service/tables/simplified_invoice.h"
+
+#include <algorithm>
+
+#include "cash/business_day.h"
+#include "core/country.h"
+#include "core/settings.h"
+#include "core/text.h"
+
+namespace {
+
+constexpr double kDefaultLimit = 100;
+constexpr double kHighestLimit = 1000;
+constexpr PackedDate kRuleStart{.year = 2013, .month = 1, .day = 1};
+
+bool IsBlank(std::string_view text) { return StrTrim(text).empty(); }
+
+}  // namespace
+
+bool SimplifiedInvoiceRuleActive() {
+  return HasCountryFeature(CountryFeature::kPortugueseRules) &&
+         GetLogicDate() >= DateToDayNumber(kRuleStart);
+}
+
+double SimplifiedInvoiceLimit() {
+  if (!ProgramSettings.Exists("SimpleInvoiceLimit")) return kDefaultLimit;
+  return std::min(ProgramSettings.GetDouble("SimpleInvoiceLimit"), kHighestLimit);
+}
+
+bool ApplySimplifiedInvoiceRule(int& doc_type, double total, std::string_view customer_name,
+                                std::string_view customer_address) {
+  if (!SimplifiedInvoiceRuleActive()) return false;
+  const bool simplified = total < SimplifiedInvoiceLimit() + 0.000001 && IsBlank(customer_name) &&
+                          IsBlank(customer_address);
+  switch (static_cast<DocType>(doc_type)) {
+    case DocType::kInvoice:
+    case DocType::kSale:
+      doc_type = static_cast<int>(simplified ? DocType::kSimplifiedInvoice
+                                             : DocType::kInvoiceReceipt);
+      break;
+    case DocType::kSaleCreditNote: doc_type = static_cast<int>(DocType::kCreditNote); break;
+    default: break;
+  }
+  return simplified;
+}
+
+int DocTypeForSale(bool rule_active) {
+  return static_cast<int>(rule_active ? DocType::kInvoiceReceipt : DocType::kInvoice);
+}

@@ -1,0 +1,34 @@
+#include "core/format.h"
+#include "core/log.h"
+#include "core/program_end.h"
+#include "network/lock_client.h"
+#include "service/tables/mesa.h"
+#include "service/tables/table_image.h"
+
+namespace {
+
+std::string LockName(int table_number) { return Format("MESA%d", table_number); }
+
+}  // namespace
+
+int Mesa::RetryLockWhileShort(int hold_value) {
+  if (detached) return 0;
+  const std::string lock = LockName(number());
+  LogMessage(LogClass::kDebug, 4, "Mesa::RetryLockWhileShort  locking %s", lock);
+  if (::RetryLockWhileShort(lock, hold_value) != 0) return 1;
+  if (lock_count == 1) {
+    LogMessage(LogClass::kDebug, 4, "Table double locked %d", number());
+    FatalError(Format("Table double locked %d", number()));
+  }
+  lock_count = 1;
+  return 0;
+}
+
+void Mesa::Unlock(bool store) {
+  if (detached) return;
+  SaveAndNotify(*this, store);
+  NetReleaseLock(LockName(number()));
+  lock_count = 0;
+}
+
+int Mesa::LockStatus() const { return GetLockStatus(LockName(number())); }

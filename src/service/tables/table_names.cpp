@@ -1,0 +1,43 @@
+// The name that a table shows, and the card series that a table's number belongs to.
+
+#include <string>
+
+#include "core/format.h"
+#include "core/text.h"
+#include "core/translation.h"
+#include "service/tables/mesa.h"
+#include "tabledb/dictionary/people.h"
+
+namespace {
+
+// Where an area's name pattern puts the table's count within the area.
+constexpr std::string_view kNumberMarker = "\\nm";
+
+}  // namespace
+
+std::string Mesa::DisplayName(bool generic) const {
+  if (state.open && !name.empty() && !generic) return name;
+  if (self_consumption) {
+    const std::string consumption = TranslateText("Consumption");
+    const auto owner = gtrlmemp.FindByKey(SelfConsumptionOwner(*this));
+    return owner ? consumption + " " + owner->name : consumption;
+  }
+  if (const auto own = gtrltali.FindByKey(number())) return own->nome;
+  if (const auto pattern = gtrltali.FindByKey(-area())) {
+    std::string shown = pattern->nome;
+    const std::string count = Format("%.d", number() - pattern->offset);
+    for (std::size_t at = shown.find(kNumberMarker); at != std::string::npos;
+         at = shown.find(kNumberMarker, at + count.size())) {
+      shown.replace(at, kNumberMarker.size(), count);
+    }
+    return shown;
+  }
+  return Format("%d", number());
+}
+
+std::optional<CardSeriesRow> Mesa::FindCardSeries() const {
+  for (const CardSeriesRow& series : cardseries) {
+    if (number() >= series.start && number() <= series.end) return series;
+  }
+  return std::nullopt;
+}
