@@ -6,3 +6,6 @@
 class ListaDetalhe;
 
 void ProductionHandleClientRequest(ListaDetalhe& lines, int table_number, int operation);
+
+// The table that holds the lines waiting for planned production; 0 when there is none.
+int GetProductionBufferTable();

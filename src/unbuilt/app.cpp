@@ -4,7 +4,6 @@
 #include "core/log.h"
 #include "core/scheduler.h"
 
-void CreateTables() {}
 void CheckKeyboardConfig() {}
 void CheckAutomaticStartup() {}
 void CreateSensorsInfrastructure() {}
@@ -14,7 +13,6 @@ void InitExternalNetworks() {}
 void ChooseMainLanguageIfUnset() {}
 void StartHttpServer() {}
 void RunSetupWizardIfRequested() {}
-void RequestAutomaticDailyProducts() {}
 void GenerateExplodedProductParts() {}
 void InitProductionPlanning() {}
 void InitOfflineLoyalty() {}

@@ -21,6 +21,7 @@ void RefreshCurrentDateTime() {}
 void SendRequestToProduction(Mesa&, ListaDetalhe&, int, int, int, double, bool, const FechoMesa*,
                              std::string_view) {}
 void ProductionHandleClientRequest(ListaDetalhe&, int, int) {}
+int GetProductionBufferTable() { return 0; }
 int FindOriginForTerminal(int) { return 0; }
 void RecordRequestHistory(const Mesa&, int, int, int, const ListaDetalhe&, const Mesa*,
                           std::string_view) {}

@@ -1,0 +1,314 @@
+// Registering a request on a table: the lock is held by the caller, the table is opened when it is
+// closed, the lines are applied and the total recomputed, and the area's sub-total or immediate
+// close follows. Every refusal leaves the table, and the tables that automatic products come from,
+// as they were.
+
+#include <algorithm>
+
+#include "cash/business_day.h"
+#include "core/clock.h"
+#include "core/format.h"
+#include "core/set.h"
+#include "core/settings.h"
+#include "network/document_counters.h"
+#include "network/employees/clock_state.h"
+#include "printing/production_planning.h"
+#include "printing/production_tickets.h"
+#include "printing/request_history.h"
+#include "printing/request_origins.h"
+#include "tabledb/dictionary/catalogue.h"
+#include "tabledb/shared_values.h"
+#include "service/closing/fecho_mesa.h"
+#include "service/rights/access_rights.h"
+#include "service/tables/automatic_products.h"
+#include "service/tables/mesa.h"
+#include "service/tables/simplified_invoice.h"
+#include "tabledb/config_keys.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/orders.h"
+#include "tabledb/dictionary/people.h"
+
+namespace {
+
+// Counter 2 numbers the sessions; a request reads it without raising it.
+constexpr int kSessionCounter = 2;
+
+int SessionNumber() {
+  return static_cast<int>(GetCounterForCurrentSeries(kSessionCounter, 0));
+}
+
+// 1 / the rate of the payment method, when it has one.
+double CurrencyFactor(int payment_method) {
+  const auto method = paymentmethod.FindByKey(payment_method);
+  return method && method->rate > 1e-6 ? 1 / method->rate : 1;
+}
+
+std::optional<DeliveryOrderRow> PendingDelivery(int table_number) {
+  for (const DeliveryOrderRow& row : gtrldlvr) {
+    if (!row.lock && row.mesa == table_number) return row;
+  }
+  return std::nullopt;
+}
+
+bool LevelMay(int employee_code, AccessOption option) {
+  const auto employee = gtrlmemp.FindByKey(employee_code);
+  return employee && IsOptionAllowedForLevel(employee->category, option) != 0;
+}
+
+// A trial registers on a detached copy to show the customer what the request brings: its
+// automatic products are checked but taken from no source table.
+enum class Pass { kReal, kTrial };
+
+RequestResult Register(Mesa& table, ListaDetalhe& new_lines, int employee_code, int device,
+                       int origin, int people, bool send_to_production, Pass pass,
+                       TableEvents events = {}) {
+  if (people > 0) table.opening.persons = people;
+  const AreaRow area = table.Area();
+
+  if (table.self_consumption) {
+    employee_code = SelfConsumptionOwner(table);
+    // The owner who clocked out finds the table in use.
+    if (!IsEmployeeClockedIn(employee_code)) return RequestResult::kTableInUse;
+    new_lines.SetEmployee(employee_code);
+  }
+  if (area.mloc_autf.Has(AreaOption::kTablesOccupiedOnceADay) &&
+      table.State() == TableStatus::kUsedToday) {
+    return RequestResult::kUsedToday;
+  }
+  if (!area.mloc_autf.Has(AreaOption::kDoNotGroupDetails)) new_lines.MergeEqualLines(MergeFlags{});
+  new_lines.FlattenAddons();
+
+  ListaTransf transfers;
+  if (!table.is_open()) events.Set(TableEvent::kOpening);
+  if (const RequestResult automatic =
+          AddAutomaticProducts(events, new_lines, table.area(), employee_code, table, transfers);
+      automatic != RequestResult::kOk) {
+    return automatic;
+  }
+
+  const bool opened_now = !table.is_open();
+  if (opened_now) table.Open(employee_code, people, 0);
+  const int session = SessionNumber();
+
+  if (area.mloc_autf.Has(AreaOption::kDeliveryArea) && !table.detached) {
+    if (auto delivery = PendingDelivery(table.number()); delivery && delivery->proc < 0) {
+      static_cast<void>(gtrldlvr.Erase(*delivery));
+      delivery->proc = table.opening.process;
+      static_cast<void>(gtrldlvr.Insert(*delivery));
+      table.opening.client_code = delivery->ccli;
+    }
+  }
+  const double factor = CurrencyFactor(area.payment_type);
+  const double total_before = opened_now ? 0 : table.total();
+
+  const int next = table.lines.Number(1, table.opening.process);
+  new_lines.Number(next, table.opening.process);
+  const LineKind kind = table.self_consumption && LevelMay(employee_code, AccessOption::kSelfConsumption)
+                            ? LineKind::kSelfConsumption
+                            : LineKind::kSale;
+  const RequestResult result =
+      table.ApplyRequestLines(table.lines, new_lines, session, static_cast<int>(kind), origin,
+                              factor, send_to_production);
+  if (result == RequestResult::kOk && pass == Pass::kReal) {
+    static_cast<void>(ApplySourceTableTransfers(table, transfers, employee_code, false));
+  } else {
+    ReleaseSourceTables(transfers);
+  }
+
+  table.RecomputeTotal();
+  if (table.lines.empty()) {
+    table.state.open = false;
+    table.opening.client_code = kNoClient;
+    // A refused first request does not count as an opening of the day.
+    if (opened_now && result != RequestResult::kOk) table.state.times_opened -= 1;
+  }
+  if (result != RequestResult::kOk) return result;
+
+  if (gtrlaccs.ExistsByFields(&AccessRightRow::access_id,
+                              static_cast<int>(AccessOption::kRequestWithSubtotalPrinted),
+                              &AccessRightRow::allow, 0)) {
+    table.state.subtotal_printed = false;
+  }
+  if (area.mloc_autf.Has(AreaOption::kSubtotalOnRequest) &&
+      !area.mloc_aut2.Has(AreaOption2::kRefund)) {
+    table.PrintConsultation(employee_code, origin, table.opening.client_code, GetLogicDate(),
+                            table.AreaPrintMode(), table.total() - total_before, nullptr);
+    table.state.subtotal_printed = true;
+  }
+  table.UpdateTimeProduct();
+  if (area.mloc_autf.Has(AreaOption::kRequestClosesTableOnTerminal) && !table.detached) {
+    const FechoMesa record{.closing_emp = employee_code,
+                           .origin = origin,
+                           .device = device,
+                           .doc_type = static_cast<int>(DocType::kSale),
+                           .invoice = false};
+    static_cast<void>(table.CloseAsPaymentTable(record, 1));
+  }
+  return RequestResult::kOk;
+}
+
+}  // namespace
+
+RequestResult Mesa::AddRequest(ListaDetalhe& new_lines, int employee_code, int device, int origin,
+                               int people, bool send_to_production) {
+  return Register(*this, new_lines, employee_code, device, origin, people, send_to_production,
+                  Pass::kReal);
+}
+
+RequestResult Mesa::AddRequestRedirect(ListaDetalhe& new_lines, int employee_code, int device,
+                                       int origin, int people, bool send_to_production) {
+  if (!IsEmployeeClockedIn(employee_code)) return RequestResult::kClockedOut;
+  const AreaRow area = Area();
+  Mesa* receiving = this;
+  if (area.mloc_autf.Has(AreaOption::kAllocateTablesDynamically) &&
+      Set(area.tables).First() == number()) {
+    receiving = FindFreeTableInSet(area.tables, employee_code,
+                                   area.mloc_autf.Has(AreaOption::kCircularAllocation));
+    if (!receiving) receiving = this;
+  }
+  if (receiving == this) {
+    return AddRequest(new_lines, employee_code, device, origin, people, send_to_production);
+  }
+  if (receiving->RetryLockWhileShort(0) != 0) return RequestResult::kTableInUse;
+
+  if (auto delivery = PendingDelivery(number()); delivery && delivery->proc < 0) {
+    delivery->mesa = receiving->number();
+    static_cast<void>(gtrldlvr.InsertOrUpdate(*delivery));
+  }
+
+  // The customer's note shows what this request brings to the table that receives it.
+  Mesa copy;
+  copy.Reset(receiving->number(), 0, true);
+  copy.opening = receiving->opening;
+  copy.state = receiving->state;
+  copy.state.area = this->area();
+  ListaDetalhe trial = new_lines;
+  const RequestResult tried = Register(copy, trial, employee_code, device, origin, people, false,
+                                       Pass::kTrial);
+  if (tried != RequestResult::kOk) {
+    receiving->Unlock(false);
+    return tried;
+  }
+  trial.FoldAddons();
+  copy.PrintConsultation(employee_code, origin, opening.client_code, GetLogicDate(),
+                         AreaPrintMode(), 0, &trial);
+  copy.Clear();
+
+  const RequestResult result = receiving->AddRequest(new_lines, employee_code, device, origin,
+                                                     people, send_to_production);
+  receiving->state.subtotal_printed = true;
+  receiving->Unlock(true);
+  return result;
+}
+
+Mesa* FindFreeTableInSet(const std::string& tables, int employee_code, bool fewest_uses) {
+  const Set members(tables);
+  const auto entry = members.First();
+  if (!entry) return nullptr;
+  Mesa* last_accessible = nullptr;
+  Mesa* first_candidate = nullptr;
+  Mesa* least_opened = nullptr;
+  for (auto member = members.Next(*entry); member; member = members.Next(*member)) {
+    if (*member > kHighestTableNumber) break;
+    Mesa* table = FindMesa(*member);
+    if (!table || !table->EmployeeMayAccess(employee_code)) continue;
+    last_accessible = table;
+    if (table->is_open()) continue;
+    if (table->AreaFlags().Has(AreaOption::kTablesOccupiedOnceADay) &&
+        table->State() == TableStatus::kUsedToday) {
+      continue;
+    }
+    if (!first_candidate) first_candidate = table;
+    if (!least_opened || table->state.times_opened < least_opened->state.times_opened) {
+      least_opened = table;
+    }
+  }
+  Mesa* chosen = fewest_uses ? least_opened : first_candidate;
+  return chosen ? chosen : last_accessible;
+}
+
+int Mesa::CancelLines(const ListaDetalhe& to_cancel, int employee_code, int origin, bool waste,
+                      int device, std::string_view reason) {
+  const int session = SessionNumber();
+  const DayAndTime now = GetNowSplit();
+  const std::string time = Format("%02d:%02d", now.time.hour, now.time.minute);
+
+  ListaDetalhe remaining = lines;
+  ListaDetalhe cancelled = to_cancel;
+  if (const int missing = remaining.TakeMatchingLines(cancelled, true, true); missing != 0) {
+    return missing;
+  }
+  const bool keep_employee = IsConfigOn("ANULPD");
+  lines.FreeLines();
+  lines.AppendListAndRecompute(remaining);
+
+  ListaDetalhe given = to_cancel;
+  if (given.HasPromotionLines()) {
+    for (LinhaDetalhe& line : lines.lines) {
+      if (line.promotion != 0) line.RepriceMenu(PriceLevel());
+    }
+    lines.Recompute();
+  }
+  given.FlattenAddons();
+
+  const LineKind kind = waste ? LineKind::kCancellationWithWaste : LineKind::kCancellation;
+  for (const LinhaDetalhe& line : given.lines) {
+    LinhaDetalhe copy = line.Clone();
+    copy.operation = static_cast<int>(LineKind::kNone);
+    cancellations.AppendAndRecompute(std::move(copy));
+    LinhaDetalhe cancellation = line.Clone();
+    cancellation.operation = static_cast<int>(kind);
+    cancellation.relation_time = line.operation_time;
+    cancellation.operation_time = time;
+    if (!keep_employee) cancellation.employee_code = employee_code;
+    cancellation.abs_number = session;
+    cancellations.AppendAndRecompute(std::move(cancellation));
+  }
+
+  const double factor = CurrencyFactor(AreaPrintMode());
+  ListaDetalhe production = to_cancel;
+  ProductionHandleClientRequest(production, number(), static_cast<int>(kind));
+  SendRequestToProduction(*this, production, employee_code, origin, static_cast<int>(kind),
+                          factor, false, nullptr, reason);
+  RecomputeTotal();
+  NumberSecondListLines();
+
+  const AreaRow area = Area();
+  if (lines.empty()) {
+    const FechoMesa record{.closing_emp = employee_code, .origin = origin, .device = device};
+    static_cast<void>(CloseAsPaymentTable(record, 0));
+  } else if (area.mloc_autf.Has(AreaOption::kSubtotalOnCancellation) &&
+             !area.mloc_aut2.Has(AreaOption2::kRefund)) {
+    PrintConsultation(employee_code, origin, opening.client_code, GetLogicDate(), AreaPrintMode(),
+                      0, nullptr);
+  }
+  if (!is_open()) {
+    for (const DeliveryOrderRow& row : gtrldlvr.RowsWithKey(opening.process)) {
+      static_cast<void>(gtrldlvr.Erase(row));
+    }
+  }
+  if (GetProductionBufferTable() == 0 || GetProductionBufferTable() != number()) {
+    RecordRequestHistory(*this, static_cast<int>(DocType::kCreditNote), employee_code, origin,
+                         to_cancel, nullptr, reason);
+  }
+  return 0;
+}
+
+void AddDailyProductsToOpenTables() {
+  // Remembers the business date whose products were added.
+  constexpr std::string_view kDoneFor = "AUTODAYPRODUCTS";
+  const DayNumber today = GetLogicDate();
+  if (GetSharedInt(kDoneFor) == today) return;
+  ForEachMesa([](Mesa& table) {
+    if (!table.is_open() || table.detached) return;
+    constexpr int kNewDayRules = 300;
+    if (gtrltaut.RowsWithKey(table.area() + kNewDayRules).empty()) return;
+    if (table.RetryLockWhileShort(0) != 0) return;
+    ListaDetalhe request;
+    const RequestResult result =
+        Register(table, request, table.opening.opening_emp, 0, FindOriginForTerminal(POSTO), 0,
+                 true, Pass::kReal, TableEvents{TableEvent::kNewBusinessDay});
+    table.Unlock(result == RequestResult::kOk);
+  });
+  SetSharedInt(kDoneFor, today, Broadcast::kYes);
+}
