@@ -1,5 +1,5 @@
-// A terminal without the table service's screens: its modes are not available. No happy hours and no
-// customer display.
+// A terminal without the table service's screens: its modes are not available. No happy hours and
+// no customer display.
 
 #include "core/format.h"
 #include "screen/message_dialog.h"

@@ -6,13 +6,13 @@
 #include "cash/business_day.h"
 #include "core/money.h"
 #include "core/settings.h"
+#include "printing/request_origins.h"
 #include "screen/entry_dialog.h"
 #include "service/closing/fecho_mesa.h"
 #include "service/happy_hour.h"
 #include "service/lines/computed_lines.h"
 #include "service/tables/mesa.h"
 #include "service/tables/table_image.h"
-#include "printing/request_origins.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/shared_values.h"
@@ -118,8 +118,8 @@ RequestResult LinesForOrdered(const LinhaDetalhe& ordered, int area, int employe
                                ? ordered.base_price
                                : PriceOfField(*product, HappyHourPriceIndex(area, happy_hour) + 1);
       if (!IsNonZeroAmount(rule.qnt)) continue;
-      LinhaDetalhe line = LinhaDetalhe::CreateForProduct(
-          product->code, ordered.qnt * rule.qnt, price / rule.qnt, ordered.employee_code);
+      LinhaDetalhe line = LinhaDetalhe::CreateForProduct(product->code, ordered.qnt * rule.qnt,
+                                                         price / rule.qnt, ordered.employee_code);
       line.promotion = ordered.promotion;
       line.relation_seq_number = happy_hour;
       line.is_addon = ordered.is_addon;

@@ -106,7 +106,8 @@ void Mesa::Open(int employee_code, int people, int process_number) {
 }
 
 TableStatus Mesa::State() const {
-  if (state.open) return state.subtotal_printed ? TableStatus::kSubtotalPrinted : TableStatus::kOpen;
+  if (state.open)
+    return state.subtotal_printed ? TableStatus::kSubtotalPrinted : TableStatus::kOpen;
   return state.times_opened == 0 ? TableStatus::kUnused : TableStatus::kUsedToday;
 }
 
@@ -209,12 +210,12 @@ ClosingValue Mesa::ClosingValueCheck(double* amount) const {
       return ClosingValue::kInactiveSeries;
     }
   }
-  if (gtrlexcl.ExistsByKey(0, ExclusionKind::kBlacklistedTable, number(),
-                           ExcludedEntity::kTable)) {
+  if (gtrlexcl.ExistsByKey(0, ExclusionKind::kBlacklistedTable, number(), ExcludedEntity::kTable)) {
     return ClosingValue::kBlacklisted;
   }
   const TableStatus now = State();
-  if (now == TableStatus::kUsedToday || (now == TableStatus::kUnused && !IsNonZeroAmount(minimum))) {
+  if (now == TableStatus::kUsedToday ||
+      (now == TableStatus::kUnused && !IsNonZeroAmount(minimum))) {
     *amount = 0;
     return ClosingValue::kNothingToPay;
   }

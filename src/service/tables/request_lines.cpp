@@ -38,8 +38,8 @@ int CheckPart(const LineData& part, bool exclusion_applies, const Mesa& table, d
   // Negative quantities are valid lines: only the upper bound is checked.
   const double limit = product->accounting_type != 0 ? weight_limit : unit_limit;
   if (part.qnt > limit + kTolerance) return static_cast<int>(RequestResult::kQuantityLimit);
-  if (exclusion_applies && IsEmployeeOrProductExcluded(product->code, product->family_code,
-                                                       table.area(), POSTO)) {
+  if (exclusion_applies &&
+      IsEmployeeOrProductExcluded(product->code, product->family_code, table.area(), POSTO)) {
     return static_cast<int>(RequestResult::kExcludedProduct);
   }
   return 0;
@@ -149,8 +149,7 @@ RequestResult Mesa::ApplyRequestLines(ListaDetalhe& table_lines, ListaDetalhe& n
 
   const AreaRow area = Area();
   const bool smart_fit = area.mloc_autf.Has(AreaOption::kSmartPromotionFit);
-  const bool split_first =
-      smart_fit && area.mloc_aut2.Has(AreaOption2::kSplitBeforePromotionFit);
+  const bool split_first = smart_fit && area.mloc_aut2.Has(AreaOption2::kSplitBeforePromotionFit);
   if (result == 0) {
     registered.FoldAddons();
     if (split_first) {
@@ -195,8 +194,7 @@ RequestResult Mesa::ApplyRequestLines(ListaDetalhe& table_lines, ListaDetalhe& n
   }
   if (split_first) table_lines.MergeEqualLines(MergeFlags{MergeFlag::kWithAddons});
   if (ProgramSettings.Exists("MERGE_TABLE")) {
-    table_lines.MergeEqualLines(
-        MergeFlags::FromBits(ProgramSettings.GetInt("MERGE_TABLE")));
+    table_lines.MergeEqualLines(MergeFlags::FromBits(ProgramSettings.GetInt("MERGE_TABLE")));
   }
   return RequestResult::kOk;
 }

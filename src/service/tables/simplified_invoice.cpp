@@ -35,8 +35,8 @@ bool ApplySimplifiedInvoiceRule(int& doc_type, double total, std::string_view cu
   switch (static_cast<DocType>(doc_type)) {
     case DocType::kInvoice:
     case DocType::kSale:
-      doc_type = static_cast<int>(simplified ? DocType::kSimplifiedInvoice
-                                             : DocType::kInvoiceReceipt);
+      doc_type =
+          static_cast<int>(simplified ? DocType::kSimplifiedInvoice : DocType::kInvoiceReceipt);
       break;
     case DocType::kSaleCreditNote: doc_type = static_cast<int>(DocType::kCreditNote); break;
     default: break;

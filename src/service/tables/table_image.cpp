@@ -7,12 +7,12 @@
 #include "core/file.h"
 #include "core/format.h"
 #include "core/log.h"
-#include "core/text.h"
 #include "core/path.h"
 #include "core/program_end.h"
 #include "core/scheduler.h"
 #include "core/set.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "screen/message_dialog.h"
 #include "tabledb/transaction.h"
 
@@ -167,9 +167,12 @@ std::optional<std::size_t> LoadTableFromPacked(Mesa& table, ByteSpan image) {
   }
 
   table.Clear();
+  // The record keeps its own area, and its own number, which orders the table list.
   const int own_area = table.area();
+  const int own_number = table.number();
   table.state = std::move(loaded.state);
   table.state.area = own_area;
+  table.state.number = own_number;
   if (packed_on != GetLogicDate()) {
     table.state.times_opened = 0;
     table.state.day_total = 0;
@@ -234,8 +237,7 @@ bool WriteTableFiles(const Mesa& table, const Bytes& image) {
     const auto members = MembersOf(*area);
     // An area that no longer covers the number keeps its summary as it is.
     if (members && table.number() >= members->first && table.number() <= members->last) {
-      const auto offset =
-          kSummaryHeadSize + kSummaryRecordSize * (table.number() - members->first);
+      const auto offset = kSummaryHeadSize + kSummaryRecordSize * (table.number() - members->first);
       if (!RecordJournalChange({.path = TableSummaryPath(area->code),
                                 .mode = WriteMode::kInPlace,
                                 .offset = static_cast<std::uint32_t>(offset),

@@ -34,7 +34,7 @@ std::string TableSummaryPath(int area_code);
 // The record packed with the current business date. Empty when a line list cannot be packed.
 std::optional<Bytes> PackTable(const Mesa& table);
 // Loads the image into the record and answers the bytes it took. A wrong magic or a damaged image
-// is refused, and the record is left as it was. The record keeps its own area code.
+// is refused, and the record is left as it was. The record keeps its own number and area.
 std::optional<std::size_t> LoadTableFromPacked(Mesa& table, ByteSpan image);
 
 // One table's record in its area's summary.

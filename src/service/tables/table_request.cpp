@@ -16,8 +16,6 @@
 #include "printing/production_tickets.h"
 #include "printing/request_history.h"
 #include "printing/request_origins.h"
-#include "tabledb/dictionary/catalogue.h"
-#include "tabledb/shared_values.h"
 #include "service/closing/fecho_mesa.h"
 #include "service/rights/access_rights.h"
 #include "service/tables/automatic_products.h"
@@ -25,17 +23,17 @@
 #include "service/tables/simplified_invoice.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/orders.h"
 #include "tabledb/dictionary/people.h"
+#include "tabledb/shared_values.h"
 
 namespace {
 
 // Counter 2 numbers the sessions; a request reads it without raising it.
 constexpr int kSessionCounter = 2;
 
-int SessionNumber() {
-  return static_cast<int>(GetCounterForCurrentSeries(kSessionCounter, 0));
-}
+int SessionNumber() { return static_cast<int>(GetCounterForCurrentSeries(kSessionCounter, 0)); }
 
 // 1 / the rate of the payment method, when it has one.
 double CurrencyFactor(int payment_method) {
@@ -103,12 +101,12 @@ RequestResult Register(Mesa& table, ListaDetalhe& new_lines, int employee_code, 
 
   const int next = table.lines.Number(1, table.opening.process);
   new_lines.Number(next, table.opening.process);
-  const LineKind kind = table.self_consumption && LevelMay(employee_code, AccessOption::kSelfConsumption)
-                            ? LineKind::kSelfConsumption
-                            : LineKind::kSale;
-  const RequestResult result =
-      table.ApplyRequestLines(table.lines, new_lines, session, static_cast<int>(kind), origin,
-                              factor, send_to_production);
+  const LineKind kind =
+      table.self_consumption && LevelMay(employee_code, AccessOption::kSelfConsumption)
+          ? LineKind::kSelfConsumption
+          : LineKind::kSale;
+  const RequestResult result = table.ApplyRequestLines(
+      table.lines, new_lines, session, static_cast<int>(kind), origin, factor, send_to_production);
   if (result == RequestResult::kOk && pass == Pass::kReal) {
     static_cast<void>(ApplySourceTableTransfers(table, transfers, employee_code, false));
   } else {
@@ -183,8 +181,8 @@ RequestResult Mesa::AddRequestRedirect(ListaDetalhe& new_lines, int employee_cod
   copy.state = receiving->state;
   copy.state.area = this->area();
   ListaDetalhe trial = new_lines;
-  const RequestResult tried = Register(copy, trial, employee_code, device, origin, people, false,
-                                       Pass::kTrial);
+  const RequestResult tried =
+      Register(copy, trial, employee_code, device, origin, people, false, Pass::kTrial);
   if (tried != RequestResult::kOk) {
     receiving->Unlock(false);
     return tried;
@@ -194,8 +192,8 @@ RequestResult Mesa::AddRequestRedirect(ListaDetalhe& new_lines, int employee_cod
                          AreaPrintMode(), 0, &trial);
   copy.Clear();
 
-  const RequestResult result = receiving->AddRequest(new_lines, employee_code, device, origin,
-                                                     people, send_to_production);
+  const RequestResult result =
+      receiving->AddRequest(new_lines, employee_code, device, origin, people, send_to_production);
   receiving->state.subtotal_printed = true;
   receiving->Unlock(true);
   return result;
@@ -268,8 +266,8 @@ int Mesa::CancelLines(const ListaDetalhe& to_cancel, int employee_code, int orig
   const double factor = CurrencyFactor(AreaPrintMode());
   ListaDetalhe production = to_cancel;
   ProductionHandleClientRequest(production, number(), static_cast<int>(kind));
-  SendRequestToProduction(*this, production, employee_code, origin, static_cast<int>(kind),
-                          factor, false, nullptr, reason);
+  SendRequestToProduction(*this, production, employee_code, origin, static_cast<int>(kind), factor,
+                          false, nullptr, reason);
   RecomputeTotal();
   NumberSecondListLines();
 
