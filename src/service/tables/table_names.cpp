@@ -25,7 +25,9 @@ std::string Mesa::DisplayName(bool generic) const {
   if (const auto own = gtrltali.FindByKey(number())) return own->nome;
   if (const auto pattern = gtrltali.FindByKey(-area())) {
     std::string shown = pattern->nome;
-    const std::string count = Format("%.d", number() - pattern->offset);
+    // As "%.d" prints it: nothing for 0.
+    const int within = number() - pattern->offset;
+    const std::string count = within == 0 ? std::string() : Format("%d", within);
     for (std::size_t at = shown.find(kNumberMarker); at != std::string::npos;
          at = shown.find(kNumberMarker, at + count.size())) {
       shown.replace(at, kNumberMarker.size(), count);

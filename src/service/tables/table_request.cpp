@@ -84,6 +84,10 @@ RequestResult Register(Mesa& table, ListaDetalhe& new_lines, int employee_code, 
     return automatic;
   }
 
+  // What a refused request puts back.
+  const ListaDetalhe lines_before = table.lines;
+  const DocumentHeaderRow opening_before = table.opening;
+  const MesaState state_before = table.state;
   const bool opened_now = !table.is_open();
   if (opened_now) table.Open(employee_code, people, 0);
   const int session = SessionNumber();
@@ -113,14 +117,19 @@ RequestResult Register(Mesa& table, ListaDetalhe& new_lines, int employee_code, 
     ReleaseSourceTables(transfers);
   }
 
+  if (result != RequestResult::kOk) {
+    // Not even the numbering of its lines changes, and a table that it opened is closed again
+    // without counting as an opening of the day.
+    table.lines = lines_before;
+    table.opening = opening_before;
+    table.state = state_before;
+    return result;
+  }
   table.RecomputeTotal();
   if (table.lines.empty()) {
     table.state.open = false;
     table.opening.client_code = kNoClient;
-    // A refused first request does not count as an opening of the day.
-    if (opened_now && result != RequestResult::kOk) table.state.times_opened -= 1;
   }
-  if (result != RequestResult::kOk) return result;
 
   if (gtrlaccs.ExistsByFields(&AccessRightRow::access_id,
                               static_cast<int>(AccessOption::kRequestWithSubtotalPrinted),
