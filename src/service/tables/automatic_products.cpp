@@ -162,7 +162,8 @@ void ListaTransf::AddLine(int table_number, LinhaDetalhe line) {
 }
 
 RequestResult AddAutomaticProducts(TableEvents events, ListaDetalhe& request, int area,
-                                   int employee_code, Mesa& table, ListaTransf& transfers) {
+                                   int employee_code, Mesa& table, ListaTransf& transfers,
+                                   SourceTables sources) {
   bool added = false;
   RequestResult result = RequestResult::kOk;
   if (events.bits() != 0) {
@@ -188,11 +189,11 @@ RequestResult AddAutomaticProducts(TableEvents events, ListaDetalhe& request, in
   }
   request.Recompute();
   if (!added) return RequestResult::kOk;
-  return ApplySourceTableTransfers(table, transfers, employee_code, true);
+  return ApplySourceTableTransfers(table, transfers, employee_code, true, sources);
 }
 
 RequestResult ApplySourceTableTransfers(Mesa& table, ListaTransf& transfers, int employee_code,
-                                        bool check_only) {
+                                        bool check_only, SourceTables sources) {
   static_cast<void>(table);
   if (check_only) {
     // The source tables stay locked until the request is applied or refused.
@@ -200,10 +201,12 @@ RequestResult ApplySourceTableTransfers(Mesa& table, ListaTransf& transfers, int
     for (auto& [number, lines] : transfers.transfers) {
       Mesa* source = FindMesa(number);
       RequestResult refused = RequestResult::kOk;
-      if (!source || source->RetryLockWhileShort(0) != 0) {
+      if (!source) {
+        refused = RequestResult::kSourceTableInUse;
+      } else if (sources == SourceTables::kLock && source->RetryLockWhileShort(0) != 0) {
         refused = RequestResult::kSourceTableInUse;
       } else {
-        locked.push_back(number);
+        if (sources == SourceTables::kLock) locked.push_back(number);
         ListaDetalhe remaining = source->lines;
         ListaDetalhe wanted = lines;
         if (remaining.TakeMatchingLines(wanted, false, false) != 0) {
@@ -216,6 +219,7 @@ RequestResult ApplySourceTableTransfers(Mesa& table, ListaTransf& transfers, int
         return refused;
       }
     }
+    if (sources == SourceTables::kLookOnly) transfers.transfers.clear();
     return RequestResult::kOk;
   }
 

@@ -30,14 +30,18 @@ struct ListaTransf {
 // Adds the rules' lines to the request: those of the events first, then those that the ordered
 // lines bring. The source tables are checked and left locked; the request drains them only once
 // its own lines were accepted (ApplySourceTableTransfers), or releases them.
+// A trial (the customer's note of a redirected request) only looks at the source tables.
+enum class SourceTables { kLock, kLookOnly };
 RequestResult AddAutomaticProducts(TableEvents events, ListaDetalhe& request, int area,
-                                   int employee_code, Mesa& table, ListaTransf& transfers);
+                                   int employee_code, Mesa& table, ListaTransf& transfers,
+                                   SourceTables sources = SourceTables::kLock);
 
 // With `check_only`: locks every source table and checks that it holds the transfer's lines; on
 // success they stay locked for the apply pass, else none is. Otherwise: takes the lines from the
 // source tables, closes those left without lines, and stores and releases them.
 RequestResult ApplySourceTableTransfers(Mesa& table, ListaTransf& transfers, int employee_code,
-                                        bool check_only);
+                                        bool check_only,
+                                        SourceTables sources = SourceTables::kLock);
 // Releases the source tables of a refused request unchanged.
 void ReleaseSourceTables(ListaTransf& transfers);
 

@@ -78,8 +78,9 @@ RequestResult Register(Mesa& table, ListaDetalhe& new_lines, int employee_code, 
 
   ListaTransf transfers;
   if (!table.is_open()) events.Set(TableEvent::kOpening);
-  if (const RequestResult automatic =
-          AddAutomaticProducts(events, new_lines, table.area(), employee_code, table, transfers);
+  if (const RequestResult automatic = AddAutomaticProducts(
+          events, new_lines, table.area(), employee_code, table, transfers,
+          pass == Pass::kTrial ? SourceTables::kLookOnly : SourceTables::kLock);
       automatic != RequestResult::kOk) {
     return automatic;
   }

@@ -1,15 +1,15 @@
 #pragma once
 
-// A site folder with a small catalogue, one area of tables and a waiter who has clocked in, for
-// the tests of tables and requests.
+// A lone server of a site with a small catalogue, one area of tables and a waiter who has clocked
+// in, for the tests of tables and requests.
 
 #include <gmock/gmock.h>
 
 #include "../lines/catalogue_fixture.h"
 #include "cash/business_day.h"
 #include "core/settings.h"
+#include "network/network_site.h"
 #include "service/tables/mesa.h"
-#include "support/temporary_site.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"
 
@@ -19,7 +19,6 @@ class TableTest : public CatalogueTest {
   static constexpr int kWine = 102;
 
   TableTest() {
-    POSTO = 1;
     Product(kCoffee, 1.50);
     Product(kWine, 10.00);
     EXPECT_TRUE(gtrlmemp.Insert({.code = kWaiter, .name = "Ana", .table_group = "1:50"}));
@@ -49,5 +48,9 @@ class TableTest : public CatalogueTest {
     return found;
   }
 
-  TemporarySite site;
+  // Lets the server handle what waits in its queue, such as the release of a lock.
+  void Settle() { network.clock.RunForMs(100); }
+
+  NetworkSite network;
+  TemporarySite& site = network.site;
 };

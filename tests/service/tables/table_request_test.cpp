@@ -175,14 +175,17 @@ TEST_F(Requests, AnEntryTableHandsTheRequestToAFreeTable) {
   EXPECT_THAT(Quantities(*FindMesa(62)), ElementsAre(std::pair(kCoffee, 1.0)));
 
   // A refused trial registers nothing and releases the table unchanged.
+  Settle();
   EXPECT_EQ(Order(entry, {{999, 1}}), RequestResult::kUnknownProduct);
+  Settle();
   EXPECT_FALSE(FindMesa(63)->is_open());
   EXPECT_EQ(FindMesa(63)->lock_count, 0);
   EXPECT_EQ(FindMesa(63)->LockStatus(), -1);
 
-  ASSERT_EQ(Order(entry, {{kCoffee, 1}}), RequestResult::kOk);
-  ASSERT_EQ(Order(entry, {{kCoffee, 1}}), RequestResult::kOk);
-  ASSERT_EQ(Order(entry, {{kCoffee, 1}}), RequestResult::kOk);
+  for (int request = 0; request < 3; ++request) {
+    ASSERT_EQ(Order(entry, {{kCoffee, 1}}), RequestResult::kOk);
+    Settle();
+  }
   // Every table is open now: the last one the waiter may use takes it.
   EXPECT_THAT(Quantities(*FindMesa(63)),
               ElementsAre(std::pair(kCoffee, 1.0), std::pair(kCoffee, 1.0)));
@@ -248,19 +251,21 @@ TEST_F(AutomaticLines, ASourceTableGivesUpOnlyWhatAnAcceptedRequestTakes) {
   EXPECT_TRUE(gtrltaut.Insert({.code = 1300, .product_code = 301, .qnt = 1, .table_id = 40}));
   Mesa& bottle = *FindMesa(40);
   ASSERT_EQ(Order(bottle, {{301, 2}}), RequestResult::kOk);
-  bottle.Unlock(true);
   Mesa& table = *FindMesa(13);
 
   // The request fails on its own lines: the bottle keeps what it holds.
   EXPECT_EQ(Order(table, {{300, 1}, {999, 1}}), RequestResult::kUnknownProduct);
+  Settle();
   EXPECT_THAT(Quantities(bottle), ElementsAre(std::pair(301, 2.0)));
   EXPECT_EQ(bottle.LockStatus(), -1);
 
   EXPECT_EQ(Order(table, {{300, 3}}), RequestResult::kSourceTableEmpty);
   EXPECT_THAT(Quantities(bottle), ElementsAre(std::pair(301, 2.0)));
   EXPECT_FALSE(table.is_open());
+  Settle();
 
   ASSERT_EQ(Order(table, {{300, 1}}), RequestResult::kOk);
+  Settle();
   EXPECT_THAT(Quantities(bottle), ElementsAre(std::pair(301, 1.0)));
   EXPECT_EQ(bottle.LockStatus(), -1);
   EXPECT_EQ(table.lines.lines[0].state, LineState::kRegistered);
