@@ -328,7 +328,7 @@ class FileHolderCommit {
     for (const TransactionRecord& record : records_) {
       if (const FileWrite* write = std::get_if<FileWrite>(&record)) {
         written = WriteFile(*write) && written;
-        if (write->mode != WriteMode::kWholeFile) journal.WroteFile(write->path);
+        journal.WroteFile(write->path);
       }
     }
     if (!written) {
@@ -348,10 +348,14 @@ class FileHolderCommit {
     return true;
   }
 
+  // A whole file that exists is rewritten where it stands, as a write in place is: the journal
+  // keeps the bytes until the checkpoint syncs the file, and puts them back after a power cut. A
+  // new file is made whole at once.
   static bool WriteFile(const FileWrite& write) {
-    if (write.mode == WriteMode::kWholeFile) return ReplaceFile(write.path, AsText(write.data));
-    File file(write.path, FileMode::kUpdate);
-    file.Seek(write.offset);
+    const bool whole = write.mode == WriteMode::kWholeFile;
+    if (whole && !NetFileExists(write.path)) return ReplaceFile(write.path, AsText(write.data));
+    File file(write.path, whole ? FileMode::kCreate : FileMode::kUpdate);
+    if (!whole) file.Seek(write.offset);
     return file.is_open() && file.Write(write.data) && file.Flush();
   }
 
@@ -573,7 +577,7 @@ bool RecoverJournal() {
     for (const TransactionRecord& record : *records) {
       if (const FileWrite* write = std::get_if<FileWrite>(&record)) {
         written = FileHolderCommit::WriteFile(*write) && written;
-        if (write->mode != WriteMode::kWholeFile) written_files.insert(write->path);
+        written_files.insert(write->path);
       }
     }
     for (const std::string& name : entry.whole_tables) {
