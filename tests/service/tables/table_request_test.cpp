@@ -4,7 +4,9 @@
 #include "core/format.h"
 #include "core/money.h"
 #include "screen/widgets/botao.h"
+#include "screen/widgets/lista.h"
 #include "service/tables/automatic_products.h"
+#include "service/tables/employee_tables.h"
 #include "service/tables/simplified_invoice.h"
 #include "service/tables/table_image.h"
 #include "table_fixture.h"
@@ -318,6 +320,28 @@ TEST_F(TableRules, TablesAreNamedByTheirRowOrTheirAreasPattern) {
   FindMesa(31)->name = "Birthday";
   EXPECT_EQ(FindMesa(31)->DisplayName(), "Birthday");
   EXPECT_EQ(FindMesa(31)->DisplayName(true), "Table 21");
+}
+
+TEST_F(TableRules, AWaitersTablesAreListedAndHandedOver) {
+  EXPECT_TRUE(gtrlmemp.Insert({.code = 8, .name = "Rui", .table_group = "1:50"}));
+  EXPECT_TRUE(gtrlses.Insert({.codigo = 8, .numero = 1}));
+  ASSERT_EQ(Order(*FindMesa(20), {{kCoffee, 2}}), RequestResult::kOk);
+  ListaDetalhe theirs = Request({{kWine, 1}});
+  theirs.SetEmployee(8);
+  ASSERT_EQ(FindMesa(20)->AddRequestRedirect(theirs, 8, 0, 0, 0, true), RequestResult::kOk);
+  EXPECT_TRUE(EmployeeHasOpenTables(8));
+
+  Lista list(nullptr, {0, 0, 20, 10}, "");
+  ListOpenTablesOfEmployee(list, 8);
+  ASSERT_EQ(list.items().size(), 1u);
+  EXPECT_EQ(list.items()[0].text, "20 (77%)");
+  EXPECT_EQ(list.items()[0].code, 20 * 16 + 15);
+
+  Settle();
+  EXPECT_DOUBLE_EQ(TransferTableOwnership(kWaiter, 8, 20), 3.00);
+  EXPECT_EQ(FindMesa(20)->opening.opening_emp, 8);
+  EXPECT_FALSE(EmployeeHasOpenTables(kWaiter));
+  EXPECT_EQ(TransferTableOwnership(kWaiter, 8, 21), 0);  // Closed.
 }
 
 }  // namespace
