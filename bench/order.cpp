@@ -58,7 +58,7 @@ const Figure kOrder("order", AtMost(5.0), [] {
     throw std::runtime_error("request");
   }
 
-  const Bytes image = *PackTable(table);
+  const Bytes image = *table.Pack();
   const int file = ::open("appended.bin", O_WRONLY | O_CREAT | O_APPEND, 0600);
   if (file < 0) throw std::runtime_error("open");
   const double ratio = TimeRatio(
@@ -67,7 +67,7 @@ const Figure kOrder("order", AtMost(5.0), [] {
         table.lines.FreeLines();
         ListaDetalhe request = FiveLines();
         if (table.AddRequest(request, kWaiter, 0, 0, 0, false) != RequestResult::kOk ||
-            !SaveTableFiles(table)) {
+            !table.SaveTempFiles()) {
           throw std::runtime_error("request");
         }
       },

@@ -7,5 +7,5 @@ struct FechoMesa {
   int origin = 0;  // The request origin of the terminal or hand-held.
   int device = 0;  // 1 for a radio hand-held.
   int doc_type = 0;
-  bool invoice = false;
+  int doc_imp = 0;  // 1 for an invoice.
 };

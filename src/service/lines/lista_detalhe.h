@@ -69,6 +69,11 @@ class ListaDetalhe {
   bool HasPromotionLines() const;
   int RemoveExcludedProducts(const Mesa& table);
   void RemoveUnorderable();
+  // The value without tax with the service charge, whose lines are taken off again (mesa.cpp).
+  double ValueWithoutTaxWithService();
+  // Puts the other list's lines, which it leaves empty, in place of the line at the index, and
+  // answers the index after them (automatic_products.cpp).
+  int ReplaceLine(int index, ListaDetalhe& other);
   // The lines of products that may be sold only inside a menu (request_lines.cpp).
   int CountPromotionOnlyProducts() const;
   // Takes every percentage-discount line out, and hands over the last.

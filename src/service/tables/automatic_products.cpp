@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "backoffice/catalogue/product_utilities.h"
 #include "backoffice/catalogue/promo_data.h"
 #include "cash/business_day.h"
 #include "core/money.h"
@@ -29,14 +30,9 @@ constexpr int kRoundQuantity = 0x1;
 // The digits that the question for a closing rule's quantity takes.
 constexpr int kQuantityDigits = 4;
 
+// The price field 1..5 of the product.
 double PriceOfField(const ProductRow& product, int field) {
-  switch (field) {
-    case 1: return product.price1;
-    case 2: return product.price2;
-    case 3: return product.price3;
-    case 4: return product.price4;
-    default: return product.price5;
-  }
+  return GetProductPrice(product.code, field - 1);
 }
 
 double RuleQuantity(const AutoProductRow& rule, const Mesa& table) {
@@ -157,6 +153,16 @@ void ReleaseSourceTable(int number) {
 
 }  // namespace
 
+int ListaDetalhe::ReplaceLine(int index, ListaDetalhe& other) {
+  const int after = index + other.size();
+  lines.erase(lines.begin() + index);
+  lines.insert(lines.begin() + index, std::make_move_iterator(other.lines.begin()),
+               std::make_move_iterator(other.lines.end()));
+  other.FreeLines();
+  Recompute();
+  return after;
+}
+
 void ListaTransf::AddLine(int table_number, LinhaDetalhe line) {
   transfers[table_number].AppendAndRecompute(std::move(line));
 }
@@ -182,12 +188,8 @@ RequestResult AddAutomaticProducts(TableEvents events, ListaDetalhe& request, in
       continue;
     }
     added = true;
-    const int count = made.size();
-    request.lines.erase(request.lines.begin() + index);
-    request.lines.insert(request.lines.begin() + index, made.lines.begin(), made.lines.end());
-    index += count;
+    index = request.ReplaceLine(index, made);
   }
-  request.Recompute();
   if (!added) return RequestResult::kOk;
   return ApplySourceTableTransfers(table, transfers, employee_code, true, sources);
 }

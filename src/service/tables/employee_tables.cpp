@@ -148,7 +148,7 @@ void CloseConsumptionTable(int table_number, int employee_code, bool device) {
                          .origin = FindOriginForTerminal(device ? kServerTerminal : POSTO),
                          .device = device ? 1 : 0,
                          .doc_type = static_cast<int>(DocType::kSelfConsumption),
-                         .invoice = false};
+                         .doc_imp = 0};
   static_cast<void>(table->CloseAsPaymentTable(record, 0));
   table->Unlock(true);
   // The server has written the document when its lines change here.

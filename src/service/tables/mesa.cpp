@@ -45,8 +45,7 @@ int& SelfConsumptionBaseValue() {
 }
 
 auto PlaceOf(int number) {
-  return std::lower_bound(Tables().begin(), Tables().end(), number,
-                          [](const auto& table, int wanted) { return table->number() < wanted; });
+  return std::lower_bound(Tables().begin(), Tables().end(), number, TableSortByNumber{});
 }
 
 double TaxRateOfCode(int code) {
@@ -190,6 +189,13 @@ bool Mesa::EmployeeMayAccess(int employee_code) const {
     return false;
   }
   return Set(employee->table_group).Contains(number());
+}
+
+double ListaDetalhe::ValueWithoutTaxWithService() {
+  AddServiceCharge(true);
+  const double value = ValueWithoutTaxTotal();
+  RemoveServiceCharge();
+  return value;
 }
 
 void Mesa::AccumulatePart() {

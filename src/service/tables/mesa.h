@@ -137,6 +137,23 @@ struct Mesa {
   void DetachTotalBox();
   void RefreshButtons();
 
+  // The table image (table_image.cpp): the record packed with the current business date; empty
+  // when a line list cannot be packed.
+  std::optional<Bytes> Pack() const;
+  // Loads the image and answers the bytes it took. A wrong magic or a damaged image is refused,
+  // and the record is left as it was. The record keeps its own number and area.
+  std::optional<std::size_t> LoadFromPacked(ByteSpan image);
+  // Records the image, and the summary's record when the area keeps one and lists the table, in
+  // one transaction. False when it could not be stored.
+  [[nodiscard]] bool WriteTempFiles(const Bytes& image) const;
+  // Packs and writes; nothing else.
+  [[nodiscard]] bool SaveTempFiles() const;
+  // The save that follows every change of a table: with `store` the image is written and passed
+  // on, and in any case this terminal's widgets are refreshed. False when it was not stored.
+  bool SaveAndNotify(bool store);
+  // Reloads the record from its image file; a file with a wrong magic is deleted.
+  void LoadTempFile();
+
   // Locks (table_lock.cpp). The lock is "MESA%d" on the server; a detached copy is never locked.
   // 0 when this terminal now holds it, 1 when another terminal holds it for long.
   int RetryLockWhileShort(int hold_value);
@@ -176,6 +193,16 @@ Mesa* FindFreeTableInSet(const std::string& tables, int employee_code, bool fewe
 // The price level that the owner of a self-consumption table pays at, when the employee may order
 // there at it.
 std::optional<int> SelfConsumptionPriceLevel(const Mesa& table, int employee_code);
+
+// Orders the table list; a bare number stands for a table when searching it.
+struct TableSortByNumber {
+  bool operator()(const std::unique_ptr<Mesa>& table, int number) const {
+    return table->number() < number;
+  }
+  bool operator()(int number, const std::unique_ptr<Mesa>& table) const {
+    return number < table->number();
+  }
+};
 
 // Null for a number outside 1..99999 or not in the list.
 Mesa* FindMesa(int number);

@@ -142,7 +142,8 @@ enum class SummaryCondition { kNone, kValid, kOtherDay, kRebuild };
 std::string TableImagePath(int table_number) { return Format("temp\\gtrl%04d.000", table_number); }
 std::string TableSummaryPath(int area_code) { return Format("temp\\gtrllc%02d.000", area_code); }
 
-std::optional<Bytes> PackTable(const Mesa& table) {
+std::optional<Bytes> Mesa::Pack() const {
+  const Mesa& table = *this;
   ByteWriter out;
   out.Zeros(8).U32(kTableImageMagic).I32(GetLogicDate());
   WriteState(out, table.state);
@@ -152,7 +153,8 @@ std::optional<Bytes> PackTable(const Mesa& table) {
   return out.Take();
 }
 
-std::optional<std::size_t> LoadTableFromPacked(Mesa& table, ByteSpan image) {
+std::optional<std::size_t> Mesa::LoadFromPacked(ByteSpan image) {
+  Mesa& table = *this;
   ByteReader in(image);
   in.Skip(8);
   if (in.U32() != kTableImageMagic || !in.ok()) return std::nullopt;
@@ -224,7 +226,8 @@ TableSummary UnpackSummary(ByteSpan record) {
   return in.ok() ? summary : TableSummary{};
 }
 
-bool WriteTableFiles(const Mesa& table, const Bytes& image) {
+bool Mesa::WriteTempFiles(const Bytes& image) const {
+  const Mesa& table = *this;
   Transaction transaction;
   if (!RecordJournalChange({.path = TableImagePath(table.number()),
                             .mode = WriteMode::kWholeFile,
@@ -249,25 +252,26 @@ bool WriteTableFiles(const Mesa& table, const Bytes& image) {
   return transaction.Commit();
 }
 
-bool SaveTableFiles(const Mesa& table) {
-  const auto image = PackTable(table);
-  return image && WriteTableFiles(table, *image);
+bool Mesa::SaveTempFiles() const {
+  const auto image = Pack();
+  return image && WriteTempFiles(*image);
 }
 
-bool SaveAndNotify(Mesa& table, bool store) {
+bool Mesa::SaveAndNotify(bool store) {
   bool stored = true;
-  if (store) stored = !table.detached && SaveTableFiles(table);
-  table.RefreshButtons();
-  NotifyTableChanged(table.number());
-  table.state.change_counter += 1;
+  if (store) stored = !detached && SaveTempFiles();
+  RefreshButtons();
+  NotifyTableChanged(number());
+  state.change_counter += 1;
   return stored;
 }
 
-void LoadTableFile(Mesa& table) {
+void Mesa::LoadTempFile() {
+  Mesa& table = *this;
   const std::string path = TableImagePath(table.number());
   const auto contents = ReadWholeFile(path);
   if (!contents || contents->empty()) return;
-  if (!LoadTableFromPacked(table, AsBytes(*contents))) {
+  if (!table.LoadFromPacked(AsBytes(*contents))) {
     LogMessage(LogClass::kData, 1, "Damaged table image %s removed", path);
     NetRemoveFile(path);
   }
@@ -339,7 +343,7 @@ void BuildTableListAtStartup(bool first_phase) {
         // A bill left open over the day close is read from its image all the same.
         if (condition == SummaryCondition::kNone || condition == SummaryCondition::kRebuild ||
             recorded.open) {
-          LoadTableFile(*table);
+          table->LoadTempFile();
         } else if (condition == SummaryCondition::kValid) {
           table->state.open = false;
           table->state.times_opened = recorded.times_opened;
@@ -377,7 +381,7 @@ void OnTableFileWritten(std::string_view path, ByteSpan data) {
     return;
   }
   if (!MatchesPattern(ExtractFolder(path), "temp")) return;
-  if (Mesa* table = FindMesa(number)) static_cast<void>(LoadTableFromPacked(*table, data));
+  if (Mesa* table = FindMesa(number)) static_cast<void>(table->LoadFromPacked(data));
 }
 
 void HandleTableChanged(ByteSpan message, int sender_terminal) {
@@ -385,5 +389,5 @@ void HandleTableChanged(ByteSpan message, int sender_terminal) {
   ByteReader in(message);
   in.Skip(1);
   const int number = static_cast<int>(in.U32());
-  if (Mesa* table = FindMesa(number)) static_cast<void>(LoadTableFromPacked(*table, message));
+  if (Mesa* table = FindMesa(number)) static_cast<void>(table->LoadFromPacked(message));
 }

@@ -17,6 +17,9 @@
 #include "core/bytes.h"
 #include "service/tables/mesa.h"
 
+// The record's image, from Mesa::Pack.
+using PackedTableImage = Bytes;
+
 inline constexpr std::uint32_t kTableImageMagic = 0xC40A0104;
 inline constexpr std::size_t kTableImageHeadSize = 291;
 inline constexpr std::size_t kTableStateBlockSize = 147;
@@ -31,12 +34,6 @@ inline constexpr std::size_t kSummaryRecordSize = 16;
 std::string TableImagePath(int table_number);
 std::string TableSummaryPath(int area_code);
 
-// The record packed with the current business date. Empty when a line list cannot be packed.
-std::optional<Bytes> PackTable(const Mesa& table);
-// Loads the image into the record and answers the bytes it took. A wrong magic or a damaged image
-// is refused, and the record is left as it was. The record keeps its own number and area.
-std::optional<std::size_t> LoadTableFromPacked(Mesa& table, ByteSpan image);
-
 // One table's record in its area's summary.
 struct TableSummary {
   bool open = false;
@@ -50,17 +47,6 @@ struct TableSummary {
 TableSummary SummaryOf(const Mesa& table);
 Bytes PackSummary(const TableSummary& summary);
 TableSummary UnpackSummary(ByteSpan record);
-
-// Records the image, and the summary's record when the area keeps one and lists the table, in one
-// transaction. False when it could not be stored.
-[[nodiscard]] bool WriteTableFiles(const Mesa& table, const Bytes& image);
-// Packs and writes; nothing else.
-[[nodiscard]] bool SaveTableFiles(const Mesa& table);
-// The save that follows every change of a table: with `store` the image is written and passed on,
-// and in any case this terminal's widgets are refreshed.
-bool SaveAndNotify(Mesa& table, bool store);
-// Reloads the record from its image file. A file with a wrong magic is deleted.
-void LoadTableFile(Mesa& table);
 
 // Builds or completes the table list from the areas, at start-up and after they were changed.
 // `first_phase` is the start-up's, which sizes the list once.

@@ -26,7 +26,7 @@ int Mesa::RetryLockWhileShort(int hold_value) {
 
 void Mesa::Unlock(bool store) {
   if (detached) return;
-  SaveAndNotify(*this, store);
+  SaveAndNotify(store);
   NetReleaseLock(LockName(number()));
   lock_count = 0;
 }

@@ -8,6 +8,7 @@
 #include "cash/business_day.h"
 #include "core/clock.h"
 #include "core/format.h"
+#include "core/log.h"
 #include "core/set.h"
 #include "core/settings.h"
 #include "network/document_counters.h"
@@ -149,7 +150,7 @@ RequestResult Register(Mesa& table, ListaDetalhe& new_lines, int employee_code, 
                            .origin = origin,
                            .device = device,
                            .doc_type = static_cast<int>(DocType::kSale),
-                           .invoice = false};
+                           .doc_imp = 0};
     static_cast<void>(table.CloseAsPaymentTable(record, 1));
   }
   return RequestResult::kOk;
@@ -307,6 +308,7 @@ void AddDailyProductsToOpenTables() {
   constexpr std::string_view kDoneFor = "AUTODAYPRODUCTS";
   const DayNumber today = GetLogicDate();
   if (GetSharedInt(kDoneFor) == today) return;
+  LogMessage(LogClass::kFlow, 2, "Automatic Open Day Products Process");
   ForEachMesa([](Mesa& table) {
     if (!table.is_open() || table.detached) return;
     constexpr int kNewDayRules = 300;

@@ -67,7 +67,7 @@ TEST_F(TableImages, TheFieldsLieAtTheirOffsets) {
   table.opening.total = 7.25;
   table.name = "Window";
 
-  const Bytes image = *PackTable(table);
+  const Bytes image = *table.Pack();
   const auto i32 = [&](std::size_t offset) {
     ByteReader reader(ByteSpan(image).subspan(offset));
     return reader.I32();
@@ -121,7 +121,7 @@ TEST_F(TableImages, PackingThenLoadingGivesTheSameTableAndDamageIsRefused) {
     for (int line = pick(3) * 2; line > 0; --line) {
       table.cancellations.lines.push_back(Line(kCoffee, 1, 1.5, table.number() % 65536));
     }
-    const Bytes image = *PackTable(table);
+    const Bytes image = *table.Pack();
     // The packed lines keep 16 bits of the number, and come back with all of it.
     for (ListaDetalhe* list : {&table.lines, &table.cancellations}) {
       list->ForEachLine([&](LineData& part) { part.table = table.number(); });
@@ -129,7 +129,7 @@ TEST_F(TableImages, PackingThenLoadingGivesTheSameTableAndDamageIsRefused) {
 
     Mesa loaded;
     loaded.Reset(table.number(), kArea, false);
-    ASSERT_EQ(LoadTableFromPacked(loaded, image), image.size());
+    ASSERT_EQ(loaded.LoadFromPacked(image), image.size());
     loaded.state.change_counter -= 1;
     EXPECT_EQ(loaded.state, table.state);
     EXPECT_EQ(loaded.opening, table.opening);
@@ -144,7 +144,7 @@ TEST_F(TableImages, PackingThenLoadingGivesTheSameTableAndDamageIsRefused) {
       damaged[8 + pick(4)] ^= static_cast<std::uint8_t>(1 + pick(255));
     }
     Mesa untouched = loaded;
-    EXPECT_FALSE(LoadTableFromPacked(loaded, damaged));
+    EXPECT_FALSE(loaded.LoadFromPacked(damaged));
     EXPECT_EQ(loaded.lines, untouched.lines);
     EXPECT_EQ(loaded.state, untouched.state);
   }
@@ -159,12 +159,12 @@ TEST_F(TableImages, AnImageOfAnotherDayKeepsItsLinesButNotTheDayFigures) {
   table.state.day_people = 6;
   table.state.day_seconds = 300;
   table.lines.lines.push_back(Line(kCoffee, 2, 1.5, 3));
-  const Bytes image = *PackTable(table);
+  const Bytes image = *table.Pack();
   ASSERT_EQ(SetLogicDate(GetLogicDate() + 1), SetLogicDateResult::kSet);
 
   Mesa loaded;
   loaded.Reset(3, kArea, false);
-  ASSERT_TRUE(LoadTableFromPacked(loaded, image));
+  ASSERT_TRUE(loaded.LoadFromPacked(image));
   EXPECT_TRUE(loaded.is_open());
   EXPECT_EQ(loaded.lines, table.lines);
   EXPECT_EQ(loaded.area(), kArea);  // Its own, not the image's.
@@ -180,11 +180,11 @@ TEST_F(TableImages, LinesOfTablesAbove65535KeepTheirTable) {
   table.state.open = true;
   table.lines.lines.push_back(Line(kCoffee, 1, 1.5, 70000));
   table.lines.lines.back().addons.push_back(Line(kWine, 1, 1, 70000));
-  const Bytes image = *PackTable(table);
+  const Bytes image = *table.Pack();
 
   Mesa loaded;
   loaded.Reset(70000, kArea, false);
-  ASSERT_TRUE(LoadTableFromPacked(loaded, image));
+  ASSERT_TRUE(loaded.LoadFromPacked(image));
   EXPECT_EQ(loaded.lines.lines[0].table, 70000);
   EXPECT_EQ(loaded.lines.lines[0].addons[0].table, 70000);
 }
@@ -214,7 +214,7 @@ TEST_F(TableImages, FastLoadingReadsOnlyOpenTablesFromTheirImages) {
   Mesa stray;
   stray.Reset(9, kArea, false);
   stray.state.open = true;
-  site.Write("temp/gtrl0009.000", AsText(*PackTable(stray)));
+  site.Write("temp/gtrl0009.000", AsText(*stray.Pack()));
   Restart();
   EXPECT_TRUE(FindMesa(5)->is_open());
   EXPECT_THAT(Quantities(*FindMesa(5)), ElementsAre(std::pair(kCoffee, 1.0)));
@@ -231,7 +231,7 @@ TEST_F(TableImages, ASummaryOfAnotherDayStillLoadsTheTablesLeftOpen) {
   Mesa& closed = *FindMesa(6);
   closed.state.times_opened = 4;
   closed.state.day_total = 80;
-  ASSERT_TRUE(SaveTableFiles(closed));
+  ASSERT_TRUE(closed.SaveTempFiles());
 
   ASSERT_EQ(SetLogicDate(GetLogicDate() + 1), SetLogicDateResult::kSet);
   Restart();
@@ -269,7 +269,7 @@ TEST_F(TableImages, ASaveOutsideTheAreaLeavesItsSummaryAlone) {
   Mesa outside;
   outside.Reset(60, kArea, false);
   outside.state.open = true;
-  ASSERT_TRUE(SaveTableFiles(outside));
+  ASSERT_TRUE(outside.SaveTempFiles());
   EXPECT_EQ(site.Read("temp/gtrllc01.000"), before);
   EXPECT_TRUE(site.Has("temp/gtrl0060.000"));
 }
@@ -280,7 +280,7 @@ TEST_F(TableImages, AnotherTerminalsImageLoadsIntoItsTable) {
   other.Reset(15, 9, false);
   other.state.open = true;
   other.lines.lines.push_back(Line(kWine, 3, 10, 15));
-  Bytes image = *PackTable(other);
+  Bytes image = *other.Pack();
   OnTableFileWritten("temp\\gtrl0015.000", image);
   EXPECT_THAT(Quantities(*FindMesa(15)), ElementsAre(std::pair(kWine, 3.0)));
   EXPECT_EQ(FindMesa(15)->area(), kArea);
