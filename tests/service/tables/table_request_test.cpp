@@ -154,6 +154,14 @@ TEST_F(Requests, AClockedOutWaiterMayNotOrder) {
   EXPECT_EQ(FindMesa(9)->AddRequestRedirect(
                 *std::make_unique<ListaDetalhe>(Request({{kCoffee, 1}})), 9, 0, 0, 0, true),
             RequestResult::kClockedOut);
+  // On the self-consumption table of an owner who clocked out the table is in use.
+  EXPECT_TRUE(gtrltloc.Insert(
+      {.code = 3, .tables = "100:199", .mloc_autf = AreaOption::kSelfConsumptionArea}));
+  BuildTableListAtStartup();
+  EXPECT_EQ(SelfConsumptionBase(), 99);
+  ListaDetalhe own = Request({{kCoffee, 1}});
+  EXPECT_EQ(FindMesa(109)->AddRequest(own, kWaiter, 0, 0, 0, true), RequestResult::kTableInUse);
+  EXPECT_FALSE(FindMesa(109)->is_open());
   EXPECT_EQ(RequestResultText(14), "Invalid Request");
   EXPECT_EQ(RequestResultText(-1), "Invalid Request");
   EXPECT_EQ(RequestResultHandheldText(13), "   Emplyoee is     clocked-out");
@@ -231,6 +239,26 @@ TEST_F(AutomaticLines, AnOpeningRuleAddsItsProductPerPerson) {
   EXPECT_THAT(Quantities(table), ElementsAre(std::pair(kCoffee, 1.0), std::pair(kWine, 2.0)));
   ASSERT_EQ(Order(table, {{kCoffee, 1}}), RequestResult::kOk);
   EXPECT_DOUBLE_EQ(table.lines.QuantityOfProduct(kWine), 2.0);  // Only on the opening.
+}
+
+TEST_F(AutomaticLines, ARedirectedRequestTakesItsRulesOnce) {
+  EXPECT_TRUE(gtrltloc.Insert({.code = 2,
+                               .tables = "60:61",
+                               .mloc_autf = AreaOption::kAllocateTablesDynamically,
+                               .price_type = 1}));
+  EXPECT_TRUE(gtrlmemp.InsertOrUpdate({.code = kWaiter, .name = "Ana", .table_group = "1:99"}));
+  BuildTableListAtStartup();
+  Product(300, 5.00);
+  Product(301, 0.00);
+  EXPECT_TRUE(gtrltaut.Insert({.code = 1300, .product_code = 301, .qnt = 1, .table_id = 40}));
+  EXPECT_TRUE(gtrltaut.Insert({.code = 2, .product_code = kCoffee, .qnt = 1}));
+  ASSERT_EQ(Order(*FindMesa(40), {{301, 3}}), RequestResult::kOk);
+  Settle();
+
+  ASSERT_EQ(Order(*FindMesa(60), {{300, 1}}), RequestResult::kOk);
+  Settle();
+  EXPECT_THAT(Quantities(*FindMesa(61)), ElementsAre(std::pair(301, 1.0), std::pair(kCoffee, 1.0)));
+  EXPECT_THAT(Quantities(*FindMesa(40)), ElementsAre(std::pair(301, 2.0)));
 }
 
 TEST_F(AutomaticLines, AnOrderedProductBringsItsRuleInItsPlace) {
