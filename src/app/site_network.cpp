@@ -18,6 +18,7 @@
 #include "network/terminal_network.h"
 #include "network/wait_for_terminals_screen.h"
 #include "printing/printer_error.h"
+#include "service/tables/table_image.h"
 #include "tabledb/association_ranking.h"
 #include "tabledb/replication.h"
 #include "tabledb/shared_values.h"
@@ -69,6 +70,7 @@ void SetHandlers() {
   SetNetHandler(kLurvexPacket, HandleFileMessage);
   SetNetHandler(kBootloadRequest, [](const NetMessage&) {});
   SetNetHandler(kNetworkTransaction, ApplyTransaction);
+  SetNetHandler(kMudouMesa, HandleTableChanged);
   SetNetHandler(kScNewKnowledge,
                 [](const NetMessage& message) { OnSharedValueMessage(message.body.subspan(1)); });
   SetNetHandler(kScNewRanking,

@@ -384,10 +384,10 @@ void OnTableFileWritten(std::string_view path, ByteSpan data) {
   if (Mesa* table = FindMesa(number)) static_cast<void>(table->LoadFromPacked(data));
 }
 
-void HandleTableChanged(ByteSpan message, int sender_terminal) {
-  if (sender_terminal == POSTO || message.size() < 8) return;
-  ByteReader in(message);
+void HandleTableChanged(const NetMessage& message) {
+  if (message.source == POSTO || message.body.size() < 8) return;
+  ByteReader in(message.body);
   in.Skip(1);
   const int number = static_cast<int>(in.U32());
-  if (Mesa* table = FindMesa(number)) static_cast<void>(table->LoadFromPacked(message));
+  if (Mesa* table = FindMesa(number)) static_cast<void>(table->LoadFromPacked(message.body));
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/bytes.h"
+#include "network/dispatch.h"
 #include "service/tables/mesa.h"
 
 // The record's image, from Mesa::Pack.
@@ -55,4 +56,4 @@ void BuildTableListAtStartup(bool first_phase = true);
 // A file write of a stored or received transaction: an image is loaded into its table.
 void OnTableFileWritten(std::string_view path, ByteSpan data);
 // MUDOU_MESA: byte 0 the type, bytes 1-4 the table number, then the image from its byte 8.
-void HandleTableChanged(ByteSpan message, int sender_terminal);
+void HandleTableChanged(const NetMessage& message);

@@ -287,9 +287,9 @@ TEST_F(TableImages, AnotherTerminalsImageLoadsIntoItsTable) {
 
   image[0] = 35;
   image[1] = 16;
-  HandleTableChanged(image, 2);
+  HandleTableChanged({.body = image, .source = 2});
   EXPECT_THAT(Quantities(*FindMesa(16)), ElementsAre(std::pair(kWine, 3.0)));
-  HandleTableChanged(image, POSTO);  // Its own message.
+  HandleTableChanged({.body = image, .source = POSTO});  // Its own message.
   OnTableFileWritten("temp\\other.000", image);
   EXPECT_FALSE(FindMesa(17)->is_open());
 }
