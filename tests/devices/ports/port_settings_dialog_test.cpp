@@ -37,6 +37,18 @@ TEST_F(PortSettingsDialog, TheSerialPortShowsStoredIndicesAsTheirValues) {
   EXPECT_EQ(kept, info);
 }
 
+TEST_F(PortSettingsDialog, TheSocketPortStoresItsAddressAndPort) {
+  DriverInfo info;
+  info.SetText("ADDRESS", "127.0.0.1");
+  info.SetInt("PORT", 2425);
+  const DriverInfo stored = Edit(kSocketPortType, info, "Socket Port", [](Operator& person) {
+    person.Press("Address").Type("printer.local").PressKey(key::kEnter);
+    person.Press("Port").Type("9100").PressKey(key::kEnter).Press("OK");
+  });
+  EXPECT_EQ(stored.GetText("ADDRESS"), "printer.local");
+  EXPECT_EQ(stored.GetInt("PORT"), 9100);
+}
+
 TEST_F(PortSettingsDialog, TheParallelPortStoresDevAndEmptiesAnOlderPort) {
   DriverInfo info;
   info.SetText("PORT", "1");
