@@ -28,7 +28,6 @@ std::string SystemError(std::string_view path, int error) {
   return std::string(path) + ": " + std::strerror(error);
 }
 
-// Raw bytes in both directions, reads that return at once, and the frame of the settings.
 std::optional<std::string> Configure(int descriptor, std::string_view path,
                                      const SerialSettings& settings) {
   termios line{};
@@ -36,8 +35,16 @@ std::optional<std::string> Configure(int descriptor, std::string_view path,
     // Not a terminal: a line that stands in for one.
     return errno == ENOTTY ? std::nullopt : std::optional(SystemError(path, errno));
   }
+  if (!ApplySerialSettings(settings, line)) return std::string(path) + ": unsupported speed";
+  if (::tcsetattr(descriptor, TCSANOW, &line) != 0) return SystemError(path, errno);
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool ApplySerialSettings(const SerialSettings& settings, termios& line) {
   const std::optional<speed_t> speed = SpeedCode(settings.bits_per_second);
-  if (!speed) return std::string(path) + ": unsupported speed";
+  if (!speed) return false;
   ::cfmakeraw(&line);
   ::cfsetispeed(&line, *speed);
   ::cfsetospeed(&line, *speed);
@@ -55,13 +62,11 @@ std::optional<std::string> Configure(int descriptor, std::string_view path,
   if (settings.rts == LineControl::kHandshake) line.c_cflag |= CRTSCTS;
   line.c_iflag &= ~(IXON | IXOFF | IXANY);
   if (settings.xon_xoff) line.c_iflag |= IXON | IXOFF;
+  // Reads return at once with what is there.
   line.c_cc[VMIN] = 0;
   line.c_cc[VTIME] = 0;
-  if (::tcsetattr(descriptor, TCSANOW, &line) != 0) return SystemError(path, errno);
-  return std::nullopt;
+  return true;
 }
-
-}  // namespace
 
 std::string SerialDevicePath(std::string_view name) {
   if (name.starts_with('/')) return std::string(name);

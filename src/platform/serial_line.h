@@ -13,6 +13,8 @@
 
 #include "platform/port_io.h"
 
+struct termios;
+
 namespace platform {
 
 enum class SerialParity { kNone = 0, kOdd = 1, kEven = 2, kMark = 3, kSpace = 4 };
@@ -29,6 +31,10 @@ struct SerialSettings {
   LineControl dtr = LineControl::kOn;
   LineControl rts = LineControl::kOn;  // Handshake: output waits for CTS.
 };
+
+// Raw bytes both ways and the frame, speed and flow control of the settings; false for a speed
+// that the system does not offer.
+bool ApplySerialSettings(const SerialSettings& settings, termios& line);
 
 // The device path of a port name; empty for a name that is neither.
 std::string SerialDevicePath(std::string_view name);
