@@ -1,11 +1,13 @@
 #include "app/run_program.h"
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "app/main_mode_loop.h"
 #include "app/site_configuration.h"
 #include "app/startup_steps.h"
+#include "core/clock.h"
 #include "core/company.h"
 #include "core/country.h"
 #include "core/error_queue.h"
@@ -18,10 +20,12 @@
 #include "core/translation.h"
 #include "platform/program.h"
 #include "screen/splash.h"
+#include "service/happy_hour.h"
 
 namespace {
 
 constexpr int kAutomaticImportsPeriodMs = 5000;
+constexpr Ticks kTicksBetweenHappyHourChecks = 1000;
 
 // Held for the whole run, so that a second copy of this terminal in this folder cannot start.
 platform::FileLock instance_lock;
@@ -57,7 +61,13 @@ bool TakeStopSignals() {
 
 bool RunAutomaticImports() {
   ShutdownIfRequested();
-  return false;
+  static std::optional<Ticks> happy_hours_checked;
+  const Ticks now = TickClock();
+  if (happy_hours_checked && now - *happy_hours_checked <= kTicksBetweenHappyHourChecks) {
+    return false;
+  }
+  happy_hours_checked = now;
+  return UpdateHappyHourState();
 }
 
 // 1. The command line, the settings file, the terminal and its country.

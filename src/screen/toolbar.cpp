@@ -73,7 +73,7 @@ struct Toolbar {
         TextoOptions{
             .font = FontSize::kNormal, .width = clock_place.width, .justify = Justify::kCentre});
     const CellRect status_place = place(after_modes + step + (portrait ? 5 : 3), 2);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kStatusIndicators; ++i) {
       const CellPoint corner = portrait ? CellPoint{status_place.x, status_place.y + 2 * i + 1}
                                         : CellPoint{status_place.x + 2 * i + 1, status_place.y};
       status[i] = std::make_unique<Texto>(window, corner, "\xfe",
@@ -101,8 +101,8 @@ struct Toolbar {
   std::unique_ptr<Botao> drawer;
   std::unique_ptr<Botao> escape;
   std::unique_ptr<Texto> clock;
-  std::array<std::unique_ptr<Texto>, 2> status;
-  std::array<int, 2> states = {};
+  std::array<std::unique_ptr<Texto>, kStatusIndicators> status;
+  std::array<int, kStatusIndicators> states = {};
   SchedulerTask clock_task;
 };
 
@@ -146,7 +146,8 @@ void DrawToolbarButtons() {
 void SetStatusIcon(StatusIndicator indicator, int state) {
   const int index = static_cast<int>(indicator);
   Toolbar* toolbar = TheToolbar().get();
-  if (!toolbar || index < 0 || index >= 2 || state < 0 || state >= kStatusStates) return;
+  if (!toolbar || index < 0 || index >= kStatusIndicators || state < 0 || state >= kStatusStates)
+    return;
   toolbar->states[index] = state;
   toolbar->status[index]->SetColour(kStateColours[state]);
 }
@@ -157,5 +158,5 @@ void CycleStatusIcon(StatusIndicator indicator) {
 
 int StatusIconState(StatusIndicator indicator) {
   const int index = static_cast<int>(indicator);
-  return TheToolbar() && index >= 0 && index < 2 ? TheToolbar()->states[index] : 0;
+  return TheToolbar() && index >= 0 && index < kStatusIndicators ? TheToolbar()->states[index] : 0;
 }

@@ -7,7 +7,8 @@
 
 #include "screen/toolbar_result.h"
 
-enum class StatusIndicator { kNetwork = 0, kRadio = 1 };
+enum class StatusIndicator { kNetwork = 0, kRadio = 1, kHappyHour = 2 };
+inline constexpr int kStatusIndicators = 3;
 inline constexpr int kStatusStates = 6;
 
 struct ToolbarHooks {

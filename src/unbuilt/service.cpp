@@ -1,21 +1,15 @@
-// A terminal without the table service's screens: its modes are not available. No happy hours and
-// no customer display.
+// A terminal without the table service's screens: its modes are not available. No customer
+// display.
 
 #include "core/format.h"
 #include "screen/message_dialog.h"
 #include "service/customer_display.h"
-#include "service/happy_hour.h"
 #include "service/request_screen.h"
 #include "service/table_map_screen.h"
 #include "service/tables/mesa.h"
 
 void TableMapMode() { ShowWarningDialog("Not available"); }
 void RequestsMode() { ShowWarningDialog("Not available"); }
-
-bool IsAreaInAnyHappyHour(int) { return false; }
-int AreaHappyHourNumber(int) { return kNoHappyHour; }
-int HappyHourPriceIndex(int, int) { return 0; }
-bool IsAreaInHappyHour(int, int) { return false; }
 
 void CustomerDisplayShowItem(std::string_view, double, std::string_view) {}
 void CustomerDisplayAddListItem(const LineData&) {}
