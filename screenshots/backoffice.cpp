@@ -2,6 +2,7 @@
 
 #include "backoffice/catalogue/exclusions_screen.h"
 #include "backoffice/catalogue/image_selection_dialog.h"
+#include "backoffice/catalogue/promotions_screen.h"
 #include "backoffice/documents/attributes_screen.h"
 #include "backoffice/documents/doc_series_dialog.h"
 #include "backoffice/documents/document_series.h"
@@ -19,6 +20,7 @@
 #include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/dictionary/site.h"
+#include "tabledb/shared_values.h"
 
 namespace {
 
@@ -100,6 +102,20 @@ const Screenshot kTables("tables-menu", [] { TablesMenu(); });
 const Screenshot kExclusions("exclusions", [] {
   AddCatalogue();
   ExclusionsScreen();
+});
+const Screenshot kPromotions("promotions", [] {
+  AddCatalogue();
+  gtrlmfam.Insert(FamilyRow{.code = 203, .name = "Menus", .short_name = "Menus"});
+  ProductRow menu;
+  menu.code = menu.order_code = 20;
+  menu.short_name = "Lunch menu";
+  menu.family_code = 203;
+  menu.forsale = true;
+  gtrlmart.Insert(menu);
+  gtrlprom.Insert({.menu_code = 20, .product_pos = 1, .product_code = 1});
+  gtrlprom.Insert({.menu_code = 20, .product_pos = 1, .product_code = 4, .cost = 1.50});
+  SetSharedInt("PromoFamilia", 203, Broadcast::kNo);
+  PromotionsScreen();
 });
 const Screenshot kPaymentMethods("payment-methods", [] {
   AddPaymentMethods();

@@ -7,7 +7,6 @@
 #include "backoffice/catalogue/happy_hour_screen.h"
 #include "backoffice/catalogue/product_file_screen.h"
 #include "backoffice/catalogue/products_in_automatic_screen.h"
-#include "backoffice/catalogue/promotions_screen.h"
 #include "backoffice/maintenance_visit.h"
 #include "backoffice/params/address_zones_screen.h"
 #include "backoffice/params/param_editors.h"
@@ -37,7 +36,6 @@ void ClientFileScreen() { NotAvailable(); }
 int FamilyFileScreen(bool) { return NotAvailable(), kCancelled; }
 int ProductFileScreen(bool) { return NotAvailable(), kCancelled; }
 void CostCentresScreen() { NotAvailable(); }
-void PromotionsScreen() { NotAvailable(); }
 void HappyHourScreen() { NotAvailable(); }
 void FastPagesScreen() { NotAvailable(); }
 void ProductsInAutomaticScreen() { NotAvailable(); }
