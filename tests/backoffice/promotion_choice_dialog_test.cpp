@@ -118,4 +118,73 @@ TEST_F(PromotionChoice, AMenuInsideAMenuCascadesAndTheOuterMenuIsAPlainLineInIt)
   EXPECT_EQ(line->addons[2].product_code, 12);
 }
 
+TEST_F(PromotionChoice, WithSmartFitEveryPositionIsAChoiceAndMayStayEmpty) {
+  AreaRow area = table_->Area();
+  area.mloc_autf = AreaOption::kSmartPromotionFit;
+  std::vector<int> open;
+  std::optional<LinhaDetalhe> line;
+  Operator waiter([&] { line = ChoosePromotionProducts(kMenu, kWaiter, *table_, 1, open, area); });
+  EXPECT_TRUE(waiter.Find("OK")->enabled());
+  waiter.Press("Soup");
+  ASSERT_NE(waiter.Find("Coffee"), nullptr);  // The second position is asked too.
+  waiter.Press("OK");
+  ASSERT_TRUE(waiter.Finished());
+  ASSERT_TRUE(line);
+  ASSERT_EQ(line->addons.size(), 1u);
+  EXPECT_DOUBLE_EQ(line->base_price, 10.00 + 0.50 - 3.00);
+}
+
+// The product buttons shown, and whether the page buttons may be pressed.
+struct Buttons {
+  std::vector<std::string> shown;
+  bool paged = false;
+};
+
+Buttons ShownButtons(const Operator& waiter) {
+  Buttons buttons;
+  for (Grob* widget : waiter.Find("OK")->window()->widgets()) {
+    if (widget->code() % 16 == 13 && widget->visible()) buttons.shown.push_back(widget->caption());
+    if (widget->code() == 5) buttons.paged = widget->enabled();
+  }
+  return buttons;
+}
+
+TEST_F(PromotionChoice, SixteenProductsTakeTwoPagesOfEightAndFifteenOne) {
+  const int menu = 700;
+  Product(menu, "Big", 20.00);
+  for (int i = 0; i < 16; ++i) {
+    Product(100 + i, ("A" + std::to_string(i)).c_str(), 1.00);
+    ASSERT_TRUE(gtrlprom.Insert({menu, 1, 100 + i, 0}));
+    if (i == 15) continue;
+    Product(200 + i, ("B" + std::to_string(i)).c_str(), 1.00);
+    ASSERT_TRUE(gtrlprom.Insert({menu, 2, 200 + i, 0}));
+  }
+  std::vector<int> open;
+  std::optional<LinhaDetalhe> line;
+  Operator waiter(
+      [&] { line = ChoosePromotionProducts(menu, kWaiter, *table_, 1, open, table_->Area()); });
+  Buttons first = ShownButtons(waiter);
+  EXPECT_EQ(first.shown.size(), 8u);
+  EXPECT_EQ(first.shown.front(), "A0");
+  EXPECT_TRUE(first.paged);
+  for (Grob* widget : waiter.Find("OK")->window()->widgets()) {
+    if (widget->code() == 5) {
+      waiter.Touch(widget->area().centre());
+      break;
+    }
+  }
+  Buttons second = ShownButtons(waiter);
+  EXPECT_EQ(second.shown.size(), 8u);
+  EXPECT_EQ(second.shown.front(), "A8");
+  waiter.Press("A15");
+  Buttons next_position = ShownButtons(waiter);
+  EXPECT_EQ(next_position.shown.size(), 15u);
+  EXPECT_FALSE(next_position.paged);
+  waiter.Press("B3");
+  ASSERT_TRUE(waiter.Finished());
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->addons[0].product_code, 115);
+  EXPECT_EQ(line->addons[1].product_code, 203);
+}
+
 }  // namespace
