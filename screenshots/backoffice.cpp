@@ -2,6 +2,7 @@
 
 #include "backoffice/catalogue/exclusions_screen.h"
 #include "backoffice/catalogue/image_selection_dialog.h"
+#include "backoffice/catalogue/promotion_choice_dialog.h"
 #include "backoffice/catalogue/promotions_screen.h"
 #include "backoffice/documents/attributes_screen.h"
 #include "backoffice/documents/doc_series_dialog.h"
@@ -14,6 +15,7 @@
 #include "core/country.h"
 #include "core/settings.h"
 #include "screenshot.h"
+#include "service/tables/mesa.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"
@@ -116,6 +118,30 @@ const Screenshot kPromotions("promotions", [] {
   gtrlprom.Insert({.menu_code = 20, .product_pos = 1, .product_code = 4, .cost = 1.50});
   SetSharedInt("PromoFamilia", 203, Broadcast::kNo);
   PromotionsScreen();
+});
+const Screenshot kPromotionChoice("promotion-choice", [] {
+  AddCatalogue();
+  for (int code = 1; code <= 8; ++code) {
+    ProductRow product = gtrlmart.FindByKey(code).value_or(ProductRow{});
+    product.button_name = product.short_name;
+    product.price1 = code;
+    gtrlmart.InsertOrUpdate(product);
+    gtrlprom.Insert({.menu_code = 20, .product_pos = code <= 5 ? 1 : 2, .product_code = code,
+                     .cost = code == 4 ? 1.50 : 0});
+  }
+  ProductRow menu;
+  menu.code = menu.order_code = 20;
+  menu.short_name = "Lunch menu";
+  menu.price1 = 12.50;
+  menu.forsale = true;
+  gtrlmart.Insert(menu);
+  gtrltloc.InsertOrUpdate(AreaRow{.code = 1, .description = "Dining room", .price_type = 1});
+  auto table = std::make_unique<Mesa>();
+  table->state.number = 5;
+  table->state.area = 1;
+  const Mesa& mesa = AddMesa(std::move(table));
+  std::vector<int> open;
+  static_cast<void>(ChoosePromotionProducts(20, 1, mesa, 1, open, mesa.Area()));
 });
 const Screenshot kPaymentMethods("payment-methods", [] {
   AddPaymentMethods();
