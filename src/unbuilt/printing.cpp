@@ -10,18 +10,16 @@ void ShowProductionSelectionMenu() { ShowWarningDialog("Not available"); }
 void LoadPrintTemplateFile() {}
 void RefreshCurrentDateTime() {}
 
-// Without production printing, planning, origins or a request history, nothing is printed,
-// planned or recorded, and every request comes from origin 0.
+// Without production printing, planning or a request history, nothing is printed,
+// planned or recorded.
 
 #include "printing/production_planning.h"
 #include "printing/production_tickets.h"
 #include "printing/request_history.h"
-#include "printing/request_origins.h"
 
 void SendRequestToProduction(Mesa&, ListaDetalhe&, int, int, int, double, bool, const FechoMesa*,
                              std::string_view) {}
 void ProductionHandleClientRequest(ListaDetalhe&, int, int) {}
 int GetProductionBufferTable() { return 0; }
-int FindOriginForTerminal(int) { return 0; }
 void RecordRequestHistory(const Mesa&, int, int, int, const ListaDetalhe&, const Mesa*,
                           std::string_view) {}

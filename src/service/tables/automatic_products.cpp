@@ -242,7 +242,8 @@ RequestResult ApplySourceTableTransfers(Mesa& table, ListaTransf& transfers, int
       }
       source->NumberSecondListLines();
       source->RecomputeTotal();
-      const FechoMesa record{.closing_emp = employee_code, .origin = FindOriginForTerminal(POSTO)};
+      const FechoMesa record{.closing_emp = employee_code,
+                             .origin = FindOriginForTerminal(false, POSTO)};
       if (source->lines.empty()) static_cast<void>(source->CloseAsPaymentTable(record, 0));
     }
     if (source->lock_count == 1) source->Unlock(true);

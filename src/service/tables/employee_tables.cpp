@@ -145,7 +145,7 @@ void CloseConsumptionTable(int table_number, int employee_code, bool device) {
   document_lines_changed = false;
   fdocdetail.SetChangeCallback(OnDocumentLinesChanged);
   const FechoMesa record{.closing_emp = employee_code,
-                         .origin = FindOriginForTerminal(device ? kServerTerminal : POSTO),
+                         .origin = FindOriginForTerminal(false, device ? kServerTerminal : POSTO),
                          .device = device ? 1 : 0,
                          .doc_type = static_cast<int>(DocType::kSelfConsumption),
                          .doc_imp = 0};

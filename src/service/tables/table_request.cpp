@@ -316,8 +316,8 @@ void AddDailyProductsToOpenTables() {
     if (table.RetryLockWhileShort(0) != 0) return;
     ListaDetalhe request;
     const RequestResult result =
-        Register(table, request, table.opening.opening_emp, 0, FindOriginForTerminal(POSTO), 0,
-                 true, Pass::kReal, TableEvents{TableEvent::kNewBusinessDay});
+        Register(table, request, table.opening.opening_emp, 0, FindOriginForTerminal(false, POSTO),
+                 0, true, Pass::kReal, TableEvents{TableEvent::kNewBusinessDay});
     table.Unlock(result == RequestResult::kOk);
   });
   SetSharedInt(kDoneFor, today, Broadcast::kYes);
