@@ -23,9 +23,3 @@ void ProductionHandleClientRequest(ListaDetalhe&, int, int) {}
 int GetProductionBufferTable() { return 0; }
 void RecordRequestHistory(const Mesa&, int, int, int, const ListaDetalhe&, const Mesa*,
                           std::string_view) {}
-
-// Without the printing zone window the zones are kept as the site's files have them.
-
-#include "printing/printing_zone_config_screen.h"
-
-void ShowPrintingZoneConfig() { ShowWarningDialog("Not available"); }
