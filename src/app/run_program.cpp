@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "core/translation.h"
 #include "platform/program.h"
+#include "printing/document_layout.h"
 #include "screen/splash.h"
 #include "service/happy_hour.h"
 

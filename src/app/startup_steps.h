@@ -31,7 +31,6 @@ void GenerateExplodedProductParts();
 void InitProductionPlanning();
 void InitOfflineLoyalty();      // On the server.
 void StartAutomaticDayClose();  // On the server.
-void ApplyCountryDocumentRules();
 void WaitForNetworkQueue();
 // Instead of the main mode loop, when the setting Benchmark is on.
 void RunBenchmarkWindow();

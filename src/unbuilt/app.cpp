@@ -17,7 +17,6 @@ void GenerateExplodedProductParts() {}
 void InitProductionPlanning() {}
 void InitOfflineLoyalty() {}
 void StartAutomaticDayClose() {}
-void ApplyCountryDocumentRules() {}
 
 // Without a screen there is nothing to measure, and the program ends.
 void RunBenchmarkWindow() {

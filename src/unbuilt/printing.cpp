@@ -23,3 +23,9 @@ void ProductionHandleClientRequest(ListaDetalhe&, int, int) {}
 int GetProductionBufferTable() { return 0; }
 void RecordRequestHistory(const Mesa&, int, int, int, const ListaDetalhe&, const Mesa*,
                           std::string_view) {}
+
+// Without the document configuration screen the layouts stay as the site's files have them.
+
+#include "printing/document_configuration_screen.h"
+
+void ShowDocumentConfiguration() { ShowWarningDialog("Not available"); }
