@@ -2,8 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "core/country.h"
 #include "core/error_queue.h"
+#include "support/paths.h"
 #include "support/temporary_site.h"
 #include "tabledb/dictionary/printing.h"
 
@@ -154,6 +157,30 @@ TEST_F(DocumentLayoutTest, PortugueseRulesTakeThePricesOffProductionTickets) {
   CountryMask = before;
   ApplyCountryDocumentRules();
   EXPECT_TRUE(IsLayoutFieldEnabled(LayoutType::kRequest, LayoutField::kTotalPrice));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StarterLayouts, TicketsAndBillsHaveFortyColumnLayouts) {
+  TemporarySite site;
+  std::filesystem::copy_file(SourceFolder() + "/assets/starter/files/data/gtrltcdc.000",
+                             site.path() / "files/data/gtrltcdc.000");
+  ASSERT_TRUE(gtrltcdc.Open());
+  DetailRecord soup;
+  soup[LayoutField::kQuantity] = "2";
+  soup[LayoutField::kProduct] = "Soup";
+  soup[LayoutField::kTotalPrice] = "5.00";
+  for (const LayoutType type : {LayoutType::kRequest, LayoutType::kBill}) {
+    std::vector<DetailRecord> records = {soup};
+    PrintJob job;
+    PrintDocumentLayoutFields(type, 1, records, job, false);
+    const std::string line = Shown(job);
+    EXPECT_EQ(line.size(), 40U + 3) << line;  // And the Line Feed.
+    EXPECT_EQ(line.substr(0, 9), "   2 Soup");
+    EXPECT_EQ(line.ends_with("5.00<7>"), type == LayoutType::kBill) << line;
+  }
 }
 
 }  // namespace
