@@ -1,5 +1,6 @@
 #include "printing/printing_zone_config_screen.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -61,13 +62,14 @@ void FillOrigins(Lista& origins) {
 
 // "Request %d" or "SubTotal %d" for each layout number of the type, in text order.
 void FillLayouts(Lista& list, int layout_type, std::string_view caption, bool with_normal) {
+  if (with_normal) list.AddItem(TranslateText("Normal"), ListItemCode(0));
   std::set<int> numbers;
   for (const LayoutFieldRow& row : gtrltcdc.RowsWithKey(layout_type)) numbers.insert(row.cd_doc);
-  for (const int number : numbers) {
-    list.AddItem(Format(TranslateText(caption), number), ListItemCode(number));
-  }
-  list.SortByText();
-  if (with_normal) list.AddItem(TranslateText("Normal"), ListItemCode(0));
+  std::vector<std::pair<std::string, int>> names;
+  for (const int number : numbers)
+    names.emplace_back(Format(TranslateText(caption), number), number);
+  std::ranges::sort(names);
+  for (const auto& [name, number] : names) list.AddItem(name, ListItemCode(number));
 }
 
 void FillGroupings(Lista& list, bool per_printer) {
