@@ -17,6 +17,7 @@
 #include "network/remote_files.h"
 #include "network/terminal_network.h"
 #include "network/wait_for_terminals_screen.h"
+#include "printing/print_templates.h"
 #include "printing/printer_error.h"
 #include "service/tables/table_image.h"
 #include "tabledb/association_ranking.h"
@@ -71,6 +72,7 @@ void SetHandlers() {
   SetNetHandler(kBootloadRequest, [](const NetMessage&) {});
   SetNetHandler(kNetworkTransaction, ApplyTransaction);
   SetNetHandler(kMudouMesa, HandleTableChanged);
+  SetNetHandler(NetMessageType::kNewDocTemplates, HandleNewDocTemplates);
   SetNetHandler(kScNewKnowledge,
                 [](const NetMessage& message) { OnSharedValueMessage(message.body.subspan(1)); });
   SetNetHandler(kScNewRanking,

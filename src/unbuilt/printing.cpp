@@ -1,14 +1,14 @@
-// Without production planning there is nothing to configure; without document templates or the
-// current date record there is no template to load and no record to refresh.
+// Without production planning there is nothing to configure; without the current date record
+// there is no record to refresh; without the template line language a template line prints nothing.
 
 #include "printing/current_date_time.h"
-#include "printing/print_templates.h"
 #include "printing/production_selection_menu.h"
+#include "printing/template_line.h"
 #include "screen/message_dialog.h"
 
 void ShowProductionSelectionMenu() { ShowWarningDialog("Not available"); }
-void LoadPrintTemplateFile() {}
 void RefreshCurrentDateTime() {}
+void PrintTemplateLine(PrintJob&, std::string_view, const DocumentPrintRecord&) {}
 
 // Without production printing, planning or a request history, nothing is printed,
 // planned or recorded.
