@@ -1,5 +1,6 @@
 // Without production planning there is nothing to configure; without the current date record
-// there is no record to refresh; without the template line language a template line prints nothing.
+// there is no record to refresh. Template lines know no values from the site's tables, no block
+// codes (they print as they stand), and no FIELD or UID tags (they print their DEFAULT).
 
 #include "printing/current_date_time.h"
 #include "printing/production_selection_menu.h"
@@ -8,7 +9,19 @@
 
 void ShowProductionSelectionMenu() { ShowWarningDialog("Not available"); }
 void RefreshCurrentDateTime() {}
-void PrintTemplateLine(PrintJob&, std::string_view, const DocumentPrintRecord&) {}
+std::optional<std::string> ExpandTableTemplateCode(std::string_view, const DocumentPrintRecord&) {
+  return std::nullopt;
+}
+bool PrintTemplateBlock(PrintJob&, std::string_view, std::string&, const DocumentPrintRecord&) {
+  return false;
+}
+std::optional<std::string> GetRecordFieldValue(std::string_view, const DocumentPrintRecord&) {
+  return std::nullopt;
+}
+std::optional<std::string> ExpandUidTag(std::string_view, std::string_view,
+                                        const DocumentPrintRecord&) {
+  return std::nullopt;
+}
 
 // Without production printing, planning or a request history, nothing is printed,
 // planned or recorded.

@@ -1,0 +1,137 @@
+#include "printing/template_line.h"
+
+#include <gmock/gmock.h>
+
+#include "core/company.h"
+#include "printing/document_print_record.h"
+#include "printing/print_job.h"
+#include "printing/print_templates.h"
+#include "support/temporary_site.h"
+#include "tabledb/config_keys.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+// The job's items, a text run as it stands and a code as "{n}".
+std::string Rendered(const PrintJob& job) {
+  std::string shown;
+  PrintItemReader reader(job);
+  while (const std::optional<PrintItem> item = reader.Next()) {
+    shown += item->is_text() ? std::string(item->text)
+                             : "{" + std::to_string(static_cast<int>(*item->code)) + "}";
+  }
+  return shown;
+}
+
+class TemplateLine : public testing::Test {
+ protected:
+  TemplateLine() { record.table_number = 7; }
+  ~TemplateLine() override {
+    Company = {};
+    PrintTemplates.clear();
+  }
+
+  std::string Printed(std::string_view line) {
+    PrintJob job;
+    PrintTemplateLine(job, line, record);
+    return Rendered(job);
+  }
+
+  TemporarySite site;
+  DocumentPrintRecord record;
+};
+
+TEST_F(TemplateLine, PrintCodesAndUnknownCodes) {
+  EXPECT_EQ(Printed("\\s2Total\\s3"), "{2}Total{3}{7}");
+  EXPECT_EQ(Printed("\\b1Logo"), "{21}Logo{7}");
+  EXPECT_EQ(Printed("a \\XYZ b\\"), "a \\XYZ b\\{7}");
+  EXPECT_EQ(Printed(""), "{7}");
+}
+
+TEST_F(TemplateLine, AFlagTagIsAlignedAndMasked) {
+  EXPECT_EQ(Printed("\\s2Mesa <!TYPE=\"FLAG\" ID=\"nm\" ALIGN=\"RIGHT\" MASK=\"@@@@\"!>\\s3"),
+            "{2}Mesa 0007{3}{7}");
+  struct Case {
+    const char* attributes;
+    const char* printed;
+  };
+  for (const Case& c : {Case{"ALIGN=\"RIGHT\" MASK=\"####\"", "   7"},
+                        Case{"MASK=\"####\"", "7   "}, Case{"MASK=\"@@@@\"", "7000"}, Case{"", "7"},
+                        Case{"ALIGN=\"center\" MASK=\"(###)\"", "( 7 )"}}) {
+    SCOPED_TRACE(c.attributes);
+    EXPECT_EQ(Printed(std::string("<!TYPE=\"FLAG\" ID=\"nm\" ") + c.attributes + "!>"),
+              std::string(c.printed) + "{7}");
+  }
+  EXPECT_EQ(AlignAndMask("  abcdef ", "CENTER", "###"), "bcd");
+  EXPECT_EQ(AlignAndMask("abcdef", "RIGHT", "##"), "ef");
+}
+
+TEST_F(TemplateLine, TagValuesArePrintedAsPlainText) {
+  record.client_name = "Bob\\s8";
+  EXPECT_EQ(Printed("<!TYPE=\"FLAG\" ID=\"ol\"!> \\ol"), "Bob\\s8 Bob\\s8{7}");
+}
+
+TEST_F(TemplateLine, TagsThatDoNotReadLeaveTheLineAsItStands) {
+  for (const char* line : {"A <!ID=\"nm\"!> \\nm", "A <!TYPE=\"SOME\" ID=\"nm\"!> \\nm"}) {
+    EXPECT_EQ(Printed(line), std::string(line).substr(0, std::string(line).size() - 3) + "7{7}");
+  }
+  EXPECT_EQ(Printed("open <! and \\nm"), "open <! and 7{7}");
+  EXPECT_EQ(Printed("<!TYPE=\"FLAG\" ID=\"zz\" DEFAULT=\"none\"!>"), "none{7}");
+  EXPECT_EQ(GetTagAttribute("<!NAME=\"ID=x\" ID = \"nm\"!>", "ID"), "nm");
+  EXPECT_EQ(GetTagAttribute("<!TYPE=\"FLAG\"!> ID=\"nm\"", "ID"), std::nullopt);
+}
+
+TEST_F(TemplateLine, FieldCodes) {
+  Company.legal_name = "Casa Lda";
+  record.date_time = {.second = 5, .minute = 4, .hour = 13, .day = 9, .month = 2, .year = 113};
+  record.number = "FS 1/12";
+  record.time_of_day = 86400 + 3600 * 2 + 61;
+  record.document_kind = 14;
+  struct Case {
+    const char* code;
+    const char* value;
+  };
+  for (const Case& c : {Case{"ds", "Casa Lda"}, Case{"dt", "09/03/13"}, Case{"ho", "13:04:05"},
+                        Case{"hc", "13:04"}, Case{"ND", "FS 1/12"}, Case{"et", "02:01"},
+                        Case{"dc", "Invoice-Receipt"}, Case{"nl", "0"}, Case{"fx", ""}}) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(ExpandTemplateCode(c.code, record), c.value);
+  }
+  for (const char* none : {"fp", "ti", "FM", "qq"}) {
+    EXPECT_EQ(ExpandTemplateCode(none, record), std::nullopt) << none;
+  }
+  ASSERT_TRUE(SetConfigInt("YEAR20", 1));
+  EXPECT_EQ(ExpandTemplateCode("dt", record), "09/03/2013");
+}
+
+TEST_F(TemplateLine, CopyNames) {
+  for (const auto& [copy, name] : std::vector<std::pair<int, std::string>>{{0, "Original"},
+                                                                           {1, "Original"},
+                                                                           {2, "Duplicate"},
+                                                                           {3, "Triplicate"},
+                                                                           {4, "Copy nr. 4"}}) {
+    record.copy_number = copy;
+    EXPECT_EQ(ExpandTemplateCode("dn", record), name);
+  }
+}
+
+TEST_F(TemplateLine, PrintedFieldsAreMarked) {
+  PrintedFieldsMask = 0;
+  Printed("\\nc \\ds \\nd \\dh \\sc \\nm");
+  EXPECT_EQ(PrintedFieldsMask, (1u << 11) | (1u << 1) | (1u << 27) | (1u << 29) | (1u << 30));
+}
+
+TEST_F(TemplateLine, ASectionFallsBackToItsTypesIndexZero) {
+  PrintTemplates = {
+      {.key = TemplateKey(kInvoiceTemplate, 0), .header = {"\\nm", "B"}, .footer = {"F"}}};
+  PrintJob job;
+  PrintTemplateSection(job, TemplateKey(kInvoiceTemplate, 3), TemplateSection::kHeader, record);
+  EXPECT_EQ(Rendered(job), "7{7}B{7}");
+
+  PrintJob none;
+  PrintTemplateSection(none, TemplateKey(kCheckTemplate, 3), TemplateSection::kFooter, record);
+  EXPECT_EQ(Rendered(none), "");
+}
+
+}  // namespace
