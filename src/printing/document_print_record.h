@@ -3,7 +3,11 @@
 // What a printed document tells its template lines, its printer and the print audit about itself.
 // The caller fills it from a zeroed record; the template line language prints its fields.
 
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "core/bytes.h"
 
 struct DocumentDateTime {
   int second = 0;
@@ -14,6 +18,24 @@ struct DocumentDateTime {
   int year = 0;   // Less 1900.
   int weekday = 0;
 };
+
+// A payment of the document, as the payment block codes print it.
+struct DocumentPaymentLine {
+  double amount = 0;
+  int payment_method = 0;
+  int client = 0;
+  std::string description;  // One that begins with "~" is printed after the method's name.
+  std::string tax_number;
+};
+
+// A line of the document's tax table.
+struct DocumentTaxLine {
+  double rate = 0;
+  double amount_with_tax = 0;
+  double tax_amount = 0;
+};
+
+inline constexpr std::size_t kDocumentPrintRecordSize = 828;
 
 struct DocumentPrintRecord {
   DocumentDateTime date_time;
@@ -54,5 +76,19 @@ struct DocumentPrintRecord {
   int other_table_number = 0;
   int time_of_day = 0;  // Seconds; 0 for none.
   int copy_number = 0;  // 1 for the first copy.
+  int production = 0;   // Used by production tickets.
+  int area = 0;         // The table's area, for fiscal printers.
   std::string note;
+
+  // Held beside the stored form, which carries only their counts: another terminal has no use for
+  // references into this one's memory.
+  std::vector<DocumentPaymentLine> payments;
+  std::vector<DocumentTaxLine> tax_lines;
+
+  // The fixed 828-byte form that device messages carry, with zeros where references stood.
+  Bytes ToBytes() const;
+  // The lines read this way are left empty; only their counts are known.
+  static std::optional<DocumentPrintRecord> FromBytes(ByteSpan bytes);
+  int stored_payment_count = 0;
+  int stored_tax_line_count = 0;
 };
