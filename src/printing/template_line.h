@@ -47,13 +47,18 @@ std::string AlignAndMask(std::string_view value, std::string_view align,
 // "dd/mm/yy", or with YEAR20 "dd/mm/yyyy".
 std::string FormatTemplateDate(int day, int month, int year);
 
-// Not built here yet: the codes whose values come from the site's tables (oe, cl, sd, nx, cx,
-// ts, rm, de, rd, da), the block codes (\FP, \FM, \TI, \BC, \OR), and FIELD and UID tags.
+// The codes whose values come from the site's tables and settings.
 std::optional<std::string> ExpandTableTemplateCode(std::string_view code,
                                                    const DocumentPrintRecord& record);
-// Whether the block code was printed; the rest of the line then goes on after it.
+// Whether the block code (\FP, \FM, \TI, \BC, \OR) was printed. `buffer` holds the line so far.
 bool PrintTemplateBlock(PrintJob& job, std::string_view code, std::string& buffer,
                         const DocumentPrintRecord& record);
+
+// Not built here yet: the codes of table records and sessions (rm, rd, da), the sub-document
+// numbers of \OR, and FIELD and UID tags.
+std::optional<std::string> ExpandTableRecordCode(std::string_view code,
+                                                 const DocumentPrintRecord& record);
+bool PrintSubDocumentNumbers(PrintJob& job, std::string& buffer, const DocumentPrintRecord& record);
 std::optional<std::string> GetRecordFieldValue(std::string_view path,
                                                const DocumentPrintRecord& record);
 std::optional<std::string> ExpandUidTag(std::string_view tag, std::string_view id,

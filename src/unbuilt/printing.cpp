@@ -1,6 +1,7 @@
 // Without production planning there is nothing to configure; without the current date record
-// there is no record to refresh. Template lines know no values from the site's tables, no block
-// codes (they print as they stand), and no FIELD or UID tags (they print their DEFAULT).
+// there is no record to refresh. Template lines know no table-record or session values (empty), no
+// sub-document numbers (\OR prints as it stands), and no FIELD or UID tags (they print their
+// DEFAULT).
 
 #include "printing/current_date_time.h"
 #include "printing/production_selection_menu.h"
@@ -9,12 +10,10 @@
 
 void ShowProductionSelectionMenu() { ShowWarningDialog("Not available"); }
 void RefreshCurrentDateTime() {}
-std::optional<std::string> ExpandTableTemplateCode(std::string_view, const DocumentPrintRecord&) {
+std::optional<std::string> ExpandTableRecordCode(std::string_view, const DocumentPrintRecord&) {
   return std::nullopt;
 }
-bool PrintTemplateBlock(PrintJob&, std::string_view, std::string&, const DocumentPrintRecord&) {
-  return false;
-}
+bool PrintSubDocumentNumbers(PrintJob&, std::string&, const DocumentPrintRecord&) { return false; }
 std::optional<std::string> GetRecordFieldValue(std::string_view, const DocumentPrintRecord&) {
   return std::nullopt;
 }

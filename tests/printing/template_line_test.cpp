@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "core/company.h"
+#include "core/country.h"
+#include "core/format.h"
+#include "core/money.h"
 #include "printing/document_print_record.h"
 #include "printing/print_job.h"
 #include "printing/print_templates.h"
@@ -11,7 +14,8 @@
 
 namespace {
 
-using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
 
 // The job's items, a text run as it stands and a code as "{n}".
 std::string Rendered(const PrintJob& job) {
@@ -29,6 +33,7 @@ class TemplateLine : public testing::Test {
   TemplateLine() { record.table_number = 7; }
   ~TemplateLine() override {
     Company = {};
+    CountryMask = {};
     PrintTemplates.clear();
   }
 
@@ -132,6 +137,40 @@ TEST_F(TemplateLine, ASectionFallsBackToItsTypesIndexZero) {
   PrintJob none;
   PrintTemplateSection(none, TemplateKey(kCheckTemplate, 3), TemplateSection::kFooter, record);
   EXPECT_EQ(Rendered(none), "");
+}
+
+TEST_F(TemplateLine, PaymentLinesComeBeforeTheRestOfTheLine) {
+  record.payments = {{.amount = 10, .description = "~Visa"}, {.amount = -2}};
+  const std::string first = Format("%-24s%16s", " Visa", FormatMoney(10));
+  const std::string second = Format("%-24s%16s", "", FormatMoney(-2));
+
+  EXPECT_EQ(Printed("\\FP"), first + "{7}" + second + "{7}{7}");
+  EXPECT_EQ(Printed("Paid \\fm"), first + "{7}Paid {7}");
+}
+
+TEST_F(TemplateLine, TheTaxTableTotalsOnlySeveralRates) {
+  record.tax_lines = {{.rate = 23, .amount_with_tax = 12.3, .tax_amount = 2.3}};
+  const std::string one = Printed("\\TI");
+  EXPECT_THAT(one, HasSubstr("{4}Tax          Base        VAT       Total{5}{7}{18}"));
+  EXPECT_THAT(one, HasSubstr(Format("%4.1f %12s %10s%12s", 23.0, FormatMoney(10), FormatMoney(2.3),
+                                    FormatMoney(12.3))));
+  EXPECT_THAT(one, Not(HasSubstr("Total ")));
+
+  record.tax_lines.push_back({.rate = 6, .amount_with_tax = 10.6, .tax_amount = 0.6});
+  EXPECT_THAT(Printed("\\TI"), HasSubstr(Format("Total%12s %10s%12s", FormatMoney(20),
+                                                FormatMoney(2.9), FormatMoney(22.9))));
+}
+
+TEST_F(TemplateLine, ABarcodeTakesTheRestOfTheLine) {
+  EXPECT_EQ(Printed("Code \\bc123"), "Code {30}123{7}");
+}
+
+TEST_F(TemplateLine, ABlankClientTaxNumber) {
+  EXPECT_EQ(ExpandTemplateCode("cl", record), "____________        ");
+  CountryMask = CountryFeaturesOf("PT");
+  EXPECT_EQ(ExpandTemplateCode("cl", record), "----------------    ");
+  record.client_tax_number = "123";
+  EXPECT_EQ(ExpandTemplateCode("cl", record), Format("%-20s", "123"));
 }
 
 }  // namespace
