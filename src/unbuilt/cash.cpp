@@ -1,9 +1,16 @@
 // A terminal without cashiers.
 
 #include "cash/cashier_menu.h"
+#include "cash/cashier_movements.h"
 #include "cash/quick_actions_panel.h"
 #include "screen/message_dialog.h"
 
 void CashierMode() { ShowWarningDialog("Not available"); }
 
 void ShowQuickActionsPanel() { ShowWarningDialog("Not available"); }
+
+// A site without drawer devices opens none.
+bool OpenDrawerWithAudit(int, int, int, bool) { return false; }
+
+// A site that cannot print cash coupons yet prints none.
+void PrintMovementCoupon(const CashierMovement&, std::string_view) {}

@@ -1,0 +1,282 @@
+#include "cash/cashier_movements.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "cash/business_day.h"
+#include "cash/cashier_sessions.h"
+#include "cash/day_stamp.h"
+#include "core/error_queue.h"
+#include "core/settings.h"
+#include "core/translation.h"
+#include "service/rights/employee_identification.h"
+#include "tabledb/config_keys.h"
+#include "tabledb/dictionary/people.h"
+#include "tabledb/transaction.h"
+
+namespace {
+
+constexpr double kZeroValue = 0.000001;
+constexpr int kCouponTitleMask = 0x0F;
+constexpr int kAnyNumber = -1;
+
+bool IsZero(double value) { return std::fabs(value) < kZeroValue; }
+
+bool IsCashierSide(CashierEntity type) { return type == CashierEntity::kCashier; }
+
+bool IsCompensation(CashierEntity type, int number) {
+  return type == CashierEntity::kOther && number == static_cast<int>(OtherEntity::kCompensation);
+}
+
+struct CouponNameRule {
+  CashierEntity debt_type;
+  int debt_number;
+  CashierEntity credit_type;
+  int credit_number;
+  std::string_view title;
+};
+
+constexpr CouponNameRule kCouponNames[] = {
+    {CashierEntity::kCashier, kAnyNumber, CashierEntity::kEmployeeAccount, kAnyNumber,
+     "Loan\aLEN 20"},
+    {CashierEntity::kOther, 1, CashierEntity::kCashier, kAnyNumber, "Purchase\aLEN 20"},
+    {CashierEntity::kOther, 2, CashierEntity::kCashier, kAnyNumber, "Transported Bal.\aLEN 20"},
+    {CashierEntity::kCashier, kAnyNumber, CashierEntity::kOther, 2, "Transported Bal.\aLEN 20"},
+    {CashierEntity::kOther, 3, CashierEntity::kCashier, kAnyNumber, "Withdrawl\aLEN 20"},
+    {CashierEntity::kCashier, kAnyNumber, CashierEntity::kOther, 3, "Handling Fund\aLEN 20"},
+    {CashierEntity::kEmployeePurse, kAnyNumber, CashierEntity::kCashier, kAnyNumber,
+     "Handling of Purse\aLEN 20"},
+    {CashierEntity::kCashier, kAnyNumber, CashierEntity::kEmployeePurse, kAnyNumber,
+     "Purse Total\aLEN 20"},
+    {CashierEntity::kOther, 0, CashierEntity::kCashier, kAnyNumber, "Return receipt\aLEN 20"},
+};
+
+bool NumberMatches(int rule, int number) { return rule == kAnyNumber || rule == number; }
+
+// The drawers of the movement's cashiers that open by themselves, the receiving one first.
+void OpenMovementDrawers(const CashierMovement& movement, int employee) {
+  const int drawer_cash_only = ProgramSettings.GetInt("DRAWERCASHONLY");
+  if (movement.pay_method != kCashPayMethod && drawer_cash_only != 0) return;
+  const std::pair<CashierEntity, int> sides[] = {
+      {movement.debt_entity_type, movement.debt_entity_number},
+      {movement.credit_entity_type, movement.credit_entity_number}};
+  for (const auto& [type, number] : sides) {
+    if (!IsCashierSide(type)) continue;
+    const std::optional<CashierDefinition> definition = gtrlcaix.FindByKey(number);
+    if (definition && definition->auto_ != 0) {
+      OpenDrawerWithAudit(number, definition->gaveta, employee, true);
+    }
+  }
+}
+
+double TillValue(int cashier) {
+  return EntityBalance(CashierEntity::kCashier, cashier) - CashierCompensationNet(cashier) -
+         CashierCountedTotal(cashier);
+}
+
+// Only a cashier side is a till.
+bool IsAboveTillLimit(CashierEntity type, int number, double limit) {
+  return IsCashierSide(type) && TillValue(number) > limit;
+}
+
+}  // namespace
+
+MovementResult RegisterCashierMovement(CashierMovement movement, bool remote, const char* title,
+                                       int employee, bool force) {
+  if (IsZero(movement.cashier_value) && !force) return MovementResult::kStored;
+  const int acting = employee != 0 ? employee : CurrentEmployee();
+  if (IsCashierSide(movement.debt_entity_type) &&
+      !IsCashierAvailableToEmployee(acting, movement.debt_entity_number, !remote)) {
+    return MovementResult::kRefused;
+  }
+  if (IsCashierSide(movement.credit_entity_type) &&
+      !IsCashierAvailableToEmployee(acting, movement.credit_entity_number, !remote)) {
+    return MovementResult::kRefused;
+  }
+  const bool own_coupon = (MovementOperation(movement.doc_type) & kOwnCouponBit) != 0;
+  bool print_coupon = false;
+  if (own_coupon) {
+    movement.nif.clear();
+    AssignMovementDocNumber(movement);
+    const auto without_coupon = [](CashierEntity type) {
+      return type == CashierEntity::kClientAccount || type == CashierEntity::kCashierCount;
+    };
+    print_coupon = !without_coupon(movement.debt_entity_type) &&
+                   !without_coupon(movement.credit_entity_type) &&
+                   !IsMovementCouponExcluded(movement);
+  }
+  if (!StoreCashierMovement(movement, remote, acting, force)) return MovementResult::kRefused;
+  // Printed once the row is stored, so that no coupon exists for a movement that does not.
+  if (print_coupon) {
+    PrintMovementCoupon(
+        movement, title != nullptr ? std::string(title) : DefaultMovementTitle(movement.doc_type));
+  }
+  if (ProgramSettings.Exists("WARNTILLVALUE")) {
+    const double limit = ProgramSettings.GetDouble("WARNTILLVALUE");
+    if (IsAboveTillLimit(movement.debt_entity_type, movement.debt_entity_number, limit) ||
+        IsAboveTillLimit(movement.credit_entity_type, movement.credit_entity_number, limit)) {
+      QueueWarningDialog("Surpassed max value in till");
+    }
+  }
+  return MovementResult::kStored;
+}
+
+bool StoreCashierMovement(CashierMovement movement, bool remote, int employee, bool force) {
+  const bool zero = IsZero(movement.cashier_value);
+  if (zero && !force) return true;
+  movement.cashier_date = GetLogicDate();
+  movement.abs_number = static_cast<int>(CashCounter(kSessionCounter, 0));
+  movement.cashier_hour = ClockHourText();
+  if (!force) movement.pay_method = std::clamp(movement.pay_method, 0, kPayMethodCount - 1);
+  // A duplicate would leave the accounts posted and the drawer open for a movement that is not.
+  if (cashier.ExistsByKey(movement.doc_type, movement.doc_number, movement.pay_method)) {
+    QueueErrorDialog(ErrorType::kDatabase,
+                     TranslateText("Duplicated key for new register. Table:%s.", cashier.name()));
+    return false;
+  }
+  Transaction transaction;
+  if (!zero) {
+    PostClientAccountMovement(movement.debt_entity_type, movement.debt_entity_number,
+                              -movement.cashier_value);
+    PostClientAccountMovement(movement.credit_entity_type, movement.credit_entity_number,
+                              movement.cashier_value);
+  }
+  if (!cashier.Insert(movement) || !cashier.Save()) return false;
+  if (!zero && !remote) {
+    AfterCommit([movement, employee] { OpenMovementDrawers(movement, employee); });
+  }
+  return transaction.Commit();
+}
+
+void AssignMovementDocNumber(CashierMovement& movement) {
+  if ((MovementOperation(movement.doc_type) & kKeepsNumberBit) != 0) return;
+  movement.doc_number = static_cast<int>(CashCounter(kMovementCounter, 1));
+}
+
+void PostClientAccountMovement(CashierEntity type, int number, double amount) {
+  if (type != CashierEntity::kClientAccount) return;
+  std::optional<ClientRow> client = gtrlmcli.FindByKey(number);
+  if (!client) {
+    QueueErrorDialog(ErrorType::kClientAccount, "Cannot process movement: Unknown Client.");
+    return;
+  }
+  if (amount > 0) {
+    client->total_credit += amount;
+  } else {
+    client->total_debt -= amount;
+  }
+  client->balance += amount;
+  if (gtrlmcli.Update(*client)) static_cast<void>(gtrlmcli.Save());
+}
+
+double EntityBalance(CashierEntity type, int number, PayMethodAmounts* per_method) {
+  if (per_method != nullptr) per_method->fill(0);
+  double total = 0;
+  for (const CashierMovement row : cashier) {
+    const int method = std::clamp(row.pay_method, 0, kPayMethodCount - 1);
+    if (row.debt_entity_type == type && row.debt_entity_number == number) {
+      total += row.cashier_value;
+      if (per_method != nullptr) (*per_method)[method] += row.cashier_value;
+    }
+    if (row.credit_entity_type == type && row.credit_entity_number == number) {
+      total -= row.cashier_value;
+      if (per_method != nullptr) (*per_method)[method] -= row.cashier_value;
+    }
+  }
+  return total;
+}
+
+double SourceCashierBalance(const CashierMovement& movement) {
+  if (!IsCashierSide(movement.credit_entity_type)) return std::numeric_limits<double>::max();
+  PayMethodAmounts amounts{};
+  EntityBalance(CashierEntity::kCashier, movement.credit_entity_number, &amounts);
+  return amounts[std::clamp(movement.pay_method, 0, kPayMethodCount - 1)];
+}
+
+double CashierCompensationNet(int cashier_code) {
+  double net = 0;
+  for (const CashierMovement row : cashier) {
+    if (IsCashierSide(row.debt_entity_type) && row.debt_entity_number == cashier_code &&
+        IsCompensation(row.credit_entity_type, row.credit_entity_number)) {
+      net += row.cashier_value;
+    }
+    if (IsCashierSide(row.credit_entity_type) && row.credit_entity_number == cashier_code &&
+        IsCompensation(row.debt_entity_type, row.debt_entity_number)) {
+      net -= row.cashier_value;
+    }
+  }
+  return net;
+}
+
+double CashierCountedTotal(int cashier_code) {
+  double total = 0;
+  for (const CashierMovement row : cashier) {
+    if (MovementOperation(row.doc_type) == kTransfer && row.pay_method != 0 &&
+        row.debt_entity_type == CashierEntity::kCashierCount &&
+        row.debt_entity_number == cashier_code &&
+        row.credit_entity_type == CashierEntity::kCashierCount &&
+        row.credit_entity_number == cashier_code) {
+      total += row.cashier_value;
+    }
+  }
+  return total;
+}
+
+std::string FormatEntityName(CashierEntity type, int number) {
+  switch (type) {
+    case CashierEntity::kCashier: return TranslateText("Cashier %d", number);
+    case CashierEntity::kEmployeePurse: return TranslateText("Purse of emp. %d", number);
+    case CashierEntity::kClientAccount: return TranslateText("client account %d", number);
+    case CashierEntity::kEmployeeAccount: return TranslateText("employee account %d", number);
+    case CashierEntity::kOther: {
+      constexpr std::string_view kOthers[] = {"sales", "purchases", "transport", "compensation"};
+      if (number < 0 || number >= static_cast<int>(std::size(kOthers))) return {};
+      return TranslateText(kOthers[number]);
+    }
+    case CashierEntity::kCashierCount: break;
+  }
+  return {};
+}
+
+std::string MovementCouponName(const CashierMovement& movement) {
+  std::string_view name = "Coupon\aLEN 20";
+  for (const CouponNameRule& rule : kCouponNames) {
+    if (rule.debt_type == movement.debt_entity_type &&
+        NumberMatches(rule.debt_number, movement.debt_entity_number) &&
+        rule.credit_type == movement.credit_entity_type &&
+        NumberMatches(rule.credit_number, movement.credit_entity_number)) {
+      name = rule.title;
+    }
+  }
+  return std::string(name);
+}
+
+std::string DefaultMovementTitle(int doc_type) {
+  switch (MovementOperation(doc_type) & kCouponTitleMask) {
+    case kTillReceipt& kCouponTitleMask: return "Till Receipts\aLEN 20";
+    case kTillOutgoing& kCouponTitleMask: return "Till Outgoings\aLEN 20";
+    case kTransfer& kCouponTitleMask: return "Transfer\aLEN 20";
+    default: return {};
+  }
+}
+
+int ExclusionEntityDigit(CashierEntity type, int number) {
+  const int code = static_cast<int>(type);
+  if (code >= 0 && code <= static_cast<int>(CashierEntity::kEmployeeAccount)) return code;
+  return static_cast<int>(CashierEntity::kOther) + number;
+}
+
+bool IsMovementCouponExcluded(const CashierMovement& movement) {
+  const auto digit = [](CashierEntity type, int number) {
+    return static_cast<char>('0' + ExclusionEntityDigit(type, number));
+  };
+  const std::string key = {'E',
+                           'X',
+                           'C',
+                           'L',
+                           digit(movement.credit_entity_type, movement.credit_entity_number),
+                           digit(movement.debt_entity_type, movement.debt_entity_number)};
+  const std::optional<int> value = FindConfigInt(key);
+  return value && *value != -1;
+}

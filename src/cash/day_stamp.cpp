@@ -1,0 +1,25 @@
+#include "cash/day_stamp.h"
+
+#include "core/dates.h"
+#include "network/document_counters.h"
+#include "platform/clock.h"
+
+std::string ClockHourText() {
+  const std::int64_t seconds = platform::CurrentClock().LocalSeconds();
+  const int minute_of_day = static_cast<int>(seconds % kSecondsPerDay / kSecondsPerMinute);
+  return FormatMinutesHhmm(minute_of_day);
+}
+
+namespace {
+CashCounterSource& CounterSource() {
+  static CashCounterSource source;
+  return source;
+}
+}  // namespace
+
+void ReplaceCashCounterSource(CashCounterSource source) { CounterSource() = std::move(source); }
+
+std::int64_t CashCounter(int counter, int increment) {
+  if (CounterSource()) return CounterSource()(counter, increment);
+  return GetCounterForCurrentSeries(counter, increment);
+}

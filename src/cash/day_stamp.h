@@ -1,0 +1,20 @@
+#pragma once
+
+// The stamps that the day's cash and session rows carry.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Counter 2 of the current series numbers the sessions.
+inline constexpr int kSessionCounter = 2;
+// Counter 6 numbers the money movements.
+inline constexpr int kMovementCounter = 6;
+
+// The clock's hour and minute, "%02d:%02d".
+std::string ClockHourText();
+
+// The counters of the current series: the server's, unless replaced; null brings them back.
+using CashCounterSource = std::function<std::int64_t(int counter, int increment)>;
+void ReplaceCashCounterSource(CashCounterSource source);
+std::int64_t CashCounter(int counter, int increment);
