@@ -280,3 +280,41 @@ bool IsMovementCouponExcluded(const CashierMovement& movement) {
   const std::optional<int> value = FindConfigInt(key);
   return value && *value != -1;
 }
+
+int DocumentPaymentOperation(int document_type) {
+  switch (document_type) {
+    case 2:
+    case 5: return 18;
+    case 8: return 20;
+    case 9:
+    case 17: return 21;
+    case 10: return 22;
+    case 11:
+    case 14: return 23;
+    case 12:
+    case 15: return 24;
+    case 13:
+    case 16: return 25;
+    case 18: return 26;
+    default: return 17;
+  }
+}
+
+std::string FindDocumentByTypeAndNumber(const Table<CashierMovement>& day,
+                                        const DocumentHeaderRow& header) {
+  const int operation = DocumentPaymentOperation(header.doc_type);
+  std::vector<CashierMovement> rows;
+  if (operation < kMovementVariant) {
+    rows = day.RowsByFields(&CashierMovement::doc_type, operation + kMovementVariant,
+                            &CashierMovement::doc_number, header.process);
+  }
+  if (rows.empty()) {
+    rows = day.RowsByFields(&CashierMovement::doc_type, operation, &CashierMovement::doc_number,
+                            header.doc_number);
+  }
+  std::string first;
+  for (const CashierMovement& row : rows) {
+    if (!row.nif.empty() && (first.empty() || row.nif < first)) first = row.nif;
+  }
+  return first;
+}

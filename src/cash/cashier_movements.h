@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/documents.h"
 
 inline constexpr int kPayMethodCount = 100;
 inline constexpr int kCashPayMethod = 1;
@@ -67,3 +68,10 @@ void PrintMovementCoupon(const CashierMovement& movement, std::string_view title
 // Opens a cashier's drawer (the cashier's own for -1, and then only when it opens by itself) and
 // writes the audit line. False when no drawer took the message.
 bool OpenDrawerWithAudit(int cashier, int drawer, int employee, bool automatic);
+
+// The movement code of the payments of a closed document of that type.
+int DocumentPaymentOperation(int document_type);
+// The tax number recorded on the payment movements of a document, in a day's movements; the first
+// in text order, empty when none.
+std::string FindDocumentByTypeAndNumber(const Table<CashierMovement>& day,
+                                        const DocumentHeaderRow& header);

@@ -205,6 +205,25 @@ TEST_F(CashierMovements, ShiftsAndUnknownCashiers) {
   EXPECT_NE(session.GetRowCopyAt(0).abs_number, session.GetRowCopyAt(1).abs_number);
 }
 
+TEST_F(CashierMovements, ADocumentsTaxNumberComesFromItsPayments) {
+  const DocumentHeaderRow header{.process = 70, .doc_type = 9, .doc_number = 12};
+  EXPECT_EQ(FindDocumentByTypeAndNumber(cashier, header), "");
+  CashierMovement paid = Movement(21, CashierEntity::kCashier, 1, CashierEntity::kOther, 0, 5.0);
+  paid.doc_number = 12;
+  paid.nif = "509";
+  ASSERT_TRUE(StoreCashierMovement(paid, true, kOwner, false));
+  paid.pay_method = 2;
+  paid.nif = "501";
+  ASSERT_TRUE(StoreCashierMovement(paid, true, kOwner, false));
+  EXPECT_EQ(FindDocumentByTypeAndNumber(cashier, header), "501");
+  // With the series mask the rows carry the variant and the process number.
+  paid.doc_type = 121;
+  paid.doc_number = 70;
+  paid.nif = "600";
+  ASSERT_TRUE(StoreCashierMovement(paid, true, kOwner, false));
+  EXPECT_EQ(FindDocumentByTypeAndNumber(cashier, header), "600");
+}
+
 // Whatever moves, money is neither made nor lost, and a refused movement leaves no trace.
 TEST_F(CashierMovements, BalancesAddUpToZeroAfterAnySequence) {
   const std::vector<std::pair<CashierEntity, int>> entities = {
