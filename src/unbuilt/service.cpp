@@ -1,15 +1,22 @@
-// A terminal without the table service's screens: its modes are not available. No customer
-// display.
+// A terminal without the table service's screens: its modes are not available, no table can be
+// chosen and no table closed. No customer display.
 
 #include "core/format.h"
 #include "screen/message_dialog.h"
 #include "service/customer_display.h"
 #include "service/request_screen.h"
+#include "service/table_choice.h"
 #include "service/table_map_screen.h"
 #include "service/tables/mesa.h"
 
 void TableMapMode() { ShowWarningDialog("Not available"); }
 void RequestsMode() { ShowWarningDialog("Not available"); }
+int RunRequestScreen(int, int, int, const ListaDetalhe*, bool) { return 0; }
+// No table can be chosen.
+int ChooseTable(int, bool, int* auto_pick, int*) {
+  if (auto_pick != nullptr) *auto_pick = 0;
+  return -1;
+}
 
 void CustomerDisplayShowItem(std::string_view, double, std::string_view) {}
 void CustomerDisplayAddListItem(const LineData&) {}
@@ -22,3 +29,9 @@ std::optional<std::string> ReservationWarning(int) { return std::nullopt; }
 // should close stays open.
 void Mesa::PrintConsultation(int, int, int, DayNumber, int, double, const ListaDetalhe*) {}
 bool Mesa::CloseAsPaymentTable(const FechoMesa&, int) { return false; }
+double Mesa::CloseWithPayment(const EmployeeRow&, bool, bool* cancelled, double* change) {
+  if (cancelled != nullptr) *cancelled = true;
+  if (change != nullptr) *change = 0;
+  return opening.total;
+}
+void Mesa::PrintSubtotal(int, bool, int) {}

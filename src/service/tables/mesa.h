@@ -17,6 +17,7 @@
 #include "tabledb/dictionary/site.h"
 
 class Botao;
+struct EmployeeRow;
 struct FechoMesa;
 class Lista;
 class TextBox;
@@ -183,6 +184,14 @@ struct Mesa {
                          int print_mode, double amount_added, const ListaDetalhe* lines);
   // Closes the table into a document paid by the method (0 none). False when it stays open.
   bool CloseAsPaymentTable(const FechoMesa& record, int payment_method);
+
+  // Closing (service/closing). Runs the payment screens in the employee's name; returns the
+  // table's value and, through `change`, the change given. `cancelled` is set when nothing was
+  // closed.
+  double CloseWithPayment(const EmployeeRow& employee, bool already_locked, bool* cancelled,
+                          double* change = nullptr);
+  // Prints the table's sub-total on the area's printer.
+  void PrintSubtotal(int employee_code, bool skip_loyalty, int origin);
 };
 
 // The members of the set after the first that the employee may use: the first (or, with
