@@ -9,6 +9,8 @@
 
 #include "core/bytes.h"
 
+struct DocumentHeaderRow;
+
 struct DocumentDateTime {
   int second = 0;
   int minute = 0;
@@ -84,6 +86,9 @@ struct DocumentPrintRecord {
   // references into this one's memory.
   std::vector<DocumentPaymentLine> payments;
   std::vector<DocumentTaxLine> tax_lines;
+  // The table's opening record, laid out as a row of `fdocheader`, which FIELD tags read; null for
+  // none. Valid only on the terminal that filled the record.
+  const DocumentHeaderRow* opening = nullptr;
 
   // The fixed 828-byte form that device messages carry, with zeros where references stood.
   Bytes ToBytes() const;

@@ -3,9 +3,17 @@
 // Production planning sees every request and cancellation of a table, and may take out the lines
 // of the products it plans itself.
 
+#include <optional>
+
 class ListaDetalhe;
 
 void ProductionHandleClientRequest(ListaDetalhe& lines, int table_number, int operation);
 
-// The table that holds the lines waiting for planned production; 0 when there is none.
+// The table that holds the lines waiting for planned production: PPBUFT; 0 when there is none.
 int GetProductionBufferTable();
+
+// The planner's clock, in seconds of the day.
+int PlanningNow();
+// How long a planned product keeps after it is made, in seconds; none for a product that is not
+// planned.
+std::optional<int> PlannedProductExpiry(int product_code);

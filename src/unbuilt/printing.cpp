@@ -1,15 +1,12 @@
-// Without production planning there is nothing to configure; without the current date record
-// there is no record to refresh. Template lines know no table-record or session values (empty), no
-// sub-document numbers (\OR prints as it stands), and no FIELD or UID tags (they print their
-// DEFAULT).
+// Without production planning there is nothing to configure. Template lines know no table-record or
+// session values (empty), no sub-document numbers (\OR prints as it stands), and no FIELD or UID
+// tags (they print their DEFAULT).
 
-#include "printing/current_date_time.h"
 #include "printing/production_selection_menu.h"
 #include "printing/template_line.h"
 #include "screen/message_dialog.h"
 
 void ShowProductionSelectionMenu() { ShowWarningDialog("Not available"); }
-void RefreshCurrentDateTime() {}
 std::optional<std::string> ExpandTableRecordCode(std::string_view, const DocumentPrintRecord&) {
   return std::nullopt;
 }
@@ -22,17 +19,15 @@ std::optional<std::string> ExpandUidTag(std::string_view, std::string_view,
   return std::nullopt;
 }
 
-// Without production printing, planning or a request history, nothing is printed,
-// planned or recorded.
+// Without production planning no product is planned: requests go to production whole, and
+// nothing expires. Without a request history, nothing is recorded.
 
 #include "printing/production_planning.h"
-#include "printing/production_tickets.h"
 #include "printing/request_history.h"
 
-void SendRequestToProduction(Mesa&, ListaDetalhe&, int, int, int, double, bool, const FechoMesa*,
-                             std::string_view) {}
 void ProductionHandleClientRequest(ListaDetalhe&, int, int) {}
-int GetProductionBufferTable() { return 0; }
+int PlanningNow() { return 0; }
+std::optional<int> PlannedProductExpiry(int) { return std::nullopt; }
 void RecordRequestHistory(const Mesa&, int, int, int, const ListaDetalhe&, const Mesa*,
                           std::string_view) {}
 
