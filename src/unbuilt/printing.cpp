@@ -20,16 +20,13 @@ std::optional<std::string> ExpandUidTag(std::string_view, std::string_view,
 }
 
 // Without production planning no product is planned: requests go to production whole, and
-// nothing expires. Without a request history, nothing is recorded.
+// nothing expires.
 
 #include "printing/production_planning.h"
-#include "printing/request_history.h"
 
 void ProductionHandleClientRequest(ListaDetalhe&, int, int) {}
 int PlanningNow() { return 0; }
 std::optional<int> PlannedProductExpiry(int) { return std::nullopt; }
-void RecordRequestHistory(const Mesa&, int, int, int, const ListaDetalhe&, const Mesa*,
-                          std::string_view) {}
 
 // Without the document configuration screen the layouts stay as the site's files have them.
 

@@ -1,13 +1,13 @@
 // A terminal without the table service's screens: its modes are not available, no table can be
-// chosen and no table closed. No customer display.
+// chosen and no table closed.
 
 #include "core/format.h"
 #include "screen/message_dialog.h"
-#include "service/customer_display.h"
 #include "service/request_screen.h"
 #include "service/table_choice.h"
 #include "service/table_map_screen.h"
 #include "service/tables/mesa.h"
+#include "service/video_window.h"
 
 void TableMapMode() { ShowWarningDialog("Not available"); }
 void RequestsMode() { ShowWarningDialog("Not available"); }
@@ -18,8 +18,8 @@ int ChooseTable(int, bool, int* auto_pick, int*) {
   return -1;
 }
 
-void CustomerDisplayShowItem(std::string_view, double, std::string_view) {}
-void CustomerDisplayAddListItem(const LineData&) {}
+// No video window: the graphical customer display shows its content nowhere.
+void ShowDisplayContentWindow() {}
 
 // No minimum-charge products and no reservations to warn about.
 double Mesa::MinimumChargeValue() const { return 0; }

@@ -336,12 +336,13 @@ void LinhaDetalhe::SplitQuantity(ListaDetalhe& destination, double quantity) {
   }
 }
 
-void LinhaDetalhe::ShowOnCustomerDisplay(const Mesa* table) const {
+void LinhaDetalhe::ShowOnCustomerDisplay(const Mesa* table, double total) const {
   const auto product = gtrlmart.FindByKey(product_code);
   const std::string quantity =
       product ? FormatProductQuantity(qnt, *product) : FormatDoubleShort(qnt);
-  CustomerDisplayShowItem(Format("%s %s", quantity, description), NetValueWithAddons(),
-                          table ? table->DisplayName() : std::string());
+  CustomerDisplayShowItem(0, Format("%s %s", quantity, description), NetValueWithAddons(), true,
+                          table ? table->DisplayName() : std::string(), total,
+                          table != nullptr || total != 0);
 }
 
 bool LinhaDetalhe::Pack(ByteWriter& out) const {

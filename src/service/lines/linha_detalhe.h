@@ -86,7 +86,9 @@ struct LinhaDetalhe : LineData {
   // `destination`. The line is used up.
   void SplitQuantity(ListaDetalhe& destination, double quantity);
 
-  void ShowOnCustomerDisplay(const Mesa* table) const;
+  // The line and its value on the first line of the customer display; the table's name and the
+  // total on the second.
+  void ShowOnCustomerDisplay(const Mesa* table, double total = 0) const;
 
   // Checks a new line and stamps it and its add-ons for the table (request_lines.cpp): 0, or the
   // request result that refuses it. Lines that became registered now go into `production`.

@@ -96,15 +96,7 @@ void ListaDetalhe::RankAssociations() const {
 }
 
 void ListaDetalhe::CopyToDisplayList() const {
-  for (const LinhaDetalhe& line : lines) {
-    LineData item = line.data();
-    item.base_price = line.NetValueWithAddons();
-    CustomerDisplayAddListItem(item);
-    for (LineData addon : line.addons) {
-      addon.base_price = -1;
-      CustomerDisplayAddListItem(addon);
-    }
-  }
+  for (const LinhaDetalhe& line : lines) CustomerDisplayAddLine(line);
 }
 
 std::optional<int> ListaDetalhe::FindByProduct(int product_code) const {

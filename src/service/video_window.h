@@ -1,0 +1,7 @@
+#pragma once
+
+// The full-screen video window: the video screen saver, and the face of the graphical customer
+// display, where the display content slides in over the video.
+
+// Runs the window with the display's content box until it closes.
+void ShowDisplayContentWindow();
