@@ -54,12 +54,17 @@ std::optional<std::string> ExpandTableTemplateCode(std::string_view code,
 bool PrintTemplateBlock(PrintJob& job, std::string_view code, std::string& buffer,
                         const DocumentPrintRecord& record);
 
-// Not built here yet: the codes of table records and sessions (rm, rd, da), the sub-document
-// numbers of \OR, and FIELD and UID tags.
+// The codes of table records and sessions: rm, rd and da.
 std::optional<std::string> ExpandTableRecordCode(std::string_view code,
                                                  const DocumentPrintRecord& record);
+// The numbers of the fiscal documents that listed the process's lines, for \OR.
 bool PrintSubDocumentNumbers(PrintJob& job, std::string& buffer, const DocumentPrintRecord& record);
+// A FIELD tag's value: the path's last name is a field of the record's opening row, reached through
+// the foreign rows that the names before it lead to; none when a row is missing.
 std::optional<std::string> GetRecordFieldValue(std::string_view path,
                                                const DocumentPrintRecord& record);
 std::optional<std::string> ExpandUidTag(std::string_view tag, std::string_view id,
                                         const DocumentPrintRecord& record);
+// The business day of the session number (code da): today's when the live sessions hold it, else
+// the archived day whose range holds it, going back at most 90 days.
+int FindSessionDay(const DocumentPrintRecord& record, int session_number);

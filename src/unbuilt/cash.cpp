@@ -14,3 +14,9 @@ bool OpenDrawerWithAudit(int, int, int, bool) { return false; }
 
 // A site that cannot print cash coupons yet prints none.
 void PrintMovementCoupon(const CashierMovement&, std::string_view) {}
+
+// Without readable day archives, no closed day's sessions are known.
+
+#include "cash/session_archive.h"
+
+std::optional<SessionRange> ArchivedSessionRange(DayNumber) { return std::nullopt; }

@@ -1,23 +1,12 @@
-// Without production planning there is nothing to configure. Template lines know no table-record or
-// session values (empty), no sub-document numbers (\OR prints as it stands), and no FIELD or UID
-// tags (they print their DEFAULT).
+// Without production planning there is nothing to configure. Template lines know no sub-document
+// numbers yet: \OR prints as it stands.
 
 #include "printing/production_selection_menu.h"
 #include "printing/template_line.h"
 #include "screen/message_dialog.h"
 
 void ShowProductionSelectionMenu() { ShowWarningDialog("Not available"); }
-std::optional<std::string> ExpandTableRecordCode(std::string_view, const DocumentPrintRecord&) {
-  return std::nullopt;
-}
 bool PrintSubDocumentNumbers(PrintJob&, std::string&, const DocumentPrintRecord&) { return false; }
-std::optional<std::string> GetRecordFieldValue(std::string_view, const DocumentPrintRecord&) {
-  return std::nullopt;
-}
-std::optional<std::string> ExpandUidTag(std::string_view, std::string_view,
-                                        const DocumentPrintRecord&) {
-  return std::nullopt;
-}
 
 // Without production planning no product is planned: requests go to production whole, and
 // nothing expires.

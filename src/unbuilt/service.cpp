@@ -35,3 +35,11 @@ double Mesa::CloseWithPayment(const EmployeeRow&, bool, bool* cancelled, double*
   return opening.total;
 }
 void Mesa::PrintSubtotal(int, bool, int) {}
+
+// Without unique codes, a template's UID tag prints its DEFAULT.
+
+#include "service/unique_codes.h"
+
+std::optional<std::string> ComposeUidCode(const UidFields&, std::string_view) {
+  return std::nullopt;
+}

@@ -16,7 +16,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::IsEmpty;
 using testing::Not;
 
 std::vector<std::string> Texts(const Lista& list) {
@@ -79,7 +78,8 @@ TEST_F(DeviceConfiguration, TheListShowsEachTreeWithItsEmptySlots) {
 
 TEST_F(DeviceConfiguration, EachSlotOffersOnlyTheTypesThatMayHangThere) {
   EXPECT_THAT(AllowedTypes(kGenericPrinterType, 1), ElementsAre(kGenericDrawerType));
-  EXPECT_THAT(AllowedTypes(kGenericPrinterType, 2), IsEmpty());  // The display is not built.
+  // A pole display may hang on a printer's second slot.
+  EXPECT_THAT(AllowedTypes(kGenericPrinterType, 2), ElementsAre(0x01020001u));
   EXPECT_THAT(
       AllowedTypes(kTopLevelParent, 0),
       ElementsAre(kParallelPortType, kSerialPortType, kBluetoothPortType, kGenericFileType,
