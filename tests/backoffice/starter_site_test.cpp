@@ -40,7 +40,8 @@ TEST_F(StarterSite, TaxRatesPriceLevelsUnitsSizesAndPrintingZones) {
   EXPECT_TRUE(FindParamRowByType("TPRC", 4));
   EXPECT_EQ(FindParamRowIndex("UNID", "KG"), 1);
   EXPECT_TRUE(FindParamRow("SIZE", 3));
-  EXPECT_EQ(FindParamRow("ZIMP", 2)->description, "Bar");
+  EXPECT_EQ(FindParamRow("ZIMP", 3)->description, "Kitchen");
+  EXPECT_EQ(FindParamRow("ZIMP", 4)->description, "Bar");
 }
 
 TEST_F(StarterSite, CashCardAndTheClientAccount) {
