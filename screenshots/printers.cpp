@@ -22,7 +22,7 @@ PrintJob Receipt() {
   job.AddTableRow("  2 Vinho da casa                  6.00");
   job.EndTable();
   job.AddCodeByte(PrintJobCode::kEmphasis);
-  job.AddDoubleRightLine("Total 27.50");
+  job.AddDoubleRightLine("Total 27.50 €"_own);
   job.AddCodeByte(PrintJobCode::kEmphasisOff);
   job.AddCodeByte(PrintJobCode::kBarcode);
   job.AddText("0042731");

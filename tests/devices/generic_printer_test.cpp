@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "core/code_page.h"
 #include "core/error_queue.h"
 #include "printer_bench.h"
 #include "printing/printer_bitmap.h"
@@ -89,6 +90,21 @@ TEST_F(GenericPrinter, ConvertsTextsToItsCodePageButNotTheTestPageDump) {
   EXPECT_THAT(page, HasSubstr("PRINTER: Kitchen\n"));
   EXPECT_THAT(page, HasSubstr("80 128 \x80\x81\x82"));
   EXPECT_THAT(page, HasSubstr("E0 224 \xE0"));
+}
+
+TEST_F(GenericPrinter, AccentsAndTheEuroSignReachThePrinterInItsOwnCodePage) {
+  struct Case {
+    std::string page;
+    std::string sent;
+  };
+  for (const Case& c : {Case{"858", "A\x87orda 2.50 \xD5"}, Case{"8859-15", "A\xE7orda 2.50 \xA4"},
+                        Case{"ascii", "Acorda 2.50 E"}}) {
+    Started({{"CODEPAGE", c.page}});
+    PrintJob job;
+    job.AddText("Açorda 2.50 €"_own);
+    bench.printer->Render(job, false);
+    EXPECT_EQ(bench.Sent(), c.sent) << c.page;
+  }
 }
 
 TEST_F(GenericPrinter, SendsBarcodesAsCommandsOrAsPictures) {
