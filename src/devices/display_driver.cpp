@@ -103,9 +103,7 @@ void DisplayDriver::Start() {
 }
 
 bool DisplayDriver::Stop(bool) {
-  Bytes blank(kDisplayItemSize, 0);
-  blank[0] = kDisplayItemMessage;
-  Message(blank);
+  Message(CustomerDisplayItem{}.ToBytes());
   return true;
 }
 
@@ -183,16 +181,8 @@ void DisplayDriver::ShowIdleScreen() {
     const int size = animation.GetInt("sequence.size");
     animation_step_ = size > 0 ? (animation_step_ + 1) % size : 0;
   }
-  Bytes message(kDisplayItemSize, 0);
-  message[0] = kDisplayItemMessage;
-  message[1] = selector;
-  const auto put = [&](std::size_t offset, const std::string& text) {
-    std::copy_n(text.begin(), std::min(text.size(), kDisplayTextField - 1),
-                message.begin() + static_cast<std::ptrdiff_t>(offset));
-  };
-  put(kFirstTextOffset, first);
-  put(kSecondTextOffset, second);
-  Message(message);
+  const CustomerDisplayItem message{.flag = selector, .first_text = first, .second_text = second};
+  Message(message.ToBytes());
 }
 
 std::array<std::string, 2> DisplayDriver::AnimationFrame(const SMLnode& root, int step) {

@@ -3,6 +3,7 @@
 #include "core/code_page.h"
 #include "devices/driver_info.h"
 #include "devices/generic_customer_display.h"
+#include "screen/code_page_list.h"
 #include "screen/widgets/check_box.h"
 #include "screen/widgets/lista.h"
 #include "screen/widgets/relevo.h"
@@ -35,12 +36,7 @@ void GenericCustomerDisplayDialog(DriverInfo& info) {
   name.SetText(info.GetText("NAME"));
   lines.SetInt(info.GetInt("LINES"));
   columns.SetInt(info.GetInt("COLUMNS"));
-  std::vector<std::string> pages = CodePageNames();
-  pages.insert(pages.begin(), "ascii");
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    code_page.AddItem(pages[i], static_cast<CommandCode>(i + 1));
-  }
-  if (!code_page.SelectByText(info.GetText("CODEPAGE"))) code_page.SelectIndex(0);
+  FillCodePageList(code_page, info.GetText("CODEPAGE"));
   pause_home.SetChecked(info.GetInt("PAUSE_HOME") != 0);
   pause_lines.SetChecked(info.GetInt("PAUSE_LINES") != 0);
   system_date.SetChecked(info.GetInt("SHOW_SYS_DATE") != 0);

@@ -7,6 +7,7 @@
 #include "devices/driver_info.h"
 #include "devices/generic_printer.h"
 #include "printing/printer_bitmap.h"
+#include "screen/code_page_list.h"
 #include "screen/keys.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets/botao.h"
@@ -63,12 +64,7 @@ void GenericPrinterDialog(DriverInfo& info) {
   copies.SetInt(info.GetInt("COPIAS"));
   strike.SetChecked(info.GetInt("TRACEJADO") != 0);
   invert.SetChecked(info.GetInt("INVERTE") != 0);
-  std::vector<std::string> pages = CodePageNames();
-  pages.insert(pages.begin(), "ascii");
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    code_page.AddItem(pages[i], static_cast<CommandCode>(i + 1));
-  }
-  if (!code_page.SelectByText(info.GetText("CODEPAGE"))) code_page.SelectIndex(0);
+  FillCodePageList(code_page, info.GetText("CODEPAGE"));
   cards.SetChecked(info.GetInt("IMPCARD") != 0);
   page_lines.SetInt(info.GetInt("PAGELINES"));
   header_lines.SetInt(info.GetInt("HEADERLINES"));

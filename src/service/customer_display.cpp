@@ -63,18 +63,31 @@ void OpenContentBox() {
 
 const CustomerDisplayState& CustomerDisplay() { return state; }
 
+Bytes CustomerDisplayItem::ToBytes() const {
+  ByteWriter out;
+  out.U8(kind).U8(flag);
+  out.FixedText(first_text, kDisplayTextField);
+  out.FixedText(first_amount_text, kDisplayTextField);
+  out.FixedText(second_text, kDisplayTextField);
+  out.FixedText(second_amount_text, kDisplayTextField);
+  out.Double(first_amount).Double(second_amount);
+  return out.Take();
+}
+
 void CustomerDisplayShowItem(std::uint8_t flag, std::string_view first_text, double first_amount,
                              bool format_first, std::string_view second_text, double second_amount,
                              bool format_second, int display) {
   if (display == kDefaultDisplay) display = DefaultDisplay();
-  ByteWriter out;
-  out.U8(kDisplayItemMessage).U8(flag);
-  out.FixedText(first_text, kDisplayTextField);
-  out.FixedText(format_first ? DisplayMoney(first_amount) : std::string(), kDisplayTextField);
-  out.FixedText(second_text, kDisplayTextField);
-  out.FixedText(format_second ? DisplayMoney(second_amount) : std::string(), kDisplayTextField);
-  out.Double(first_amount).Double(second_amount);
-  state.last_item = out.Take();
+  const CustomerDisplayItem item{
+      .flag = flag,
+      .first_text = std::string(first_text),
+      .first_amount_text = format_first ? DisplayMoney(first_amount) : std::string(),
+      .second_text = std::string(second_text),
+      .second_amount_text = format_second ? DisplayMoney(second_amount) : std::string(),
+      .first_amount = first_amount,
+      .second_amount = second_amount,
+  };
+  state.last_item = item.ToBytes();
   state.last_item_tick = TickClock();
   if (display != 0) {
     SendDeviceMessage(MakeInstanceId(kCustomerDisplayKind, display), state.last_item);

@@ -35,6 +35,20 @@ inline constexpr double kNoDisplayAmount = -1;
 // For the display of DSPDEF.
 inline constexpr int kDefaultDisplay = -1;
 
+// The item message as its fields. The texts are in the program's own page, at most 31 characters.
+struct CustomerDisplayItem {
+  std::uint8_t kind = kDisplayItemMessage;
+  std::uint8_t flag = 0;  // The caller's flag; the display drivers read it as the line selector.
+  std::string first_text;
+  std::string first_amount_text;
+  std::string second_text;
+  std::string second_amount_text;
+  double first_amount = 0;
+  double second_amount = 0;
+
+  Bytes ToBytes() const;
+};
+
 // Builds the item message and sends it to the display, when there is one; the message is kept
 // with the tick it was sent at. `flag` is the caller's byte (set by the payment screens when more
 // was paid than the total).
