@@ -1,13 +1,17 @@
-// The template values that come from the records of tables, sessions and unique codes: the codes
-// rm, rd and da, and the FIELD and UID tags.
+// The template values that come from the records of tables, sessions, documents and unique codes:
+// the codes rm, rd and da, the sub-document numbers of \OR, and the FIELD and UID tags.
 
+#include <array>
 #include <map>
+#include <set>
 
 #include "cash/business_day.h"
-#include "cash/session_archive.h"
+#include "cash/daily_records.h"
+#include "core/format.h"
 #include "core/money.h"
 #include "core/text.h"
 #include "printing/document_print_record.h"
+#include "printing/print_job.h"
 #include "printing/template_line.h"
 #include "service/tables/mesa.h"
 #include "service/unique_codes.h"
@@ -21,6 +25,21 @@ namespace {
 constexpr int kMostDaysBack = 90;
 constexpr std::size_t kMostFieldCharacters = 127;
 constexpr std::string_view kDefaultUidLayout = "C557D0";
+constexpr std::size_t kSubDocumentLineWidth = 40;
+
+struct SessionRange {
+  std::int64_t first = 0;
+  std::int64_t end = 0;  // The last session's number, which belongs to the next day.
+};
+
+// The day's first and last session numbers; none for a day without sessions.
+std::optional<SessionRange> DaySessionRange(DayNumber day) {
+  const std::unique_ptr<DailyRecords> records = OpenDailyRecords(day);
+  const tabela* sessions = records ? records->FindTable("files.data.session") : nullptr;
+  if (!sessions || sessions->size() == 0) return std::nullopt;
+  return SessionRange{sessions->GetRowAt(0).Int("abs_number"),
+                      sessions->GetRowAt(sessions->size() - 1).Int("abs_number")};
+}
 
 std::string GenericTableName(int number) {
   const Mesa* table = FindMesa(number);
@@ -55,11 +74,13 @@ int FindSessionDay(const DocumentPrintRecord& record, int session_number) {
     const DayNumber day = start - back;
     auto cached = SessionRanges().find(day);
     if (cached == SessionRanges().end()) {
-      const std::optional<SessionRange> range = ArchivedSessionRange(day);
+      const std::optional<SessionRange> range = DaySessionRange(day);
       if (!range) continue;
       cached = SessionRanges().emplace(day, *range).first;
     }
-    if (session_number >= cached->second.first && session_number < cached->second.end) return day;
+    if (session_number >= cached->second.first && session_number < cached->second.end) {
+      return day;
+    }
   }
   return start - kMostDaysBack;
 }
@@ -74,6 +95,41 @@ std::optional<std::string> ExpandTableRecordCode(std::string_view code,
     return FormatTemplateDate(date.day, date.month, date.year);
   }
   return std::nullopt;
+}
+
+bool PrintSubDocumentNumbers(PrintJob& job, std::string& buffer,
+                             const DocumentPrintRecord& record) {
+  if (record.business_day == 0) return true;
+  if (!buffer.empty()) job.AddText(buffer);
+  buffer.clear();
+  const std::unique_ptr<DailyRecords> records = OpenDailyRecords(record.business_day);
+  const tabela* relations = records ? records->FindTable("files.data.subdocdetail") : nullptr;
+  const tabela* documents = records ? records->FindTable("files.data.fdochash") : nullptr;
+  std::set<std::int64_t> numbers;
+  if (relations) {
+    for (int index = 0; index < relations->size(); ++index) {
+      const RowView row = relations->GetRowAt(index);
+      if (row.Int("process") == record.process_number) numbers.insert(row.Int("subnumber"));
+    }
+  }
+  for (auto number = numbers.begin(); number != numbers.end(); ++number) {
+    const std::array<FieldValue, 2> key = {
+        std::int64_t{static_cast<int>(FiscalDocKind::kWorkingDocument)}, *number};
+    const std::optional<RowView> document = documents ? documents->FindByKey(key) : std::nullopt;
+    if (!document) continue;
+    const std::string text = Format("%s %s/%s", StrTrim(document->Text("invoice_type")),
+                                    StrTrim(document->Text("invoice_series")),
+                                    StrTrim(document->Text("invoice_number")));
+    if (buffer.size() + text.size() + 2 > kSubDocumentLineWidth && !buffer.empty()) {
+      job.AddText(buffer);
+      buffer.clear();
+    }
+    buffer += text;
+    if (std::next(number) != numbers.end()) buffer += ", ";
+  }
+  if (!buffer.empty()) job.AddText(buffer);
+  buffer.clear();
+  return true;
 }
 
 std::optional<std::string> GetRecordFieldValue(std::string_view path,

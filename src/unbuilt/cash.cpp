@@ -15,8 +15,8 @@ bool OpenDrawerWithAudit(int, int, int, bool) { return false; }
 // A site that cannot print cash coupons yet prints none.
 void PrintMovementCoupon(const CashierMovement&, std::string_view) {}
 
-// Without readable day archives, no closed day's sessions are known.
+// Without readable day archives, a closed day's tables are not known.
 
-#include "cash/session_archive.h"
+#include "cash/daily_records.h"
 
-std::optional<SessionRange> ArchivedSessionRange(DayNumber) { return std::nullopt; }
+std::unique_ptr<DailyRecords> OpenArchivedRecords(DayNumber) { return nullptr; }

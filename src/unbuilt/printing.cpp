@@ -1,12 +1,9 @@
-// Without production planning there is nothing to configure. Template lines know no sub-document
-// numbers yet: \OR prints as it stands.
+// Without production planning there is nothing to configure.
 
 #include "printing/production_selection_menu.h"
-#include "printing/template_line.h"
 #include "screen/message_dialog.h"
 
 void ShowProductionSelectionMenu() { ShowWarningDialog("Not available"); }
-bool PrintSubDocumentNumbers(PrintJob&, std::string&, const DocumentPrintRecord&) { return false; }
 
 // Without production planning no product is planned: requests go to production whole, and
 // nothing expires.

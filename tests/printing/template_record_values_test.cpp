@@ -84,6 +84,24 @@ TEST_F(TemplateRecordValues, TheDayOfTheFirstRequestComesFromTheSessions) {
   EXPECT_EQ(Printed("\\da", record), "14/12/25|");
 }
 
+TEST_F(TemplateRecordValues, SubDocumentNumbersListTheWorkingDocumentsOfTheProcess) {
+  record.process_number = 500;
+  EXPECT_EQ(Printed("A\\ORB", record), "AB|");  // No business day: nothing.
+  record.business_day = GetLogicDate();
+  EXPECT_TRUE(subdocdetail.Insert({.process = 500, .line = 1, .subnumber = 12}));
+  EXPECT_TRUE(subdocdetail.Insert({.process = 500, .line = 2, .subnumber = 15}));
+  EXPECT_TRUE(subdocdetail.Insert({.process = 500, .line = 3, .subnumber = 12}));
+  EXPECT_TRUE(subdocdetail.Insert({.process = 501, .line = 1, .subnumber = 16}));
+  for (const int number : {12, 15, 16}) {
+    EXPECT_TRUE(fdochash.Insert({.doc_type = FiscalDocKind::kWorkingDocument,
+                                 .number = number,
+                                 .invoice_type = "CM",
+                                 .invoice_series = "A",
+                                 .invoice_number = std::to_string(number)}));
+  }
+  EXPECT_EQ(Printed("Ref. \\OR", record), "Ref. CM A/12, CM A/15|");
+}
+
 TEST_F(TemplateRecordValues, AUniqueCodeNeedsABusinessDay) {
   EXPECT_EQ(Printed("<!TYPE=\"UID\" ID=\"5\" DEFAULT=\"no code\"!>", record), "no code|");
 }
