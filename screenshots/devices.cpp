@@ -12,6 +12,7 @@
 #include "devices/device_shutdown_screen.h"
 #include "devices/device_settings_form.h"
 #include "devices/driver_type.h"
+#include "devices/generic_customer_display.h"
 #include "screenshot.h"
 #include "tabledb/dictionary/site.h"
 
@@ -62,6 +63,12 @@ const Screenshot kSerialPort("device-serial-port", [] {
 const Screenshot kSocketPort("device-socket-port", [] {
   ShowSampleDevices();
   ConfigureDeviceSettings(kSocketPortType, *FindDeviceInfo(0x06060001));
+});
+const Screenshot kCustomerDisplay("device-customer-display", [] {
+  DriverInfo display = NewDeviceRecord(0x01020001, 0x01020001, 1);
+  display.SetText("NAME", "Counter");
+  display.SetText("CODEPAGE", "858");
+  GenericCustomerDisplayDialog(display);
 });
 const Screenshot kPresets("device-presets", [] {
   ShowSampleDevices();
