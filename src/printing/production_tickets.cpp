@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "backoffice/catalogue/product_utilities.h"
-#include "backoffice/params/param_table.h"
 #include "backoffice/site/store_number.h"
 #include "cash/business_day.h"
 #include "core/clock.h"
@@ -37,24 +35,14 @@ namespace {
 // The counter of the request numbers, one a series.
 constexpr int kRequestCounter = 30;
 constexpr int kHighestJoinedPrinter = 99;
-constexpr int kDefaultMergeFlags = 1600;
 constexpr std::size_t kMostRecordText = 31;
 constexpr std::size_t kMostNoteText = 127;
-constexpr int kOrderCodeModulo = 1000000;
-constexpr std::string_view kMacroQuantity = "---";
 
 std::string Cut(std::string_view text, std::size_t size) {
   return std::string(text.substr(0, std::min(text.size(), size)));
 }
 
 std::optional<ProductRow> Product(int code) { return gtrlmart.FindByKey(code); }
-
-int SortOrder(int product_code) {
-  const std::optional<ProductRow> product = Product(product_code);
-  return product ? product->print_sort_order : 0;
-}
-
-bool IsZero(double value) { return std::abs(value) < 1e-6; }
 
 // Production tickets show no values where the country wants none.
 void ApplyCountryRule(DocumentPrintRecord& record) {
@@ -95,22 +83,6 @@ double ValueOf(const std::vector<LinhaDetalhe>& lines) {
   double value = 0;
   for (const LinhaDetalhe& line : lines) value += line.NetValueWithAddons();
   return value;
-}
-
-DetailRecord LineFields(const LineData& part, const ProductRow& product, int kind, bool main,
-                        double line_value, bool macro) {
-  const double sign = IsCancellationKind(kind) ? -1 : 1;
-  DetailRecord fields;
-  fields[LayoutField::kQuantity] =
-      macro && main ? std::string(kMacroQuantity) : FormatProductQuantity(part.qnt * sign, product);
-  fields[LayoutField::kShortName] = part.description;
-  fields[LayoutField::kProduct] = StrTrim(product.name);
-  fields[LayoutField::kCode] = Format("%d", part.order_code % kOrderCodeModulo);
-  if (main) {
-    fields[LayoutField::kUnitPrice] = FormatMoney(line_value * sign / part.qnt);
-    fields[LayoutField::kTotalPrice] = FormatMoney(line_value * sign);
-  }
-  return fields;
 }
 
 struct JoinEntry {
@@ -309,8 +281,8 @@ void ProductionSend::PrintJoinedTickets() {
     if (!joined) entries.push_back(entry);
   }
   std::ranges::stable_sort(entries, [&](const JoinEntry& a, const JoinEntry& b) {
-    const int order_a = SortOrder(copy_->lines[a.line].product_code);
-    const int order_b = SortOrder(copy_->lines[b.line].product_code);
+    const int order_a = PrintSortOrder(copy_->lines[a.line].product_code);
+    const int order_b = PrintSortOrder(copy_->lines[b.line].product_code);
     if (order_a != order_b) return order_a < order_b;
     return a.line < b.line;
   });
@@ -326,7 +298,7 @@ void ProductionSend::PrintJoinedTickets() {
         if (!macro_zone) macro_zone = entry.zone;
         if (*macro_zone != entry.zone) continue;
       }
-      const int order = SortOrder(line.product_code);
+      const int order = PrintSortOrder(line.product_code);
       if (previous_order && *previous_order != order) ticket.job.AddSeparatorLine(1);
       previous_order = order;
       AddTicketLines({line}, ticket, entry.line_type, entry.addon_type, Card(card), kind_,
@@ -441,17 +413,6 @@ void FillRecord(DocumentPrintRecord& record, const Mesa& table, int employee, in
 
 }  // namespace
 
-void RequestJob::AddLine(const LineData& line) {
-  LinhaDetalhe copy;
-  copy.data() = line;
-  lines.lines.push_back(std::move(copy));
-}
-
-void RequestJob::Clear() {
-  job.Clear();
-  lines.FreeLines();
-}
-
 Bytes RequestDataMessage(const DocumentPrintRecord& record, const RequestJob& ticket) {
   ByteWriter out;
   out.U32(kRequestDataMessage);
@@ -473,117 +434,6 @@ void RequestJob::Send(int printer, DocumentPrintRecord& record) {
   }
   ApplyCountryRule(record);
   job.Send(printer, &record);
-}
-
-bool IsMacroHeaderLine(const LinhaDetalhe& line, bool same_zone) {
-  if (!IsZero(line.NetValue())) return false;
-  const std::string product = Format("%d", line.product_code);
-  for (const ParamRow& row : gtrltprm.RowsWithKey(std::string(param::kMacro))) {
-    if (StrTrim(row.description) != product && RoundToInt(row.param_value) != line.product_code) {
-      continue;
-    }
-    if (same_zone && ParseInt(row.text) != 0) continue;
-    return true;
-  }
-  return false;
-}
-
-void PrepareProductionLines(const ListaDetalhe& source, ListaDetalhe& destination,
-                            bool do_not_group, int* earliest_expiry, int expiry_base) {
-  ListaDetalhe folded = source;
-  if (folded.flattened) folded.FoldAddons();
-  destination.FreeLines();
-  int earliest = 0;
-  for (const LinhaDetalhe& line : folded.lines) {
-    LinhaDetalhe copy;
-    copy.data() = line.data();
-    copy.state = line.state;
-    std::vector<LinhaDetalhe> own_lines;
-    for (const LineData& addon : line.addons) {
-      const std::optional<ProductRow> product = Product(addon.product_code);
-      if (!product || product->product_type == ProductType::kAddOn) {
-        copy.addons.push_back(addon);
-      } else {
-        LinhaDetalhe own;
-        own.data() = addon;
-        own_lines.push_back(std::move(own));
-      }
-    }
-    if (const std::optional<int> expiry = PlannedProductExpiry(line.product_code)) {
-      const int candidate = expiry_base + *expiry;
-      if (earliest == 0 || candidate < earliest) earliest = candidate;
-    }
-    destination.lines.push_back(std::move(copy));
-    for (LinhaDetalhe& own : own_lines) destination.lines.push_back(std::move(own));
-  }
-  if (earliest_expiry) *earliest_expiry = earliest;
-  if (ProgramSettings.Exists("MERGE_REQUEST")) {
-    destination.MergeEqualLines(MergeFlags::FromBits(ProgramSettings.GetInt("MERGE_REQUEST")));
-  } else if (!do_not_group) {
-    destination.MergeEqualLines(MergeFlags::FromBits(kDefaultMergeFlags));
-  }
-  destination.Recompute();
-  if (source.flattened) destination.FlattenAddons();
-}
-
-ZoneLists DistributeLinesToZones(const ListaDetalhe& copy) {
-  ZoneLists lists;
-  for (int index = 0; index < copy.size(); ++index) {
-    const LinhaDetalhe& line = copy.lines[index];
-    const std::optional<ProductRow> product = Product(line.product_code);
-    if (!product) continue;
-    if (IsMacroHeaderLine(line, true)) {
-      for (std::vector<int>& zone : lists.zones) zone.push_back(index);
-      ++lists.macro_headers;
-    } else if (product->print_zone >= 0 && product->print_zone < kProductionZones) {
-      lists.zones[product->print_zone].push_back(index);
-    }
-    if (product->print_zone >= 0 && product->print_zone < kProductionZones &&
-        GetZoneSetting(ZoneSetting::kSecondary, product->print_zone) != 0) {
-      lists.secondary.push_back(index);
-    }
-  }
-  return lists;
-}
-
-void AddTicketLines(std::vector<LinhaDetalhe> lines, RequestJob& ticket, int line_type,
-                    int addon_type, int* card_counter, int kind, double table_total) {
-  std::ranges::stable_sort(lines, [](const LinhaDetalhe& a, const LinhaDetalhe& b) {
-    return SortOrder(a.product_code) < SortOrder(b.product_code);
-  });
-  ticket.kind = kind;
-  for (std::size_t at = 0; at < lines.size(); ++at) {
-    LinhaDetalhe& line = lines[at];
-    std::ranges::stable_sort(line.addons, [](const LineData& a, const LineData& b) {
-      return SortOrder(a.product_code) < SortOrder(b.product_code);
-    });
-    std::vector<DetailRecord> records;
-    const std::optional<ProductRow> product = Product(line.product_code);
-    if (product && !IsZero(line.qnt)) {
-      DetailRecord fields = LineFields(line, *product, kind, true, line.NetValueWithAddons(),
-                                       IsMacroHeaderLine(line, false));
-      if (card_counter && at + 1 == lines.size()) {
-        fields[LayoutField::kSubtotal] = FormatMoney(table_total);
-      }
-      records.push_back(std::move(fields));
-      ticket.AddLine(line);
-      PrintDocumentLayoutFields(LayoutType::kRequest, line_type, records, ticket.job, false);
-      if (card_counter) {
-        ++*card_counter;
-        continue;
-      }
-    }
-    if (card_counter) continue;
-    for (const LineData& addon : line.addons) {
-      const std::optional<ProductRow> addon_product = Product(addon.product_code);
-      if (!addon_product || IsZero(addon.qnt)) continue;
-      records.push_back(LineFields(addon, *addon_product, kind, false, 0, false));
-      ticket.AddLine(addon);
-    }
-    if (!records.empty()) {
-      PrintDocumentLayoutFields(LayoutType::kRequest, addon_type, records, ticket.job, false);
-    }
-  }
 }
 
 void SendRequestToProduction(Mesa& table, ListaDetalhe& lines, int employee, int origin, int kind,

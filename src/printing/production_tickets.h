@@ -63,7 +63,7 @@ void SendRequestToProduction(Mesa& table, ListaDetalhe& lines, int employee, int
                              double price_factor, bool unregistered,
                              const DocumentPrintRecord* record, std::string_view note);
 
-// The steps that transfer notices share with the tickets.
+// The steps that transfer notices share with the tickets (production_lines.cpp).
 
 // The production copy: each line with its add-ons, where an add-on that is a product of its own
 // (not of `product_type` 1, and known) becomes a line right after it; equal lines merged as
@@ -79,6 +79,9 @@ struct ZoneLists {
   int macro_headers = 0;  // Appended to every zone.
 };
 ZoneLists DistributeLinesToZones(const ListaDetalhe& copy);
+
+// The product's `print_sort_order`, 0 for an unknown product.
+int PrintSortOrder(int product_code);
 
 // A zero-price line of a production macro; with `same_zone`, a macro limited to its own zone does
 // not count.
