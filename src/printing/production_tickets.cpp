@@ -44,15 +44,6 @@ std::string Cut(std::string_view text, std::size_t size) {
 
 std::optional<ProductRow> Product(int code) { return gtrlmart.FindByKey(code); }
 
-// Production tickets show no values where the country wants none.
-void ApplyCountryRule(DocumentPrintRecord& record) {
-  if (!HasCountryFeature(CountryFeature::kPortugueseRules)) return;
-  record.total_text.clear();
-  record.other_total_text.clear();
-  record.converted_total_text.clear();
-  record.total_per_person_text.clear();
-}
-
 void SetValueFields(DocumentPrintRecord& record, double value, double price_factor) {
   record.total_text = Format("%12s", FormatMoney(value));
   record.other_total_text = Format("%12s", FormatMoneyOtherCurrencyDefault(value));
@@ -65,6 +56,11 @@ void ClearValueFields(DocumentPrintRecord& record) {
   record.other_total_text.clear();
   record.converted_total_text.clear();
   record.total_per_person_text.clear();
+}
+
+// Production tickets show no values where the country wants none.
+void ApplyCountryRule(DocumentPrintRecord& record) {
+  if (HasCountryFeature(CountryFeature::kPortugueseRules)) ClearValueFields(record);
 }
 
 const DriverInfo* PrinterInfo(int printer) { return FindDeviceInfo(PrinterInstance(printer)); }
