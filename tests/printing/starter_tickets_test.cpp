@@ -40,7 +40,10 @@ TEST_F(StarterTickets, FoodGoesToTheKitchenAndDrinksToTheBar) {
   ASSERT_NE(broth, 0);
   ASSERT_NE(beer, 0);
   Mesa& table = *FindMesa(7);
+  const int cheese = FindSaleProductByRequestCode(501);
   ListaDetalhe request = Request({{broth, 2}, {beer, 1}});
+  ASSERT_TRUE(request.lines[0].AddAddon(cheese, 1, 0, kWaiter, &table, true));
+  request.Recompute();
   ASSERT_EQ(table.AddRequestRedirect(request, kWaiter, 0, 0, 2, true), RequestResult::kOk);
 
   const auto kitchen = Tickets(kKitchen);
@@ -48,7 +51,9 @@ TEST_F(StarterTickets, FoodGoesToTheKitchenAndDrinksToTheBar) {
   ASSERT_THAT(kitchen, SizeIs(1));
   ASSERT_THAT(bar, SizeIs(1));
   EXPECT_THAT(kitchen[0], Contains(HasSubstr("Green broth")));
-  EXPECT_THAT(kitchen[0], Contains(testing::StartsWith("   2 ")));
+  EXPECT_THAT(kitchen[0], Contains(testing::StartsWith("   2 Green broth")));
+  // Add-ons stand out under their dish.
+  EXPECT_THAT(kitchen[0], Contains(testing::StartsWith("     1 Extra cheese")));
   EXPECT_THAT(kitchen[0], testing::Not(Contains(HasSubstr("beer"))));
   EXPECT_THAT(bar[0], Contains(HasSubstr("Draught beer")));
   for (const auto* ticket : {&kitchen[0], &bar[0]}) {
