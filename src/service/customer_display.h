@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,9 @@
 #include "core/sml.h"
 #include "service/lines/line_data.h"
 
+class ListaDetalhe;
 struct LinhaDetalhe;
+struct Mesa;
 
 // The item message: two lines of a left text and an amount, and the two amounts.
 inline constexpr std::size_t kDisplayItemSize = 146;
@@ -93,3 +96,9 @@ struct CustomerDisplayState {
 const CustomerDisplayState& CustomerDisplay();
 // Whether the graphical display's content box shows.
 bool CustomerDisplayContentVisible();
+
+// The lines of the tables in their order, then the extra lines; the total is that of the open
+// tables and the extra lines, unless `keep_total` leaves the display's own.
+void ShowTablesOnCustomerDisplay(std::span<const Mesa* const> tables,
+                                 const ListaDetalhe* extra_lines, bool clear_totals,
+                                 bool keep_total);

@@ -1,8 +1,9 @@
-// A terminal without the table service's screens: its modes are not available, no table can be
-// chosen and no table closed.
+// A terminal without the table service's screens: its modes are not available and no table is
+// closed.
 
 #include "core/format.h"
 #include "screen/message_dialog.h"
+#include "service/closing/multiple_close_screen.h"
 #include "service/request_screen.h"
 #include "service/table_choice.h"
 #include "service/table_map_screen.h"
@@ -12,18 +13,15 @@
 void TableMapMode() { ShowWarningDialog("Not available"); }
 void RequestsMode() { ShowWarningDialog("Not available"); }
 int RunRequestScreen(int, int, int, const ListaDetalhe*, bool) { return 0; }
-// No table can be chosen.
-int ChooseTable(int, bool, int* auto_pick, int*) {
-  if (auto_pick != nullptr) *auto_pick = 0;
-  return -1;
-}
 
 // No video window: the graphical customer display shows its content nowhere.
 void ShowDisplayContentWindow() {}
 
-// No minimum-charge products and no reservations to warn about.
-double Mesa::MinimumChargeValue() const { return 0; }
-std::optional<std::string> ReservationWarning(int) { return std::nullopt; }
+// Tables are closed one at a time.
+void MultipleCloseScreen(int) { ShowWarningDialog("Not available"); }
+
+// No reservations to warn about.
+std::optional<ReservationRow> ReservationWarning(int) { return std::nullopt; }
 
 // Without consultation printing and the closing of tables, nothing is printed and a table that
 // should close stays open.

@@ -282,7 +282,7 @@ void Mesa::RefreshButtons() {
     } else if (const auto reservation = ReservationWarning(number())) {
       button->SetFont(FontSize::kTiny);
       button->SetTableLook(TableLook::kReserved);
-      button->SetCaption(Format("%s\\%s", shown_name, *reservation));
+      button->SetCaption(Format("%s\\%s", shown_name, reservation->Rsv_cliente));
     } else {
       button->SetFont(FontSize::kNormal);
       button->SetTableLook(state.times_opened != 0 ? TableLook::kUsedToday : TableLook::kFree);

@@ -104,8 +104,15 @@ struct Mesa {
   // -1 when the area pays by no method, 0 for a client's table when MPDFCC is set, else the
   // area's payment method (1 for an unknown area).
   int AreaPrintMode() const;
-  // The sum, at the table's price level, of the area's minimum-charge products.
+  // The minimum value of the card series that holds the table, else the sum, at the table's
+  // price level, of the area's minimum-charge products.
   double MinimumChargeValue() const;
+  // Whether the table's people count decides its automatic products: a table that is not open
+  // with people whose area adds products per person, or lines whose products do.
+  static bool NeedsPeopleCount(const Mesa* table, const ListaDetalhe& request_lines);
+  // Shows the table's lines, and the extra lines, on the customer display.
+  void ShowOnCustomerDisplay(const ListaDetalhe* extra_lines, bool clear_totals,
+                             bool keep_total) const;
   bool EmployeeMayAccess(int employee_code) const;
 
   // Adds this closed part to its table's day statistics: its own, or for a detached part those of
@@ -241,5 +248,6 @@ inline int SelfConsumptionOwner(const Mesa& table) {
   return table.number() - SelfConsumptionBase();
 }
 
-// The reservation's name to warn about on a closed table's button, when reservations are in use.
-std::optional<std::string> ReservationWarning(int table_number);
+// The reservation of the table that begins within the terminal's lead time (TRSVTM) or is running
+// now; nothing when there is none or the warning is off.
+std::optional<ReservationRow> ReservationWarning(int table_number);

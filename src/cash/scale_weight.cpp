@@ -1,0 +1,40 @@
+#include "cash/scale_weight.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/money.h"
+#include "screen/widgets/text_box.h"
+
+namespace {
+
+constexpr double kNoWeight = 0.000001;
+constexpr double kMostPieces = 999;
+
+}  // namespace
+
+ScaleWeightState& ScaleState() {
+  static ScaleWeightState state;
+  return state;
+}
+
+void SetScaleWeightQuantity(double weight) {
+  ScaleWeightState& state = ScaleState();
+  const bool was_present = state.weight_present;
+  state.weight = weight;
+  state.weight_present = weight > kNoWeight;
+
+  double quantity = weight;
+  if (state.tare != 0) {
+    quantity = weight - state.tare;
+    if (quantity < kNoWeight) quantity = 0;
+  }
+  if (state.unit_weight != 0) {
+    quantity = std::min(RoundToWhole(quantity / state.unit_weight), kMostPieces);
+  }
+  if ((!state.weight_present && !was_present) || state.quantity_field == nullptr) return;
+  const double shown = quantity != 0 ? quantity : 1;
+  if (std::abs(state.quantity_field->GetNumber() - shown) > kNoWeight) {
+    state.quantity_field->SetNumber(shown);
+  }
+}

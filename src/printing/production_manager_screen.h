@@ -1,0 +1,4 @@
+#pragma once
+
+// The Production Manager screen of production planning.
+void ProductionManagerScreen();

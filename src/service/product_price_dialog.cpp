@@ -1,0 +1,29 @@
+#include "service/product_price_dialog.h"
+
+#include "backoffice/params/param_table.h"
+#include "core/format.h"
+#include "screen/widgets/text_box.h"
+#include "screen/window.h"
+#include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/params.h"
+#include "tabledb/dictionary/site.h"
+
+double AskProductPrice(double start_price, int area_code, const ProductRow& product) {
+  const std::optional<AreaRow> area = gtrltloc.FindByKey(area_code);
+  const bool add_tax = area && area->mloc_autf.Has(AreaOption::kVatNotIncluded);
+
+  Window window({25, 20, 14, 4}, "Price");
+  TextBox& price = window.Add<TextBox>(
+      CellSpan{0, 0, 14}, "",
+      TextBoxOptions{.format = FieldFormat::kAmount, .max_length = 10, .decimals = 3});
+  price.SetNumber(add_tax ? 0 : start_price, 3);
+  window.show();
+  if (!price.Edit()) return -1;
+  double answer = price.GetNumber();
+  if (add_tax) {
+    const int tax_code = area->direct_tax != 0 ? product.direct_tax : product.table_tax;
+    const auto rate = gtrltprm.FindByKey(std::string(param::kTaxRate), Format("%d", tax_code));
+    answer = ((rate ? rate->param_value : 0) + 100) * answer * 0.01;
+  }
+  return answer;
+}
