@@ -9,6 +9,7 @@
 #include "core/program_end.h"
 #include "core/settings.h"
 #include "core/translation.h"
+#include "service/tables/mesa.h"
 #include "tabledb/association_ranking.h"
 #include "tabledb/data_conversions.h"
 #include "tabledb/dictionary/dictionary.h"
@@ -51,6 +52,8 @@ void OpenTerminalTables() {
   LoadSiteConfiguration();
   WatchStartupDefaults();
   WatchTerminalKeyMap();
+  // A reservation that begins or ends changes the buttons of its tables.
+  gtrlrsv.SetChangeCallback(RefreshAllTableButtons);
 }
 
 void LoadFiles() {

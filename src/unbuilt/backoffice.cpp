@@ -33,6 +33,10 @@ void RunTouchCalibration() { NotAvailable(); }
 
 int EmployeeFileScreen(bool) { return NotAvailable(), kCancelled; }
 void ClientFileScreen() { NotAvailable(); }
+int NewClientForm(std::string_view) {
+  NotAvailable();
+  return 0;
+}
 int FamilyFileScreen(bool) { return NotAvailable(), kCancelled; }
 int ProductFileScreen(bool) { return NotAvailable(), kCancelled; }
 void CostCentresScreen() { NotAvailable(); }

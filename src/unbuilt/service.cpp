@@ -6,11 +6,9 @@
 #include "service/closing/multiple_close_screen.h"
 #include "service/request_screen.h"
 #include "service/table_choice.h"
-#include "service/table_map_screen.h"
 #include "service/tables/mesa.h"
 #include "service/video_window.h"
 
-void TableMapMode() { ShowWarningDialog("Not available"); }
 void RequestsMode() { ShowWarningDialog("Not available"); }
 int RunRequestScreen(int, int, int, const ListaDetalhe*, bool) { return 0; }
 
@@ -19,9 +17,6 @@ void ShowDisplayContentWindow() {}
 
 // Tables are closed one at a time.
 void MultipleCloseScreen(int) { ShowWarningDialog("Not available"); }
-
-// No reservations to warn about.
-std::optional<ReservationRow> ReservationWarning(int) { return std::nullopt; }
 
 // Without consultation printing and the closing of tables, nothing is printed and a table that
 // should close stays open.
