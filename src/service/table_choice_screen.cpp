@@ -14,6 +14,7 @@
 #include "printing/production_manager_screen.h"
 #include "printing/production_planning.h"
 #include "screen/card_read.h"
+#include "screen/display.h"
 #include "screen/input.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
@@ -237,23 +238,32 @@ int ChooseTableByNumberGrid(int employee_code, bool destination, int* auto_pick,
     return *at_once;
   }
 
-  Window window({0, 4, 63, 44}, destination ? "Destination table selection" : "Table selection");
+  // In portrait the screen is narrower and taller: narrower buttons, taller rows.
+  const bool portrait = PortraitScreen();
+  const int height = portrait ? 51 : 44;
+  const int list_width = portrait ? 19 : 20;
+  const int tile_width = portrait ? 9 : 10;
+  const int tile_height = portrait ? 7 : 6;
+  Window window({0, 4, list_width + 2 + kGridColumns * tile_width + 1, height},
+                destination ? "Destination table selection" : "Table selection");
   const int side_rows = (static_cast<int>(sides.size()) + 1) / 2;
-  const int side_top = 44 - side_rows * 7;
+  const int side_top = height - side_rows * 7;
   for (std::size_t index = 0; index < sides.size(); ++index) {
     const int row = static_cast<int>(index) / 2;
     const bool right = index % 2 == 1;
     const bool alone = side_rows == 1 && sides.size() % 2 == 1;
-    const CellRect place{right ? 11 : 1, side_top + row * 7, alone ? 20 : (right ? 10 : 9), 6};
+    const CellRect place{right ? 11 : 1, side_top + row * 7,
+                         alone ? list_width : (right ? list_width - 10 : 9), 6};
     window.Add<Botao>(place, sides[index].caption, sides[index].code);
   }
-  Lista& list = window.Add<Lista>(CellRect{1, 1, 20, side_top - 3}, "", kTableList);
-  list.SetColumns({{0, Justify::kLeft}, {130, Justify::kRight}});
+  Lista& list = window.Add<Lista>(CellRect{1, 1, list_width, side_top - 3}, "", kTableList);
+  list.SetColumns({{0, Justify::kLeft}, {list_width * 8 - 10, Justify::kRight}});
   std::array<Botao*, kTablesPerItem> buttons{};
   for (int row = 0; row < kGridRows; ++row) {
     for (int column = 0; column < kGridColumns; ++column) {
-      Botao& button =
-          window.Add<Botao>(CellRect{22 + 10 * column, 1 + 6 * row, 10, 6}, "\\", kNoCommand);
+      Botao& button = window.Add<Botao>(CellRect{list_width + 2 + tile_width * column,
+                                                 1 + tile_height * row, tile_width, tile_height},
+                                        "\\", kNoCommand);
       button.SetMode(ButtonMode::kTable);
       buttons[row * kGridColumns + column] = &button;
     }

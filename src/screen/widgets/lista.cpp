@@ -452,7 +452,14 @@ void Lista::DrawColumns(gtrl_bitmap& bitmap, PixelRect row, std::string_view tex
           places.push_back({stop - (next - stop), next, Justify::kCentre});
           break;
         case Justify::kRight:
-          places.push_back({places.empty() ? row.x : places.back().right, stop, Justify::kRight});
+          // After a left column the two share its room: a name, then its number at the right.
+          if (places.empty()) {
+            places.push_back({row.x, stop, Justify::kRight});
+          } else if (places.back().justify == Justify::kLeft) {
+            places.push_back({places.back().left, stop, Justify::kRight});
+          } else {
+            places.push_back({places.back().right, stop, Justify::kRight});
+          }
           break;
       }
     }

@@ -112,8 +112,9 @@ void ReservationChart() {
         for (int column = 0; column <= columns; column += 2) {
           const int x = band.x + band.width * column / columns;
           const int label = per_day ? column : column + 1;
+          const bool last = per_day && column == columns;
           bitmap.DrawText({per_day ? x : x + band.width / columns / 2, area.y + area.height / 2},
-                          FontSize::kTiny, theme.MutedText(), Align::kCentre,
+                          FontSize::kTiny, theme.MutedText(), last ? Align::kRight : Align::kCentre,
                           std::to_string(label));
         }
       }});

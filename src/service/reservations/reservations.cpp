@@ -8,6 +8,7 @@
 #include "core/dates.h"
 #include "core/format.h"
 #include "core/set.h"
+#include "core/text.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets/lista.h"
 #include "service/tables/mesa.h"
@@ -81,7 +82,8 @@ void FillReservationList(Lista& list, bool filter, DayNumber first_day, DayNumbe
 }
 
 std::optional<ReservationRow> ReservationWarning(int table_number) {
-  const int lead_minutes = GetTerminalConfigInt("TRSVTM");
+  // The lead time is kept as a text of minutes.
+  const int lead_minutes = ParseInt(GetTerminalConfigText("TRSVTM"));
   if (lead_minutes <= 0) return std::nullopt;
   const DayNumber today = GetLogicDate();
   const QueryResult covering = RunQuery(Format(

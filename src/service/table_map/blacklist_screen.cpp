@@ -37,8 +37,8 @@ void BlacklistScreen() {
       CellSpan{19, 1, 9}, "From", TextBoxOptions{.format = FieldFormat::kInteger, .code = kFrom});
   TextBox& to = window.Add<TextBox>(CellSpan{19, 8, 9}, "To",
                                     TextBoxOptions{.format = FieldFormat::kInteger, .code = kTo});
-  window.Add<Botao>(CellRect{19, 15, 9, 6}, "Set", kSet, ButtonFace{Icon::kOk});
-  window.Add<Botao>(CellRect{19, 22, 9, 6}, "Clear", kClear, ButtonFace{Icon::kCancel});
+  window.Add<Botao>(CellRect{19, 15, 9, 6}, "Set", kSet);
+  window.Add<Botao>(CellRect{19, 22, 9, 6}, "Clear", kClear);
   StandardButtons buttons(window, {19, 31}, kOk, kCancel);
 
   ForEachMesa([&](Mesa& table) {

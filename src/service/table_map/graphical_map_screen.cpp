@@ -41,7 +41,7 @@ void DrawTableMarks(gtrl_bitmap& bitmap, PixelRect drawn, int map_area) {
     x = std::max(std::min(x, drawn.x + drawn.width - 6 * cell_w - 3), drawn.x + cell_w + 3);
     int y = static_cast<int>(place.y * drawn.height / kMapScale) + drawn.y;
     y = std::max(std::min(y, drawn.y + drawn.height - cell_h - 3), drawn.y + cell_h + 3);
-    bitmap.ShadeRect({x - cell_w, y - cell_h, 7 * cell_w, 2 * cell_h}, -64);
+    bitmap.ShadeRect({x - cell_w, y - cell_h, 7 * cell_w, 2 * cell_h}, -160);
     bitmap.FillEllipse({x - 1, y - 1}, 4, 4, Ink(172));
     bitmap.FillEllipse({x + 1, y + 1}, 4, 4, Ink(43));
     bitmap.FillEllipse({x, y}, 4, 4, Ink(table->StateColour()));

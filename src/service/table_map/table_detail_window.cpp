@@ -26,7 +26,7 @@ void TableDetailWindow(int table_number) {
   Lista& lines =
       window.Add<Lista>(CellRect{1, 1, 47, 22}, "Code\tProduct\tQt\tUnit Price\tHour\tEmployee");
   lines.SetColumns({{0, Justify::kLeft},
-                    {48, Justify::kLeft},
+                    {40, Justify::kLeft},
                     {200, Justify::kRight},
                     {270, Justify::kRight},
                     {320, Justify::kRight},

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/translation.h"
 #include "network/delivery.h"
+#include "screen/display.h"
 #include "screen/entry_dialog.h"
 #include "screen/input.h"
 #include "screen/message_dialog.h"
@@ -100,24 +101,32 @@ bool TableButtonPages(int employee_code) {
   if (!visible) return false;
   const Set* tables = *visible ? &**visible : nullptr;
 
-  Window window({1, 0, 60, 56}, "Tables\achair");
-  window.Add<Botao>(CellRect{0, 49, 8, 6}, "Previous", kPrevious, ButtonFace{Icon::kLeft});
-  TextBox& page_box = window.Add<TextBox>(CellSpan{9, 49, 9}, "Actual Page",
-                                          TextBoxOptions{.editable = false, .caption_width = 0});
-  window.Add<Botao>(CellRect{19, 49, 8, 6}, "Next", kNext, ButtonFace{Icon::kRight});
-  window.Add<Botao>(CellRect{28, 49, 8, 6}, "Open\\Tables", kOpenTables);
-  window.Add<Botao>(CellRect{37, 49, 7, 6}, "Totals", kTotals)
+  // In portrait the screen is narrower and taller: narrower buttons, taller rows.
+  const bool portrait = PortraitScreen();
+  const int tile_width = portrait ? 9 : 10;
+  const int tile_height = portrait ? 7 : 6;
+  const int bar = 8 * tile_height + 1;
+  Window window({1, 0, portrait ? 58 : 60, bar + 7}, "Tables\achair");
+  window.Add<Botao>(CellRect{0, bar, 7, 6}, "Previous", kPrevious, ButtonFace{Icon::kLeft});
+  TextBox& page_box =
+      window.Add<TextBox>(CellSpan{8, bar, 7}, "Actual Page", TextBoxOptions{.editable = false});
+  window.Add<Botao>(CellRect{16, bar, 7, 6}, "Next", kNext, ButtonFace{Icon::kRight});
+  window.Add<Botao>(CellRect{24, bar, 8, 6}, "Open\\Tables", kOpenTables);
+  window.Add<Botao>(CellRect{33, bar, portrait ? 7 : 8, 6}, "Totals", kTotals)
       .SetEnabled(EmployeeMay(employee_code, AccessOption::kTableTotals));
-  window.Add<Botao>(CellRect{45, 49, 7, 6}, "Reservations", kReservations)
+  window.Add<Botao>(CellRect{portrait ? 41 : 42, bar, 10, 6}, "Reservations", kReservations)
       .SetEnabled(EmployeeMay(employee_code, AccessOption::kReservations));
-  window.Add<Botao>(CellRect{53, 49, 7, 6}, "Blacklist\abreak", kBlacklist)
+  window
+      .Add<Botao>(CellRect{portrait ? 52 : 53, bar, portrait ? 6 : 7, 6}, "Blacklist\abreak",
+                  kBlacklist)
       .SetEnabled(EmployeeMay(employee_code, AccessOption::kBlacklist));
   std::array<Botao*, kPageButtons> buttons{};
   for (int index = 0; index < kPageButtons; ++index) {
     const int column = index % kPageColumns;
     const int row = index / kPageColumns;
-    Botao& button = window.Add<Botao>(CellRect{10 * column, 6 * row, 10, 6}, "\\",
-                                      column + kPageColumns * row + kFirstTable);
+    Botao& button =
+        window.Add<Botao>(CellRect{tile_width * column, tile_height * row, tile_width, tile_height},
+                          "\\", column + kPageColumns * row + kFirstTable);
     button.SetMode(ButtonMode::kTable);
     buttons[index] = &button;
   }
@@ -194,13 +203,13 @@ bool OpenTablesList(int employee_code) {
   Lista& list =
       window.Add<Lista>(CellRect{1, 1, 47, 33}, "State\t\tN\tEmp\tTotal\tPer\tOpen\tTime");
   list.SetColumns({{0, Justify::kLeft},
-                   {16, Justify::kLeft},
-                   {120, Justify::kLeft},
-                   {150, Justify::kRight},
-                   {240, Justify::kRight},
-                   {275, Justify::kRight},
-                   {315, Justify::kRight},
-                   {370, Justify::kRight}});
+                   {36, Justify::kRight},
+                   {48, Justify::kLeft},
+                   {190, Justify::kRight},
+                   {250, Justify::kRight},
+                   {285, Justify::kRight},
+                   {325, Justify::kRight},
+                   {368, Justify::kRight}});
 
   const std::string grouping_name = Format("MMBOTAO%02d", POSTO);
   int grouping = GetSharedInt(grouping_name);
