@@ -78,13 +78,13 @@ int NewReservationDialog() {
       case kOk: {
         if (StrIsBlank(start_date.text())) break;
         ReservationRow row{.Rsv_diai = start_date.GetDate(),
-                           .Rsv_horai = ReadReservationTime(start_hour.text()),
+                           .Rsv_horai = ReadHourAndMinute(start_hour.text()),
                            .Rsv_pessoas = 1,
                            .Rsv_cliente = client_name.text(),
                            .Rsv_telefone = phone.text()};
         row.Rsv_diaf = StrIsBlank(end_date.text()) ? row.Rsv_diai : end_date.GetDate();
         row.Rsv_horaf =
-            StrIsBlank(end_hour.text()) ? row.Rsv_horai : ReadReservationTime(end_hour.text());
+            StrIsBlank(end_hour.text()) ? row.Rsv_horai : ReadHourAndMinute(end_hour.text());
         row.Rsv_codigo = -1;
         if (!ValidateReservation(row)) break;
         row.Rsv_codigo = gtrlrsv.NewKey();
@@ -178,8 +178,8 @@ void ReservationListScreen() {
   bool filtered = false;
   const auto refill = [&](std::optional<int> select) {
     FillReservationList(list, filtered, filter_from.GetDate(), filter_to.GetDate(),
-                        ReadReservationTime(filter_start.text()),
-                        ReadReservationTime(filter_end.text()));
+                        ReadHourAndMinute(filter_start.text()),
+                        ReadHourAndMinute(filter_end.text()));
     if (select) list.SelectCode(static_cast<CommandCode>(*select) * 16 + 11);
     load();
   };

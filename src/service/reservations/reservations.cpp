@@ -61,6 +61,18 @@ int ReadReservationTime(std::string_view text) {
   return seconds >= 0 && seconds <= kSecondsPerDay ? seconds : 0;
 }
 
+int ReadHourAndMinute(std::string_view text) {
+  const std::string trimmed = StrTrim(text);
+  const bool digits_only =
+      !trimmed.empty() && trimmed.find_first_not_of("0123456789") == std::string::npos;
+  // "2030" on the number pad is 20:30.
+  if (digits_only && trimmed.size() > 2) {
+    return ReadReservationTime(trimmed.substr(0, trimmed.size() - 2) + ":" +
+                               trimmed.substr(trimmed.size() - 2));
+  }
+  return ReadReservationTime(trimmed);
+}
+
 void FillReservationList(Lista& list, bool filter, DayNumber first_day, DayNumber last_day,
                          int start_time, int end_time) {
   list.Clear();

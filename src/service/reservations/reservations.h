@@ -25,6 +25,8 @@ bool TablesExist(std::string_view set_text);
 // a time beyond the day, read 0.
 std::string ReservationTimeText(int seconds);
 int ReadReservationTime(std::string_view text);
+// Hours and minutes as typed: "20:30", "20", or "2030".
+int ReadHourAndMinute(std::string_view text);
 
 // Empties the list and adds every reservation, or with `filter` those that meet the days and the
 // hours, sorted by first day: "%s\t%s" of the first day and the client, code number x 16 + 11.
