@@ -155,6 +155,20 @@ const Screenshot kOpenTables("open-tables", [] {
 const Screenshot kTableDetail("table-detail", [] {
   AddRestaurant();
   Mesa& table = *FindMesa(8);
+  const struct {
+    int code;
+    const char* name;
+    double quantity;
+    double price;
+  } ordered[] = {{101, "Soup", 2, 3.50}, {201, "Grilled cod", 2, 16.50}, {202, "Steak", 4, 18.00},
+                 {301, "Red wine", 2, 14.00}, {302, "Water", 3, 1.00}};
+  for (const auto& item : ordered) {
+    gtrlmart.Insert({.code = item.code, .order_code = item.code, .short_name = item.name,
+                     .price1 = item.price});
+    LinhaDetalhe line = LinhaDetalhe::CreateForProduct(item.code, item.quantity, item.price, kWaiter);
+    line.operation_time = "20:15";
+    table.lines.lines.push_back(line);
+  }
   table.state.day_total = 312.40;
   table.state.day_people = 14;
   table.state.day_seconds = 3 * 3600 + 25 * 60;

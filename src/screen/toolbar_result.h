@@ -32,3 +32,8 @@ void PressToolbarButton(ToolbarChoice choice);
 
 // An exitable window that gets no input for this long is left with kEscape; 0 is never.
 inline Ticks InactivityTimeout = 0;
+
+// Goes back to the login, unless a mode or the end was chosen meanwhile.
+inline void RequestEscape() {
+  if (!ExitRequested()) ToolbarResult = ToolbarChoice::kEscape;
+}

@@ -88,7 +88,7 @@ std::optional<Chooser> StartChoice(int employee_code, std::string_view terminal_
     chooser.row = gtrlmemp.FindByKey(employee_code);
     if (!chooser.row) {
       ShowErrorDialog(ErrorType::kInternal, "Unknown employee");
-      ToolbarResult = ToolbarChoice::kEscape;
+      RequestEscape();
       return std::nullopt;
     }
   }
@@ -143,7 +143,7 @@ std::optional<int> ChoiceWithoutWindow(const Chooser& chooser, const std::vector
   const int count = CountTables(runs);
   if (count == 0) {
     if (self_consumption_offered) return ChooseSelfConsumptionTable(*chooser.row);
-    ToolbarResult = ToolbarChoice::kEscape;
+    RequestEscape();
     return 0;
   }
   if (auto_pick == nullptr) return std::nullopt;

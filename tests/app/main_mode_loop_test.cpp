@@ -27,14 +27,13 @@ class ModeLoop : public testing::Test {
   TemporarySite site;
 };
 
-TEST_F(ModeLoop, TypedCodeLogsInAndAMissingModeSaysSo) {
+TEST_F(ModeLoop, TypedCodeLogsInAndBackReturnsToTheLogin) {
   Operator waiter([] { MainModeLoop(); });
   EXPECT_EQ(waiter.Title(), "Login");
   EXPECT_TRUE(waiter.Shows("Tables: type your code or pass your card"));
   waiter.Press("1").Press("2").PressKey(key::kEnter);
-  EXPECT_EQ(waiter.Title(), "Warning");
-  EXPECT_TRUE(waiter.Shows("Not available"));
-  waiter.Press("OK");
+  EXPECT_EQ(waiter.Title(), "Tables");
+  waiter.Press("Back");
   EXPECT_EQ(waiter.Title(), "Login");
   waiter.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });
   EXPECT_TRUE(waiter.Finished());
@@ -45,8 +44,8 @@ TEST_F(ModeLoop, KeyboardAloneLogsInWithEitherRowOfDigits) {
   waiter.PressKey(2, '1').PressKey(79, '1').PressKey(key::kBackspace).PressKey(80, '2');
   EXPECT_TRUE(waiter.Shows("**"));
   waiter.PressKey(key::kEnter);
-  EXPECT_TRUE(waiter.Shows("Not available"));
-  waiter.PressKey(key::kEnter);
+  EXPECT_EQ(waiter.Title(), "Tables");
+  waiter.PressKey(key::kEscape);
   // Escape clears what was typed, and Enter on nothing does nothing.
   waiter.PressKey(2, '1').PressKey(key::kEscape).PressKey(key::kEnter);
   EXPECT_EQ(waiter.Title(), "Login");

@@ -55,9 +55,9 @@ TEST_F(StarterSite, TypingOneLogsTheManagerInAndAWaiterMayNotOpenTheFiles) {
   Operator waiter([] { MainModeLoop(); });
   waiter.Press("1").Press("Enter");
   // The table map is the mode that the manager asked for.
-  EXPECT_TRUE(waiter.Shows("Not available")) << waiter.Sees();
+  EXPECT_EQ(waiter.Title(), "Tables") << waiter.Sees();
   waiter.Do([] { EXPECT_EQ(CurrentEmployee(), 1); });
-  waiter.Press("OK");
+  waiter.PressKey(key::kEscape);
   EXPECT_EQ(CurrentEmployee(), kNoEmployee);
 
   waiter.Press("Files").Press("2").Press("Enter");
@@ -108,19 +108,19 @@ TEST_F(StarterSite, AModeMayAskThePinUnlessACardWasRead) {
   EXPECT_TRUE(waiter.Shows("Invalid password"));
   waiter.Press("OK");
   waiter.Press("1").Press("Enter").Type("0").PressKey(key::kEnter);
-  EXPECT_TRUE(waiter.Shows("Not available"));
-  waiter.Press("OK");
+  EXPECT_EQ(waiter.Title(), "Tables");
+  waiter.PressKey(key::kEscape);
   waiter.Press("1").Press("Enter").PressKey(key::kEscape).PressKey(key::kEscape);
   EXPECT_TRUE(waiter.Shows("Tables: type your code or pass your card"));
 
   waiter.Do([] { DeliverCardRead(";8801?", CardKind::kMagnetic); });
-  EXPECT_TRUE(waiter.Shows("Not available"));
+  EXPECT_EQ(waiter.Title(), "Tables");
   waiter.Do([] {
     EXPECT_EQ(CurrentEmployee(), 1);
     EXPECT_TRUE(EmployeeIdentityConfirmed);
     EXPECT_EQ(InactivityTimeout, 30 * kTicksPerSecond);
   });
-  waiter.Press("OK");
+  waiter.PressKey(key::kEscape);
   EXPECT_EQ(InactivityTimeout, 0);
   EndProgram(waiter);
 }
@@ -128,10 +128,11 @@ TEST_F(StarterSite, AModeMayAskThePinUnlessACardWasRead) {
 TEST_F(StarterSite, AModeThatAsksNobodyOpensAtOnce) {
   ASSERT_TRUE(SetTerminalConfigInt("OPC1", 1));
   Operator waiter([] { MainModeLoop(); });
-  EXPECT_TRUE(waiter.Shows("Not available"));
+  // Nobody may see the tables of nobody: the table map says so, and opens again.
+  EXPECT_TRUE(waiter.Shows("Unknown employee"));
   waiter.Do([] { EXPECT_EQ(CurrentEmployee(), kNoEmployee); });
   waiter.Press("OK");
-  EXPECT_TRUE(waiter.Shows("Not available"));
+  EXPECT_TRUE(waiter.Shows("Unknown employee"));
   waiter.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); }).Press("OK");
   EXPECT_TRUE(waiter.Finished());
 }

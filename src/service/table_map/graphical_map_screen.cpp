@@ -42,10 +42,12 @@ void DrawTableMarks(gtrl_bitmap& bitmap, PixelRect drawn, int map_area) {
     int y = static_cast<int>(place.y * drawn.height / kMapScale) + drawn.y;
     y = std::max(std::min(y, drawn.y + drawn.height - cell_h - 3), drawn.y + cell_h + 3);
     bitmap.ShadeRect({x - cell_w, y - cell_h, 7 * cell_w, 2 * cell_h}, -160);
-    bitmap.FillEllipse({x - 1, y - 1}, 4, 4, Ink(172));
-    bitmap.FillEllipse({x + 1, y + 1}, 4, 4, Ink(43));
-    bitmap.FillEllipse({x, y}, 4, 4, Ink(table->StateColour()));
-    bitmap.DrawText({x + 4 + cell_w / 2, y}, FontSize::kSmall, colour::kWhite, Align::kLeft,
+    // The radii are those of a 640 x 480 screen, grown with the cells.
+    const int radius = ScaleX(4);
+    bitmap.FillEllipse({x - 1, y - 1}, radius, radius, Ink(172));
+    bitmap.FillEllipse({x + 1, y + 1}, radius, radius, Ink(43));
+    bitmap.FillEllipse({x, y}, radius, radius, Ink(table->StateColour()));
+    bitmap.DrawText({x + radius + cell_w / 2, y}, FontSize::kSmall, colour::kWhite, Align::kLeft,
                     table->DisplayName(true));
     if (table->is_open() && table->total() > 0) {
       bitmap.DrawTextShadow({x + 6 * cell_w, y}, FontSize::kSmall, Align::kRight,

@@ -20,8 +20,9 @@ constexpr std::string_view kNoPicture = "(None)";
 constexpr std::size_t kPendingPoints = 10;
 
 void DrawPoint(gtrl_bitmap& bitmap, PixelPoint centre, Colour fill) {
-  bitmap.FillEllipse(centre, 4, 4, Ink(colour::kWhite));
-  bitmap.FillEllipse(centre, 3, 3, Ink(fill));
+  // The radii are those of a 640 x 480 screen, grown with the cells.
+  bitmap.FillEllipse(centre, ScaleX(4), ScaleX(4), Ink(colour::kWhite));
+  bitmap.FillEllipse(centre, ScaleX(3), ScaleX(3), Ink(fill));
 }
 
 void FillAreaList(Lista& list) {

@@ -38,7 +38,7 @@ std::optional<std::optional<Set>> VisibleTables(int employee_code) {
   const auto employee = gtrlmemp.FindByKey(employee_code);
   if (!employee) {
     ShowErrorDialog(ErrorType::kInternal, "Unknown employee");
-    ToolbarResult = ToolbarChoice::kEscape;
+    RequestEscape();
     return std::nullopt;
   }
   return Set(employee->table_group);
