@@ -58,7 +58,7 @@ void AddRestaurant() {
   SetSessionEmployee(kWaiter, false);
   Open(3, 42.50, 2);
   Open(5, 18.20, 4, true, 80);
-  Open(8, 126.00, 6, false, 95);
+  Open(8, 143.00, 6, false, 95);
   Open(12, 7.80, 1);
   Open(41, 3.20, 1, true, 10);
   Open(63, 55.40, 3, false, 50);

@@ -13,9 +13,11 @@ double AskProductPrice(double start_price, int area_code, const ProductRow& prod
   const bool add_tax = area && area->mloc_autf.Has(AreaOption::kVatNotIncluded);
 
   Window window({25, 20, 14, 4}, "Price");
+  // The caption beside the field titles its entry dialog.
   TextBox& price = window.Add<TextBox>(
-      CellSpan{0, 0, 14}, "",
-      TextBoxOptions{.format = FieldFormat::kAmount, .max_length = 10, .decimals = 3});
+      CellSpan{0, 0, 14}, "Price",
+      TextBoxOptions{
+          .format = FieldFormat::kAmount, .max_length = 10, .caption_width = 5, .decimals = 3});
   price.SetNumber(add_tax ? 0 : start_price, 3);
   window.show();
   if (!price.Edit()) return -1;

@@ -119,6 +119,7 @@ void ReservationListScreen() {
     kList = 6,
     kTables = 7,
     kFilter = 8,
+    kDetail = 9,
   };
   EditSession edit(gtrlrsv);
   Window window({2, 2, 58, 50}, "Reservations");
@@ -138,19 +139,24 @@ void ReservationListScreen() {
   filter_from.SetDate(GetLogicDate());
   filter_to.SetDate(GetLogicDate());
 
-  TextBox& start_date = window.Add<TextBox>(CellSpan{27, 16, 14}, "Start Date",
-                                            TextBoxOptions{.format = FieldFormat::kDate});
-  TextBox& start_hour = window.Add<TextBox>(CellSpan{42, 16, 14}, "Start Hour");
-  TextBox& end_date = window.Add<TextBox>(CellSpan{27, 22, 14}, "End Date",
-                                          TextBoxOptions{.format = FieldFormat::kDate});
-  TextBox& end_hour = window.Add<TextBox>(CellSpan{42, 22, 14}, "End Hour");
-  TextBox& client =
-      window.Add<TextBox>(CellSpan{27, 28, 29}, "Client", TextBoxOptions{.max_length = 40});
-  TextBox& phone =
-      window.Add<TextBox>(CellSpan{27, 34, 18}, "Phone Number", TextBoxOptions{.max_length = 20});
-  TextBox& persons =
-      window.Add<TextBox>(CellSpan{46, 34, 10}, "# persons",
-                          TextBoxOptions{.format = FieldFormat::kInteger, .max_length = 4});
+  // Each detail box answers, so that its change goes back into the row at once.
+  TextBox& start_date =
+      window.Add<TextBox>(CellSpan{27, 16, 14}, "Start Date",
+                          TextBoxOptions{.format = FieldFormat::kDate, .code = kDetail});
+  TextBox& start_hour =
+      window.Add<TextBox>(CellSpan{42, 16, 14}, "Start Hour", TextBoxOptions{.code = kDetail});
+  TextBox& end_date =
+      window.Add<TextBox>(CellSpan{27, 22, 14}, "End Date",
+                          TextBoxOptions{.format = FieldFormat::kDate, .code = kDetail});
+  TextBox& end_hour =
+      window.Add<TextBox>(CellSpan{42, 22, 14}, "End Hour", TextBoxOptions{.code = kDetail});
+  TextBox& client = window.Add<TextBox>(CellSpan{27, 28, 29}, "Client",
+                                        TextBoxOptions{.code = kDetail, .max_length = 40});
+  TextBox& phone = window.Add<TextBox>(CellSpan{27, 34, 18}, "Phone Number",
+                                       TextBoxOptions{.code = kDetail, .max_length = 20});
+  TextBox& persons = window.Add<TextBox>(
+      CellSpan{46, 34, 10}, "# persons",
+      TextBoxOptions{.format = FieldFormat::kInteger, .code = kDetail, .max_length = 4});
   TextBox& tables = window.Add<TextBox>(CellSpan{27, 40, 29}, "Tables\achair",
                                         TextBoxOptions{.code = kTables, .max_length = 40});
   window.Add<Botao>(CellRect{27, 46, 14, 4}, "New", kNew, ButtonFace{Icon::kNew});

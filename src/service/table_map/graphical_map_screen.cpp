@@ -104,9 +104,9 @@ int GraphicalTableSelection() {
     area_buttons[index] = &window.Add<Botao>(place, "", kNoCommand);
   }
   window.Add<Botao>(portrait ? CellRect{1, 57, 8, 5} : CellRect{1, 1, 10, 5}, "", kPreviousAreas,
-                    ButtonFace{Icon::kUp});
+                    ButtonFace{portrait ? Icon::kLeft : Icon::kUp});
   window.Add<Botao>(portrait ? CellRect{49, 57, 8, 5} : CellRect{1, 42, 10, 5}, "", kNextAreas,
-                    ButtonFace{Icon::kDown});
+                    ButtonFace{portrait ? Icon::kRight : Icon::kDown});
   window.Add<Botao>(portrait ? CellRect{49, 64, 8, 5} : CellRect{1, 49, 10, 6}, "Button\\Selection",
                     kButtonSelection);
 
