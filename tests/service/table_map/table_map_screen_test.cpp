@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core/set.h"
+#include "printing/print_job.h"
 #include "screen/widgets/botao.h"
 #include "screen/widgets/lista.h"
 #include "screen/widgets/text_box.h"
@@ -175,6 +176,26 @@ TEST_F(TableMap, TotalsAddOpenTablesOnHoldAndTheDaysReceipts) {
   EXPECT_EQ(all.tables_on_hold, 2);
   EXPECT_EQ(all.receipts, 2);
   EXPECT_NEAR(all.receipts_with_tax, 16.30, 1e-9);
+}
+
+TEST_F(TableMap, ATotalsSectionPrintsReceiptsOnHoldAndTheirSums) {
+  TableTotals totals;
+  totals.receipts = 3;
+  totals.tables_on_hold = 2;
+  totals.people_of_receipts = 7;
+  totals.people_on_hold = 4;
+  totals.receipts_with_tax = 61.5;
+  totals.on_hold_with_tax = 12.3;
+  totals.receipts_without_tax = 50;
+  totals.on_hold_without_tax = 10;
+  PrintJob job;
+  PrintTotalsSection(job, "Terrace", totals);
+  EXPECT_THAT(job.TextLines(),
+              testing::IsSupersetOf({std::string("               receipt  on hold    total"),
+                                     std::string("Tables               3        2        5"),
+                                     std::string("Clients              7        4       11"),
+                                     std::string("Total w\\oVAT     50.00    10.00    60.00"),
+                                     std::string("Total w\\VAT      61.50    12.30    73.80")}));
 }
 
 TEST_F(TableMap, TheBlacklistMarksRangesAndStoresOnlyOnOk) {
