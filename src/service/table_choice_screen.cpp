@@ -315,6 +315,7 @@ int ChooseTableByNumberGrid(int employee_code, bool destination, int* auto_pick,
         if (const int typed = AskTableNumber(employee_code)) candidate = typed;
         break;
       case kSelfConsumption:
+        if (!chooser->row) break;
         if (const int own = ChooseSelfConsumptionTable(*chooser->row)) candidate = own;
         break;
       case kMultiClose: MultipleCloseScreen(employee_code); break;
@@ -367,7 +368,7 @@ int ChooseDestinationTableByCard(int employee_code, bool refuse_self_consumption
     ClearCardRead();
     const CommandCode pressed = window.Run({.exitable = true, .pass = PassMode::kUnboundKeys});
     std::optional<int> candidate;
-    if (pressed == kOwnTable) {
+    if (pressed == kOwnTable && chooser->row) {
       if (const int table = ChooseSelfConsumptionTable(*chooser->row)) candidate = table;
     } else if (pressed == kNoCommand && !ExitRequested()) {
       candidate = TableFromCard(*chooser, client_code);
