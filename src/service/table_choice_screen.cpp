@@ -190,13 +190,13 @@ bool AnyDeliveryArea() {
   return false;
 }
 
-struct SideButtonSpec {
+struct SideButtonEntry {
   SideButton code;
   const char* caption;
 };
 
-std::vector<SideButtonSpec> SideButtons(const Chooser& chooser, bool destination) {
-  std::vector<SideButtonSpec> shown;
+std::vector<SideButtonEntry> SideButtons(const Chooser& chooser, bool destination) {
+  std::vector<SideButtonEntry> shown;
   if (!destination && chooser.OffersSelfConsumption()) {
     shown.push_back({kSelfConsumption, "Self\\Consumption"});
   }
@@ -226,10 +226,10 @@ int ChooseTableByNumberGrid(int employee_code, bool destination, int* auto_pick,
   const std::optional<Chooser> chooser =
       StartChoice(employee_code, GetTerminalConfigText("LIMMES", "1:999999"));
   if (!chooser) return 0;
-  const std::vector<SideButtonSpec> sides = SideButtons(*chooser, destination);
+  const std::vector<SideButtonEntry> sides = SideButtons(*chooser, destination);
   const bool self_consumption_offered =
       std::any_of(sides.begin(), sides.end(),
-                  [](const SideButtonSpec& side) { return side.code == kSelfConsumption; });
+                  [](const SideButtonEntry& side) { return side.code == kSelfConsumption; });
 
   const std::vector<TableRun> runs = SelectableRuns(*chooser, destination);
   if (const auto at_once =
