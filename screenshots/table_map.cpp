@@ -43,6 +43,7 @@ void Open(int number, double total, int people, bool subtotal = false, int minut
 }
 
 void AddRestaurant() {
+  gtrldata.Insert({.data = GetNowSplit().day});
   gtrltloc.Insert({.code = 1, .description = "Dining room", .tables = "1:30", .price_type = 1});
   gtrltloc.Insert({.code = 2, .description = "Bar", .tables = "40:49", .price_type = 1});
   gtrltloc.Insert({.code = kTerrace, .description = "Terrace", .tables = "60:71", .price_type = 1});
