@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "screen/card_read.h"
+#include "service/customer_display.h"
 #include "service/product_price_dialog.h"
 #include "service/table_choice_screen.h"
 #include "service/tables/request_employee.h"
@@ -114,6 +115,24 @@ TEST_F(TableOperations, SelfConsumptionTablesOfOthersNeedTheirOptionAndAClockIn)
   waiter.Choose("Rui").Press("OK");
   EXPECT_TRUE(waiter.Finished());
   EXPECT_EQ(chosen, 9002);
+}
+
+TEST_F(TableOperations, TheCustomerDisplayShowsTheTablesLinesAndTheOpenTablesTotal) {
+  EXPECT_TRUE(gtrlmart.Insert({.code = 70, .order_code = 70, .short_name = "Coffee"}));
+  Mesa& open = Open(3, kWaiter, 4.00);
+  open.lines.lines.push_back(LinhaDetalhe::CreateForProduct(70, 2, 2.00, kWaiter));
+  Mesa& closed = *FindMesa(4);
+  closed.opening.total = 9;  // Shown after its close; a closed table counts nothing.
+  closed.lines.lines.push_back(LinhaDetalhe::CreateForProduct(70, 1, 2.00, kWaiter));
+  ListaDetalhe extra;
+  extra.AppendAndRecompute(LinhaDetalhe::CreateForProduct(70, 1, 1.50, kWaiter));
+  const Mesa* tables[] = {&open, &closed};
+  ShowTablesOnCustomerDisplay(tables, &extra, true, false);
+  EXPECT_EQ(CustomerDisplay().items.size(), 3u);
+  EXPECT_DOUBLE_EQ(CustomerDisplay().total, 5.50);
+  open.ShowOnCustomerDisplay(nullptr, false, true);  // The total stays.
+  EXPECT_EQ(CustomerDisplay().items.size(), 1u);
+  EXPECT_DOUBLE_EQ(CustomerDisplay().total, 5.50);
 }
 
 TEST_F(TableOperations, TheCardWindowTakesTheClientsTable) {
