@@ -14,6 +14,7 @@
 #include "screen/screen_saver.h"
 #include "screen/splash.h"
 #include "screen/theme.h"
+#include "service/request_screen.h"
 #include "tabledb/config_keys.h"
 
 namespace {
@@ -47,6 +48,7 @@ void StartGraphics() {
     ShutdownIfRequested();
   });
   LoadThemeColours();
+  SetRequestScreenOpenTest(RequestScreenIsOpen);
   OpenHostScreen(setup);
   ShowSplash();
   // A removed key leaves its last value in force until the program restarts.

@@ -4,6 +4,7 @@
 // of the products it plans itself.
 
 #include <optional>
+#include <vector>
 
 class ListaDetalhe;
 
@@ -17,3 +18,7 @@ int PlanningNow();
 // How long a planned product keeps after it is made, in seconds; none for a product that is not
 // planned.
 std::optional<int> PlannedProductExpiry(int product_code);
+
+// The families and the products that the request screen shows on the production-buffer table.
+std::vector<int> ProdPlanBufferFamilyList(int parent, int level);
+std::vector<int> ProdPlanBufferProductList(int family);

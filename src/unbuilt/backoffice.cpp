@@ -70,3 +70,21 @@ std::vector<std::string> BuildSystemInfoText() { return {}; }
 
 // Without the maintenance visits' screen there is no visit to end, and no document to print.
 void EndMaintenanceVisit() {}
+
+// Without bookings no product is a booking product and there is nothing to record; without the
+// tab editor no tab is named; without caller identification no call is pending.
+
+#include "backoffice/bookings/daily_reservations.h"
+#include "backoffice/site/caller_id.h"
+#include "backoffice/site/table_names_editor.h"
+
+bool IsBookingProduct(int) { return false; }
+int ResolveReservationClient(int, const ListaDetalhe&, int&) { return 0; }
+double HandleReservationProduct(int, double&, ListaDetalhe&, int&, const Mesa&, int) { return 0; }
+bool RecordDailyReservation(const ListaDetalhe&, int&) { return false; }
+int TableNamesEditor(const Mesa&, int) {
+  ShowWarningDialog("Not available");
+  return 0;
+}
+bool IsPendingPhoneNumberValid() { return false; }
+void ClearPendingPhoneNumber() {}

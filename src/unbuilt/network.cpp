@@ -15,3 +15,14 @@ void RegisterMessageTableCallback() {}
 // printed.
 void DeliveryDistributeScreen(int) { ShowWarningDialog("Not available"); }
 void PrintOpenTablesReport(int) {}
+
+// Without home delivery no client is chosen for a delivery, none is another site's, and the
+// screen stays on its table.
+
+std::optional<int> DeliveryOrderForTable(Mesa&) {
+  ShowWarningDialog("Not available");
+  return std::nullopt;
+}
+bool IsRemoteDeliveryClient(int) { return false; }
+void SendDeliveryRequestRemotely(Mesa&, const ListaDetalhe&, int, int) {}
+int PickFreeTableOfArea(int table_number) { return table_number; }

@@ -15,6 +15,8 @@ void ProductionManagerScreen() { ShowWarningDialog("Not available"); }
 void ProductionHandleClientRequest(ListaDetalhe&, int, int) {}
 int PlanningNow() { return 0; }
 std::optional<int> PlannedProductExpiry(int) { return std::nullopt; }
+std::vector<int> ProdPlanBufferFamilyList(int, int) { return {}; }
+std::vector<int> ProdPlanBufferProductList(int) { return {}; }
 
 // Without the document configuration screen the layouts stay as the site's files have them.
 

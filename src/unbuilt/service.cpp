@@ -3,14 +3,14 @@
 
 #include "core/format.h"
 #include "screen/message_dialog.h"
+#include "service/closing/close_checks.h"
 #include "service/closing/multiple_close_screen.h"
-#include "service/request_screen.h"
-#include "service/table_choice.h"
+#include "service/keyboard_request_screen.h"
+#include "service/table_moves_screen.h"
 #include "service/tables/mesa.h"
 #include "service/video_window.h"
 
-void RequestsMode() { ShowWarningDialog("Not available"); }
-int RunRequestScreen(int, int, int, const ListaDetalhe*, bool) { return 0; }
+void KeyboardRequestScreen() { ShowWarningDialog("Not available"); }
 
 // No video window: the graphical customer display shows its content nowhere.
 void ShowDisplayContentWindow() {}
@@ -36,3 +36,22 @@ void Mesa::PrintSubtotal(int, bool, int) {}
 std::optional<std::string> ComposeUidCode(const UidFields&, std::string_view) {
   return std::nullopt;
 }
+
+// Without the screens that move lines, none of them opens.
+void TransferTableScreen(Mesa&, int) { ShowWarningDialog("Not available"); }
+void CancelLinesScreen(Mesa&, int) { ShowWarningDialog("Not available"); }
+void SelectiveSubtotalScreen(Mesa&, int) { ShowWarningDialog("Not available"); }
+void OfferScreen(Mesa&, int) { ShowWarningDialog("Not available"); }
+
+// Without the payment rules there is no invoice minimum, no refund can be checked against its
+// purchase, and no fiscal data is taken, so nothing that needs them is closed.
+bool MinimumInvoiceReached(double, int) { return false; }
+int CheckRefundAgainstPurchase(const Mesa& table, const ListaDetalhe&, RefundPurchase&) {
+  if (!table.AreaFlags2().Has(AreaOption2::kRefund)) return 0;
+  ShowWarningDialog("Not available");
+  return -1;
+}
+bool AskFiscalDataForClose(Mesa&, FechoMesa&) { return false; }
+
+// Without client discounts the lines keep their prices.
+void Mesa::ApplyClientDiscounts(int) {}

@@ -90,8 +90,8 @@ TEST_F(StarterSite, RequestsAreForTheClockedInOnly) {
   waiter.Press("OK");
   waiter.Do([] { gtrlses.Insert({.codigo = 2, .numero = 1}); });
   waiter.Press("2").Press("Enter");
-  EXPECT_TRUE(waiter.Shows("Not available"));
-  waiter.Press("OK");
+  // Admitted: the requests mode goes on to choosing a table.
+  EXPECT_FALSE(waiter.Shows("Must clock-in to make requests."));
   EndProgram(waiter);
 }
 

@@ -464,6 +464,9 @@ TEST_F(ProductButtons, CaptionRequestCodeColourAndPicture) {
   EXPECT_EQ(button.caption(), "Green\\soup");
   EXPECT_EQ(button.image(), ProductPictures().Find("Soup"));
   EXPECT_NE(button.image(), nullptr);
+  soup.button_color = 0;
+  SetProductButtonFace(button, soup, false);
+  EXPECT_EQ(button.face().colour, colour::kDefault);
 }
 
 TEST_F(ProductButtons, ThePictureIsChosenByName) {

@@ -41,6 +41,8 @@ void SetProductButtonFace(Botao& button, const ProductRow& product, bool show_re
     caption.resize(std::min(caption.size(), kCaptionLength));
   }
   button.SetImage(ProductPictures().Find(name.picture));
-  button.SetColour({Icon::kNone, product.button_color});
+  // The catalogue stores 0 for a product that was given no colour: it keeps the theme's.
+  button.SetColour(
+      {Icon::kNone, product.button_color == 0 ? colour::kDefault : product.button_color});
   button.SetCaption(caption);
 }

@@ -113,6 +113,7 @@ struct Mesa {
   // Shows the table's lines, and the extra lines, on the customer display.
   void ShowOnCustomerDisplay(const ListaDetalhe* extra_lines, bool clear_totals,
                              bool keep_total) const;
+
   bool EmployeeMayAccess(int employee_code) const;
 
   // Adds this closed part to its table's day statistics: its own, or for a detached part those of
@@ -197,6 +198,8 @@ struct Mesa {
   // closed.
   double CloseWithPayment(const EmployeeRow& employee, bool already_locked, bool* cancelled,
                           double* change = nullptr);
+  // Gives the table's lines the client's discounts (service/closing).
+  void ApplyClientDiscounts(int client_code);
   // Prints the table's sub-total on the area's printer.
   void PrintSubtotal(int employee_code, bool skip_loyalty, int origin);
 };

@@ -1,0 +1,5 @@
+#pragma once
+
+// The number of a call that the caller identification took and nobody has answered yet.
+bool IsPendingPhoneNumberValid();
+void ClearPendingPhoneNumber();

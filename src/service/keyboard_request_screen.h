@@ -1,0 +1,4 @@
+#pragma once
+
+// Requests taken with the keyboard alone, for terminals without a touch screen.
+void KeyboardRequestScreen();

@@ -1,0 +1,93 @@
+// The order of the waiter's first evening on a site as scripts/new-site makes it.
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/site_network.h"
+#include "core/money.h"
+#include "core/settings.h"
+#include "devices/device_config.h"
+#include "devices/device_drivers.h"
+#include "printing/print_templates.h"
+#include "screen/toolbar_result.h"
+#include "service/request_screen.h"
+#include "service/tables/mesa.h"
+#include "service/tables/table_image.h"
+#include "support/free_net.h"
+#include "support/operator.h"
+#include "support/paths.h"
+#include "support/temporary_site.h"
+#include "support/test_clock.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/open_tables.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+constexpr int kRui = 2;
+
+class StarterRestaurant : public testing::Test {
+ protected:
+  StarterRestaurant() : previous_folder_(std::filesystem::current_path()) {
+    const std::string site = (folder_.path() / "site").string();
+    const std::string command = SourceFolder() + "/scripts/new-site " + site + " >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::filesystem::current_path(site);
+    POSTO = kServerTerminal;
+    NetworkNumber = FreeNetNumber();
+    EXPECT_TRUE(OpenDictionaryTables());
+    LoadPrintTemplateFile();
+    EXPECT_TRUE(LoadDeviceConfig());
+    JoinTerminalNetwork();
+    BuildTableListAtStartup();
+    EXPECT_TRUE(gtrlses.InsertOrUpdate({.codigo = kRui, .numero = 1}));
+  }
+  ~StarterRestaurant() override {
+    CloseDeviceDrivers();
+    ClearTableList();
+    std::filesystem::current_path(previous_folder_);
+  }
+
+  TemporaryFolder folder_;
+  std::filesystem::path previous_folder_;
+  TestClock clock_;
+};
+
+TEST_F(StarterRestaurant, TwoDishesWithAnAddOnAMenuAndADrinkReachTableFive) {
+  Operator waiter([] {
+    ClearExitRequest();
+    RunRequestScreen(5, kRui, 999999, nullptr, false);
+  });
+  waiter.Press("Main courses").Press("Meat").Press("Steak");
+  waiter.Press("Fish").Press("Sea bass");
+  // An add-on goes under the line that is selected: the sea bass.
+  waiter.Press("Extras").Press("Chips");
+  waiter.Press("Menus").Press("Day menu");
+  waiter.Press("Green broth").Press("Cod w/ cream").Press("Water 0.5").Press("Espresso");
+  waiter.Press("Drinks").Press("Soft drinks").Press("Cola");
+  waiter.Press("Request");
+
+  const Mesa& table = *FindMesa(5);
+  ASSERT_TRUE(table.is_open());
+  std::vector<std::string> ordered;
+  for (const LinhaDetalhe& line : table.lines.lines) ordered.push_back(line.description);
+  EXPECT_THAT(ordered, ElementsAre("Steak", "Sea bass", "Day menu", "Cola"));
+  ASSERT_EQ(table.lines.lines[1].addons.size(), 1u);
+  EXPECT_GT(table.total(), 16.50 + 15.50 + 2.20);
+  // A ticket for the kitchen and one for the bar wait in the spool.
+  int tickets = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("temp")) {
+    const std::string name = entry.path().filename().string();
+    tickets += name.starts_with("i02") || name.starts_with("i03");
+  }
+  EXPECT_GE(tickets, 2);
+  // The table's total shows beside its lines.
+  EXPECT_TRUE(waiter.Shows(FormatShownMoney(table.total())));
+  waiter.Do([] { PressToolbarButton(ToolbarChoice::kEscape); });
+  EXPECT_TRUE(waiter.Finished());
+}
+
+}  // namespace
