@@ -6,6 +6,7 @@
 #include "backoffice/site/caller_id.h"
 #include "backoffice/site/table_names_editor.h"
 #include "core/format.h"
+#include "core/log.h"
 #include "core/money.h"
 #include "core/settings.h"
 #include "core/translation.h"
@@ -377,7 +378,11 @@ void MakeRequest(RequestScreen& screen) {
     const RequestResult result = table->AddRequestRedirect(
         s.lines, s.employee_code, 0, s.origin, std::max(0, s.clients), s.first_request_done);
     s.first_request_done = true;
-    if (result == RequestResult::kOk) requested.RankAssociations();
+    if (result == RequestResult::kOk) {
+      requested.RankAssociations();
+      LogMessage(LogClass::kFlow, 1, "request on table %d: %d lines, %s", table->number(),
+                 requested.size(), FormatMoney(table->total()));
+    }
     if (result != RequestResult::kOk) {
       ShowErrorDialog(ErrorType::kAccess, RequestResultText(result));
     } else if (s.modes.booking && RecordDailyReservation(s.lines, s.client)) {
