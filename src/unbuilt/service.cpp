@@ -3,14 +3,17 @@
 
 #include "core/format.h"
 #include "screen/message_dialog.h"
+#include "service/closing/cancel_lines_screen.h"
 #include "service/closing/close_checks.h"
+#include "service/closing/invoice_minimum.h"
 #include "service/closing/multiple_close_screen.h"
-#include "service/keyboard_request_screen.h"
-#include "service/table_moves_screen.h"
+#include "service/closing/offer_screen.h"
+#include "service/closing/transfer_table_screen.h"
+#include "service/keyboard_requests_screen.h"
 #include "service/tables/mesa.h"
 #include "service/video_window.h"
 
-void KeyboardRequestScreen() { ShowWarningDialog("Not available"); }
+void KeyboardRequestsScreen(int) { ShowWarningDialog("Not available"); }
 
 // No video window: the graphical customer display shows its content nowhere.
 void ShowDisplayContentWindow() {}
@@ -38,7 +41,7 @@ std::optional<std::string> ComposeUidCode(const UidFields&, std::string_view) {
 }
 
 // Without the screens that move lines, none of them opens.
-void TransferTableScreen(Mesa&, int) { ShowWarningDialog("Not available"); }
+void TransferTableScreen(Mesa&, const EmployeeRow&) { ShowWarningDialog("Not available"); }
 void CancelLinesScreen(Mesa&, int) { ShowWarningDialog("Not available"); }
 void SelectiveSubtotalScreen(Mesa&, int) { ShowWarningDialog("Not available"); }
 void OfferScreen(Mesa&, int) { ShowWarningDialog("Not available"); }
@@ -46,7 +49,8 @@ void OfferScreen(Mesa&, int) { ShowWarningDialog("Not available"); }
 // Without the payment rules there is no invoice minimum, no refund can be checked against its
 // purchase, and no fiscal data is taken, so nothing that needs them is closed.
 bool MinimumInvoiceReached(double, int) { return false; }
-int CheckRefundAgainstPurchase(const Mesa& table, const ListaDetalhe&, RefundPurchase&) {
+int CheckRefundAgainstPurchase(const Mesa& table, const ListaDetalhe&, std::string&, std::string&,
+                               int&) {
   if (!table.AreaFlags2().Has(AreaOption2::kRefund)) return 0;
   ShowWarningDialog("Not available");
   return -1;

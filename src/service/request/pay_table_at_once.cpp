@@ -7,6 +7,7 @@
 #include "service/areas/area_options.h"
 #include "service/closing/close_checks.h"
 #include "service/closing/fecho_mesa.h"
+#include "service/closing/invoice_minimum.h"
 #include "service/customer_display.h"
 #include "service/tables/mesa.h"
 

@@ -26,7 +26,7 @@
 #include "service/areas/area_options.h"
 #include "service/closing/fecho_mesa.h"
 #include "service/customer_display.h"
-#include "service/keyboard_request_screen.h"
+#include "service/keyboard_requests_screen.h"
 #include "service/request/button_pages.h"
 #include "service/request/request_commands.h"
 #include "service/rights/access_rights.h"
@@ -390,7 +390,7 @@ int RunRequestScreen(int table_number, int employee_code, int client_code,
 
 void RequestsMode() {
   if (IsConfigOn("PEDTEC")) {
-    KeyboardRequestScreen();
+    KeyboardRequestsScreen(CurrentEmployee());
     return;
   }
   for (;;) {

@@ -24,12 +24,14 @@
 #include "screen/widgets/texto.h"
 #include "screen/window.h"
 #include "service/areas/area_options.h"
+#include "service/closing/cancel_lines_screen.h"
 #include "service/closing/close_checks.h"
+#include "service/closing/offer_screen.h"
+#include "service/closing/transfer_table_screen.h"
 #include "service/customer_display.h"
 #include "service/request/pay_table_at_once.h"
 #include "service/request/request_commands.h"
 #include "service/rights/access_rights.h"
-#include "service/table_moves_screen.h"
 #include "service/tables/mesa.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
@@ -183,7 +185,7 @@ void TransferOrTab(RequestScreen& screen, Mesa& table) {
     ShowErrorDialog(ErrorType::kAccess, "This table is blocked.");
     return;
   }
-  TransferTableScreen(table, s.employee_code);
+  TransferTableScreen(table, s.employee);
   ShowTableAndRequestOnDisplay(screen);
 }
 
@@ -331,11 +333,10 @@ void MakeRequest(RequestScreen& screen) {
   const bool has_lines = !s.lines.empty();
   if (!has_lines && !(s.modes.safe_take_away && !table->lines.empty())) return;
   if (s.modes.refund) {
-    RefundPurchase purchase;
-    if (CheckRefundAgainstPurchase(*table, s.lines, purchase) < 0) return;
-    s.refund_reference = purchase.reference;
-    s.refund_tax_number = purchase.tax_number;
-    s.refund_process = purchase.process;
+    if (CheckRefundAgainstPurchase(*table, s.lines, s.refund_reference, s.refund_tax_number,
+                                   s.refund_process) < 0) {
+      return;
+    }
     if ((table = s.table()) == nullptr) return;
   }
   if (s.modes.delivery && s.client != kNoRequestClient && IsRemoteDeliveryClient(s.client)) {
