@@ -309,8 +309,8 @@ RequestWidgets BuildRequestLayout(Window& window, const RequestState& state) {
   w.subtotal = &AddButton(window, kSubtotalPlace.For(m), "Sub-total", kSubtotal, 2303,
                           KeyFunction::kSubtotal);
   w.close = &AddButton(window, kClosePlace.For(m), "Close", kClose, 8191, KeyFunction::kBill);
-  for (Botao* button :
-       {w.request, w.delete_line, w.cancel, w.offer, w.transfer, w.subtotal, w.close, w.booking}) {
+  for (Botao* button : {w.request, w.delete_line, w.cancel, w.offer, w.transfer, w.subtotal,
+                        w.close, w.booking, w.toggle}) {
     button->SetFont(FontSize::kSmall);
   }
 
