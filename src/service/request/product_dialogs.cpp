@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kOkFace = 511;
 constexpr int kAddonsPerPage = 24;
 constexpr int kAddonColumns = 6;
 constexpr int kAssociatedShown = 10;
@@ -79,8 +78,8 @@ std::optional<ProductChoice> ProductByCodeDialog(int area) {
                                                          .max_length = 8,
                                                          .decimals = 3,
                                                          .text = "1"});
-  Botao& ok = window.Add<Botao>(CellRect{22, 7, 10, 6}, "OK", kOk, ButtonFace::FromValue(kOkFace),
-                                key::kEnter);
+  Botao& ok =
+      window.Add<Botao>(CellRect{22, 7, 10, 6}, "OK", kOk, ButtonFace{Icon::kOk}, key::kEnter);
   ok.Disable();
   if (IsAccessExcluded(ExcludedAccess::kSetQuantity, area, POSTO)) quantity.Disable();
 
@@ -125,7 +124,7 @@ std::optional<ProductChoice> ProductByCodeDialog(int area) {
 int QuantityFromWeightDialog(double unit_weight, double tare) {
   if (!IsNonZeroAmount(unit_weight)) return 1;
   Window window({20, 20, 23, 8}, "Quantity from Weight");
-  window.Add<Botao>(CellRect{12, 1, 10, 6}, "OK", 1, ButtonFace::FromValue(kOkFace), key::kEnter);
+  window.Add<Botao>(CellRect{12, 1, 10, 6}, "OK", 1, ButtonFace{Icon::kOk}, key::kEnter);
   TextBox& field =
       window.Add<TextBox>(CellSpan{1, 1, 10}, "Quantity",
                           TextBoxOptions{.format = FieldFormat::kInteger, .max_length = 8});
@@ -160,9 +159,9 @@ std::optional<int> ExtrasScreen(int product, int area) {
       std::max(1, static_cast<int>((addons.size() + kAddonsPerPage - 1) / kAddonsPerPage));
   Window window({1, 0, 61, 36}, "Extras");
   Botao& back =
-      window.Add<Botao>(CellRect{1, 1, 6, 6}, "", kBack, ButtonFace::FromValue(1279), key::kPageUp);
-  Botao& forward = window.Add<Botao>(CellRect{54, 1, 6, 6}, "", kForward,
-                                     ButtonFace::FromValue(1535), key::kPageDown);
+      window.Add<Botao>(CellRect{1, 1, 6, 6}, "", kBack, ButtonFace{Icon::kLeft}, key::kPageUp);
+  Botao& forward = window.Add<Botao>(CellRect{54, 1, 6, 6}, "", kForward, ButtonFace{Icon::kRight},
+                                     key::kPageDown);
   back.SetVisible(pages > 1);
   forward.SetVisible(pages > 1);
 
@@ -185,7 +184,7 @@ std::optional<int> ExtrasScreen(int product, int area) {
     const int row = i / kAddonColumns;
     const int column = i % kAddonColumns;
     grid.push_back(&window.Add<Botao>(CellRect{column * 10 + 1, row * 7 + 8, 9, 6}, "", kNoCommand,
-                                      ButtonFace::FromValue(255)));
+                                      ButtonFace{}));
   }
   int page = 0;
   const auto show_page = [&] {

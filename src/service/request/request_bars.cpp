@@ -17,8 +17,6 @@ namespace {
 
 using namespace request_code;
 
-constexpr Colour kPlainButton = 255;
-
 int Stored(const std::string& name) { return GetSharedInt(name); }
 void Store(const std::string& name, int value) { SetSharedInt(name, value, Broadcast::kNo); }
 
@@ -43,12 +41,12 @@ int SelectedSubfamily(const RequestState& state) {
 void FaceBarButton(Botao& button, int code, bool fast_page) {
   if (!fast_page && code == kFastPagesEntry) {
     button.SetCaption("Fast\\Pages");
-    button.SetColour(ButtonFace::FromValue(kPlainButton));
+    button.SetColour(ButtonFace{});
     return;
   }
   if (fast_page) {
     button.SetCaption(FastPageCaption(code));
-    button.SetColour(ButtonFace::FromValue(kPlainButton));
+    button.SetColour(ButtonFace{});
     return;
   }
   const FamilyRow family = gtrlmfam.RowOrEmpty(code);
@@ -57,7 +55,8 @@ void FaceBarButton(Botao& button, int code, bool fast_page) {
     if (c == ' ') c = '\\';
   }
   button.SetCaption(caption);
-  button.SetColour({Icon::kNone, family.button_color == 0 ? kPlainButton : family.button_color});
+  button.SetColour(
+      {Icon::kNone, family.button_color == 0 ? colour::kDefault : family.button_color});
 }
 
 void ShowBar(std::vector<Botao*>& buttons, Botao* back, Botao* forward, const ButtonBar& bar,

@@ -66,8 +66,8 @@ constexpr Place kExtrasPlace{{51, 36, 9, 5}, {55, 32, 9, 5}};
 constexpr Place kQuickArea{{50, 42, 10, 18}, {48, 38, 23, 18}};
 
 Botao& AddButton(Window& window, CellRect place, std::string_view caption, CommandCode code,
-                 int face_value, KeyFunction function = KeyFunction::kNone) {
-  Botao& button = window.Add<Botao>(place, caption, code, ButtonFace::FromValue(face_value));
+                 Icon icon, KeyFunction function = KeyFunction::kNone) {
+  Botao& button = window.Add<Botao>(place, caption, code, ButtonFace{icon});
   if (function != KeyFunction::kNone) button.SetHotkey(GetTerminalKeyForFunction(function));
   return button;
 }
@@ -196,15 +196,15 @@ RequestWidgets BuildRequestLayout(Window& window, const RequestState& state) {
   const int bar_buttons = std::max(state.families.per_page, state.subfamilies.per_page);
   if (!single) {
     w.family_back =
-        &AddButton(window, {0, 0, kPageButtonWidth, m.bar_height}, "", kFamilyBack, 1279);
+        &AddButton(window, {0, 0, kPageButtonWidth, m.bar_height}, "", kFamilyBack, Icon::kLeft);
     w.family_forward =
         &AddButton(window, {m.width - kPageButtonWidth, 0, kPageButtonWidth, m.bar_height}, "",
-                   kFamilyForward, 1535);
+                   kFamilyForward, Icon::kRight);
     w.subfamily_back = &AddButton(window, {0, m.bar_height, kPageButtonWidth, m.bar_height}, "",
-                                  kSubfamilyBack, 1279);
+                                  kSubfamilyBack, Icon::kLeft);
     w.subfamily_forward = &AddButton(
         window, {m.width - kPageButtonWidth, m.bar_height, kPageButtonWidth, m.bar_height}, "",
-        kSubfamilyForward, 1535);
+        kSubfamilyForward, Icon::kRight);
     for (int k = 0; k < bar_buttons; ++k) {
       Botao& family = window.Add<Botao>(CellRect{0, 0, 1, 1}, "", Make(k, kFamily));
       family.SetMode(ButtonMode::kLatching);
@@ -267,16 +267,17 @@ RequestWidgets BuildRequestLayout(Window& window, const RequestState& state) {
     suggestion.SetVisible(false);
     w.suggestions[k] = &suggestion;
   }
-  w.extras = &AddButton(window, kExtrasPlace.For(m), "Extras", kExtras, 17919);
+  w.extras = &AddButton(window, kExtrasPlace.For(m), "Extras", kExtras, Icon::kExtras);
   w.extras->SetVisible(false);
 
   // The commands.
-  w.request =
-      &AddButton(window, kRequestPlace.For(m), "Request", kRequest, 7935, KeyFunction::kAsk);
-  w.delete_line =
-      &AddButton(window, kDeletePlace.For(m), "Delete", kDeleteLine, 9215, KeyFunction::kClearLine);
-  w.product_back = &AddButton(window, kProductBackPlace.For(m), "", kProductBack, 1279);
-  w.product_forward = &AddButton(window, kProductForwardPlace.For(m), "", kProductForward, 1535);
+  w.request = &AddButton(window, kRequestPlace.For(m), "Request", kRequest, Icon::kRequest,
+                         KeyFunction::kAsk);
+  w.delete_line = &AddButton(window, kDeletePlace.For(m), "Delete", kDeleteLine, Icon::kDeleteLine,
+                             KeyFunction::kClearLine);
+  w.product_back = &AddButton(window, kProductBackPlace.For(m), "", kProductBack, Icon::kLeft);
+  w.product_forward =
+      &AddButton(window, kProductForwardPlace.For(m), "", kProductForward, Icon::kRight);
   const CellRect quantity_place = panel ? kPanelQuantityPlace.For(m) : kQuantityPlace.For(m);
   w.quantity = &window.Add<TextBox>(
       CellSpan{quantity_place.x, quantity_place.y, quantity_place.width}, panel ? "Quantity" : "Qt",
@@ -287,28 +288,30 @@ RequestWidgets BuildRequestLayout(Window& window, const RequestState& state) {
                      .caption_width = panel ? 9 : 0,
                      .decimals = 3,
                      .text = "1"});
-  w.toggle = &AddButton(window, kTogglePlace.For(m), "", kPanelToggle, 17407);
+  w.toggle = &AddButton(window, kTogglePlace.For(m), "", kPanelToggle, Icon::kPayment);
   w.toggle->SetMode(ButtonMode::kToggle);
   const CellRect booking_place = panel ? kPanelQuantityPlace.For(m) : kBookingPlace.For(m);
-  w.booking = &AddButton(window, booking_place, "Client", kBookingClient, 25343);
+  w.booking = &AddButton(window, booking_place, "Client", kBookingClient, Icon::kEdit);
   CellRect cancel_place = kCancelPlace.For(m);
   CellRect transfer_place = kTransferPlace.For(m);
   if (single && !m.turned) {
     cancel_place.y = 44;
     transfer_place.y = 38;
   }
-  w.cancel = &AddButton(window, cancel_place, "Cancel", kCancel, 8447);
-  w.offer = &AddButton(window, kOfferPlace.For(m), "Offer", kOffer, 8959, KeyFunction::kDiscount);
+  w.cancel = &AddButton(window, cancel_place, "Cancel", kCancel, Icon::kCancelLines);
+  w.offer =
+      &AddButton(window, kOfferPlace.For(m), "Offer", kOffer, Icon::kOffer, KeyFunction::kDiscount);
   if (modes.delivery) {
-    w.transfer =
-        &AddButton(window, transfer_place, "Delivery", kTransfer, 15871, KeyFunction::kDelivery);
+    w.transfer = &AddButton(window, transfer_place, "Delivery", kTransfer, Icon::kDelivery,
+                            KeyFunction::kDelivery);
   } else {
-    w.transfer = &AddButton(window, transfer_place, modes.pub ? "Tab" : "Transfer", kTransfer, 8703,
-                            KeyFunction::kTransfers);
+    w.transfer = &AddButton(window, transfer_place, modes.pub ? "Tab" : "Transfer", kTransfer,
+                            Icon::kTransfer, KeyFunction::kTransfers);
   }
-  w.subtotal = &AddButton(window, kSubtotalPlace.For(m), "Sub-total", kSubtotal, 2303,
+  w.subtotal = &AddButton(window, kSubtotalPlace.For(m), "Sub-total", kSubtotal, Icon::kPrint,
                           KeyFunction::kSubtotal);
-  w.close = &AddButton(window, kClosePlace.For(m), "Close", kClose, 8191, KeyFunction::kBill);
+  w.close =
+      &AddButton(window, kClosePlace.For(m), "Close", kClose, Icon::kClose, KeyFunction::kBill);
   for (Botao* button : {w.request, w.delete_line, w.cancel, w.offer, w.transfer, w.subtotal,
                         w.close, w.booking, w.toggle}) {
     button->SetFont(FontSize::kSmall);

@@ -41,8 +41,6 @@ namespace {
 
 using namespace request_code;
 
-constexpr int kOfferFace = 8959;
-constexpr int kProductByCodeFace = 31999;
 constexpr Colour kChangeOk = 215;
 constexpr Colour kChangeShort = 194;
 constexpr Colour kSwatchWithLines = 436;
@@ -222,7 +220,7 @@ void EnableCommandButtons(RequestScreen& screen) {
   w.quantity->SetEnabled(!IsAccessExcluded(ExcludedAccess::kSetQuantity, s.area.code, POSTO));
   const bool self = table != nullptr && table->self_consumption;
   const bool offer = Allowed(s, AccessOption::kMakeDiscounts) && !self;
-  w.offer->SetColour(ButtonFace::FromValue(offer ? kOfferFace : kProductByCodeFace));
+  w.offer->SetColour(ButtonFace{offer ? Icon::kOffer : Icon::kByCode});
   w.offer->SetCaption(offer ? "Offer" : "Product");
   const bool buffer =
       GetProductionBufferTable() != 0 && GetProductionBufferTable() == s.table_number;
@@ -235,7 +233,7 @@ void EnableCommandButtons(RequestScreen& screen) {
 }
 
 bool OfferButtonIsProductByCode(const RequestWidgets& widgets) {
-  return widgets.offer->face().value() == kProductByCodeFace;
+  return widgets.offer->face().icon == Icon::kByCode;
 }
 
 std::string RequestWindowTitle(const RequestState& state) {
