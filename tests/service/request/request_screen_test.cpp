@@ -232,6 +232,49 @@ TEST_F(RequestScreen, APrintedSubtotalBlocksTheRequestOfWhoMayNotAddToIt) {
   EXPECT_TRUE(waiter.Finished());
 }
 
+TEST_F(RequestScreen, AnEmployeesCardHandsTheRequestOverAndBack) {
+  EXPECT_TRUE(gtrlmemp.InsertOrUpdate({.code = 8,
+                                       .name = "Rui",
+                                       .internal_name = "Rui",
+                                       .card_number = 4711,
+                                       .table_group = "1:50"}));
+  EXPECT_TRUE(gtrlmemp.InsertOrUpdate({.code = kWaiter,
+                                       .name = "Ana",
+                                       .internal_name = "Ana",
+                                       .card_number = 4700,
+                                       .table_group = "1:50"}));
+  EXPECT_TRUE(gtrlses.Insert({.codigo = 8, .numero = 1}));
+  Operator waiter(Screen(5));
+  waiter.Press("Dishes").Press("Steak");
+  waiter.Do([] { DeliverCardRead(";4711?", CardKind::kMagnetic); }).Refresh();
+  EXPECT_EQ(waiter.Title(), "5 - Rui");
+  // Reading the card of who makes the request now gives it back to whom the screen was for.
+  waiter.Do([] { DeliverCardRead(";4711?", CardKind::kMagnetic); }).Refresh();
+  EXPECT_EQ(waiter.Title(), "5 - Ana");
+  waiter.Do([] { DeliverCardRead(";4711?", CardKind::kMagnetic); }).Refresh();
+  waiter.Press("Request");
+  ASSERT_EQ(FindMesa(5)->lines.size(), 1);
+  EXPECT_EQ(FindMesa(5)->lines.lines[0].employee_code, 8);
+  Leave(waiter);
+  EXPECT_TRUE(waiter.Finished());
+}
+
+TEST_F(RequestScreen, TheTitleNamesTheTableTheWaiterAndWhatTheAreaAdds) {
+  EXPECT_TRUE(gtrlmcli.Insert({.code = 40, .name = "Silva"}));
+  {
+    Operator waiter([] {
+      ClearExitRequest();
+      RunRequestScreen(5, kWaiter, 40, nullptr, false);
+    });
+    EXPECT_EQ(waiter.Title(), "5 - Ana - Silva");
+    Leave(waiter);
+  }
+  AreaOptions({}, AreaOption2::kRefund);
+  Operator waiter(Screen(5));
+  EXPECT_EQ(waiter.Title(), "5 - Ana - (Refund)");
+  Leave(waiter);
+}
+
 TEST_F(RequestScreen, EntryRefusesWhatItMustBeforeTheWindow) {
   // Each case adds a refusal that the entry meets before the one of the case above.
   const struct {
