@@ -281,6 +281,10 @@ TEST_F(RequestScreen, EntryRefusesWhatItMustBeforeTheWindow) {
     const char* refused;
     std::function<void()> arrange;
   } cases[] = {
+      {"No defined families",
+       [] {
+         for (const FamilyRow& family : gtrlmfam.Rows()) gtrlmfam.Erase(family);
+       }},
       {"Employee has clocked-out", [] { gtrlses.Update({.codigo = kWaiter, .numero = 0}); }},
       {"This table is marked in the blacklist.",
        [] {
