@@ -293,6 +293,8 @@ TEST_F(RequestScreen, EntryRefusesWhatItMustBeforeTheWindow) {
                           .entity = 5,
                           .entity_type = ExcludedEntity::kTable});
        }},
+      {"This card belongs to an inactive series.",
+       [] { cardseries.Insert({.id = 1, .start = 1, .end = 10, .active = false}); }},
       {"Unknown table", [] { ClearTableList(); }},
   };
   for (const auto& refusal : cases) {
