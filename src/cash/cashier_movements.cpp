@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <utility>
 
 #include "cash/business_day.h"
 #include "cash/cashier_sessions.h"
@@ -13,6 +15,7 @@
 #include "service/rights/employee_identification.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
+#include "tabledb/table_index.h"
 #include "tabledb/transaction.h"
 
 namespace {
@@ -85,7 +88,8 @@ bool IsAboveTillLimit(CashierEntity type, int number, double limit) {
 MovementResult RegisterCashierMovement(CashierMovement movement, bool remote, const char* title,
                                        int employee, bool force) {
   if (IsZero(movement.cashier_value) && !force) return MovementResult::kStored;
-  const int acting = employee != 0 ? employee : CurrentEmployee();
+  // Nobody at the terminal is one employee, whether it reads 0 or -1.
+  const int acting = std::max(employee != 0 ? employee : CurrentEmployee(), kNoEmployee);
   if (IsCashierSide(movement.debt_entity_type) &&
       !IsCashierAvailableToEmployee(acting, movement.debt_entity_number, !remote)) {
     return MovementResult::kRefused;
@@ -170,21 +174,67 @@ void PostClientAccountMovement(CashierEntity type, int number, double amount) {
   if (gtrlmcli.Update(*client)) static_cast<void>(gtrlmcli.Save());
 }
 
-double EntityBalance(CashierEntity type, int number, PayMethodAmounts* per_method) {
-  if (per_method != nullptr) per_method->fill(0);
-  double total = 0;
-  for (const CashierMovement row : cashier) {
-    const int method = std::clamp(row.pay_method, 0, kPayMethodCount - 1);
-    if (row.debt_entity_type == type && row.debt_entity_number == number) {
-      total += row.cashier_value;
-      if (per_method != nullptr) (*per_method)[method] += row.cashier_value;
-    }
-    if (row.credit_entity_type == type && row.credit_entity_number == number) {
-      total -= row.cashier_value;
-      if (per_method != nullptr) (*per_method)[method] -= row.cashier_value;
-    }
+namespace {
+
+// The day's balances, kept up to date as movements are added: a movement costs the same on a busy
+// day as on an empty one.
+struct DayBalances {
+  struct Entity {
+    double total = 0;
+    PayMethodAmounts per_method{};
+  };
+  std::map<std::pair<CashierEntity, int>, Entity> entities;
+  std::map<int, double> compensation_net;  // By cashier.
+  std::map<int, double> counted;           // By cashier.
+};
+
+void AddToBalances(DayBalances& balances, const CashierMovement& row) {
+  const int method = std::clamp(row.pay_method, 0, kPayMethodCount - 1);
+  DayBalances::Entity& debt = balances.entities[{row.debt_entity_type, row.debt_entity_number}];
+  debt.total += row.cashier_value;
+  debt.per_method[method] += row.cashier_value;
+  DayBalances::Entity& credit =
+      balances.entities[{row.credit_entity_type, row.credit_entity_number}];
+  credit.total -= row.cashier_value;
+  credit.per_method[method] -= row.cashier_value;
+  if (IsCashierSide(row.debt_entity_type) &&
+      IsCompensation(row.credit_entity_type, row.credit_entity_number)) {
+    balances.compensation_net[row.debt_entity_number] += row.cashier_value;
   }
-  return total;
+  if (IsCashierSide(row.credit_entity_type) &&
+      IsCompensation(row.debt_entity_type, row.debt_entity_number)) {
+    balances.compensation_net[row.credit_entity_number] -= row.cashier_value;
+  }
+  if (MovementOperation(row.doc_type) == kTransfer && row.pay_method != 0 &&
+      row.debt_entity_type == CashierEntity::kCashierCount &&
+      row.credit_entity_type == CashierEntity::kCashierCount &&
+      row.debt_entity_number == row.credit_entity_number) {
+    balances.counted[row.debt_entity_number] += row.cashier_value;
+  }
+}
+
+const DayBalances& CurrentBalances() {
+  static const TableDigest<CashierMovement, DayBalances> balances(cashier, AddToBalances);
+  return balances.Get();
+}
+
+template <typename Key, typename Value>
+Value ValueOr(const std::map<Key, Value>& values, const Key& key, Value fallback) {
+  const auto found = values.find(key);
+  return found == values.end() ? fallback : found->second;
+}
+
+}  // namespace
+
+double EntityBalance(CashierEntity type, int number, PayMethodAmounts* per_method) {
+  const DayBalances& balances = CurrentBalances();
+  const auto found = balances.entities.find({type, number});
+  if (found == balances.entities.end()) {
+    if (per_method != nullptr) per_method->fill(0);
+    return 0;
+  }
+  if (per_method != nullptr) *per_method = found->second.per_method;
+  return found->second.total;
 }
 
 double SourceCashierBalance(const CashierMovement& movement) {
@@ -195,32 +245,11 @@ double SourceCashierBalance(const CashierMovement& movement) {
 }
 
 double CashierCompensationNet(int cashier_code) {
-  double net = 0;
-  for (const CashierMovement row : cashier) {
-    if (IsCashierSide(row.debt_entity_type) && row.debt_entity_number == cashier_code &&
-        IsCompensation(row.credit_entity_type, row.credit_entity_number)) {
-      net += row.cashier_value;
-    }
-    if (IsCashierSide(row.credit_entity_type) && row.credit_entity_number == cashier_code &&
-        IsCompensation(row.debt_entity_type, row.debt_entity_number)) {
-      net -= row.cashier_value;
-    }
-  }
-  return net;
+  return ValueOr(CurrentBalances().compensation_net, cashier_code, 0.0);
 }
 
 double CashierCountedTotal(int cashier_code) {
-  double total = 0;
-  for (const CashierMovement row : cashier) {
-    if (MovementOperation(row.doc_type) == kTransfer && row.pay_method != 0 &&
-        row.debt_entity_type == CashierEntity::kCashierCount &&
-        row.debt_entity_number == cashier_code &&
-        row.credit_entity_type == CashierEntity::kCashierCount &&
-        row.credit_entity_number == cashier_code) {
-      total += row.cashier_value;
-    }
-  }
-  return total;
+  return ValueOr(CurrentBalances().counted, cashier_code, 0.0);
 }
 
 std::string FormatEntityName(CashierEntity type, int number) {

@@ -5,7 +5,6 @@
 #include "core/scheduler.h"
 
 void CheckKeyboardConfig() {}
-void CheckAutomaticStartup() {}
 void CreateSensorsInfrastructure() {}
 void InitSimulation() {}
 void InitExternalModules() {}

@@ -1,19 +1,61 @@
-// A terminal without cashiers.
+// A site without the cash reports, the report engine, the day close, the records of past days and
+// the built-in modules: nothing is printed or run, and their windows are not available.
 
-#include "cash/cashier_menu.h"
-#include "cash/cashier_movements.h"
+#include "backoffice/site/cash_options_screens.h"
+#include "cash/cash_reports.h"
+#include "cash/day_close.h"
 #include "cash/quick_actions_panel.h"
+#include "devices/beverage_credits.h"
+#include "interfaces/external_modules.h"
 #include "screen/message_dialog.h"
+#include "service/client_picker.h"
 
-void CashierMode() { ShowWarningDialog("Not available"); }
+namespace {
+void NotAvailable() { ShowWarningDialog("Not available"); }
+}  // namespace
 
-void ShowQuickActionsPanel() { ShowWarningDialog("Not available"); }
+void ShowQuickActionsPanel() { NotAvailable(); }
 
-// A site without drawer devices opens none.
-bool OpenDrawerWithAudit(int, int, int, bool) { return false; }
+// Without session reports a session has no balance to book.
+double PrintEmployeeSessionReport(DayNumber, int, int, bool, const SessionReportBlocks&, bool,
+                                  int) {
+  return 0;
+}
+void PrintCashierReport(DayNumber, int, int, bool, bool, bool) {}
+void PrintActualValues(int, bool, int) {}
+void PrintShiftReport(DayNumber, int, bool, bool) {}
+void PrintAllSessionsReport(DayNumber, int, const SessionReportBlocks&, bool) {}
+void RunEventReports(ReportEvent, int, int, int) {}
+void SessionReportDialog() { NotAvailable(); }
+void CashierReportDialog() { NotAvailable(); }
+void ShiftReportDialog() { NotAvailable(); }
+void DailyReportDialog() { NotAvailable(); }
+void ReportConfigurationList() { NotAvailable(); }
+void StatisticsCharts() { NotAvailable(); }
+void ConsultRegistersScreen() { NotAvailable(); }
+std::vector<std::string> CollectDirectReportButtons() { return {}; }
+void RunDirectReport(int) { NotAvailable(); }
 
-// A site that cannot print cash coupons yet prints none.
-void PrintMovementCoupon(const CashierMovement&, std::string_view) {}
+// The day stays open.
+void CloseDay(int, CloseMode) { NotAvailable(); }
+
+// No beverage dispensers, so no negative credits.
+bool PrintBeverageCredits() { return false; }
+
+// No built-in modules.
+std::string ExternalModulesGetCashierText() { return {}; }
+void ExternalModulesCashierMenu() {}
+void ExternalModulesShiftClose(int) {}
+
+void TillDocumentExclusionsScreen() { NotAvailable(); }
+void AutomaticReportsConfigScreen() { NotAvailable(); }
+void CashierOptionsConfigScreen() { NotAvailable(); }
+
+// No client picker: the list of the window is the way to choose.
+std::optional<int> ClientPickerDialog(int) {
+  NotAvailable();
+  return std::nullopt;
+}
 
 // Without readable day archives, a closed day's tables are not known.
 

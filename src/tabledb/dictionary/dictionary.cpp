@@ -72,6 +72,7 @@ std::span<tabela* const> DictionaryTables() {
       &gtrldlvr,
       &gtrltrct,
       &doccounter,
+      &gtrltclk,
   });
   return tables;
 }

@@ -1,3 +1,4 @@
 #include "tabledb/dictionary/network.h"
 
 Table<DocCounterRow> doccounter({.object = "doccounter", .name = "files.data.doccounter"});
+Table<AttendanceRow> gtrltclk({.object = "gtrltclk", .name = "files.data.gtrltclk"});

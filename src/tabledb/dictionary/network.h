@@ -1,6 +1,6 @@
 #pragma once
 
-// The server's document counters, one for each counter and series.
+// The server's document counters, one for each counter and series, and the attendance clock.
 
 #include <cstdint>
 #include <string>
@@ -19,4 +19,16 @@ struct DocCounterRow {
   // clang-format on
 };
 
+// The attendance clock: whether the employee is in, and the clock-ins of his last day.
+struct AttendanceRow {
+  // clang-format off
+  TABLE_FIELDS(AttendanceRow,
+    (int,       code,   N(6).Key()),
+    (int,       state,  N(1)),  // 1 in, 0 out.
+    (DayNumber, date,   D()),
+    (int,       number, N(3)))
+  // clang-format on
+};
+
 extern Table<DocCounterRow> doccounter;
+extern Table<AttendanceRow> gtrltclk;

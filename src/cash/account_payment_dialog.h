@@ -1,0 +1,4 @@
+#pragma once
+
+// The window in which clients pay their account debts at a cashier.
+void AccountPaymentDialog();

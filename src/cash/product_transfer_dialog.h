@@ -1,0 +1,4 @@
+#pragma once
+
+// The window that hands one clocked-in employee's tables to another.
+void ProductTransferDialog();
