@@ -201,11 +201,10 @@ bool CloseCashierMoney(int cashier_code, double transport, std::optional<int> ne
       return false;
     }
   } else {
-    if (!cashiertransport.InsertOrUpdate(
-            {.code = cashier_code, .pay_method = kCashPayMethod, .value = transport}) ||
-        !cashiertransport.Save()) {
-      return false;
-    }
+    // An unchanged row is left as it is.
+    static_cast<void>(cashiertransport.InsertOrUpdate(
+        {.code = cashier_code, .pay_method = kCashPayMethod, .value = transport}));
+    if (!cashiertransport.Save()) return false;
     definition->aberta = 0;
     if (!gtrlcaix.Update(*definition) || !gtrlcaix.Save()) return false;
   }

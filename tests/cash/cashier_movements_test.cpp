@@ -51,6 +51,8 @@ class CashierMovements : public testing::Test {
     gtrlaccs.Insert({.group_code = 2, .access_id = 527, .allow = 0});
     gtrlmcli.Insert({.code = 3});
     gtrlmcli.Insert({.code = 4});
+    // Coupons of movements without a cashier side go to the system printer.
+    ASSERT_TRUE(SetTerminalConfigInt("IMPSIS", 9));
     ASSERT_TRUE(RegisterSessionOperation({.cashier_code = 2,
                                           .shift_number = 1,
                                           .operation_type = SessionOperationType::kCashierOpened,

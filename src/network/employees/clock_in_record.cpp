@@ -24,6 +24,7 @@ RecordClockInResult RecordClockIn(int employee, int cashier_code, int handheld, 
                  .caixa = cashier_code,
                  .bolsa = with_purse,
                  .numero = shift == 0 ? 1 : shift};
-  if (!gtrlses.InsertOrUpdate(row) || !gtrlses.Save()) return RecordClockInResult::kRefused;
+  static_cast<void>(gtrlses.InsertOrUpdate(row));  // False too for a row left as it was.
+  if (!gtrlses.Save()) return RecordClockInResult::kRefused;
   return RecordClockInResult::kRecorded;
 }
