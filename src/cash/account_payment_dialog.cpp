@@ -22,18 +22,26 @@ constexpr int kPaymentOperation = 19;
 }  // namespace
 
 void AccountPaymentDialog() {
-  enum Command : CommandCode { kOk = 1, kCancel = 2, kHelp = 3, kPick = 4, kSettle = 5 };
+  enum Command : CommandCode {
+    kOk = 1,
+    kCancel = 2,
+    kHelp = 3,
+    kPick = 4,
+    kSettle = 5,
+    kValue = 6
+  };
   Window window({0, 0, 55, 37}, "Account Payment");
   window.Centre();
-  Lista cashiers(window, {1, 1, 41, 6}, "Cashier");
-  Lista clients(window, {1, 8, 41, 14}, "Client");
+  Lista cashiers(window, {1, 1, 41, 6}, "Cashier", kListPressed);
+  Lista clients(window, {1, 8, 41, 14}, "Client", kListPressed);
   Botao pick(window, {43, 8, 11, 6}, "", kPick, {Icon::kSearch});
   TextBox balance(window, {1, 23, 30}, "Actual Balance",
                   {.format = FieldFormat::kAmount, .editable = false, .max_length = 16});
   Botao settle(window, {32, 23, 10, 6}, "", kSettle, {Icon::kDown});
-  TextBox value(window, {1, 30, 20}, "Value", {.format = FieldFormat::kAmount, .max_length = 12});
+  TextBox value(window, {1, 30, 20}, "Value",
+                {.format = FieldFormat::kAmount, .code = kValue, .max_length = 12});
   value.SetNumber(0);
-  Lista methods(window, {22, 30, 20, 6}, "Method");
+  Lista methods(window, {22, 30, 20, 6}, "Method", kListPressed);
   StandardButtons buttons(window, {43, 15}, kOk, kCancel, kHelp);
   if (!FillCashierList(cashiers, false, false)) return;
   RunQueryToLista(clients, "Select(Sort(Filter(client,deleted,=,0),name,asc),code,name)");

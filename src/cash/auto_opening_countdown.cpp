@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cash/cashier_lists.h"
 #include "cash/cashier_startup.h"
 #include "core/clock.h"
 #include "screen/help.h"
@@ -19,7 +20,7 @@ bool AutoOpeningCountdown(const std::string& heading, const std::vector<std::str
   Window window({0, 0, 34, 32}, "Automatic Openning");
   window.Centre();
   Texto title(window, {1, 1}, heading, {.font = FontSize::kNormal});
-  Lista list(window, {1, 4, 32, 14});
+  Lista list(window, {1, 4, 32, 14}, "", kListPressed);
   for (std::size_t i = 0; i < names.size(); ++i) {
     list.AddItem(names[i], static_cast<CommandCode>(i + 1));
   }

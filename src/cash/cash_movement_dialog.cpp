@@ -56,11 +56,11 @@ void CashMovementDialog(int help_topic, std::string_view title, std::string_view
   enum Command : CommandCode { kOk = 1, kCancel = 2, kHelp = 3, kValue = 4 };
   Window window({0, 0, 40, 31}, title);
   window.Centre();
-  Lista cashiers(window, {1, 1, 27, 6}, "Cashier");
+  Lista cashiers(window, {1, 1, 27, 6}, "Cashier", kListPressed);
   TextBox value(window, {1, 8, 27}, value_caption,
                 {.format = FieldFormat::kAmount, .code = kValue, .max_length = 12});
   value.SetNumber(0);
-  Lista methods(window, {1, 15, 27, 6}, "Payment Method");
+  Lista methods(window, {1, 15, 27, 6}, "Payment Method", kListPressed);
   TextBox observations(window, {1, 22, 27}, "Observations", {.max_length = 27});
   StandardButtons buttons(window, {29, 1}, kOk, kCancel, kHelp);
   buttons.ok.Disable();
@@ -95,15 +95,15 @@ void CashMovementDialog(int help_topic, std::string_view title, std::string_view
 }
 
 void LoanDialog(bool loan) {
-  enum Command : CommandCode { kOk = 1, kCancel = 2, kHelp = 3 };
+  enum Command : CommandCode { kOk = 1, kCancel = 2, kHelp = 3, kValue = 4 };
   Window window({0, 0, 50, 37}, loan ? "Loan to cashier" : "Coupon");
   window.Centre();
-  Lista cashiers(window, {1, 1, 37, 6}, "Cashier");
-  Lista employees(window, {1, 8, 37, 14}, "Employee");
+  Lista cashiers(window, {1, 1, 37, 6}, "Cashier", kListPressed);
+  Lista employees(window, {1, 8, 37, 14}, "Employee", kListPressed);
   TextBox value(window, {1, 23, 37}, loan ? "Loan" : "Value",
-                {.format = FieldFormat::kAmount, .max_length = 12});
+                {.format = FieldFormat::kAmount, .code = kValue, .max_length = 12});
   value.SetNumber(0);
-  Lista methods(window, {1, 30, 37, 6}, "Method");
+  Lista methods(window, {1, 30, 37, 6}, "Method", kListPressed);
   StandardButtons buttons(window, {39, 1}, kOk, kCancel, kHelp);
   if (!FillCashierList(cashiers, false, false)) return;
   FillListaCodeName(employees, gtrlmemp, "name", false);

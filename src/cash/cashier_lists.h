@@ -6,6 +6,8 @@
 class Lista;
 
 inline constexpr int kListCodeStep = 16;
+// The code of the lists whose items carry their own codes, so that a choice ends no window.
+inline constexpr int kListPressed = 90;
 inline constexpr int CashierItemCode(int cashier) { return cashier * kListCodeStep + 15; }
 inline constexpr int EmployeeItemCode(int employee) { return employee * kListCodeStep + 14; }
 inline constexpr int CodeOfItem(int item_code) { return item_code / kListCodeStep; }

@@ -92,7 +92,7 @@ std::optional<PayMethodAmounts> EnterCountedValues(int employee, int cashier_cod
   const std::string level =
       gtrltprm.RowOrEmpty(std::string("NACS"), std::to_string(who.category)).description;
   TextBox name(window, {1, 1, 41}, level, {.editable = false, .text = who.internal_name});
-  Grid grid(window, {1, 8, 41, 23});
+  Grid grid(window, {1, 8, 41, 23}, "", kListPressed);
   Botao face_values(window, {1, 33, 10, 6}, "...", kFaceValues);
   StandardButtons buttons(window, {21, 33}, kOk, kCancel, kNoCommand, ButtonLayout::kRow);
   std::vector<int> methods;

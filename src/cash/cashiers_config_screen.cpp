@@ -3,6 +3,7 @@
 #include <array>
 
 #include "backoffice/site/cash_options_screens.h"
+#include "cash/cashier_lists.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "devices/device_lists.h"
@@ -50,8 +51,8 @@ void CashiersConfigScreen() {
   for (int code = 1; code <= kLastCashier; ++code) codes.AddItem(std::to_string(code), code);
   TextBox name(window, {14, 1, 38}, "Name", {.max_length = kNameWidth});
   Texto printers(window, {1, 8}, "Printers");
-  Lista documents(window, {1, 10, 25, 6}, "Documents");
-  Lista drawer(window, {27, 10, 25, 6}, "Drawer");
+  Lista documents(window, {1, 10, 25, 6}, "Documents", kListPressed);
+  Lista drawer(window, {27, 10, 25, 6}, "Drawer", kListPressed);
   CheckBox automatic(window, {1, 17, 25}, "Automatic Drawer");
   CheckBox single_user(window, {27, 17, 25}, "Allow a single user per shift");
   CheckBox keeps_employee(window, {1, 21, 51}, "Table transfer keeps requesting employee");
@@ -161,7 +162,7 @@ void ReportSetupDialog() {
     boxes.push_back(&box);
     y += 4;
   }
-  Lista total(window, {1, y, 32, 6}, "Calc session total using");
+  Lista total(window, {1, y, 32, 6}, "Calc session total using", kListPressed);
   total.AddItem("Closing Employee", 1);
   total.AddItem("Opening Employee", 2);
   total.AddItem("Requesting Employee", 3);

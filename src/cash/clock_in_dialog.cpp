@@ -61,7 +61,7 @@ void ClockInDialog(int employee) {
   Window window({0, 0, 58, 30}, "Clock-in");
   window.Centre();
   Lista employees(window, {1, 1, 23, 28}, "Employee", kEmployee);
-  Lista cashiers(window, {25, 1, 32, 6}, "Cashier");
+  Lista cashiers(window, {25, 1, 32, 6}, "Cashier", kListPressed);
   CheckBox with_purse(window, {25, 8, 32}, "With Purse", kPurse);
   TextBox fund(window, {25, 12, 32}, "Handling Fund",
                {.format = FieldFormat::kAmount, .code = kFund, .max_length = 12});
@@ -134,8 +134,8 @@ bool ClockOutDialog(int employee, bool fast, CloseMode mode) {
   const std::vector<ParamRow> groups = gtrltprm.RowsWithKey(std::string("CMFX"));
   Window window({0, 0, 29, groups.empty() ? 24 : 31}, "Clock-Out");
   window.Centre();
-  Lista employees(window, {1, 1, 27, 6}, "Employee");
-  Lista commission(window, {1, 8, 27, 6}, "Standard Comission");
+  Lista employees(window, {1, 1, 27, 6}, "Employee", kListPressed);
+  Lista commission(window, {1, 8, 27, 6}, "Standard Comission", kListPressed);
   commission.SetVisible(!groups.empty());
   for (const ParamRow& group : groups) {
     commission.AddItem(group.description, ParseInt(group.code) * kListCodeStep + 15);

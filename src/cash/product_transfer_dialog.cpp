@@ -23,7 +23,7 @@ void ProductTransferDialog() {
   Window window({0, 0, 49, 35}, "Product Transfer");
   window.Centre();
   Lista from(window, {1, 1, 23, 12}, "From", kFrom);
-  Lista to(window, {25, 1, 23, 12}, "To");
+  Lista to(window, {25, 1, 23, 12}, "To", kListPressed);
   Lista tables(window, {1, 14, 47, 13}, "Tables\achair", kTables);
   Botao mark(window, {1, 28, 7, 6}, "", kMark, {Icon::kOk});
   Botao mark_all(window, {8, 28, 7, 6}, "", kMarkAll, {Icon::kMarkAll});

@@ -62,8 +62,8 @@ std::optional<WithdrawalChoice> WithdrawalDialog(const PayMethodAmounts& values,
   }
   Window window({0, 0, 54, 36}, "Withdrawal");
   window.Centre();
-  Grid grid(window, {1, 1, 34, 26});
-  Lista cashiers(window, {37, 1, 16, 6}, "Cashier");
+  Grid grid(window, {1, 1, 34, 26}, "", kListPressed);
+  Lista cashiers(window, {37, 1, 16, 6}, "Cashier", kListPressed);
   TextBox total(window, {37, 8, 16}, "Total", {.format = FieldFormat::kAmount, .editable = false});
   Botao cancel_withdrawal(window, {37, 15, 16, 6}, "Cancel\\Withdrawal", kCancelWithdrawal,
                           {Icon::kDelete});
@@ -164,7 +164,7 @@ void CancelWithdrawalDialog() {
   }
   Window window({0, 0, 40, 30}, "Cancel withdrawal");
   window.Centre();
-  Lista list(window, {1, 1, 38, 21}, "Withdrawals\ttotal");
+  Lista list(window, {1, 1, 38, 21}, "Withdrawals\ttotal", kListPressed);
   list.SetColumns({{0}, {38 * 8, Justify::kRight}});
   for (std::size_t i = 0; i < bags.size(); ++i) {
     list.AddItem(bags[i].first + "\t" + FormatMoney(bags[i].second), static_cast<int>(i) + 1);

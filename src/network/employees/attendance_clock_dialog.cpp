@@ -1,5 +1,6 @@
 #include "network/employees/attendance_clock_dialog.h"
 
+#include "cash/cashier_lists.h"
 #include "cash/day_stamp.h"
 #include "core/clock.h"
 #include "core/translation.h"
@@ -21,7 +22,7 @@ int SelectEmployeeFromList(int employee) {
   enum Command : CommandCode { kOk = 1, kHelp = 2 };
   Window window({0, 0, 34, 40}, "Employees");
   window.Centre();
-  Lista employees(window, {1, 1, 32, 31}, "Employees");
+  Lista employees(window, {1, 1, 32, 31}, "Employees", kListPressed);
   for (const EmployeeRow& row : gtrlmemp) employees.InsertSorted(row.internal_name, row.code);
   employees.SelectCode(employee);
   HelpButton help(window, {1, 33}, kHelp);
