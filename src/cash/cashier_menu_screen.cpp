@@ -23,33 +23,9 @@
 #include "service/rights/employee_identification.h"
 #include "tabledb/dictionary/people.h"
 
-namespace {
+using enum CashierMenuCommand;
 
-enum Command : CommandCode {
-  kOpenCashier = 1,
-  kOpenSession = 2,
-  kFund = 3,
-  kLoan = 4,
-  kAccountPayment = 5,
-  kWithdrawal = 6,
-  kShopping = 7,
-  kCoupon = 8,
-  kProductTransfer = 9,
-  kShiftTransfer = 10,
-  kCloseSession = 11,
-  kCloseCashier = 12,
-  kCloseDay = 13,
-  kSessionReport = 14,
-  kCashierReport = 15,
-  kShiftReport = 16,
-  kDailyReport = 17,
-  kViewRegisters = 18,
-  kStatistics = 19,
-  kOtherReports = 20,
-  kModule = 21,
-  kTimeClock = 22,
-  kDirectReport = 1000,
-};
+namespace {
 
 constexpr int kDirectButtons = 4;
 constexpr int kButtonWidth = 9;
@@ -63,7 +39,7 @@ constexpr int kCompensation = static_cast<int>(OtherEntity::kCompensation);
 constexpr int kPurchases = static_cast<int>(OtherEntity::kPurchases);
 
 struct ButtonSpec {
-  Command code;
+  CashierMenuCommand code;
   const char* caption;
   Icon icon;
 };
@@ -78,7 +54,8 @@ class MenuGroup {
     int x = corner.x + 1;
     for (const ButtonSpec& spec : buttons) {
       buttons_.push_back(&window.Add<Botao>(CellRect{x, corner.y + 3, kButtonWidth, kButtonHeight},
-                                            spec.caption, spec.code, ButtonFace{spec.icon}));
+                                            spec.caption, static_cast<CommandCode>(spec.code),
+                                            ButtonFace{spec.icon}));
       x += kButtonStep;
     }
   }
@@ -91,15 +68,51 @@ class MenuGroup {
   std::vector<Botao*> buttons_;
 };
 
-bool Allowed(int employee, AccessOption option) { return EmployeeMay(employee, option); }
-
-// With the first option always; with the second only while the employee's clock-in is as asked.
-bool AllowedOrSelf(int employee, AccessOption any, AccessOption self, bool wants_clocked_in) {
-  if (Allowed(employee, any)) return true;
-  return Allowed(employee, self) && IsEmployeeClockedIn(employee) == wants_clocked_in;
-}
-
 }  // namespace
+
+bool CashierMenuAllows(int employee, CashierMenuCommand command) {
+  if (command == kCloseDay && !IsServerTerminal()) return false;
+  if (employee <= 0) return command != kTimeClock;
+  const auto may = [employee](AccessOption option) { return EmployeeMay(employee, option); };
+  // With the first option always; with the second only while the clock-in is as asked.
+  const auto may_or_self = [&](AccessOption any, AccessOption self, bool clocked_in) {
+    return may(any) || (may(self) && IsEmployeeClockedIn(employee) == clocked_in);
+  };
+  if (command >= kDirectReport) return may(AccessOption::kReportShortcuts);
+  switch (command) {
+    case kOpenCashier: return may(AccessOption::kOpenCashier);
+    case kOpenSession:
+      return may_or_self(AccessOption::kOpenSessionAnyone, AccessOption::kOpenSessionSelf, false);
+    case kAccountPayment: return may(AccessOption::kCurrentAccountPayment);
+    case kFund: return may(AccessOption::kHandlingFunds);
+    case kLoan: return may(AccessOption::kLoan);
+    case kShopping: return may(AccessOption::kShopping);
+    case kWithdrawal:
+      return may(AccessOption::kWithdrawal) ||
+             (ReadSafebagSettings() && may(AccessOption::kSuperviseSafebagWithdrawals));
+    case kCoupon: return may(AccessOption::kBond);
+    case kProductTransfer: return may(AccessOption::kProductTransfer);
+    case kShiftTransfer: return may(AccessOption::kShiftTransfer);
+    case kCloseSession:
+      return may_or_self(AccessOption::kCloseSessionAnyone, AccessOption::kCloseSessionSelf, true);
+    case kCloseCashier:
+    case kModule: return may(AccessOption::kCloseCashier);
+    case kCloseDay: return may(AccessOption::kCloseDay);
+    case kSessionReport:
+      return may(AccessOption::kReportSelfClockIn) || may(AccessOption::kReportAnyClockIn);
+    case kCashierReport: return may(AccessOption::kReportCashier);
+    case kShiftReport: return may(AccessOption::kReportShift);
+    case kDailyReport: return may(AccessOption::kReportDaily);
+    case kStatistics: return may(AccessOption::kVisualizeStatistics);
+    case kViewRegisters: return may(AccessOption::kViewRegisters);
+    case kOtherReports: return may(AccessOption::kReports);
+    case kTimeClock:
+      return may(AccessOption::kTimeClock) &&
+             (!may(AccessOption::kTimeClockNeedsBiometry) || EmployeeIdentityConfirmed);
+    case kDirectReport: break;
+  }
+  return true;
+}
 
 void CashierMode() { CashierOperationsMenu(CurrentEmployee()); }
 
@@ -141,7 +154,7 @@ void CashierOperationsMenu(int employee) {
   // The module's button stands where "Withdrawal" would.
   Botao& withdrawal = out.button(1);
   const std::string module_caption = ExternalModulesGetCashierText();
-  Botao module(window, withdrawal.place(), module_caption, kModule);
+  Botao module(window, withdrawal.place(), module_caption, static_cast<CommandCode>(kModule));
   module.SetVisible(!module_caption.empty());
   withdrawal.SetVisible(module_caption.empty());
   const std::vector<std::string> direct = CollectDirectReportButtons();
@@ -149,50 +162,17 @@ void CashierOperationsMenu(int employee) {
   for (int i = 0; i < kDirectButtons && i < static_cast<int>(direct.size()); ++i) {
     direct_buttons.push_back(&window.Add<Botao>(
         CellRect{1 + i * kButtonStep, 4 * (kGroupHeight + 1), kButtonWidth, kButtonHeight},
-        direct[i], kDirectReport + i));
+        direct[i], static_cast<CommandCode>(kDirectReport) + i));
   }
 
   std::uint64_t rights_seen = 0;
   const auto refresh = [&] {
-    if (employee > 0) {
-      const auto set = [&](Botao& button, AccessOption option) {
-        button.SetEnabled(Allowed(employee, option));
-      };
-      set(openings.button(0), AccessOption::kOpenCashier);
-      openings.button(1).SetEnabled(AllowedOrSelf(employee, AccessOption::kOpenSessionAnyone,
-                                                  AccessOption::kOpenSessionSelf, false));
-      set(in.button(0), AccessOption::kCurrentAccountPayment);
-      set(in.button(1), AccessOption::kHandlingFunds);
-      set(in.button(2), AccessOption::kLoan);
-      set(out.button(0), AccessOption::kShopping);
-      withdrawal.SetEnabled(
-          Allowed(employee, AccessOption::kWithdrawal) ||
-          (ReadSafebagSettings() && Allowed(employee, AccessOption::kSuperviseSafebagWithdrawals)));
-      set(out.button(2), AccessOption::kBond);
-      set(transfers.button(0), AccessOption::kProductTransfer);
-      set(transfers.button(1), AccessOption::kShiftTransfer);
-      closings.button(0).SetEnabled(AllowedOrSelf(employee, AccessOption::kCloseSessionAnyone,
-                                                  AccessOption::kCloseSessionSelf, true));
-      set(closings.button(1), AccessOption::kCloseCashier);
-      set(closings.button(2), AccessOption::kCloseDay);
-      set(module, AccessOption::kCloseCashier);
-      reports.button(0).SetEnabled(Allowed(employee, AccessOption::kReportSelfClockIn) ||
-                                   Allowed(employee, AccessOption::kReportAnyClockIn));
-      set(reports.button(1), AccessOption::kReportCashier);
-      set(reports.button(2), AccessOption::kReportShift);
-      set(reports.button(3), AccessOption::kReportDaily);
-      set(records.button(0), AccessOption::kVisualizeStatistics);
-      set(records.button(1), AccessOption::kViewRegisters);
-      set(other.button(0), AccessOption::kReports);
-      time_clock.button(0).SetEnabled(
-          Allowed(employee, AccessOption::kTimeClock) &&
-          (!Allowed(employee, AccessOption::kTimeClockNeedsBiometry) || EmployeeIdentityConfirmed));
-      for (Botao* button : direct_buttons) {
-        button->SetEnabled(Allowed(employee, AccessOption::kReportShortcuts));
-      }
+    for (Grob* widget : window.widgets()) {
+      auto* button = dynamic_cast<Botao*>(widget);
+      if (button == nullptr || button->code() == kNoCommand) continue;
+      button->SetEnabled(
+          CashierMenuAllows(employee, static_cast<CashierMenuCommand>(button->code())));
     }
-    if (employee <= 0) time_clock.button(0).SetEnabled(false);
-    if (!IsServerTerminal()) closings.button(2).SetEnabled(false);
     rights_seen = gtrlaccs.change_counter();
   };
 
@@ -211,11 +191,11 @@ void CashierOperationsMenu(int employee) {
       if (pressed != kNoCommand || ExitRequested()) break;
     }
     if (ExitRequested()) return;
-    if (pressed >= kDirectReport) {
-      RunDirectReport(pressed - kDirectReport);
+    if (pressed >= static_cast<CommandCode>(kDirectReport)) {
+      RunDirectReport(static_cast<int>(pressed) - static_cast<int>(kDirectReport));
       continue;
     }
-    switch (pressed) {
+    switch (static_cast<CashierMenuCommand>(pressed)) {
       case kOpenCashier: CashierOpeningDialog(employee); break;
       case kOpenSession: ClockInDialog(employee); break;
       case kAccountPayment: AccountPaymentDialog(); break;
@@ -257,6 +237,9 @@ void CashierOperationsMenu(int employee) {
       case kTimeClock: ClockInOutDialog(employee); break;
       default: break;
     }
-    if (pressed == kOpenSession || pressed == kCloseSession) refresh();
+    if (pressed == static_cast<CommandCode>(kOpenSession) ||
+        pressed == static_cast<CommandCode>(kCloseSession)) {
+      refresh();
+    }
   }
 }
