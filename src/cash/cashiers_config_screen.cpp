@@ -47,37 +47,41 @@ void CashiersConfigScreen() {
   };
   Window window({0, 0, 53, 56}, "Cashiers");
   window.Centre();
-  Lista codes(window, {1, 1, 12, 6}, "Code", kCode);
+  Lista codes(window, {1, 1, 10, 6}, "Code", kCode);
   for (int code = 1; code <= kLastCashier; ++code) codes.AddItem(std::to_string(code), code);
-  TextBox name(window, {14, 1, 38}, "Name", {.max_length = kNameWidth});
+  TextBox name(window, {12, 1, 29}, "Name", {.max_length = kNameWidth});
   Texto printers(window, {1, 8}, "Printers");
-  Lista documents(window, {1, 10, 25, 6}, "Documents", kListPressed);
-  Lista drawer(window, {27, 10, 25, 6}, "Drawer", kListPressed);
-  CheckBox automatic(window, {1, 17, 25}, "Automatic Drawer");
-  CheckBox single_user(window, {27, 17, 25}, "Allow a single user per shift");
-  CheckBox keeps_employee(window, {1, 21, 51}, "Table transfer keeps requesting employee");
-  CheckBox no_deletions(window, {1, 25, 51}, "Don't allow deletions after session end");
-  TextBox offer(window, {1, 29, 25}, "Maximum offer value without VAT",
+  Lista documents(window, {1, 10, 19, 6}, "Documents", kListPressed);
+  Lista drawer(window, {21, 10, 20, 6}, "Drawer", kListPressed);
+  CheckBox automatic(window, {1, 17, 19}, "Automatic Drawer");
+  CheckBox single_user(window, {21, 17, 20}, "Allow a single user per shift");
+  CheckBox keeps_employee(window, {1, 21, 40}, "Table transfer keeps requesting employee");
+  CheckBox no_deletions(window, {1, 25, 40}, "Don't allow deletions after session end");
+  TextBox offer(window, {1, 29, 24}, "Maximum offer value without VAT",
                 {.format = FieldFormat::kAmount});
-  TextBox euro(window, {27, 29, 25}, "EURO conversion factor",
+  TextBox euro(window, {26, 29, 15}, "EURO conversion factor",
                {.format = FieldFormat::kNumber, .max_length = 12, .decimals = 4});
   Texto quick(window, {1, 36}, "Values for quick change");
-  Texto second(window, {27, 36}, "Euro");
+  Texto second(window, {21, 36}, "Euro");
   std::array<TextBox*, kQuickChangeKeys> troco{};
   std::array<TextBox*, kQuickChangeKeys> treco{};
+  const auto place = [](int i, int column) {
+    return CellSpan{column + (i % 4) * 5, 38 + (i / 4) * 6, 5};
+  };
+  // The second currency's first, so that a caption finds the first currency's field.
   for (int i = 0; i < kQuickChangeKeys; ++i) {
-    const int x = 1 + (i % 4) * 6;
-    const int y = 38 + (i / 4) * 5;
-    troco[i] = &window.Add<TextBox>(CellSpan{x, y, 6}, "",
-                                    TextBoxOptions{.format = FieldFormat::kNumber, .decimals = 3});
-    treco[i] = &window.Add<TextBox>(CellSpan{x + 26, y, 6}, "",
+    treco[i] = &window.Add<TextBox>(place(i, 21), std::to_string(i + 1),
                                     TextBoxOptions{.format = FieldFormat::kNumber, .decimals = 3});
   }
-  Botao exclusions(window, {1, 49, 9, 6}, "Cashier\\Documents", kExclusions);
-  Botao automatic_reports(window, {11, 49, 9, 6}, "Reports\\Automatic", kAutomaticReports);
-  Botao automatic_open(window, {21, 49, 9, 6}, "Open\\Automatic", kAutomaticOpen);
-  Botao report_setup(window, {31, 49, 9, 6}, "Reports\\adoc", kReportSetup);
-  StandardButtons buttons(window, {42, 35}, kOk, kCancel, kHelp);
+  for (int i = 0; i < kQuickChangeKeys; ++i) {
+    troco[i] = &window.Add<TextBox>(place(i, 1), std::to_string(i + 1),
+                                    TextBoxOptions{.format = FieldFormat::kNumber, .decimals = 3});
+  }
+  StandardButtons buttons(window, {42, 1}, kOk, kCancel, kHelp);
+  Botao exclusions(window, {42, 22, 10, 6}, "Cashier\\Documents", kExclusions);
+  Botao automatic_reports(window, {42, 29, 10, 6}, "Reports\\Automatic", kAutomaticReports);
+  Botao automatic_open(window, {42, 36, 10, 6}, "Open\\Automatic", kAutomaticOpen);
+  Botao report_setup(window, {42, 43, 10, 6}, "Reports\\adoc", kReportSetup);
   ListDevicePrinters(documents, PrinterListing::kAll);
   documents.AddItem("", 0);
   ListDeviceInstances(kDrawerKind, drawer);
