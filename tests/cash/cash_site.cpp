@@ -21,12 +21,7 @@ constexpr std::size_t kChecksumBytes = 4;
 CashSite::CashSite() {
   ApplyTerminalSettings(1);
   DiscardQueuedMessages();
-  site.Write("files/data/gtrldrvs.win",
-             "[CONNECTIONS]\r\n\r\n"
-             "[01010001]\r\nDEV_ID=0x01010001\r\nNAME=Counter\r\nPOSTO=1\r\n\r\n"
-             "[01010002]\r\nDEV_ID=0x01010001\r\nNAME=Office\r\nPOSTO=1\r\n\r\n");
-  EXPECT_TRUE(LoadDeviceConfig());
-  FindNextSpoolNumber();
+  ConfigureTwoPrinters(site);
   ReplaceCashCounterSource(
       [this](int counter, int increment) { return counters[counter] += increment; });
   gtrldata.Insert({.data = DateToDayNumber({2026, 3, 14})});
@@ -46,7 +41,20 @@ CashSite::~CashSite() {
   SetSessionEmployee(kNoEmployee, false);
 }
 
+void ConfigureTwoPrinters(const TemporaryFolder& site) {
+  site.Write("files/data/gtrldrvs.win",
+             "[CONNECTIONS]\r\n\r\n"
+             "[01010001]\r\nDEV_ID=0x01010001\r\nNAME=Counter\r\nPOSTO=1\r\n\r\n"
+             "[01010002]\r\nDEV_ID=0x01010001\r\nNAME=Office\r\nPOSTO=1\r\n\r\n");
+  EXPECT_TRUE(LoadDeviceConfig());
+  FindNextSpoolNumber();
+}
+
 std::vector<std::vector<std::string>> CashSite::Printed(int printer) const {
+  return SpooledJobs(site, printer);
+}
+
+std::vector<std::vector<std::string>> SpooledJobs(const TemporaryFolder& site, int printer) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(site.path() / "temp")) {
     const std::string name = entry.path().filename().string();

@@ -38,6 +38,11 @@ class CashSite : public testing::Test {
   std::map<int, std::int64_t> counters;
 };
 
+// The printed lines of every job that the site spooled for the printer, in order, trimmed.
+std::vector<std::vector<std::string>> SpooledJobs(const TemporaryFolder& site, int printer);
+// Printers 1 and 2 on terminal 1.
+void ConfigureTwoPrinters(const TemporaryFolder& site);
+
 // True when a line of the job holds the text.
 bool JobHas(const std::vector<std::string>& job, const std::string& text);
 // A double-size text as the printed lines show it, a blank before each letter.
