@@ -7,6 +7,7 @@
 #include <map>
 #include "cash/cashier_sessions.h"
 #include "cash/day_stamp.h"
+#include "cash_site.h"
 #include "core/error_queue.h"
 #include "core/settings.h"
 #include "support/temporary_site.h"
@@ -52,7 +53,8 @@ class CashierMovements : public testing::Test {
     gtrlmcli.Insert({.code = 3});
     gtrlmcli.Insert({.code = 4});
     // Coupons of movements without a cashier side go to the system printer.
-    ASSERT_TRUE(SetTerminalConfigInt("IMPSIS", 9));
+    ConfigureTwoPrinters(site);
+    ASSERT_TRUE(SetTerminalConfigInt("IMPSIS", 2));
     ASSERT_TRUE(RegisterSessionOperation({.cashier_code = 2,
                                           .shift_number = 1,
                                           .operation_type = SessionOperationType::kCashierOpened,
