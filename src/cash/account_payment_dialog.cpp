@@ -6,6 +6,7 @@
 #include "cash/cashier_lists.h"
 #include "cash/cashier_sessions.h"
 #include "core/error_queue.h"
+#include "core/translation.h"
 #include "screen/card_read.h"
 #include "screen/help.h"
 #include "screen/table_lists.h"
@@ -45,7 +46,7 @@ void AccountPaymentDialog() {
   StandardButtons buttons(window, {43, 15}, kOk, kCancel, kHelp);
   if (!FillCashierList(cashiers, false, false)) return;
   RunQueryToLista(clients, "Select(Sort(Filter(client,deleted,=,0),name,asc),code,name)");
-  clients.AddItem("(none)\aclient", 0);
+  clients.AddItem(TranslateText("(none)\aclient"), 0);
   clients.SelectCode(0);
   for (const PaymentMethodRow& pay : paymentmethod) {
     if (pay.forpay && !pay.deleted) methods.AddItem(pay.name, pay.code);

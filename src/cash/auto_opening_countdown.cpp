@@ -26,8 +26,8 @@ bool AutoOpeningCountdown(const std::string& heading, const std::vector<std::str
   }
   TextBox seconds(window, {1, 19, 10}, "", {.format = FieldFormat::kInteger, .editable = false});
   Texto unit(window, {12, 20}, "seconds.", {.font = FontSize::kNormal});
-  Texto confirm(window, {1, 24}, "may confirm to open");
-  StandardButtons buttons(window, {1, 25}, kOk, kCancel, kHelp, ButtonLayout::kRow);
+  Texto confirm(window, {1, 23}, "may confirm to open");
+  StandardButtons buttons(window, {1, 26}, kOk, kCancel, kHelp, ButtonLayout::kRow);
   Ticks start = TickClock();
   for (;;) {
     const int left = kCountdownSeconds - static_cast<int>((TickClock() - start) / kTicksPerSecond);

@@ -28,9 +28,9 @@ using enum CashierMenuCommand;
 namespace {
 
 constexpr int kDirectButtons = 4;
-constexpr int kButtonWidth = 9;
-constexpr int kButtonHeight = 5;
-constexpr int kButtonStep = 10;
+constexpr int kButtonWidth = 8;
+constexpr int kButtonHeight = 6;
+constexpr int kButtonStep = 9;
 constexpr int kGroupHeight = 10;
 constexpr int kFundsHelp = 5038;
 constexpr int kWithdrawalHelp = 5039;
@@ -117,39 +117,41 @@ bool CashierMenuAllows(int employee, CashierMenuCommand command) {
 void CashierMode() { CashierOperationsMenu(CurrentEmployee()); }
 
 void CashierOperationsMenu(int employee) {
-  Window window({0, 0, 63, 49}, "Cashier operations");
+  const std::vector<std::string> direct = CollectDirectReportButtons();
+  // Narrow enough for a screen turned to portrait; the direct reports' row only when there are any.
+  Window window({0, 0, 58, direct.empty() ? 4 * (kGroupHeight + 1) : 49}, "Cashier operations");
   window.Centre();
   const int row1 = 0, row2 = kGroupHeight + 1, row3 = 2 * (kGroupHeight + 1),
             row4 = 3 * (kGroupHeight + 1);
   MenuGroup openings(
-      window, {1, row1}, "Opennings",
+      window, {0, row1}, "Opennings",
       {{kOpenCashier, "Cashier", Icon::kDrawer}, {kOpenSession, "Session", Icon::kPerson}});
-  MenuGroup closings(window, {1 + MenuGroup::Width(2) + 1, row1}, "Closings",
+  MenuGroup closings(window, {MenuGroup::Width(2) + 1, row1}, "Closings",
                      {{kCloseSession, "Session", Icon::kPerson},
                       {kCloseCashier, "Cashier", Icon::kDrawer},
                       {kCloseDay, "Day", Icon::kClose}});
-  MenuGroup in(window, {1, row2}, "Movements: In",
+  MenuGroup in(window, {0, row2}, "Movements: In",
                {{kAccountPayment, "Account\\Payment", Icon::kPayment},
                 {kFund, "Fund", Icon::kNone},
                 {kLoan, "Loan", Icon::kNone}});
-  MenuGroup out(window, {1 + MenuGroup::Width(3) + 1, row2}, "Movements: Out",
+  MenuGroup out(window, {MenuGroup::Width(3) + 1, row2}, "Movements: Out",
                 {{kShopping, "Shopping", Icon::kNone},
                  {kWithdrawal, "Withdrawal", Icon::kNone},
                  {kCoupon, "Coupon", Icon::kNone}});
-  MenuGroup transfers(window, {1, row3}, "Transfers",
+  MenuGroup transfers(window, {0, row3}, "Transfers",
                       {{kProductTransfer, "Product\asales", Icon::kTransfer},
                        {kShiftTransfer, "Shift", Icon::kClock}});
-  MenuGroup reports(window, {1 + MenuGroup::Width(2) + 1, row3}, "Reports",
+  MenuGroup reports(window, {MenuGroup::Width(2) + 1, row3}, "Reports",
                     {{kSessionReport, "Session", Icon::kPrint},
                      {kCashierReport, "Cashier", Icon::kPrint},
                      {kShiftReport, "Shift", Icon::kPrint},
                      {kDailyReport, "Day", Icon::kPrint}});
   MenuGroup records(
-      window, {1, row4}, "Records\aCashier",
+      window, {0, row4}, "Records\aCashier",
       {{kStatistics, "", Icon::kStatistics}, {kViewRegisters, "View\\Registers", Icon::kNone}});
-  MenuGroup time_clock(window, {1 + MenuGroup::Width(2) + 1, row4}, "Time Clock",
+  MenuGroup time_clock(window, {MenuGroup::Width(2) + 1, row4}, "Time Clock",
                        {{kTimeClock, "Register\aTime Clock", Icon::kClock}});
-  MenuGroup other(window, {MenuGroup::Width(2) + MenuGroup::Width(1) + 3, row4}, "Other Reports",
+  MenuGroup other(window, {MenuGroup::Width(2) + MenuGroup::Width(1) + 2, row4}, "Other Reports",
                   {{kOtherReports, "...", Icon::kListings}});
   // The module's button stands where "Withdrawal" would.
   Botao& withdrawal = out.button(1);
@@ -157,11 +159,10 @@ void CashierOperationsMenu(int employee) {
   Botao module(window, withdrawal.place(), module_caption, static_cast<CommandCode>(kModule));
   module.SetVisible(!module_caption.empty());
   withdrawal.SetVisible(module_caption.empty());
-  const std::vector<std::string> direct = CollectDirectReportButtons();
   std::vector<Botao*> direct_buttons;
   for (int i = 0; i < kDirectButtons && i < static_cast<int>(direct.size()); ++i) {
     direct_buttons.push_back(&window.Add<Botao>(
-        CellRect{1 + i * kButtonStep, 4 * (kGroupHeight + 1), kButtonWidth, kButtonHeight},
+        CellRect{1 + i * kButtonStep, 4 * (kGroupHeight + 1), kButtonWidth, kButtonHeight - 1},
         direct[i], static_cast<CommandCode>(kDirectReport) + i));
   }
 

@@ -81,7 +81,7 @@ void CashiersConfigScreen() {
   Botao exclusions(window, {42, 22, 10, 6}, "Cashier\\Documents", kExclusions);
   Botao automatic_reports(window, {42, 29, 10, 6}, "Reports\\Automatic", kAutomaticReports);
   Botao automatic_open(window, {42, 36, 10, 6}, "Open\\Automatic", kAutomaticOpen);
-  Botao report_setup(window, {42, 43, 10, 6}, "Reports\\adoc", kReportSetup);
+  Botao report_setup(window, {42, 43, 10, 6}, "Reports\adoc", kReportSetup);
   ListDevicePrinters(documents, PrinterListing::kAll);
   documents.AddItem("", 0);
   ListDeviceInstances(kDrawerKind, drawer);

@@ -89,6 +89,7 @@ void ClockInDialog(int employee) {
       }
     }
     if (pressed == kFund) typed_fund = fund.GetNumber();
+    fund.SetEnabled(with_purse.checked());
     if (with_purse.checked()) {
       fund.SetNumber(typed_fund);
     } else {

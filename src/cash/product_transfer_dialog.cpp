@@ -39,6 +39,8 @@ void ProductTransferDialog() {
   refill();
   for (;;) {
     buttons.ok.SetEnabled(from.SelectedCode() != to.SelectedCode() && tables.CountMarked() > 0);
+    mark.SetEnabled(!tables.empty());
+    mark_all.SetEnabled(!tables.empty());
     switch (window.Run()) {
       case kFrom: refill(); break;
       case kTables: tables.SyncMarkButton(); break;

@@ -1,0 +1,117 @@
+// The cashier's windows, for a small restaurant with two tills and three employees.
+
+#include "cash/account_payment_dialog.h"
+#include "cash/cash_movement_dialog.h"
+#include "cash/cashier_menu.h"
+#include "cash/cashier_opening_dialog.h"
+#include "cash/cashier_startup.h"
+#include "cash/cashiers_config_screen.h"
+#include "cash/clock_in_dialog.h"
+#include "cash/product_transfer_dialog.h"
+#include "cash/safebag_dialog.h"
+#include "core/clock.h"
+#include "core/settings.h"
+#include "screenshot.h"
+#include "service/rights/employee_identification.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/people.h"
+
+namespace {
+
+void AddCashSide() {
+  gtrldata.Insert({.data = GetNowSplit().day});
+  gtrlcaix.Insert({.codigo = 1, .dscr = "Main till", .aberta = 1, .turno = 1});
+  gtrlcaix.Insert({.codigo = 2, .dscr = "Bar", .aberta = 1, .turno = 1, .single_user = 1});
+  gtrlcaix.Insert({.codigo = 3, .dscr = "Terrace"});
+  const struct {
+    int code;
+    const char* name;
+    const char* short_name;
+  } employees[] = {{1, "Marta Rocha", "Marta"}, {2, "Rui Costa", "Rui"}, {3, "Ines Lopes", "Ines"}};
+  for (const auto& e : employees) {
+    gtrlmemp.Insert({.code = e.code, .name = e.name, .internal_name = e.short_name});
+  }
+  gtrlses.Insert({.codigo = 1, .caixa = 1, .numero = 1});
+  gtrlses.Insert({.codigo = 2, .caixa = 1, .numero = 1});
+  paymentmethod.Insert({.code = 1, .parent = 1, .rate = 1, .name = "Cash", .forpay = true});
+  paymentmethod.Insert({.code = 2, .parent = 2, .rate = 1, .name = "Card", .forpay = true});
+  paymentmethod.Insert({.code = 3, .parent = 3, .rate = 1, .name = "Voucher", .forpay = true});
+  gtrlmcli.Insert({.code = 7, .name = "Casa Lima", .balance = -30});
+  gtrlmcli.Insert({.code = 8, .name = "Joana Reis", .balance = -12.5});
+  SetSessionEmployee(1, false);
+}
+
+const Screenshot kCashierMenu("cashier-operations", [] {
+  AddCashSide();
+  CashierOperationsMenu(1);
+});
+const Screenshot kClockIn("clock-in", [] {
+  AddCashSide();
+  ClockInDialog(1);
+});
+const Screenshot kClockOut("clock-out", [] {
+  AddCashSide();
+  ClockOutDialog(1, false, CloseMode::kManual);
+});
+const Screenshot kCashierOpening("cashier-opening", [] {
+  AddCashSide();
+  CashierOpeningDialog(1);
+});
+const Screenshot kCashierClosing("cashier-closing", [] {
+  AddCashSide();
+  CashierCloseDialog(1, false, CloseMode::kManual);
+});
+const Screenshot kShiftTransfer("shift-transfer", [] {
+  AddCashSide();
+  ShiftTransferDialog(1);
+});
+const Screenshot kCountedValues("counted-values", [] {
+  AddCashSide();
+  EnterCountedValues(1, 1, "Main till");
+});
+const Screenshot kPurchases("cash-movement", [] {
+  AddCashSide();
+  CashMovementDialog(5040, "Purchases", "Purchase Value", false, CashierEntity::kOther, 1);
+});
+const Screenshot kLoan("loan", [] {
+  AddCashSide();
+  LoanDialog(true);
+});
+const Screenshot kAccountPayment("account-payment", [] {
+  AddCashSide();
+  AccountPaymentDialog();
+});
+const Screenshot kProductTransfer("product-transfer", [] {
+  AddCashSide();
+  ProductTransferDialog();
+});
+const Screenshot kWithdrawal("withdrawal", [] {
+  AddCashSide();
+  ProgramSettings.SetString("SAFEBAG", "1,2");
+  PayMethodAmounts values{};
+  values[1] = 120;
+  WithdrawalDialog(values, true, true, false);
+});
+const Screenshot kCancelWithdrawal("cancel-withdrawal", [] {
+  AddCashSide();
+  cashier.Insert({.doc_type = 35,
+                  .doc_number = 1,
+                  .debt_entity_type = CashierEntity::kCashierCount,
+                  .debt_entity_number = 1,
+                  .credit_entity_type = CashierEntity::kCashierCount,
+                  .credit_entity_number = 1,
+                  .pay_method = 1,
+                  .cashier_value = 120,
+                  .description = "012345678"});
+  CancelWithdrawalDialog();
+});
+const Screenshot kCashiers("cashiers", [] {
+  AddCashSide();
+  CashiersConfigScreen();
+});
+const Screenshot kReportSetup("report-setup", [] { ReportSetupDialog(); });
+const Screenshot kAutomaticOpening("automatic-opening", [] {
+  AutoOpeningCountdown("Cashiers will be opened in", {"Main till", "Bar"});
+});
+
+}  // namespace
