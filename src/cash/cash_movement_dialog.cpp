@@ -17,7 +17,6 @@ namespace {
 
 constexpr double kSmallestValue = 0.000001;
 constexpr double kTillTolerance = 0.001;
-constexpr std::size_t kDescriptionWidth = 18;
 constexpr int kLoanHelp = 5041;
 constexpr int kCouponHelp = 5042;
 
@@ -32,6 +31,18 @@ void Register(const CashierMovement& movement, TillCheckMessage message) {
   if (RegisterCashierMovement(movement, false, nullptr, 0, false) == MovementResult::kStored) {
     ShowWarningDialog("Movement has been made.");
   }
+}
+
+// A receipt brings the other side's money into the cashier; otherwise the cashier gives it.
+CashierMovement TillMovement(bool receipt, int cashier_code, CashierEntity other_type,
+                             int other_number, int pay_method, double value,
+                             std::string_view description) {
+  if (receipt) {
+    return MakeMovement(kTillReceipt, CashierEntity::kCashier, cashier_code, other_type,
+                        other_number, pay_method, value, description);
+  }
+  return MakeMovement(kTillOutgoing, other_type, other_number, CashierEntity::kCashier,
+                      cashier_code, pay_method, value, description);
 }
 
 }  // namespace
@@ -74,23 +85,9 @@ void CashMovementDialog(int help_topic, std::string_view title, std::string_view
     if (pressed == kOk) break;
   }
   window.hide();
-  const int cashier_code = CodeOfItem(cashiers.SelectedCode());
-  CashierMovement movement{.pay_method = static_cast<int>(methods.SelectedCode()),
-                           .cashier_value = value.GetNumber(),
-                           .description = observations.text().substr(0, kDescriptionWidth)};
-  if (receipt) {
-    movement.doc_type = kTillReceipt;
-    movement.debt_entity_type = CashierEntity::kCashier;
-    movement.debt_entity_number = cashier_code;
-    movement.credit_entity_type = other_type;
-    movement.credit_entity_number = other_number;
-  } else {
-    movement.doc_type = kTillOutgoing;
-    movement.debt_entity_type = other_type;
-    movement.debt_entity_number = other_number;
-    movement.credit_entity_type = CashierEntity::kCashier;
-    movement.credit_entity_number = cashier_code;
-  }
+  const CashierMovement movement = TillMovement(
+      receipt, CodeOfItem(cashiers.SelectedCode()), other_type, other_number,
+      static_cast<int>(methods.SelectedCode()), value.GetNumber(), observations.text());
   Register(movement, TillCheckMessage::kHidesBalance);
 }
 
@@ -126,23 +123,9 @@ void LoanDialog(bool loan) {
     ShowErrorDialog(ErrorType::kInternal, "Unknown Employee.");
     return;
   }
-  const int cashier_code = CodeOfItem(cashiers.SelectedCode());
-  CashierMovement movement{.pay_method = static_cast<int>(methods.SelectedCode()),
-                           .cashier_value = value.GetNumber()};
-  if (loan) {
-    movement.doc_type = kTillReceipt;
-    movement.debt_entity_type = CashierEntity::kCashier;
-    movement.debt_entity_number = cashier_code;
-    movement.credit_entity_type = CashierEntity::kEmployeeAccount;
-    movement.credit_entity_number = employee;
-    movement.description = TranslateText("Credit Coupon\aLEN 18").substr(0, kDescriptionWidth);
-  } else {
-    movement.doc_type = kTillOutgoing;
-    movement.debt_entity_type = CashierEntity::kEmployeeAccount;
-    movement.debt_entity_number = employee;
-    movement.credit_entity_type = CashierEntity::kCashier;
-    movement.credit_entity_number = cashier_code;
-    movement.description = TranslateText("Debit Coupon\aLEN 18").substr(0, kDescriptionWidth);
-  }
+  const CashierMovement movement =
+      TillMovement(loan, CodeOfItem(cashiers.SelectedCode()), CashierEntity::kEmployeeAccount,
+                   employee, static_cast<int>(methods.SelectedCode()), value.GetNumber(),
+                   TranslateText(loan ? "Credit Coupon\aLEN 18" : "Debit Coupon\aLEN 18"));
   Register(movement, TillCheckMessage::kShowsBalance);
 }

@@ -85,6 +85,19 @@ bool IsAboveTillLimit(CashierEntity type, int number, double limit) {
 
 }  // namespace
 
+CashierMovement MakeMovement(int doc_type, CashierEntity debt_type, int debt_number,
+                             CashierEntity credit_type, int credit_number, int pay_method,
+                             double value, std::string_view description) {
+  return {.doc_type = doc_type,
+          .debt_entity_type = debt_type,
+          .debt_entity_number = debt_number,
+          .credit_entity_type = credit_type,
+          .credit_entity_number = credit_number,
+          .pay_method = pay_method,
+          .cashier_value = value,
+          .description = std::string(description.substr(0, kMovementDescriptionWidth))};
+}
+
 MovementResult RegisterCashierMovement(CashierMovement movement, bool remote, const char* title,
                                        int employee, bool force) {
   if (IsZero(movement.cashier_value) && !force) return MovementResult::kStored;

@@ -28,6 +28,15 @@ constexpr int MovementOperation(int doc_type) {
   return doc_type >= kMovementVariant ? doc_type - kMovementVariant : doc_type;
 }
 
+// The longest description a movement keeps.
+inline constexpr std::size_t kMovementDescriptionWidth = 18;
+
+// A movement of the value in the pay method from the credit side to the debt side, its
+// description cut to what the row keeps.
+CashierMovement MakeMovement(int doc_type, CashierEntity debt_type, int debt_number,
+                             CashierEntity credit_type, int credit_number, int pay_method,
+                             double value, std::string_view description);
+
 enum class MovementResult { kStored = 0, kRefused = -1 };
 
 // Refused when a cashier on either side is not available to the acting employee (the terminal's

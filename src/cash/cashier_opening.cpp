@@ -21,21 +21,6 @@ namespace {
 constexpr double kZero = 0.000001;
 constexpr int kLowestShift = 1;
 constexpr int kHighestShift = 9;
-constexpr std::size_t kDescriptionWidth = 18;
-
-CashierMovement Move(int doc_type, CashierEntity debt_type, int debt_number,
-                     CashierEntity credit_type, int credit_number, int pay_method, double value,
-                     std::string description) {
-  if (description.size() > kDescriptionWidth) description.resize(kDescriptionWidth);
-  return {.doc_type = doc_type,
-          .debt_entity_type = debt_type,
-          .debt_entity_number = debt_number,
-          .credit_entity_type = credit_type,
-          .credit_entity_number = credit_number,
-          .pay_method = pay_method,
-          .cashier_value = value,
-          .description = std::move(description)};
-}
 
 constexpr int kTransport = static_cast<int>(OtherEntity::kTransport);
 constexpr int kCompensation = static_cast<int>(OtherEntity::kCompensation);
@@ -90,9 +75,9 @@ OpenCashierResult OpenCashier(int employee, int cashier_code, int shift,
   }
   for (int method = 0; method < kPayMethodCount; ++method) {
     if (std::fabs(opening[method]) < kZero) continue;
-    const CashierMovement in =
-        Move(kTillReceipt, CashierEntity::kCashier, cashier_code, CashierEntity::kOther, kTransport,
-             method, opening[method], TranslateText("Transf.to cashier %d\aLEN 18", cashier_code));
+    const CashierMovement in = MakeMovement(
+        kTillReceipt, CashierEntity::kCashier, cashier_code, CashierEntity::kOther, kTransport,
+        method, opening[method], TranslateText("Transf.to cashier %d\aLEN 18", cashier_code));
     if (!Stored(RegisterCashierMovement(in, false, nullptr, opener, false))) {
       return OpenCashierResult::kNotStored;
     }
@@ -157,9 +142,9 @@ bool CloseCashierMoney(int cashier_code, double transport, std::optional<int> ne
     for (int method = 0; method < kPayMethodCount; ++method) {
       const double counted = (*count.counted)[method];
       if (std::fabs(counted) < kZero) continue;
-      if (!book(Move(kTransfer, CashierEntity::kCashierCount, cashier_code,
-                     CashierEntity::kCashierCount, cashier_code, method, counted,
-                     NamedByMethod("Count: %s", "Count", method)))) {
+      if (!book(MakeMovement(kTransfer, CashierEntity::kCashierCount, cashier_code,
+                             CashierEntity::kCashierCount, cashier_code, method, counted,
+                             NamedByMethod("Count: %s", "Count", method)))) {
         return false;
       }
     }
@@ -170,15 +155,15 @@ bool CloseCashierMoney(int cashier_code, double transport, std::optional<int> ne
   for (int method = 0; method < kPayMethodCount; ++method) {
     const double remaining = balance[method] - (method == kCashPayMethod ? transport : 0);
     if (std::fabs(remaining) < kZero) continue;
-    if (!book(Move(kTillOutgoing, CashierEntity::kOther, kCompensation, CashierEntity::kCashier,
-                   cashier_code, method, remaining,
-                   NamedByMethod("Closing: %s", "Closing", method)))) {
+    if (!book(MakeMovement(kTillOutgoing, CashierEntity::kOther, kCompensation,
+                           CashierEntity::kCashier, cashier_code, method, remaining,
+                           NamedByMethod("Closing: %s", "Closing", method)))) {
       return false;
     }
   }
-  if (!book(Move(kTillOutgoing, CashierEntity::kOther, kTransport, CashierEntity::kCashier,
-                 cashier_code, kCashPayMethod, transport,
-                 TranslateText("Balance transport\aLEN 18")))) {
+  if (!book(MakeMovement(kTillOutgoing, CashierEntity::kOther, kTransport, CashierEntity::kCashier,
+                         cashier_code, kCashPayMethod, transport,
+                         TranslateText("Balance transport\aLEN 18")))) {
     return false;
   }
   if (!RegisterSessionOperation({.cashier_code = cashier_code,
@@ -195,9 +180,9 @@ bool CloseCashierMoney(int cashier_code, double transport, std::optional<int> ne
                                    .shift_number = *new_shift,
                                    .operation_type = SessionOperationType::kCashierOpened,
                                    .employee_code = employee}) ||
-        !book(Move(kTillReceipt, CashierEntity::kCashier, cashier_code, CashierEntity::kOther,
-                   kTransport, kCashPayMethod, transport,
-                   TranslateText("Bal. transported\aLEN 18")))) {
+        !book(MakeMovement(kTillReceipt, CashierEntity::kCashier, cashier_code,
+                           CashierEntity::kOther, kTransport, kCashPayMethod, transport,
+                           TranslateText("Bal. transported\aLEN 18")))) {
       return false;
     }
   } else {

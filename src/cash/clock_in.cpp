@@ -30,14 +30,11 @@
 namespace {
 
 constexpr double kZero = 0.000001;
-constexpr std::size_t kDescriptionWidth = 18;
 
 std::string InternalName(int employee) {
   const std::optional<EmployeeRow> row = gtrlmemp.FindByKey(employee);
   return row ? row->internal_name : std::to_string(employee);
 }
-
-std::string Cut(std::string_view text) { return std::string(text.substr(0, kDescriptionWidth)); }
 
 std::string DayText(DayNumber day) { return DateToText(day); }
 
@@ -59,19 +56,6 @@ bool HasPendingDeliveries(int employee) {
     }
   }
   return false;
-}
-
-CashierMovement EmployeeMovement(int doc_type, CashierEntity debt_type, int debt_number,
-                                 CashierEntity credit_type, int credit_number, int pay_method,
-                                 double value, std::string description) {
-  return {.doc_type = doc_type,
-          .debt_entity_type = debt_type,
-          .debt_entity_number = debt_number,
-          .credit_entity_type = credit_type,
-          .credit_entity_number = credit_number,
-          .pay_method = pay_method,
-          .cashier_value = value,
-          .description = Cut(description)};
 }
 
 }  // namespace
@@ -98,7 +82,7 @@ ClockInResult ClockInEmployee(int employee, int cashier_code, bool with_purse, d
                                               .operation_type = SessionOperationType::kClockIn,
                                               .employee_code = employee}));
   if (moves_fund) {
-    const CashierMovement purse = EmployeeMovement(
+    const CashierMovement purse = MakeMovement(
         kTransfer, CashierEntity::kEmployeePurse, employee, CashierEntity::kCashier, cashier_code,
         kCashPayMethod, fund, TranslateText("Employee purse %s\aLEN 30", InternalName(employee)));
     if (RegisterCashierMovement(purse, remote, nullptr, acting, false) != MovementResult::kStored) {
@@ -143,11 +127,10 @@ ClockOutResult CloseEmployeeSession(int employee, bool remote, int commission_gr
       const std::string description =
           pay ? Format("%2.2s %s", pay->name, InternalName(employee))
               : TranslateText("Empl. %s\aLEN 18", InternalName(employee));
-      static_cast<void>(
-          RegisterCashierMovement(EmployeeMovement(kTransfer, CashierEntity::kCashier,
-                                                   clock_in->caixa, CashierEntity::kEmployeePurse,
-                                                   employee, method, purse[method], description),
-                                  remote, nullptr, acting, false));
+      static_cast<void>(RegisterCashierMovement(
+          MakeMovement(kTransfer, CashierEntity::kCashier, clock_in->caixa,
+                       CashierEntity::kEmployeePurse, employee, method, purse[method], description),
+          remote, nullptr, acting, false));
     }
   }
   static_cast<void>(RegisterSessionOperation({.cashier_code = clock_in->caixa,
@@ -169,12 +152,12 @@ ClockOutResult CloseEmployeeSession(int employee, bool remote, int commission_gr
   if (row && row->update_cc && std::fabs(balance) >= kZero) {
     const std::string description = TranslateText("Balance %s\aLEN 18", row->internal_name);
     const CashierMovement booking =
-        balance > 0 ? EmployeeMovement(kTillOutgoing, CashierEntity::kEmployeeAccount, employee,
-                                       CashierEntity::kCashier, clock_in->caixa, kCashPayMethod,
-                                       balance, description)
-                    : EmployeeMovement(kTillReceipt, CashierEntity::kCashier, clock_in->caixa,
-                                       CashierEntity::kEmployeeAccount, employee, kCashPayMethod,
-                                       -balance, description);
+        balance > 0 ? MakeMovement(kTillOutgoing, CashierEntity::kEmployeeAccount, employee,
+                                   CashierEntity::kCashier, clock_in->caixa, kCashPayMethod,
+                                   balance, description)
+                    : MakeMovement(kTillReceipt, CashierEntity::kCashier, clock_in->caixa,
+                                   CashierEntity::kEmployeeAccount, employee, kCashPayMethod,
+                                   -balance, description);
     static_cast<void>(RegisterCashierMovement(booking, remote, nullptr, acting, false));
   }
   static_cast<void>(transaction.Commit());
