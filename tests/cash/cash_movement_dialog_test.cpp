@@ -1,9 +1,11 @@
 #include "cash/cash_movement_dialog.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "cash/cashier_movements.h"
 #include "cash_site.h"
+#include "core/log.h"
+#include "core/settings.h"
 #include "screen/grob.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"
@@ -42,6 +44,35 @@ TEST_F(CashMovements, AFundPrintsItsCouponOnTheCashiersPrinter) {
   }
   EXPECT_TRUE(JobHas(coupons[0], DoubleSize("Handling Fund")));
   EXPECT_EQ(cashier.size(), 1);
+}
+
+TEST_F(CashMovements, ATillThatOpensByItselfOpensItsDrawerOnCashOnly) {
+  std::vector<std::string> log;
+  AddLogTarget({.levels = {{LogClass::kControl, 2}}, .write = [&log](std::string_view line) {
+                  if (line.find("DRAWER_OPEN") != std::string_view::npos) log.emplace_back(line);
+                }});
+  CashierDefinition main = *gtrlcaix.FindByKey(1);
+  main.auto_ = 1;
+  main.gaveta = 3;
+  ASSERT_TRUE(gtrlcaix.Update(main));
+  ProgramSettings.SetInt("DRAWERCASHONLY", 1);
+  Fund(50.0);
+  ASSERT_EQ(log.size(), 1U);
+  EXPECT_THAT(log[0], testing::HasSubstr("[AUTO] DRAWER_OPEN, emp_code:1, cx_code:1, dr_code:3, "
+                                         "automatic:1 [DESC] Drawer open, employee name:Ana, "
+                                         "cashier name:Main"));
+  // A card payment leaves the drawer shut.
+  ASSERT_EQ(RegisterCashierMovement({.doc_type = 17,
+                                     .doc_number = 9,
+                                     .debt_entity_type = CashierEntity::kCashier,
+                                     .debt_entity_number = 1,
+                                     .credit_entity_type = CashierEntity::kOther,
+                                     .pay_method = 2,
+                                     .cashier_value = 8.0},
+                                    false, nullptr, kAna, false),
+            MovementResult::kStored);
+  EXPECT_EQ(log.size(), 1U);
+  ProgramSettings.Remove("DRAWERCASHONLY");
 }
 
 TEST_F(CashMovements, APurchaseMayTakeNoMoreThanTheTillHolds) {
