@@ -15,6 +15,7 @@
 #include "devices/beverage_credits.h"
 #include "network/employees/clock_in_record.h"
 #include "network/employees/clock_state.h"
+#include "network/remote_terminal_list.h"
 #include "printing/print_job.h"
 #include "screen/message_dialog.h"
 #include "service/rights/employee_identification.h"
@@ -161,6 +162,7 @@ ClockOutResult CloseEmployeeSession(int employee, bool remote, int commission_gr
     static_cast<void>(RegisterCashierMovement(booking, remote, nullptr, acting, false));
   }
   static_cast<void>(transaction.Commit());
+  ShowRemoteTerminalList();
   return ClockOutResult::kDone;
 }
 

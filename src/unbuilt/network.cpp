@@ -26,3 +26,9 @@ std::optional<int> DeliveryOrderForTable(Mesa&) {
 bool IsRemoteDeliveryClient(int) { return false; }
 void SendDeliveryRequestRemotely(Mesa&, const ListaDetalhe&, int, int) {}
 int PickFreeTableOfArea(int table_number) { return table_number; }
+
+// Without the remote messages screen there is no list of hand-helds to refresh.
+
+#include "network/remote_terminal_list.h"
+
+void ShowRemoteTerminalList() {}

@@ -1,6 +1,7 @@
 #include "network/employees/clock_in_record.h"
 
 #include "core/error_queue.h"
+#include "network/remote_terminal_list.h"
 #include "platform/clock.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"
@@ -25,6 +26,7 @@ RecordClockInResult RecordClockIn(int employee, int cashier_code, int handheld, 
                  .bolsa = with_purse,
                  .numero = shift == 0 ? 1 : shift};
   static_cast<void>(gtrlses.InsertOrUpdate(row));  // False too for a row left as it was.
+  ShowRemoteTerminalList();
   if (!gtrlses.Save()) return RecordClockInResult::kRefused;
   return RecordClockInResult::kRecorded;
 }
