@@ -35,6 +35,8 @@ constexpr std::size_t kDescriptionWidth = 18;
 constexpr char kUsedMark = '0';
 constexpr char kCancelledMark = '1';
 constexpr double kZero = 0.000001;
+// The kind under which the document archive keeps withdrawal slips: "S".
+constexpr int kWithdrawalArchiveKind = 83;
 
 std::string Described(char mark, std::string_view code) {
   std::string text = mark + std::string(code);
@@ -174,17 +176,16 @@ bool PrintWithdrawalSlip(int cashier_code, const SafebagWithdrawal& withdrawal) 
       return false;
     }
   }
-  if (!StoreCashierMovement(CountMovement(cashier_code, 0, total, used,
-                                          Format("%6d%6d", withdrawal.supervisors.first,
-                                                 withdrawal.supervisors.second)),
-                            true, employee, true)) {
-    return false;
-  }
+  const CashierMovement bag =
+      CountMovement(cashier_code, 0, total, used,
+                    Format("%6d%6d", withdrawal.supervisors.first, withdrawal.supervisors.second));
+  if (!StoreCashierMovement(bag, true, employee, true)) return false;
   if (!transaction.Commit()) return false;
   const int printer = gtrlcaix.RowOrEmpty(cashier_code).impr;
   const int slip_printer = printer != 0 ? printer : GetSystemPrinter();
   job.Send(slip_printer, &record);
   job.Send(slip_printer, &record);
+  job.ArchiveIfEnabled(kWithdrawalArchiveKind, ParseInt64(withdrawal.code), bag.doc_number);
   return true;
 }
 

@@ -156,6 +156,9 @@ class PrintJob {
   // on this terminal or another, with a spool file while the key DISKPR is on. The job is left
   // as it was, so that it can be sent again.
   void Send(int printer, const DocumentPrintRecord* record);
+  // Keeps a copy of the printed job in the day's document archive while DOCARQ is on.
+  void ArchiveIfEnabled(int kind, std::int64_t number, int process, int parameter = 0,
+                        int code = 0) const;
 
   // The chunks without the first (Start Document) one and without a last one that begins with End
   // Document.
