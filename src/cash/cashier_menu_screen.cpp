@@ -1,4 +1,5 @@
-#include <array>
+// The window "Cashier operations", and who may press each of its buttons.
+
 #include <cstdint>
 #include <optional>
 
@@ -44,7 +45,7 @@ struct ButtonSpec {
   Icon icon;
 };
 
-// One framed group of buttons under its caption; gives where the next group starts.
+// One framed group of buttons under its caption.
 class MenuGroup {
  public:
   MenuGroup(Window& window, CellPoint corner, const char* caption,

@@ -7,6 +7,7 @@
 #include "cash_site.h"
 #include "service/rights/employee_identification.h"
 #include "support/operator.h"
+#include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {
@@ -138,6 +139,25 @@ TEST_F(CashierOpening, AFixedFundReplacesTheTransport) {
   ASSERT_EQ(OpenCashier(kEva, 1, 1, std::nullopt), OpenCashierResult::kOpened);
   EXPECT_EQ(GetCashierOpeningEmployee(1), kEva);
   EXPECT_DOUBLE_EQ(EntityBalance(CashierEntity::kCashier, 1), 100.0);
+}
+
+TEST_F(CashierOpening, AnAutomaticCloseThatWouldNeedACountRefusesAndAForcedOneSkipsIt) {
+  ASSERT_EQ(OpenCashier(kAna, 1, 1, std::nullopt), OpenCashierResult::kOpened);
+  Sell(1, 12.0);
+  ASSERT_TRUE(SetConfigInt("CXCONT", 1));
+  Queued();
+  EXPECT_FALSE(CloseCashierValues(1, 0, std::nullopt, kAna, CloseMode::kAutomatic));
+  EXPECT_EQ(Queued(), std::vector<std::string>{
+                          "The day cannot be auto closed because its need to do manually the "
+                          "safebag"});
+  EXPECT_EQ(gtrlcaix.FindByKey(1)->aberta, 1);
+  ASSERT_TRUE(CloseCashierValues(1, 0, std::nullopt, kAna, CloseMode::kForced));
+  EXPECT_EQ(gtrlcaix.FindByKey(1)->aberta, 0);
+  EXPECT_DOUBLE_EQ(CashierCountedTotal(1), 0.0);
+  // A closed cashier is a refusal that the automatic close collects.
+  EXPECT_FALSE(CloseCashierValues(1, 0, std::nullopt, kAna, CloseMode::kAutomatic));
+  EXPECT_EQ(Queued(),
+            std::vector<std::string>{"Day can't be auto closed due to:\nClosed cashier."});
 }
 
 TEST_F(CashierOpening, TheCloseWindowRefusesWhileEmployeesAreClockedIn) {
