@@ -133,10 +133,11 @@ void ClockInDialog(int employee) {
 bool ClockOutDialog(int employee, bool fast, CloseMode mode) {
   enum Command : CommandCode { kOk = 1, kCancel = 2, kHelp = 3 };
   const std::vector<ParamRow> groups = gtrltprm.RowsWithKey(std::string("CMFX"));
-  Window window({0, 0, 29, groups.empty() ? 24 : 31}, "Clock-Out");
+  // Wide enough for the row of buttons, and only as high as the lists shown.
+  Window window({0, 0, 34, groups.empty() ? 17 : 24}, "Clock-Out");
   window.Centre();
-  Lista employees(window, {1, 1, 27, 6}, "Employee", kListPressed);
-  Lista commission(window, {1, 8, 27, 6}, "Standard Comission", kListPressed);
+  Lista employees(window, {1, 1, 32, 6}, "Employee", kListPressed);
+  Lista commission(window, {1, 8, 32, 6}, "Standard Comission", kListPressed);
   commission.SetVisible(!groups.empty());
   for (const ParamRow& group : groups) {
     commission.AddItem(group.description, ParseInt(group.code) * kListCodeStep + 15);
