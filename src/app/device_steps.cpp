@@ -4,9 +4,11 @@
 #include "app/startup_steps.h"
 #include "devices/device_drivers.h"
 #include "devices/device_network.h"
+#include "devices/request_screen.h"
 #include "network/dispatch.h"
 #include "network/lock_client.h"
 #include "network/terminal_network.h"
+#include "screen/message_dialog.h"
 
 namespace {
 
@@ -34,6 +36,8 @@ void ConnectDevicesToNetwork() {
 
 void InitDevices() {
   ConnectDevicesToNetwork();
+  // While the kitchen board is open, the bump key also confirms a dialog.
+  SetRequestScreenOpenTest(IsRequestScreenOpen);
   InitDeviceDrivers();
 }
 
