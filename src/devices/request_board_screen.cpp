@@ -52,6 +52,12 @@ Font TicketFont(int font, int line_pixels) {
   return sized;
 }
 
+// The font made smaller, where need be, until the text fits the width: nothing is cut off.
+Font FittedFont(Font font, std::string_view text, int width) {
+  while (font.pixels > 6 && TextWidth(font, text) > width) --font.pixels;
+  return font;
+}
+
 int QuantityCellWidth(int font, const BoardMetrics& metrics) {
   return font * metrics.column_width * 7 / 10 + 4 * metrics.column_width;
 }
@@ -89,9 +95,12 @@ struct TicketPainter {
     const PixelRect lamp{span.right - 4 * metrics.column_width, top + metrics.row_height / 3,
                          4 * metrics.column_width - radius,
                          bottom - top - 2 * (metrics.row_height / 3)};
-    bitmap->PushClip({band.x, band.y, lamp.x - band.x - 2, band.height});
-    bitmap->DrawText({band.x + 2, top + band.height / 2}, TextFont(), Ink(kHeadingText),
-                     Align::kLeft, TicketHeading(request));
+    const PixelRect heading{band.x + 2, band.y, lamp.x - band.x - 4, band.height};
+    const std::string text = TicketHeading(request);
+    bitmap->PushClip(heading);
+    bitmap->DrawText({heading.x, top + band.height / 2},
+                     FittedFont(TextFont(), text, heading.width), Ink(kHeadingText), Align::kLeft,
+                     text);
     bitmap->PopClip();
     bitmap->FillRect(lamp, Ink(AgeLampColour(request)));
     bitmap->DrawFrame3D(lamp, true);
@@ -122,12 +131,15 @@ struct TicketPainter {
     bitmap->FillRect({text_left, top, span.right - kEdge - text_left, height}, Ink(paper));
     bitmap->FillRect({span.right - kEdge, top, kEdge, height}, Ink(kTicketInk));
     if (!line) return;
-    const Font font_used = TextFont();
-    bitmap->DrawText({text_left - kEdge, top + height / 2}, font_used, Ink(kTicketInk),
-                     Align::kRight, FormatDoubleShort(line->qnt));
+    const std::string quantity = FormatDoubleShort(line->qnt);
+    bitmap->DrawText({text_left - kEdge, top + height / 2},
+                     FittedFont(TextFont(), quantity, quantity_width - kEdge), Ink(kTicketInk),
+                     Align::kRight, quantity);
+    const PixelRect description{text_left + 2, top, span.right - kEdge - text_left - 4, height};
     bitmap->PushClip({text_left, top, span.right - kEdge - text_left, height});
-    bitmap->DrawText({text_left + 2, top + height / 2}, font_used, Ink(text), Align::kLeft,
-                     line->description);
+    bitmap->DrawText({description.x, top + height / 2},
+                     FittedFont(TextFont(), line->description, description.width), Ink(text),
+                     Align::kLeft, line->description);
     bitmap->PopClip();
   }
 

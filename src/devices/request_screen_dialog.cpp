@@ -29,18 +29,18 @@ void RequestScreenDialog(DriverInfo& info) {
   CheckBox delete_on_close(window, {3, 11, 30}, "Delete request on close");
   CheckBox sound(window, {1, 14, 32}, "Play sound when a request arrives");
   CheckBox mark(window, {1, 17, 32}, "Mark production end on bump", kMark);
-  Lista printer(window, {3, 21, 30, 7}, "Notify printer");
-  TextBox document(window, {3, 29, 30}, "Req.Type",
+  Lista printer(window, {3, 21, 30, 6}, "Notify printer");
+  TextBox document(window, {3, 28, 30}, "Req.Type",
                    {.format = FieldFormat::kInteger, .max_length = 2, .caption_width = 12});
-  Texto delay(window, {1, 33}, "Delay", {.width = 16});
-  TextBox normal(window, {1, 35, 16}, "Normal (s)",
+  Texto delay(window, {1, 32}, "Delay", {.width = 16});
+  TextBox normal(window, {1, 34, 16}, "Normal (s)",
                  {.format = FieldFormat::kInteger, .max_length = 4, .caption_width = 10});
-  TextBox medium(window, {1, 39, 16}, "Medium (s)",
+  TextBox medium(window, {1, 38, 16}, "Medium (s)",
                  {.format = FieldFormat::kInteger, .max_length = 4, .caption_width = 10});
-  TextBox serious(window, {1, 43, 16}, "Serious (s)",
+  TextBox serious(window, {1, 42, 16}, "Serious (s)",
                   {.format = FieldFormat::kInteger, .max_length = 4, .caption_width = 10});
-  Lista columns(window, {18, 34, 15, 5}, "Columns");
-  Lista font(window, {18, 40, 15, 6}, "Font");
+  Lista columns(window, {18, 33, 15, 5}, "Columns");
+  Lista font(window, {18, 39, 15, 6}, "Font");
   StandardButtons buttons(window, {12, 47}, kOk, kCancel, kNoCommand, ButtonLayout::kRow);
 
   name.SetText(info.GetText("NAME"));
