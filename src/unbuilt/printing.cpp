@@ -17,9 +17,3 @@ int PlanningNow() { return 0; }
 std::optional<int> PlannedProductExpiry(int) { return std::nullopt; }
 std::vector<int> ProdPlanBufferFamilyList(int, int) { return {}; }
 std::vector<int> ProdPlanBufferProductList(int) { return {}; }
-
-// Without the document configuration screen the layouts stay as the site's files have them.
-
-#include "printing/document_configuration_screen.h"
-
-void ShowDocumentConfiguration() { ShowWarningDialog("Not available"); }
