@@ -57,6 +57,8 @@ void EditTemplatesWindow() {
   Lista documents(window, {1, 1, 21, 33}, "Documents");
   Memo header(window, {23, 1, 38, 21}, "Header", kLines);
   Memo footer(window, {23, 23, 38, 20}, "Footer", kLines);
+  header.SetReadOnly(false);
+  footer.SetReadOnly(false);
   Botao add(window, {1, 35, 10, 6}, "", kNew, {.icon = Icon::kNew});
   Botao remove(window, {12, 35, 10, 6}, "", kDelete, {.icon = Icon::kDelete});
   TextBox copies(window, {41, 44, 20}, "Number of copies",
