@@ -42,6 +42,8 @@ int DrawRequestTicket(gtrl_bitmap& bitmap, const ReqDoc& request, int position, 
 // Draws the whole board of the screen into the area.
 void DrawRequestBoard(gtrl_bitmap& bitmap, const Device01010004& screen,
                       const BoardMetrics& metrics);
+// Selects the ticket that the touch, in pixels from the board's corner, falls on.
+void PressRequestBoard(PixelPoint point);
 // The request under the point of the board, in pixels; -1 for none.
 int RequestAtPoint(const Device01010004& screen, PixelPoint point, const BoardMetrics& metrics);
 // The heading of a ticket: its age as minutes and seconds, and its title.

@@ -112,7 +112,7 @@ struct TicketPainter {
   }
 
   // One line's frame, and its quantity and description when `line` is given.
-  void Line(TicketSpan span, int top, int bottom, const LinhaDetalhe* line) const {
+  void DrawRequestLine(TicketSpan span, int top, int bottom, const LinhaDetalhe* line) const {
     if (!bitmap) return;
     const bool buffer =
         request.accumulator != 0 && request.accumulator == GetProductionBufferTable();
@@ -167,15 +167,15 @@ int LayOutTicket(const TicketPainter& painter, int position, int columns) {
   painter.Heading(span, metrics.ToPixels(p), metrics.ToPixels(p + e));
   p += e;
   for (int i = 0; i < lines; ++i) {
-    painter.Line(span, metrics.ToPixels(p), metrics.ToPixels(p + e),
-                 &painter.request.lines[static_cast<std::size_t>(i)]);
+    painter.DrawRequestLine(span, metrics.ToPixels(p), metrics.ToPixels(p + e),
+                            &painter.request.lines[static_cast<std::size_t>(i)]);
     p += e;
     if (i == lines - 1) {
       painter.Bottom(span, metrics.ToPixels(p));
     } else if (height - e < p) {
       // No room for the next line here: the frame runs down to the foot, and on at the top of
       // the next column.
-      painter.Line(span, metrics.ToPixels(p), metrics.ToPixels(height), nullptr);
+      painter.DrawRequestLine(span, metrics.ToPixels(p), metrics.ToPixels(height), nullptr);
       ++column;
       if (column >= columns) return kTicketDoesNotFit;
       p = 0;
@@ -287,6 +287,13 @@ int RequestAtPoint(const Device01010004& screen, PixelPoint point, const BoardMe
   return -1;
 }
 
+void PressRequestBoard(PixelPoint point) {
+  const std::shared_ptr<Device01010004> shown = view.shown.Lock();
+  if (!shown) return;
+  const int index = RequestAtPoint(*shown, point, CurrentBoardMetrics());
+  if (index >= 0) shown->Select(index);
+}
+
 void OpenRequestBoard(Device01010004& screen) {
   enum Command { kClose = 2, kBump = 3 };
   const int columns = GridColumns();
@@ -302,13 +309,7 @@ void OpenRequestBoard(Device01010004& screen) {
                         DrawRequestBoard(bitmap, *shown, CurrentBoardMetrics());
                         bitmap.PopClip();
                       },
-                  .press =
-                      [](PixelPoint point) {
-                        const std::shared_ptr<Device01010004> shown = view.shown.Lock();
-                        if (!shown) return;
-                        const int index = RequestAtPoint(*shown, point, CurrentBoardMetrics());
-                        if (index >= 0) shown->Select(index);
-                      }});
+                  .press = PressRequestBoard});
   Botao bump(window, {columns - 13, rows - 6, 6, 6}, "", kBump, {.icon = kBumpGlyph});
   Botao close(window, {columns - 6, rows - 6, 6, 6}, "", kClose, {.icon = kCloseGlyph},
               key::kEscape);

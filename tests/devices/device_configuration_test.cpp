@@ -80,10 +80,10 @@ TEST_F(DeviceConfiguration, EachSlotOffersOnlyTheTypesThatMayHangThere) {
   EXPECT_THAT(AllowedTypes(kGenericPrinterType, 1), ElementsAre(kGenericDrawerType));
   // A pole display may hang on a printer's second slot.
   EXPECT_THAT(AllowedTypes(kGenericPrinterType, 2), ElementsAre(0x01020001u));
-  EXPECT_THAT(
-      AllowedTypes(kTopLevelParent, 0),
-      ElementsAre(kParallelPortType, kSerialPortType, kBluetoothPortType, kGenericFileType,
-                  kNulPortType, kSocketPortType, kServerSocketPortType, kScreenPrinterType));
+  EXPECT_THAT(AllowedTypes(kTopLevelParent, 0),
+              ElementsAre(kParallelPortType, kSerialPortType, kBluetoothPortType, kGenericFileType,
+                          kNulPortType, kSocketPortType, kServerSocketPortType, kScreenPrinterType,
+                          kRequestScreenType));
   EXPECT_TRUE(IsTopLevelType(kNulPortType));
   EXPECT_TRUE(IsTopLevelType(kScreenPrinterType));
   EXPECT_FALSE(IsTopLevelType(kGenericPrinterType));
