@@ -161,10 +161,10 @@ TEST_F(RequestBoard, TheKeysAndATouchSelectBumpAndRecall) {
   EXPECT_TRUE(cook.Finished());
 }
 
-TEST_F(RequestBoard, ClosesWhenItsScreenStops) {
+TEST_F(RequestBoard, OpensFromTheMenusAndClosesWhenItsScreenStops) {
   const auto screens = Screens(1);
   Operator cook([&] {
-    screens[0]->Message(TwoSoups());
+    OpenRequestScreenBoard();
     Window desk({0, 0, 20, 10}, "Desk");
     desk.Run({.exitable = true});
   });
