@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "request_screen_fixture.h"
+#include "support/operator.h"
 #include "tabledb/dictionary/documents.h"
 
 namespace {
@@ -215,6 +216,35 @@ TEST_F(RequestScreen, ARequestKeepsItsFieldsThroughItsTreeForm) {
   read.FromSml(SMLnode("doc"));
   EXPECT_EQ(read.title, "");
   EXPECT_THAT(read.lines, IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RequestScreen, TheSettingsDialogStoresOnOkAndNothingOnCancel) {
+  DriverInfo info;
+  RequestScreenDefaults(info);
+  info.SetText("NAME", "Kitchen");
+  Operator manager([&] { RequestScreenDialog(info); });
+  EXPECT_EQ(manager.Title(), "Request Screen");
+  manager.Press("Follows table state").Press("Delete request on close");
+  manager.Press("Mark production end on bump");
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_EQ(info.GetInt("TABLESTATE"), 1);
+  EXPECT_EQ(info.GetInt("DELAUTO"), 1);
+  EXPECT_EQ(info.GetInt("MARKPROD"), 0);
+  EXPECT_EQ(info.GetInt("NOTIFYPRODPRINTER"), 0);
+  EXPECT_EQ(info.GetInt("COLS"), 3);
+  EXPECT_EQ(info.GetInt("FONTSIZE"), 1);
+  EXPECT_EQ(info.GetInt("NORMAL"), 150);
+
+  const DriverInfo kept = info;
+  Operator cancelled([&] { RequestScreenDialog(info); });
+  cancelled.Press("Play sound when a request arrives").Press("Cancel");
+  ASSERT_TRUE(cancelled.Finished());
+  EXPECT_EQ(info, kept);
 }
 
 }  // namespace
