@@ -80,7 +80,24 @@ struct TicketPainter {
   int font = 1;
   const BoardMetrics& metrics;
 
+  Font lines_font{Typeface::kBold, 0};  // Set before drawing: see LinesFont.
+
   Font TextFont() const { return TicketFont(font, metrics.ToPixels(TicketLineHeight(font))); }
+
+  static int DescriptionWidth(TicketSpan span, int quantity_width) {
+    return span.right - span.left - 2 * kEdge - quantity_width - 4;
+  }
+
+  // One size for every line of the ticket, small enough for its longest name and quantity.
+  Font LinesFont(TicketSpan span) const {
+    const int quantity_width = QuantityCellWidth(font, metrics);
+    Font fitted = TextFont();
+    for (const LinhaDetalhe& line : request.lines) {
+      fitted = FittedFont(fitted, line.description, DescriptionWidth(span, quantity_width));
+      fitted = FittedFont(fitted, FormatDoubleShort(line.qnt), quantity_width - kEdge);
+    }
+    return fitted;
+  }
 
   void Heading(TicketSpan span, int top, int bottom) const {
     if (!bitmap) return;
@@ -131,15 +148,11 @@ struct TicketPainter {
     bitmap->FillRect({text_left, top, span.right - kEdge - text_left, height}, Ink(paper));
     bitmap->FillRect({span.right - kEdge, top, kEdge, height}, Ink(kTicketInk));
     if (!line) return;
-    const std::string quantity = FormatDoubleShort(line->qnt);
-    bitmap->DrawText({text_left - kEdge, top + height / 2},
-                     FittedFont(TextFont(), quantity, quantity_width - kEdge), Ink(kTicketInk),
-                     Align::kRight, quantity);
-    const PixelRect description{text_left + 2, top, span.right - kEdge - text_left - 4, height};
+    bitmap->DrawText({text_left - kEdge, top + height / 2}, lines_font, Ink(kTicketInk),
+                     Align::kRight, FormatDoubleShort(line->qnt));
     bitmap->PushClip({text_left, top, span.right - kEdge - text_left, height});
-    bitmap->DrawText({description.x, top + height / 2},
-                     FittedFont(TextFont(), line->description, description.width), Ink(text),
-                     Align::kLeft, line->description);
+    bitmap->DrawText({text_left + 2, top + height / 2}, lines_font, Ink(text), Align::kLeft,
+                     line->description);
     bitmap->PopClip();
   }
 
@@ -238,13 +251,14 @@ int DrawRequestTicket(gtrl_bitmap& bitmap, const ReqDoc& request, int position, 
   if (RequestTicketEnd(request, position, columns, font, metrics) == kTicketDoesNotFit) {
     return kTicketDoesNotFit;
   }
-  return LayOutTicket({.bitmap = &bitmap,
-                       .request = request,
-                       .selected = selected,
-                       .follow_table = follow_table,
-                       .font = font,
-                       .metrics = metrics},
-                      position, columns);
+  TicketPainter painter{.bitmap = &bitmap,
+                        .request = request,
+                        .selected = selected,
+                        .follow_table = follow_table,
+                        .font = font,
+                        .metrics = metrics};
+  painter.lines_font = painter.LinesFont(SpanOfColumn(0, columns, metrics));
+  return LayOutTicket(painter, position, columns);
 }
 
 void DrawRequestBoard(gtrl_bitmap& bitmap, const Device01010004& screen,
