@@ -6,6 +6,7 @@
 #include "core/file_store.h"
 #include "core/log.h"
 #include "core/settings.h"
+#include "interfaces/document_archive.h"
 #include "network/dispatch.h"
 #include "network/document_counters.h"
 #include "network/hardware_list.h"
@@ -19,6 +20,7 @@
 #include "network/wait_for_terminals_screen.h"
 #include "printing/print_templates.h"
 #include "printing/printer_error.h"
+#include "service/closing/regista_mesa.h"
 #include "service/tables/table_image.h"
 #include "tabledb/association_ranking.h"
 #include "tabledb/replication.h"
@@ -72,6 +74,8 @@ void SetHandlers() {
   SetNetHandler(kBootloadRequest, [](const NetMessage&) {});
   SetNetHandler(kNetworkTransaction, ApplyTransaction);
   SetNetHandler(kMudouMesa, HandleTableChanged);
+  SetNetHandler(kRegistaMesa, HandleRegistaMesa);
+  SetNetHandler(kDocArchiveData, OnArchiveDocumentMessage);
   SetNetHandler(NetMessageType::kNewDocTemplates, HandleNewDocTemplates);
   SetNetHandler(kScNewKnowledge,
                 [](const NetMessage& message) { OnSharedValueMessage(message.body.subspan(1)); });

@@ -160,6 +160,9 @@ class PrintJob {
   void ArchiveIfEnabled(int kind, std::int64_t number, int process, int parameter = 0,
                         int code = 0) const;
 
+  // With DOCARQ set, keeps a copy of the printed job in the server's document archive (defined
+  // with the archive, interfaces/document_archive.cpp). Nothing for an empty job.
+  void ArchiveIfEnabled(char kind, int number, int process, int parameter, int code) const;
   // The chunks without the first (Start Document) one and without a last one that begins with End
   // Document.
   int BodyLineCount() const;

@@ -32,3 +32,9 @@ int PickFreeTableOfArea(int table_number) { return table_number; }
 #include "network/remote_terminal_list.h"
 
 void ShowRemoteTerminalList() {}
+
+// Without home delivery there is no delivery order to fill and no order archive to keep.
+#include "network/delivery_orders.h"
+
+void UpdateDeliveryOrderRecord(DeliveryOrderRow&, const Mesa&, int) {}
+void SaveClientOrderArchive(int, const ListaDetalhe&) {}

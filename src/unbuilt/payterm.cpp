@@ -3,3 +3,21 @@
 #include "payterm/loyalty_walk_in.h"
 
 int LoyaltyWalkIn(Mesa&) { return -3; }
+
+// A terminal without a payment terminal or loyalty module: an electronic payment
+// is refused, and loyalty has nothing to do.
+
+#include "payterm/electronic_payment.h"
+#include "payterm/loyalty.h"
+#include "service/closing/fecho_mesa.h"
+#include "tabledb/dictionary/cash.h"
+
+bool PayElectronicLines(FechoMesa& record, const Mesa&) {
+  for (const PaymentLine& line : record.payments) {
+    const auto method = paymentmethod.FindByKey(line.method);
+    if (method && method->autopay) return false;
+  }
+  return true;
+}
+
+LoyaltyResult ProcessLoyaltyForTable(Mesa&, FechoMesa&, LoyaltyEvent, bool, bool) { return {}; }

@@ -1,5 +1,5 @@
 // A terminal without the table service's screens: its modes are not available and no table is
-// closed.
+// closed through the payment screens.
 
 #include "core/format.h"
 #include "screen/message_dialog.h"
@@ -21,16 +21,12 @@ void ShowDisplayContentWindow() {}
 // Tables are closed one at a time.
 void MultipleCloseScreen(int) { ShowWarningDialog("Not available"); }
 
-// Without consultation printing and the closing of tables, nothing is printed and a table that
-// should close stays open.
-void Mesa::PrintConsultation(int, int, int, DayNumber, int, double, const ListaDetalhe*) {}
-bool Mesa::CloseAsPaymentTable(const FechoMesa&, int) { return false; }
+// Without the payment screens a table that should close stays open.
 double Mesa::CloseWithPayment(const EmployeeRow&, bool, bool* cancelled, double* change) {
   if (cancelled != nullptr) *cancelled = true;
   if (change != nullptr) *change = 0;
   return opening.total;
 }
-void Mesa::PrintSubtotal(int, bool, int) {}
 
 // Without unique codes, a template's UID tag prints its DEFAULT.
 
@@ -46,9 +42,8 @@ void CancelLinesScreen(Mesa&, int) { ShowWarningDialog("Not available"); }
 void SelectiveSubtotalScreen(Mesa&, int) { ShowWarningDialog("Not available"); }
 void OfferScreen(Mesa&, int) { ShowWarningDialog("Not available"); }
 
-// Without the payment rules there is no invoice minimum, no refund can be checked against its
-// purchase, and no fiscal data is taken, so nothing that needs them is closed.
-bool MinimumInvoiceReached(double, int) { return false; }
+// Without the payment rules no refund can be checked against its purchase, and no fiscal data is
+// taken, so nothing that needs them is closed.
 int CheckRefundAgainstPurchase(const Mesa& table, const ListaDetalhe&, std::string&, std::string&,
                                int&) {
   if (!table.AreaFlags2().Has(AreaOption2::kRefund)) return 0;

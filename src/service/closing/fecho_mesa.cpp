@@ -48,6 +48,11 @@ double FechoMesa::PaymentTotal() const {
   return total;
 }
 
+std::string FechoMesa::ReservedText() const {
+  const auto end = std::ranges::find(reserved, std::uint8_t{0});
+  return std::string(reserved.begin(), end);
+}
+
 void FechoMesa::Serialize(ByteWriter& writer) const {
   writer.I32(closing_emp)
       .I32(origin)

@@ -81,6 +81,8 @@ struct FechoMesa {
   void SetPayments(std::span<const PaymentLine> lines);
   void CopyFrom(const FechoMesa& other);
   double PaymentTotal() const;
+  // The reserved block as the text that documents print after their footer.
+  std::string ReservedText() const;
 
   std::size_t SerializedSize() const {
     return kFechoMesaFixedSize + kPaymentLineSize * payments.size();

@@ -7,18 +7,24 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/dates.h"
+#include "service/closing/fecho_mesa.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/tables/request_result.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/site.h"
 
 class Botao;
+enum class DocumentKind : int;
+struct DocumentPrint;
 struct EmployeeRow;
-struct FechoMesa;
+struct LineData;
+struct WrittenDocument;
+struct fac_rec;
 class Lista;
 class TextBox;
 
@@ -73,7 +79,10 @@ struct Mesa {
   bool detached = false;  // A working copy, outside the table list: never locked nor stored.
   bool self_consumption = false;
   int lock_count = 0;  // 1 while this terminal holds the table's lock.
-  std::string name;    // Given while the table is open; empty for none.
+  // A close was sent: the server stores the table's final image, and the store of the release
+  // that follows would overwrite it.
+  bool close_pending = false;
+  std::string name;  // Given while the table is open; empty for none.
 
   int number() const { return state.number; }
   int area() const { return state.area; }
@@ -187,11 +196,30 @@ struct Mesa {
                                   int request_number, int operation_kind, int source,
                                   double price_factor, bool send_to_production);
 
-  // The consultation document of the table, printed on the area's printer.
+  // The consultation document of the table, printed on the area's printer; where documents are
+  // signed it is numbered, recorded and signed too. `lines` are further lines that it listed.
   void PrintConsultation(int employee_code, int origin, int client_code, DayNumber day,
-                         int print_mode, double amount_added, const ListaDetalhe* lines);
-  // Closes the table into a document paid by the method (0 none). False when it stays open.
+                         int print_mode, double amount_added, const ListaDetalhe* lines,
+                         std::span<const PaymentLine> payments = {}, int terminal = 0);
+  // A document of the table on its area's printers (service/closing/document_printing.h).
+  void PrintDocument(DocumentKind kind, const DocumentPrint& print);
+
+  // Closing (service/closing). The caller holds the table's lock and releases it afterwards.
+  // Closes the table into a document paid by the method (0: the record's own payments). False
+  // when nothing was sent and it stays open.
   bool CloseAsPaymentTable(const FechoMesa& record, int payment_method);
+  // Pays the lines of `part`, a detached record, as one document; the table keeps the rest.
+  bool ClosePartAsPayment(const FechoMesa& record, const Mesa& part, int payment_method);
+  // Sends the parts of a close to the server in one message: part 0 is what stays on the table
+  // when the table still has lines and there are other parts. A part whose payment fails gives
+  // its lines back to the table. False when no part was sent.
+  bool SendClose(std::span<fac_rec> parts);
+  // On the server, within the transaction of the close: writes this detached part as a document.
+  // A refusal changes nothing.
+  WrittenDocument WriteDocument(const FechoMesa& record, int source_terminal);
+  // The tax rate that a written line carries: 0 for a line given away, unless the table's
+  // discounts reach MOFIVA.
+  void SetLineTax(LineData& line, bool consumption) const;
 
   // Closing (service/closing). Runs the payment screens in the employee's name; returns the
   // table's value and, through `change`, the change given. `cancelled` is set when nothing was

@@ -259,6 +259,10 @@ bool Mesa::SaveTempFiles() const {
 
 bool Mesa::SaveAndNotify(bool store) {
   bool stored = true;
+  if (close_pending) {
+    store = false;
+    close_pending = false;
+  }
   if (store) stored = !detached && SaveTempFiles();
   RefreshButtons();
   NotifyTableChanged(number());

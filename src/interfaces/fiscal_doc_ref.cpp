@@ -1,0 +1,81 @@
+#include "interfaces/fiscal_doc_ref.h"
+
+#include "backoffice/documents/document_series.h"
+#include "core/dates.h"
+#include "core/format.h"
+#include "core/text.h"
+#include "service/lines/lista_detalhe.h"
+#include "service/lines/product_facts.h"
+
+namespace {
+
+constexpr std::size_t kInvoiceNumberSize = 10;
+constexpr std::size_t kManualSeriesSize = 9;
+constexpr int kManualInvoiceType = 10;
+
+bool IsCreditDocument(int doc_type) { return doc_type == 9 || doc_type == 17 || doc_type == 18; }
+
+}  // namespace
+
+std::string_view FiscalInvoiceType(int doc_type) {
+  switch (doc_type) {
+    case 0: return "DC";
+    case 2:
+    case 5:
+    case 10:
+    case 11:
+    case 14: return "FT";
+    case 9: return "TD";
+    case 12:
+    case 13:
+    case 15:
+    case 16: return "FS";
+    case 17:
+    case 18: return "NC";
+    default: return "VD";
+  }
+}
+
+int FiscalDocumentSign(int doc_type) { return IsCreditDocument(doc_type) ? -1 : 1; }
+
+void SetFiscalDocNumber(FiscalDocRef& record, int number) {
+  record.invoice_number = Format("%d", number).substr(0, kInvoiceNumberSize);
+}
+
+FiscalDocRef BuildFiscalDocRef(const DocumentHeaderRow* header, const ListaDetalhe& lines,
+                               std::optional<std::string_view> related, int seconds,
+                               std::optional<std::string_view> series) {
+  FiscalDocRef record{};
+  if (!header) return record;
+  double gross = 0;
+  for (const LinhaDetalhe& line : lines.lines) {
+    if (!HasProductType(line.product_code, ProductType::kWithholding)) gross += line.NetValue();
+  }
+  const int doc_type = header->doc_type;
+  record.doc_type = doc_type != 0 ? FiscalDocKind::kInvoice : FiscalDocKind::kWorkingDocument;
+  record.invoice_type = std::string(FiscalInvoiceType(doc_type));
+  gross *= FiscalDocumentSign(doc_type);
+  record.invoice_date = DateToIsoText(header->doc_date);
+  record.system_entry_date =
+      Format("%sT%s:%02d", record.invoice_date, header->closing_hour, seconds);
+  record.invoice_series =
+      std::string(series ? series->substr(0, kSeriesLength) : GetDefaultDocumentSeries());
+  if (doc_type == kManualInvoiceType) record.invoice_series.insert(0, "M");
+  SetFiscalDocNumber(record, header->doc_number);
+  record.gross_total = Format("%0.2f", gross);
+  record.key_version = 1;
+  if (related && (doc_type == kManualInvoiceType || IsCreditDocument(doc_type))) {
+    const std::size_t slash = related->rfind('/');
+    const std::string_view number =
+        slash == std::string_view::npos ? *related : related->substr(slash + 1);
+    if (slash != std::string_view::npos && slash > 0) {
+      record.manual_series = std::string(related->substr(0, std::min(slash, kManualSeriesSize)));
+    }
+    record.manual_number = ParseInt(number);
+  }
+  return record;
+}
+
+std::string FormatFiscalDocNumber(const FiscalDocRef& record) {
+  return Format("%s %s/%s", record.invoice_type, record.invoice_series, record.invoice_number);
+}

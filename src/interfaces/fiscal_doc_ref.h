@@ -1,0 +1,31 @@
+#pragma once
+
+// The fiscal record of a document (a row of `fdochash`): what the server signs and chains, what
+// documents print as their number and what the audit file lists. Built from the document's header
+// and lines before the server numbers and signs it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tabledb/dictionary/documents.h"
+
+class ListaDetalhe;
+
+// The invoice type of a document type: "VD", "FT", "TD", "FS", "NC", or "DC" for type 0.
+std::string_view FiscalInvoiceType(int doc_type);
+// -1 for the credit documents (types 9, 17 and 18), else 1.
+int FiscalDocumentSign(int doc_type);
+
+// `invoice_number` as "%d", at most 10 characters.
+void SetFiscalDocNumber(FiscalDocRef& record, int number);
+
+// The record of the document; without a header an empty one. `related` is the description of the
+// payment line that names the original document as "series/number", for manual documents and
+// credit notes. Without a series, the default series.
+FiscalDocRef BuildFiscalDocRef(const DocumentHeaderRow* header, const ListaDetalhe& lines,
+                               std::optional<std::string_view> related, int seconds,
+                               std::optional<std::string_view> series);
+
+// "FT 001/123": the number as printed and as the audit file lists it.
+std::string FormatFiscalDocNumber(const FiscalDocRef& record);

@@ -1,0 +1,30 @@
+#include "service/closing/delivery_close.h"
+
+#include "core/log.h"
+#include "network/delivery_orders.h"
+#include "network/document_counters.h"
+#include "service/tables/mesa.h"
+
+namespace {
+
+constexpr int kDistributionCounter = 9;
+
+}  // namespace
+
+void CloseDeliveryOrder(const Mesa& table, bool closes_on_terminal) {
+  std::optional<DeliveryOrderRow> order = gtrldlvr.FindByKey(table.opening.process);
+  if (!order) return;
+  if (closes_on_terminal) {
+    UpdateDeliveryOrderRecord(
+        *order, table, static_cast<int>(GetCounterForCurrentSeries(kDistributionCounter, 1)));
+  } else {
+    order->lock = true;
+    if (!gtrldlvr.Update(*order) || !gtrldlvr.Save()) {
+      LogMessage(LogClass::kDeliv, 1, "The delivery order of process %d could not be stored",
+                 table.opening.process);
+    }
+  }
+  const int client =
+      table.opening.client_code != kNoClient ? table.opening.client_code : order->ccli;
+  SaveClientOrderArchive(client, table.lines);
+}

@@ -1,0 +1,431 @@
+#include "service/closing/document_writer.h"
+
+#include <cmath>
+
+#include "backoffice/catalogue/promo_data.h"
+#include "backoffice/documents/document_series.h"
+#include "backoffice/loyalty/loyalty_points.h"
+#include "backoffice/site/store_number.h"
+#include "cash/business_day.h"
+#include "cash/cashier_movements.h"
+#include "core/clock.h"
+#include "core/country.h"
+#include "core/error_queue.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "core/money.h"
+#include "core/translation.h"
+#include "network/document_counters.h"
+#include "service/closing/delivery_close.h"
+#include "service/closing/document_printing.h"
+#include "service/closing/invoice_minimum.h"
+#include "service/lines/product_facts.h"
+#include "service/tables/mesa.h"
+#include "tabledb/config_keys.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/people.h"
+#include "tabledb/transaction.h"
+
+namespace {
+
+constexpr int kSessionCounter = 2;
+constexpr int kSaleOperation = 1;
+constexpr int kPromotionRequestCode = -1000;
+constexpr double kNoGiveAwayLimit = 999999999.0;
+
+bool document_write_in_progress = false;
+
+DetailRow ToDetailRow(const LineData& line) {
+  return {.process = line.process,
+          .seq_number = line.seq_number,
+          .operation_type = line.operation,
+          .abs_number = line.abs_number,
+          .product_code = line.product_code,
+          .request_code = line.order_code,
+          .description = line.description,
+          .qnt = line.qnt,
+          .base_price = line.base_price,
+          .discount = line.discount,
+          .offer = line.offer,
+          .tax = line.tax,
+          .operation_time = line.operation_time,
+          .employee_code = line.employee_code,
+          .relation_time = line.relation_time,
+          .relation_seq_number = line.relation_seq_number,
+          .source = line.source,
+          .promotion = line.promotion,
+          .warehouse_code = line.warehouse_code,
+          .table = line.table};
+}
+
+// The movements of a payment method: its lines summed, the texts and client of its last line.
+struct MethodPayment {
+  double amount = 0;
+  const PaymentLine* last = nullptr;
+};
+
+bool IsClientDebitOperation(int operation) {
+  const int plain = operation % 100;
+  return plain == 18 || plain == 24 || plain == 26;
+}
+
+// Menus are written under one mark, by which stored documents are read back.
+void MarkPromotionLines(ListaDetalhe& lines) {
+  for (LinhaDetalhe& line : lines.lines) {
+    if (line.promotion == 0) continue;
+    line.order_code = kPromotionRequestCode;
+    for (LineData& addon : line.addons) {
+      if (addon.promotion == 0) addon.promotion = line.promotion;
+      const int happy_code = GetPromotionHappyHourCode(line.product_code, addon.product_code);
+      if (happy_code != 0) addon.relation_seq_number = -happy_code;
+      if (IsPromotionMenu(addon.product_code)) addon.order_code = kPromotionRequestCode;
+    }
+  }
+}
+
+bool IsSelfConsumptionTable(const Mesa& part) {
+  if (!part.detached) return part.self_consumption;
+  const Mesa* table = FindMesa(part.number());
+  return table ? table->self_consumption : part.self_consumption;
+}
+
+}  // namespace
+
+bool IsDocumentWriteInProgress() { return document_write_in_progress; }
+void SetDocumentWriteInProgress(bool writing) { document_write_in_progress = writing; }
+
+bool AreDocumentsSigned() { return HasCountryFeature(CountryFeature::kPortugueseRules); }
+
+int DocumentCounterId(int doc_type) {
+  switch (doc_type) {
+    case 1:
+    case 3: return 1;
+    case 2:
+    case 11: return 4;
+    case 4: return 3;
+    case 8: return 10;
+    case 9: return 11;
+    case 10: return 14;
+    case 12:
+    case 13: return 15;
+    case 17:
+    case 18: return 16;
+    default: return 0;
+  }
+}
+
+bool IsSignedDocumentCounter(int counter) {
+  switch (counter) {
+    case 1:
+    case 4:
+    case 11:
+    case 14:
+    case 15:
+    case 16: return true;
+    default: return false;
+  }
+}
+
+DocumentCashier FindDocumentCashier(int employee, int device, int source_terminal) {
+  DocumentCashier found;
+  const auto clock_in = gtrlses.FindByKey(employee);
+  if (!clock_in || clock_in->numero == 0) {
+    found.refusal = WriteRefusal::kNotClockedIn;
+    return found;
+  }
+  const auto is_open = [](int cashier) {
+    const auto row = gtrlcaix.FindByKey(cashier);
+    return row && row->aberta == 1;
+  };
+  if (device == 0) {
+    const std::optional<int> fixed = FindConfigInt("CXFIXA", source_terminal);
+    if (fixed && *fixed != 0 && is_open(*fixed)) {
+      found.cashier = *fixed;
+      found.fixed = true;
+    }
+  }
+  if (!found.fixed) {
+    found.cashier = clock_in->caixa;
+    found.purse = clock_in->bolsa;
+    if (!is_open(found.cashier)) {
+      found.refusal = WriteRefusal::kClosedCashier;
+      return found;
+    }
+  }
+  found.shift = gtrlcaix.RowOrEmpty(found.cashier).turno;
+  return found;
+}
+
+void ReportWriteRefusal(WriteRefusal refusal) {
+  switch (refusal) {
+    case WriteRefusal::kNone: return;
+    case WriteRefusal::kNotClockedIn:
+      QueueErrorDialog(ErrorType::kInternal, TranslateText("Employee has not clocked-in."));
+      return;
+    case WriteRefusal::kClosedCashier:
+      QueueErrorDialog(ErrorType::kDatabase,
+                       TranslateText("Employee has clocked-in on a closed cashier."));
+      return;
+  }
+}
+
+void Mesa::SetLineTax(LineData& line, bool consumption) const {
+  const auto product = gtrlmart.FindByKey(line.product_code);
+  if (product && consumption && product->product_type == ProductType::kConsumption) {
+    line.base_price = line.base_price - line.offer - line.discount;
+    line.offer = line.discount = 0;
+  }
+  if (IsNonZeroAmount(line.base_price) &&
+      !IsNonZeroAmount(line.base_price - line.offer - line.discount)) {
+    const double limit = FindConfigNumber("MOFIVA").value_or(kNoGiveAwayLimit);
+    if (lines.DiscountTotal() < limit) {
+      line.tax = 0;
+      return;
+    }
+  }
+  line.tax = ProductTaxRate(line.product_code);
+}
+
+WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal) {
+  WrittenDocument written;
+  if (!state.open) return written;
+  if (GetConfigInt("NEMPTY") != 0 && lines.empty() && cancellations.empty()) return written;
+
+  // Nothing is changed before the employee and the cashier are known to be able to take it.
+  const DocumentCashier cashier =
+      FindDocumentCashier(record.closing_emp, record.device, source_terminal);
+  if (cashier.refusal != WriteRefusal::kNone) {
+    ReportWriteRefusal(cashier.refusal);
+    written.outcome = WriteOutcome::kRefused;
+    written.refusal = cashier.refusal;
+    return written;
+  }
+
+  // The service charge is part of the document: its rows and signed gross include it.
+  NumberSecondListLines();
+  lines.RemoveServiceCharge();
+  lines.AddServiceCharge(true);
+  opening.total = lines.TotalValue();
+  bool zero_total_sale = false;
+  if (!IsNonZeroAmount(opening.total)) {
+    for (const LinhaDetalhe& line : lines.lines) {
+      if (line.operation == kSaleOperation && IsNonZeroAmount(line.base_price)) {
+        zero_total_sale = true;
+      }
+    }
+  }
+
+  const AreaRow area = Area();
+  if (!lines.empty() && area.mloc_autf.Has(AreaOption::kSubtotalOnClose) &&
+      !area.mloc_aut2.Has(AreaOption2::kRefund)) {
+    PrintConsultation(record.closing_emp, record.origin, opening.client_code, GetLogicDate(),
+                      AreaPrintMode(), record.change, nullptr, record.payments, source_terminal);
+  }
+
+  const int session =
+      static_cast<int>(GetCounter(kSessionCounter, 0, nullptr, GetDefaultDocumentSeries()).value);
+
+  int doc_type = record.doc_type;
+  bool print_receipt = false;
+  if (doc_type == static_cast<int>(CloseDocType::kSaleTicket) &&
+      ((opening.total > -1e-6 && !lines.empty() &&
+        area.mloc_autf.Has(AreaOption::kReceiptOnClosing)) ||
+       MinimumInvoiceReached(opening.total, area.code))) {
+    doc_type = static_cast<int>(CloseDocType::kCashSale);
+    print_receipt = true;
+  }
+
+  lines.SetOperation(IsSelfConsumptionTable(*this) ? static_cast<int>(LineKind::kSelfConsumption)
+                                                   : kSaleOperation);
+  const bool consumption = doc_type == static_cast<int>(CloseDocType::kSelfConsumption);
+  double consumption_percentage = 100;
+  if (consumption) {
+    if (const auto employee = gtrlmemp.FindByKey(record.closing_emp)) {
+      consumption_percentage = employee->perc_consumption_price;
+    }
+  }
+
+  const bool signed_documents = AreDocumentsSigned();
+  ListaDetalhe document_lines;
+  if (!lines.empty() || !cancellations.empty()) {
+    NumberSecondListLines();
+    MarkPromotionLines(lines);
+    lines.FlattenAddons();
+    for (LinhaDetalhe& line : lines.lines) {
+      SetLineTax(line, true);
+      if (consumption) {
+        line.base_price = RoundMoneyAmount(line.base_price);
+        line.discount = RoundMoneyAmount((1 - consumption_percentage * 0.01) * line.base_price);
+      }
+      static_cast<void>(fdocdetail.Insert(ToDetailRow(line)));
+      document_lines.lines.push_back(line);
+      if (signed_documents) line.WriteSubdocRelations(opening.process);
+    }
+    for (LinhaDetalhe& line : cancellations.lines) {
+      SetLineTax(line, true);
+      static_cast<void>(fdocdetail.Insert(ToDetailRow(line)));
+      if (signed_documents) line.WriteSubdocRelations(opening.process);
+    }
+    static_cast<void>(fdocdetail.Save());
+    if (signed_documents) static_cast<void>(subdocdetail.Save());
+    lines.FoldAddons();
+  }
+  if (consumption) {
+    lines.Recompute();
+    opening.total = lines.TotalValue();
+  }
+
+  const DayAndTime now = GetNowSplit();
+  opening.doc_date = GetLogicDate();
+  opening.shift = cashier.shift;
+  opening.abs_number = session;
+  opening.local = area.code;
+  opening.table_id = number();
+  opening.closing_hour = Format("%02d:%02d", now.time.hour, now.time.minute);
+  opening.closing_emp = record.closing_emp;
+  opening.doc_type = doc_type;
+  opening.canceled = false;
+  if (opening.persons < 0) opening.persons = 0;
+  if (opening.persons == 0 && !area.mloc_autf.Has(AreaOption::kZeroPersonsAllowed)) {
+    opening.persons = 1;
+  }
+  if (const auto series = FindCardSeries()) opening.atr4 = static_cast<int>(series->id);
+
+  const int counter = DocumentCounterId(doc_type);
+  const std::string series =
+      counter == 0 ? GetDefaultDocumentSeries()
+                   : MakeDocumentSeries(record.closing_emp, area.code, GetStoreNumber());
+  const std::optional<std::string_view> related =
+      record.payments.empty() ? std::nullopt
+                              : std::optional<std::string_view>(record.payments.front().dscr);
+  FiscalDocRef fiscal =
+      BuildFiscalDocRef(&opening, document_lines, related, now.time.second, series);
+  const bool sign = signed_documents && IsSignedDocumentCounter(counter);
+  written.counter = GetCounter(counter, 1, sign ? &fiscal : nullptr, series);
+  opening.doc_number = written.number();
+  SetFiscalDocNumber(fiscal, opening.doc_number);
+  written.fiscal = fiscal;
+  written.doc_type = doc_type;
+  written.outcome = WriteOutcome::kWritten;
+
+  static_cast<void>(fdocheader.Insert(opening));
+  static_cast<void>(fdocheader.Save());
+  if (doc_type != 0) {
+    fiscal.number = opening.process;
+    written.fiscal.number = opening.process;
+    static_cast<void>(fdochash.InsertOrUpdate(fiscal));
+    static_cast<void>(fdochash.Save());
+  }
+
+  const DocumentPrint print{.doc_type = doc_type,
+                            .counter = written.counter,
+                            .employee = record.closing_emp,
+                            .origin = record.origin,
+                            .client = opening.client_code,
+                            .day = GetLogicDate(),
+                            .payment_method = AreaPrintMode(),
+                            .amount = record.change,
+                            .payments = record.payments,
+                            .terminal = source_terminal,
+                            .reserved_text = record.ReservedText(),
+                            .fiscal = &written.fiscal};
+  if (print_receipt) {
+    PrintDocument(DocumentKind::kReceipt, print);
+  } else if (doc_type == 9 || doc_type == 17 || doc_type == 18) {
+    PrintDocument(DocumentKind::kRefund, print);
+  }
+
+  if (!record.payments.empty()) {
+    for (int index = 0; index < std::ssize(record.payments); ++index) {
+      const PaymentLine& line = record.payments[index];
+      static_cast<void>(fdocfooter.Insert({.process = opening.process,
+                                           .seq_number = index,
+                                           .abs_number = session,
+                                           .pay_value = line.amount,
+                                           .pay_method = line.method,
+                                           .client_code = line.client}));
+    }
+    static_cast<void>(fdocfooter.Save());
+    std::array<MethodPayment, kPayMethodCount> methods{};
+    for (const PaymentLine& line : record.payments) {
+      if (line.method < 0 || line.method >= kPayMethodCount) continue;
+      methods[line.method].amount += line.amount;
+      methods[line.method].last = &line;
+    }
+    const bool series_mask = IsDocumentSeriesMaskSet();
+    int operation = DocumentPaymentOperation(doc_type);
+    if (series_mask && operation < kMovementVariant) operation += kMovementVariant;
+    for (int method = 0; method < kPayMethodCount; ++method) {
+      const MethodPayment& payment = methods[method];
+      const bool forced = method == kCashPayMethod && zero_total_sale;
+      if (!payment.last || (!IsNonZeroAmount(payment.amount) && !forced)) continue;
+      CashierMovement movement{.doc_type = operation,
+                               .doc_number = series_mask ? opening.process : opening.doc_number,
+                               .credit_entity_type = CashierEntity::kOther,
+                               .credit_entity_number = static_cast<int>(OtherEntity::kSales),
+                               .pay_method = method,
+                               .cashier_value = payment.amount,
+                               .description = payment.last->dscr,
+                               .nif = payment.last->nif};
+      const int client = payment.last->client;
+      const bool known_client = client != kNoClient && gtrlmcli.ExistsByKey(client);
+      if (IsClientDebitOperation(operation)) {
+        movement.debt_entity_type = CashierEntity::kClientAccount;
+        movement.debt_entity_number = client;
+      } else if (cashier.purse && !cashier.fixed) {
+        movement.debt_entity_type = CashierEntity::kEmployeePurse;
+        movement.debt_entity_number = record.closing_emp;
+      } else {
+        movement.debt_entity_type = CashierEntity::kCashier;
+        movement.debt_entity_number = cashier.cashier;
+      }
+      if (!IsClientDebitOperation(operation) && known_client) {
+        // The client's payment reaches the till: the till receives it from the client's
+        // account, which the sale then charges, so the account ends as it was.
+        CashierMovement receipt = movement;
+        receipt.doc_type = kTillReceipt;
+        receipt.credit_entity_type = CashierEntity::kClientAccount;
+        receipt.credit_entity_number = client;
+        if (RegisterCashierMovement(receipt, record.device != 0, nullptr, record.closing_emp,
+                                    forced) != MovementResult::kStored) {
+          LogMessage(LogClass::kData, 1, "The client's payment of document %d was refused",
+                     opening.doc_number);
+        }
+        movement.debt_entity_type = CashierEntity::kClientAccount;
+        movement.debt_entity_number = client;
+      }
+      if (RegisterCashierMovement(movement, record.device != 0, nullptr, record.closing_emp,
+                                  forced) != MovementResult::kStored) {
+        LogMessage(LogClass::kData, 1, "The payment of document %d in method %d was refused",
+                   opening.doc_number, method);
+      }
+    }
+  }
+
+  const int delivery_client = opening.client_code != kNoClient ? opening.client_code
+                              : record.payments.empty()        ? kNoClient
+                                                               : record.payments.front().client;
+  if (!lines.empty() && delivery_client != kNoClient &&
+      area.mloc_autf.Has(AreaOption::kDeliveryArea)) {
+    CloseDeliveryOrder(*this, area.mloc_autf.Has(AreaOption::kRequestClosesTableOnTerminal));
+  }
+  return written;
+}
+
+void PrintLoyaltyPointsSlip(const Mesa& table, int terminal) {
+  const int points = PointsForValue(table.total());
+  if (points == 0) return;
+  const int printer = GetConfigInt("PNTIMP");
+  const std::optional<ClientRow> client = table.opening.client_code != kNoClient
+                                              ? gtrlmcli.FindByKey(table.opening.client_code)
+                                              : std::nullopt;
+  if (printer != 0) PrintPointsSlip(table, client, points, printer, terminal);
+  if (GetConfigInt("PNTCCC") != 0 && client) {
+    ClientRow credited = *client;
+    credited.points += points;
+    if (!gtrlmcli.Update(credited) || !gtrlmcli.Save()) {
+      LogMessage(LogClass::kData, 1, "The points of client %d could not be stored", client->code);
+    }
+  }
+}
