@@ -1,0 +1,66 @@
+#pragma once
+
+// A lone server with tables, a waiter clocked in on open cashier 1, and the closing of a table as
+// the payment screens end it.
+
+#include <gmock/gmock.h>
+
+#include "../tables/table_fixture.h"
+#include "cash/business_day.h"
+#include "core/error_queue.h"
+#include "service/closing/fac_rec.h"
+#include "service/closing/fecho_mesa.h"
+#include "service/tables/table_image.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/documents.h"
+
+class ClosingTest : public TableTest {
+ protected:
+  static constexpr int kCashier = 1;
+  static constexpr int kSoup = 103;
+  static constexpr int kClient = 40;
+
+  ClosingTest() {
+    EXPECT_EQ(SetLogicDate(DateToDayNumber({2024, 3, 15})), SetLogicDateResult::kSet);
+    Product(kSoup, 4.00);
+    EXPECT_TRUE(gtrlcaix.Insert({.codigo = kCashier, .aberta = 1, .turno = 1}));
+    static_cast<void>(gtrlses.InsertOrUpdate({.codigo = kWaiter, .caixa = kCashier, .numero = 1}));
+    EXPECT_TRUE(gtrlmcli.Insert({.code = kClient, .name = "Rita"}));
+    BuildTableListAtStartup();
+  }
+
+  // The table, opened with a request of these lines and released.
+  Mesa& Ordered(int number, std::initializer_list<std::pair<int, double>> products,
+                int people = 2) {
+    Mesa& table = *FindMesa(number);
+    EXPECT_EQ(table.RetryLockWhileShort(0), 0);
+    ListaDetalhe request = Request(products);
+    EXPECT_EQ(table.AddRequest(request, kWaiter, 0, 0, people, false), RequestResult::kOk);
+    table.Unlock(true);
+    Settle();
+    return table;
+  }
+
+  static FechoMesa Record(int doc_type, std::vector<PaymentLine> payments = {}) {
+    FechoMesa record{.closing_emp = kWaiter, .doc_type = doc_type};
+    record.SetPayments(payments);
+    return record;
+  }
+
+  // As the payment screen ends: under the table's lock, and the server handles the message.
+  bool Close(Mesa& table, const FechoMesa& record, int payment_method = 0) {
+    EXPECT_EQ(table.RetryLockWhileShort(0), 0);
+    const bool sent = table.CloseAsPaymentTable(record, payment_method);
+    table.Unlock(true);
+    Settle();
+    return sent;
+  }
+
+  static std::vector<std::string> QueuedTexts() {
+    std::vector<std::string> texts;
+    while (const std::optional<QueuedMessage> message = TakeQueuedMessage()) {
+      texts.push_back(message->text);
+    }
+    return texts;
+  }
+};
