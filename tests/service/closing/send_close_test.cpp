@@ -1,0 +1,126 @@
+#include "cash/cashier_movements.h"
+#include "closing_fixture.h"
+#include "network/dispatch.h"
+#include "service/closing/close_message.h"
+#include "service/closing/regista_mesa.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+class SendClose : public ClosingTest {
+ protected:
+  // Keeps what the server receives instead of handling it.
+  void CaptureCloses() {
+    SetNetHandler(NetMessageType::kRegistaMesa,
+                  [this](const NetMessage& message) {
+                    sent.emplace_back(message.body.begin(), message.body.end());
+                  });
+  }
+
+  std::vector<Bytes> sent;
+};
+
+TEST_F(SendClose, OneMessageCarriesTheTableAndItsPart) {
+  CaptureCloses();
+  Mesa& table = Ordered(5, {{kCoffee, 2}});
+  ASSERT_TRUE(Close(table, Record(1), kCashPayMethod));
+
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_THAT(Bytes(sent[0].begin(), sent[0].begin() + 12),
+              ElementsAre(0x24, 0, 0, 0, 0x05, 0, 0, 0, 0x01, 0, 0, 0));
+  const std::optional<CloseMessage> message = DecodeCloseMessage(sent[0]);
+  ASSERT_TRUE(message);
+  ASSERT_EQ(message->parts.size(), 1u);
+  ASSERT_EQ(message->parts[0].record.payments.size(), 1u);
+  const PaymentLine& payment = message->parts[0].record.payments[0];
+  EXPECT_DOUBLE_EQ(payment.amount, 3.00);
+  EXPECT_EQ(payment.method, 1);
+  EXPECT_EQ(payment.dscr, "Payment table 5");
+  EXPECT_FALSE(table.is_open()) << "every line was paid";
+
+  Bytes damaged = sent[0];
+  damaged.pop_back();
+  EXPECT_FALSE(DecodeCloseMessage(damaged));
+  damaged = sent[0];
+  damaged[8] = 9;  // More parts than the message holds.
+  EXPECT_FALSE(DecodeCloseMessage(damaged));
+}
+
+TEST_F(SendClose, APaymentTableWithoutLinesStillSendsItsPart) {
+  CaptureCloses();
+  Mesa& table = *FindMesa(8);
+  ASSERT_TRUE(Close(table, Record(1, {{.amount = 20.00, .method = 1}})));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(DecodeCloseMessage(sent[0])->parts.size(), 1u);
+}
+
+TEST_F(SendClose, ADivisionLeavesTheRemainderOnTheTable) {
+  CaptureCloses();
+  constexpr int kTea = 104;
+  Product(kTea, 1.20);
+  Mesa& table = Ordered(5, {{kCoffee, 1}, {kSoup, 1}, {kTea, 1}, {kWine, 3}});
+  ASSERT_EQ(table.RetryLockWhileShort(0), 0);
+  std::vector<fac_rec> parts = MakeDocumentParts(4);
+  for (int index = 1; index <= 3; ++index) {
+    fac_rec& part = parts[index];
+    part.table.Reset(5, kArea, true);
+    part.table.opening = table.opening;
+    part.table.state.open = true;
+    part.table.lines.lines.push_back(table.lines.lines[index - 1]);
+    part.table.RecomputeTotal();
+    part.record = Record(1, {{.amount = part.table.total(), .method = 1}});
+  }
+  table.lines.lines.erase(table.lines.lines.begin(), table.lines.lines.begin() + 3);
+  table.RecomputeTotal();
+  ASSERT_TRUE(table.SendClose(parts));
+  table.Unlock(true);
+  Settle();
+
+  ASSERT_EQ(sent.size(), 1u);
+  const std::optional<CloseMessage> message = DecodeCloseMessage(sent[0]);
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->parts.size(), 3u);
+  EXPECT_TRUE(table.is_open());
+  EXPECT_THAT(Quantities(table), ElementsAre(std::pair(kWine, 3.0)));
+}
+
+TEST_F(SendClose, AFailedElectronicPaymentGivesTheLinesBackAndSendsNothing) {
+  CaptureCloses();
+  EXPECT_TRUE(paymentmethod.Insert({.code = 4, .name = "Card", .autopay = true}));
+  Mesa& table = Ordered(5, {{kCoffee, 2}});
+  EXPECT_FALSE(Close(table, Record(1), 4));
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(table.is_open());
+  EXPECT_THAT(Quantities(table), ElementsAre(std::pair(kCoffee, 2.0)));
+}
+
+TEST_F(SendClose, ARefundAreaWritesACreditDocumentWithEverythingNegated) {
+  AreaRow area = gtrltloc.RowOrEmpty(kArea);
+  area.mloc_aut2.Set(AreaOption2::kRefund);
+  EXPECT_TRUE(gtrltloc.Update(area));
+  Mesa& table = Ordered(5, {{kCoffee, 2}});
+  FechoMesa record = Record(1, {{.amount = 3.00, .method = 1}});
+  record.change = 2;
+  ASSERT_TRUE(Close(table, record));
+
+  ASSERT_EQ(fdocheader.size(), 1);
+  EXPECT_EQ(fdocheader.GetRowCopyAt(0).doc_type, 9);
+  EXPECT_DOUBLE_EQ(fdocheader.GetRowCopyAt(0).total, -3.00);
+  EXPECT_DOUBLE_EQ(fdocdetail.GetRowCopyAt(0).qnt, -2);
+  EXPECT_DOUBLE_EQ(fdocfooter.GetRowCopyAt(0).pay_value, -3.00);
+  EXPECT_EQ(fdochash.GetRowCopyAt(0).gross_total, "3.00") << "a refund's gross is its opposite";
+  EXPECT_EQ(fdochash.GetRowCopyAt(0).invoice_type, "TD");
+}
+
+TEST(ArchiveKinds, FollowTheTypes) {
+  EXPECT_EQ(ArchiveKindOfType(0), '0');
+  EXPECT_EQ(ArchiveKindOfType(1), 'V');
+  EXPECT_EQ(ArchiveKindOfType(2), 'F');
+  EXPECT_EQ(ArchiveKindOfType(9), 'R');
+  EXPECT_EQ(ArchiveKindOfType(10), 'M');
+  EXPECT_EQ(ArchiveKindOfType(17), 'R');
+  EXPECT_EQ(ArchiveKindOfType(18), 0);
+}
+
+}  // namespace
