@@ -7,6 +7,7 @@
 
 #include "../tables/table_fixture.h"
 #include "cash/business_day.h"
+#include "cash/cashier_movements.h"
 #include "core/error_queue.h"
 #include "service/closing/fac_rec.h"
 #include "service/closing/fecho_mesa.h"

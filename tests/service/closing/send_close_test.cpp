@@ -12,10 +12,9 @@ class SendClose : public ClosingTest {
  protected:
   // Keeps what the server receives instead of handling it.
   void CaptureCloses() {
-    SetNetHandler(NetMessageType::kRegistaMesa,
-                  [this](const NetMessage& message) {
-                    sent.emplace_back(message.body.begin(), message.body.end());
-                  });
+    SetNetHandler(NetMessageType::kRegistaMesa, [this](const NetMessage& message) {
+      sent.emplace_back(message.body.begin(), message.body.end());
+    });
   }
 
   std::vector<Bytes> sent;

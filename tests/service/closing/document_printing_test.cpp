@@ -1,0 +1,165 @@
+#include "service/closing/document_printing.h"
+
+#include "closing_fixture.h"
+#include "core/file.h"
+#include "devices/device_config.h"
+#include "printing/print_job.h"
+#include "printing/print_job_send.h"
+#include "printing/print_templates.h"
+#include "printing/spool_file.h"
+#include "tabledb/dictionary/printing.h"
+
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+
+class DocumentPrinting : public ClosingTest {
+ protected:
+  static constexpr int kPrinter = 1;
+
+  DocumentPrinting() {
+    site.Write(
+        "files/data/gtrldrvs.win",
+        "[CONNECTIONS]\r\n\r\n[01010001]\r\nDEV_ID=0x01010002\r\nNAME=Bar\r\nPOSTO=1\r\n\r\n");
+    EXPECT_TRUE(LoadDeviceConfig());
+    FindNextSpoolNumber();
+    // The bill layout: quantity, name, total.
+    for (const LayoutFieldRow& row :
+         {LayoutFieldRow{1, 1, 0, 40, 1, 0x1513}, LayoutFieldRow{1, 1, 1, 1, 4, 4},
+          LayoutFieldRow{1, 1, 3, 6, 24, 2}, LayoutFieldRow{1, 1, 6, 31, 10, 4}}) {
+      EXPECT_TRUE(gtrltcdc.InsertOrUpdate(row));
+    }
+    for (const int zone : {1, 2}) {
+      EXPECT_TRUE(
+          gtrltzon.InsertOrUpdate({.zimp_czon = zone, .zimp_cloc = kArea, .zimp_cimp = kPrinter}));
+    }
+    PrintTemplates = {{.key = TemplateKey(kCheckTemplate, 0),
+                       .header = {"CHECK \\nd"},
+                       .footer = {"TAX \\tx", "TOTAL \\vt"}},
+                      {.key = TemplateKey(kReceiptTemplate, 0),
+                       .header = {"\\ds", "NIF \\nc", "\\dc \\nd"},
+                       .footer = {"TOTAL \\vt"}},
+                      {.key = TemplateKey(kRefundTemplate, 0),
+                       .header = {"REFUND \\nd"},
+                       .footer = {"TOTAL \\vt"}}};
+  }
+
+  // The printed lines of every job that reached the printer, in the order they were spooled.
+  static std::vector<std::vector<std::string>> Printed() {
+    std::vector<std::vector<std::string>> jobs;
+    std::vector<std::string> files = NetListDirectory(SpoolFilePattern(PrinterInstance(kPrinter)));
+    std::ranges::sort(files);
+    for (const std::string& file : files) {
+      const std::optional<Bytes> stream = ReadSpoolFile("temp\\" + ExtractFileName(file));
+      if (!stream) continue;
+      PrintJob job;
+      if (!job.Deserialize(*stream)) continue;
+      jobs.push_back(job.TextLines());
+    }
+    return jobs;
+  }
+
+  static void SetAreaOption(AreaOption option) {
+    AreaRow area = gtrltloc.RowOrEmpty(kArea);
+    area.mloc_autf.Set(option);
+    EXPECT_TRUE(gtrltloc.Update(area));
+  }
+};
+
+TEST_F(DocumentPrinting, ASubtotalWithoutVatShowsTheNetLinesAndTheTax) {
+  SetAreaOption(AreaOption::kVatNotIncluded);
+  constexpr int kDish = 105;
+  Product(kDish, 10.00);
+  Mesa& table = *FindMesa(5);
+  ASSERT_EQ(table.RetryLockWhileShort(0), 0);
+  ListaDetalhe request;
+  request.AppendAndRecompute(
+      LinhaDetalhe::CreateForProduct(kDish, 1, table.ProductPrice(kWaiter, kDish), kWaiter));
+  ASSERT_EQ(table.AddRequest(request, kWaiter, 0, 0, 1, false), RequestResult::kOk);
+  table.Unlock(true);
+  Settle();
+  ASSERT_DOUBLE_EQ(table.total(), 12.30);
+
+  table.PrintSubtotal(kWaiter, false, 0);
+
+  const auto jobs = Printed();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_THAT(jobs[0], Contains(AllOf(testing::StartsWith("   1 "), HasSubstr("10.00"))));
+  EXPECT_THAT(jobs[0], Contains(AllOf(HasSubstr("TAX"), HasSubstr("2.30"))));
+  EXPECT_THAT(jobs[0], Contains(AllOf(HasSubstr("TOTAL"), HasSubstr("12.30"))));
+  EXPECT_TRUE(table.state.subtotal_printed);
+  EXPECT_EQ(table.lock_count, 0);
+}
+
+// The withholding line is left out of the consultation, and the table is stored once with it.
+TEST_F(DocumentPrinting, ASubtotalStoresTheTableWholeAndOnlyUnderItsLock) {
+  constexpr int kWithholding = 106;
+  Product(kWithholding, 0, ProductType::kWithholding);
+  Mesa& table = Ordered(5, {{kWine, 1}, {kWithholding, 1}});
+  const ListaDetalhe lines = table.lines;
+
+  table.PrintSubtotal(kWaiter, false, 0);
+  Mesa stored;
+  stored.Reset(5, kArea, true);
+  ASSERT_TRUE(stored.LoadFromPacked(AsBytes(site.Read("temp/gtrl0005.000"))));
+  EXPECT_EQ(stored.lines, lines);
+  EXPECT_TRUE(stored.state.subtotal_printed);
+
+  // Printed again without the lock: the stored table is left as it is.
+  const std::string image = site.Read("temp/gtrl0005.000");
+  table.PrintSubtotal(kWaiter, false, 0);
+  EXPECT_EQ(site.Read("temp/gtrl0005.000"), image);
+  EXPECT_EQ(table.lines, lines);
+  EXPECT_EQ(Printed().size(), 2u);
+}
+
+TEST_F(DocumentPrinting, AReceiptIsPrintedOnlyOnceItsDocumentIsStored) {
+  SetAreaOption(AreaOption::kReceiptOnClosing);
+  ASSERT_TRUE(Close(Ordered(5, {{kWine, 1}}), Record(3), kCashPayMethod));
+  const auto jobs = Printed();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_THAT(jobs[0], Contains(HasSubstr("TOTAL")));
+  EXPECT_THAT(jobs[0], Contains(HasSubstr("/1")));
+}
+
+TEST_F(DocumentPrinting, AReceiptWithoutTheCompanyFieldsIsNotPrinted) {
+  PrintTemplates[1].header = {"\\dc \\nd"};
+  SetAreaOption(AreaOption::kReceiptOnClosing);
+  QueuedTexts();
+  ASSERT_TRUE(Close(Ordered(5, {{kWine, 1}}), Record(3), kCashPayMethod));
+  EXPECT_TRUE(Printed().empty());
+  EXPECT_THAT(QueuedTexts(), Contains(HasSubstr("'taxing number' and the 'company name'")));
+  EXPECT_EQ(fdocheader.size(), 1) << "the document is written all the same";
+}
+
+TEST(VatSummary, OneEntryForEachRate) {
+  ListaDetalhe lines;
+  LinhaDetalhe a = LinhaDetalhe::CreateForProduct(1, 1, 12.30, 7);
+  a.tax = 23;
+  LinhaDetalhe b = LinhaDetalhe::CreateForProduct(2, 2, 1.06, 7);
+  b.tax = 6;
+  LinhaDetalhe c = LinhaDetalhe::CreateForProduct(3, 1, 24.60, 7);
+  c.tax = 23;
+  lines.lines = {a, b, c};
+  const std::vector<VatSummaryEntry> entries = BuildVatSummary(lines);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_DOUBLE_EQ(entries[0].rate, 23);
+  EXPECT_DOUBLE_EQ(entries[0].amount, 36.90);
+  EXPECT_DOUBLE_EQ(entries[0].tax, 6.90);
+  EXPECT_DOUBLE_EQ(entries[1].rate, 6);
+  EXPECT_DOUBLE_EQ(entries[1].amount, 2.12);
+  EXPECT_DOUBLE_EQ(entries[1].tax, 0.12);
+}
+
+TEST(DocumentTemplates, TheDocumentTypeChoosesTheReceiptsTemplate) {
+  EXPECT_EQ(DocumentTemplateType(DocumentKind::kReceipt, 1), kReceiptTemplate);
+  EXPECT_EQ(DocumentTemplateType(DocumentKind::kReceipt, 11), kInvoiceTemplate);
+  EXPECT_EQ(DocumentTemplateType(DocumentKind::kReceipt, 13), kSimpleInvoiceTemplate);
+  EXPECT_EQ(DocumentTemplateType(DocumentKind::kReceipt, 17), kRefundTemplate);
+  EXPECT_EQ(DocumentTemplateType(DocumentKind::kConsultation, 11), kCheckTemplate);
+  EXPECT_EQ(DocumentTemplateType(DocumentKind::kRefund, 0), kRefundTemplate);
+  EXPECT_EQ(FormatSeriesNumber("002", 17), "002/17");
+}
+
+}  // namespace
