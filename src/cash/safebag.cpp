@@ -185,7 +185,7 @@ bool PrintWithdrawalSlip(int cashier_code, const SafebagWithdrawal& withdrawal) 
   const int slip_printer = printer != 0 ? printer : GetSystemPrinter();
   job.Send(slip_printer, &record);
   job.Send(slip_printer, &record);
-  job.ArchiveIfEnabled(kWithdrawalArchiveKind, ParseInt64(withdrawal.code), bag.doc_number);
+  job.ArchiveIfEnabled(kWithdrawalArchiveKind, ParseInt64(withdrawal.code), 0, bag.doc_number);
   return true;
 }
 

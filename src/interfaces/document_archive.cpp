@@ -88,8 +88,14 @@ bool ArchiveDocument(const PrintJob& job, char kind, int number, int process, in
   return transaction.Commit();
 }
 
-void PrintJob::ArchiveIfEnabled(char kind, int number, int process, int parameter, int code) const {
+void PrintJob::ArchiveIfEnabled(int kind_code, std::int64_t slip_or_number, int document_process,
+                                int parameter, int code) const {
   if (empty() || GetConfigInt("DOCARQ") == 0) return;
+  const char kind = static_cast<char>(kind_code);
+  const bool slip = kind == kWithdrawalSlipKind;
+  const int number = static_cast<int>(static_cast<std::uint32_t>(slip_or_number));
+  const int process =
+      slip ? static_cast<int>(static_cast<std::uint64_t>(slip_or_number) >> 32) : document_process;
   if (IsFileHolder()) {
     if (!ArchiveDocument(*this, kind, number, process, parameter, code)) {
       LogMessage(LogClass::kData, 1, "Document %d could not be archived", number);
@@ -135,6 +141,7 @@ bool WriteDocumentArchiveText(std::string_view folder) {
   if (!archive) return false;
   Flags<FileFlag> flags;
   if (ProgramSettings.GetInt("CompressExport") != 0) flags.Set(FileFlag::kGzip);
+  NetMakeDir(Format("files\\%s", folder));
   File text(DocumentArchiveTextPath(folder), FileMode::kCreate, flags);
   if (!text.is_open()) return false;
 

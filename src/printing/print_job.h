@@ -156,13 +156,12 @@ class PrintJob {
   // on this terminal or another, with a spool file while the key DISKPR is on. The job is left
   // as it was, so that it can be sent again.
   void Send(int printer, const DocumentPrintRecord* record);
-  // Keeps a copy of the printed job in the day's document archive while DOCARQ is on.
+  // Keeps a copy of the printed job in the day's document archive while DOCARQ is on (defined
+  // with the archive, interfaces/document_archive.cpp); nothing for an empty job. A document gives
+  // its number and process; a withdrawal slip ("S") its 64-bit slip number, which holds both, and
+  // as `parameter` the document number of its cash movement.
   void ArchiveIfEnabled(int kind, std::int64_t number, int process, int parameter = 0,
                         int code = 0) const;
-
-  // With DOCARQ set, keeps a copy of the printed job in the server's document archive (defined
-  // with the archive, interfaces/document_archive.cpp). Nothing for an empty job.
-  void ArchiveIfEnabled(char kind, int number, int process, int parameter, int code) const;
   // The chunks without the first (Start Document) one and without a last one that begins with End
   // Document.
   int BodyLineCount() const;
