@@ -1,0 +1,177 @@
+// Terminals closing bills at once on a real server: each terminal is a process of its own that
+// speaks the close messages, and the documents that the server writes are numbered without a gap
+// or a repeat, and chained by signatures that openssl accepts.
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "core/encoding.h"
+#include "network/message_types.h"
+#include "network/signature_text.h"
+#include "platform/process.h"
+#include "raw_terminal.h"
+#include "service/closing/close_message.h"
+#include "service/tables/mesa.h"
+#include "support/free_net.h"
+#include "support/paths.h"
+#include "support/running_program.h"
+#include "support/temporary_site.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/dictionary.h"
+#include "tabledb/dictionary/documents.h"
+#include "tabledb/dictionary/site.h"
+#include "tabledb/journal.h"
+
+namespace {
+
+using enum NetMessageType;
+
+constexpr int kBasePort = 6500;
+constexpr int kEmployee = 1;
+constexpr int kCashier = 1;
+constexpr int kProduct = 1;
+constexpr int kClosesPerTerminal = 8;
+constexpr int kTerminals[] = {2, 3, 4};
+constexpr std::string_view kOrdersFile = "closing-terminal.txt";
+
+// The tables of a terminal: 1 to 8, 9 to 16 and 21 to 28, in the starter site's two rooms.
+int TableOf(int terminal, int index) {
+  const int first = terminal == 4 ? 21 : 1 + (terminal - 2) * kClosesPerTerminal;
+  return first + index;
+}
+
+Bytes CloseOf(int terminal, int index) {
+  const int number = TableOf(terminal, index);
+  const int area = number <= 20 ? 1 : 2;
+  Mesa part;
+  part.Reset(number, area, true);
+  part.state.open = true;
+  part.opening.process = terminal * 1000 + index + 1;
+  part.opening.table_id = number;
+  part.opening.local = area;
+  part.opening.opening_emp = kEmployee;
+  part.opening.persons = 2;
+  LinhaDetalhe line = LinhaDetalhe::CreateForProduct(kProduct, 2, 4.50 + index, kEmployee);
+  line.table = number;
+  part.lines.AppendAndRecompute(line);
+  part.opening.total = part.lines.TotalValue();
+
+  CloseMessage message{.table_number = number};
+  FechoMesa record{.closing_emp = kEmployee, .doc_type = 1};
+  const PaymentLine payment{.amount = part.total(), .method = 1, .dscr = "Payment"};
+  record.SetPayments(std::span(&payment, 1));
+  message.parts.push_back({.record = record, .image = *part.Pack()});
+  Mesa closed;
+  closed.Reset(number, area, true);
+  message.final_image = *closed.Pack();
+  return EncodeCloseMessage(message);
+}
+
+// One terminal, run in a process of its own by the test below: it reads its number and the port
+// from its folder, closes its tables and waits until the server has handled them all.
+TEST(ClosingTerminal, DISABLED_ClosesItsTables) {
+  std::ifstream orders{std::string(kOrdersFile)};
+  int terminal = 0;
+  int port = 0;
+  orders >> terminal >> port;
+  ASSERT_GT(terminal, 1);
+  RawTerminal self(terminal, port);
+  ASSERT_TRUE(self.connected());
+  for (int index = 0; index < kClosesPerTerminal; ++index) self.Send(1, CloseOf(terminal, index));
+  // Queued behind the closes, so its answer comes once they are written.
+  const std::uint8_t ping[] = {TypeByte(kRequestPingTest)};
+  self.Send(1, ping);
+  EXPECT_TRUE(self.Next(TypeByte(kPingTestAcknowledge)));
+}
+
+class ClosingSite : public testing::Test {
+ protected:
+  ClosingSite() {
+    const std::string command = SourceFolder() + "/scripts/new-site " + site_path() + " >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    InSite([] {
+      EXPECT_TRUE(RegisterTableDictionary());
+      EXPECT_TRUE(gtrltpos.InsertOrUpdate({.mpos_codg = 4, .mpos_nome = "Bar 2"}));
+      EXPECT_TRUE(
+          gtrlcaix.InsertOrUpdate({.codigo = kCashier, .dscr = "Till", .aberta = 1, .turno = 1}));
+      EXPECT_TRUE(gtrlses.InsertOrUpdate({.codigo = kEmployee, .caixa = kCashier, .numero = 1}));
+      EXPECT_TRUE(gtrltpos.Save() && gtrlcaix.Save() && gtrlses.Save());
+      EXPECT_TRUE(CheckpointJournal());
+    });
+  }
+
+  template <typename Work>
+  void InSite(Work work) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(site_path());
+    work();
+    std::filesystem::current_path(previous);
+  }
+
+  std::string site_path() const { return folder_.path() / "site"; }
+  std::string Read(const std::string& path) const { return folder_.Read("site/" + path); }
+
+  TemporaryFolder folder_;
+  std::string net_ = FreeNetText();
+};
+
+TEST_F(ClosingSite, ThreeTerminalsClosingAtOnceLeaveAnUnbrokenSignedChain) {
+  RunningProgram server(site_path(), {"1", net_, "127.0.0.1"});
+  ASSERT_TRUE(server.WaitForLine("network terminals check")) << server.output();
+
+  std::vector<platform::ChildProcess> terminals;
+  for (const int terminal : kTerminals) {
+    const std::string folder = "terminal" + std::to_string(terminal);
+    folder_.Write(folder + "/" + std::string(kOrdersFile),
+                  std::to_string(terminal) + " " + std::to_string(kBasePort + std::stoi(net_)));
+    auto process = platform::ChildProcess::Start(
+        {"/proc/self/exe", "--gtest_filter=ClosingTerminal.DISABLED_ClosesItsTables",
+         "--gtest_also_run_disabled_tests", "--gtest_brief=1"},
+        {.working_folder = folder_.path() / folder});
+    ASSERT_TRUE(process);
+    terminals.push_back(std::move(*process));
+  }
+  for (platform::ChildProcess& terminal : terminals) EXPECT_EQ(terminal.WaitForExit(), 0);
+  server.Signal(SIGTERM);
+  EXPECT_EQ(server.WaitForExit(), 1) << server.output();
+
+  std::vector<FiscalDocRef> chain;
+  std::vector<DocumentHeaderRow> headers;
+  InSite([&] {
+    ASSERT_TRUE(fdochash.Open());
+    ASSERT_TRUE(fdocheader.Open());
+    chain = fdochash.Rows();
+    headers = fdocheader.Rows();
+  });
+  const int documents = kClosesPerTerminal * std::ssize(kTerminals);
+  ASSERT_EQ(std::ssize(headers), documents);
+  ASSERT_EQ(std::ssize(chain), documents);
+  std::ranges::sort(chain, {},
+                    [](const FiscalDocRef& row) { return std::stoi(row.invoice_number); });
+  for (int index = 0; index < documents; ++index) {
+    EXPECT_EQ(chain[index].invoice_number, std::to_string(index + 1)) << "no gap and no repeat";
+    EXPECT_EQ(chain[index].invoice_series, chain[0].invoice_series);
+  }
+
+  // Every link: the signature of the document's text and the signature before it.
+  const std::filesystem::path work = folder_.path() / "verify";
+  std::filesystem::create_directories(work);
+  const std::string key = site_path() + "/config/signing-public.pem";
+  std::string previous;
+  for (const FiscalDocRef& document : chain) {
+    SCOPED_TRACE(document.invoice_number);
+    ASSERT_EQ(document.hash.size(), kSignatureLength);
+    std::ofstream(work / "text", std::ios::binary) << BuildSignatureText(document, previous);
+    std::ofstream(work / "signature", std::ios::binary) << Base64Decode(document.hash);
+    const std::string verify = "openssl dgst -sha1 -verify " + key + " -signature " +
+                               (work / "signature").string() + " " + (work / "text").string() +
+                               " >/dev/null";
+    EXPECT_EQ(std::system(verify.c_str()), 0);
+    previous = document.hash;
+  }
+}
+
+}  // namespace
