@@ -43,9 +43,19 @@ std::vector<const Figure*>& Figure::All() {
 }
 
 double TimeRatio(const std::function<void()>& numerator, const std::function<void()>& denominator) {
+  const auto nothing = [] {};
+  return TimeRatioWithSetup(numerator, nothing, denominator, nothing);
+}
+
+double TimeRatioWithSetup(const std::function<void()>& numerator,
+                          const std::function<void()>& prepare_numerator,
+                          const std::function<void()>& denominator,
+                          const std::function<void()>& prepare_denominator) {
   std::array<double, kRounds> ratios;
   for (double& ratio : ratios) {
+    prepare_numerator();
     const double seconds = SecondsPerCall(numerator);
+    prepare_denominator();
     ratio = seconds / SecondsPerCall(denominator);
   }
   std::ranges::sort(ratios);

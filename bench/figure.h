@@ -42,3 +42,9 @@ struct Figure {
 // in which they take turns. Both are called many times; pass what they compute to
 // benchmark::DoNotOptimize.
 double TimeRatio(const std::function<void()>& numerator, const std::function<void()>& denominator);
+// The same, where each side needs the program in a state of its own: before each of its turns,
+// untimed, `prepare` puts it there.
+double TimeRatioWithSetup(const std::function<void()>& numerator,
+                          const std::function<void()>& prepare_numerator,
+                          const std::function<void()>& denominator,
+                          const std::function<void()>& prepare_denominator);

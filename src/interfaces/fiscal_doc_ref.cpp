@@ -58,9 +58,9 @@ FiscalDocRef BuildFiscalDocRef(const DocumentHeaderRow* header, const ListaDetal
   record.invoice_date = DateToIsoText(header->doc_date);
   record.system_entry_date =
       Format("%sT%s:%02d", record.invoice_date, header->closing_hour, seconds);
-  record.invoice_series =
-      std::string(series ? series->substr(0, kSeriesLength) : GetDefaultDocumentSeries());
-  if (doc_type == kManualInvoiceType) record.invoice_series.insert(0, "M");
+  const std::string own_series =
+      series ? std::string(series->substr(0, kSeriesLength)) : GetDefaultDocumentSeries();
+  record.invoice_series = Format("%s%s", doc_type == kManualInvoiceType ? "M" : "", own_series);
   SetFiscalDocNumber(record, header->doc_number);
   record.gross_total = Format("%0.2f", gross);
   record.key_version = 1;
