@@ -15,7 +15,7 @@ class PrintJob;
 
 inline constexpr std::string_view kDocumentArchivePath = "temp\\archive.000";
 inline constexpr char kWithdrawalSlipKind = 'S';
-inline constexpr int kNoArchiveCode = 0xEF;
+inline constexpr int kNoArchiveCode = 0xEF;  // "no code"
 
 // Appends the record, within the open transaction or one of its own. False when it could not be
 // stored.

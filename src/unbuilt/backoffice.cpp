@@ -88,3 +88,8 @@ int TableNamesEditor(const Mesa&, int) {
 }
 bool IsPendingPhoneNumberValid() { return false; }
 void ClearPendingPhoneNumber() {}
+
+// Without a daily plan there is no current meal.
+#include "backoffice/catalogue/daily_meals.h"
+
+int GetCurrentDailyMeal() { return 0; }

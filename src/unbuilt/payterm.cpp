@@ -21,3 +21,11 @@ bool PayElectronicLines(FechoMesa& record, const Mesa&) {
 }
 
 LoyaltyResult ProcessLoyaltyForTable(Mesa&, FechoMesa&, LoyaltyEvent, bool, bool) { return {}; }
+
+// No mobile wallet: no bill offers it.
+#include "payterm/mobile_wallet.h"
+
+bool IsWalletPaymentEnabled() { return false; }
+std::string FormatWalletReference(int, double) { return {}; }
+std::string FormatWalletShortReference(int, double) { return {}; }
+std::string GetWalletLabel() { return {}; }

@@ -54,3 +54,8 @@ bool AskFiscalDataForClose(Mesa&, FechoMesa&) { return false; }
 
 // Without client discounts the lines keep their prices.
 void Mesa::ApplyClientDiscounts(int) {}
+
+// Without ticket campaigns no document prints a campaign ticket.
+#include "service/ticket_campaigns.h"
+
+void PrintCampaignTicket(PrintJob&, int, double) {}

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "core/encoding.h"
+#include "core/format.h"
 #include "network/message_types.h"
 #include "network/signature_text.h"
 #include "platform/process.h"
@@ -154,6 +155,18 @@ TEST_F(ClosingSite, ThreeTerminalsClosingAtOnceLeaveAnUnbrokenSignedChain) {
   for (int index = 0; index < documents; ++index) {
     EXPECT_EQ(chain[index].invoice_number, std::to_string(index + 1)) << "no gap and no repeat";
     EXPECT_EQ(chain[index].invoice_series, chain[0].invoice_series);
+  }
+
+  // Every closed table is stored closed, so that every terminal shows it so.
+  for (const int terminal : kTerminals) {
+    for (int index = 0; index < kClosesPerTerminal; ++index) {
+      const int number = TableOf(terminal, index);
+      Mesa stored;
+      stored.Reset(number, number <= 20 ? 1 : 2, true);
+      const std::string image = Read("temp/" + Format("gtrl%04d.000", number));
+      ASSERT_TRUE(stored.LoadFromPacked(AsBytes(image))) << number;
+      EXPECT_FALSE(stored.is_open()) << number;
+    }
   }
 
   // Every link: the signature of the document's text and the signature before it.

@@ -19,6 +19,7 @@
 #include "core/translation.h"
 #include "devices/device_config.h"
 #include "devices/device_message.h"
+#include "payterm/mobile_wallet.h"
 #include "printing/document_layout.h"
 #include "printing/document_print_record.h"
 #include "printing/print_job.h"
@@ -29,6 +30,7 @@
 #include "service/lines/product_facts.h"
 #include "service/system_printer.h"
 #include "service/tables/mesa.h"
+#include "service/ticket_campaigns.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"
@@ -109,6 +111,20 @@ void SendFiscalMessageWhenStored(int printer, Bytes message) {
 bool IsFiscalPrinter(int printer) {
   const DriverInfo* info = FindDeviceInfo(PrinterInstance(printer));
   return info && info->GetTypeCode() == kFiscalPrinterType;
+}
+
+// The campaign ticket that a document offers: consultations, duplicates, invoices and receipts,
+// each with or without a printed subtotal.
+std::optional<int> CampaignKind(DocumentKind kind, int header_type, bool subtotal_printed) {
+  const int printed = subtotal_printed ? 1 : 0;
+  if (header_type == 5 || header_type == 6) return 6 + printed;
+  switch (kind) {
+    case DocumentKind::kConsultation: return printed;
+    case DocumentKind::kInvoice: return 4 + printed;
+    case DocumentKind::kReceipt:
+    case DocumentKind::kWithoutDetails: return 2 + printed;
+    default: return std::nullopt;
+  }
 }
 
 struct Totals {
@@ -560,6 +576,30 @@ void Mesa::PrintDocument(DocumentKind kind, const DocumentPrint& print) {
         for (const std::string& line : SplitLines(print.reserved_text)) {
           PrintTemplateLine(job, line, record);
         }
+      }
+      if (!Has(print, DocumentPrintOption::kFilledByCaller) &&
+          !Has(print, DocumentPrintOption::kKeepJob)) {
+        if (const std::optional<int> campaign =
+                CampaignKind(kind, opening.doc_type, state.subtotal_printed)) {
+          PrintCampaignTicket(job, *campaign, total);
+        }
+      }
+    }
+
+    if (kind == DocumentKind::kConsultation && IsWalletPaymentEnabled() && total > 1e-6) {
+      job.AddCodeByte(PrintJobCode::kLineFeed);
+      job.AddDoubleCentredLine("Pagamento MEO Wallet");
+      job.AddCodeByte(PrintJobCode::kLineFeed);
+      job.AddCodeByte(PrintJobCode::kLineFeed);
+      const std::string reference = FormatWalletReference(opening.process, total);
+      job.AddCodeByte(PrintJobCode::kBarcode);
+      job.AddText(reference);
+      job.AddCodeByte(PrintJobCode::kLineFeed);
+      job.AddCentredLine(reference);
+      const std::string label = GetWalletLabel();
+      if (!StrIsBlank(label)) {
+        job.AddCentredLine(Format("Envie %s para n. %s",
+                                  FormatWalletShortReference(opening.process, total), label));
       }
     }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "backoffice/catalogue/daily_meals.h"
 #include "backoffice/catalogue/promo_data.h"
 #include "backoffice/documents/document_series.h"
 #include "backoffice/loyalty/loyalty_points.h"
@@ -290,7 +291,11 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
   if (opening.persons == 0 && !area.mloc_autf.Has(AreaOption::kZeroPersonsAllowed)) {
     opening.persons = 1;
   }
-  if (const auto series = FindCardSeries()) opening.atr4 = static_cast<int>(series->id);
+  if (const int meal = GetCurrentDailyMeal(); meal != 0) {
+    opening.atr4 = meal;
+  } else if (const auto series = FindCardSeries()) {
+    opening.atr4 = static_cast<int>(series->id);
+  }
 
   const int counter = DocumentCounterId(doc_type);
   const std::string series =
