@@ -38,8 +38,8 @@ std::string_view FiscalInvoiceType(int doc_type) {
 
 int FiscalDocumentSign(int doc_type) { return IsCreditDocument(doc_type) ? -1 : 1; }
 
-void SetFiscalDocNumber(FiscalDocRef& record, int number) {
-  record.invoice_number = Format("%d", number).substr(0, kInvoiceNumberSize);
+void FiscalDocRef::SetNumber(int value) {
+  invoice_number = Format("%d", value).substr(0, kInvoiceNumberSize);
 }
 
 FiscalDocRef BuildFiscalDocRef(const DocumentHeaderRow* header, const ListaDetalhe& lines,
@@ -61,7 +61,7 @@ FiscalDocRef BuildFiscalDocRef(const DocumentHeaderRow* header, const ListaDetal
   const std::string own_series =
       series ? std::string(series->substr(0, kSeriesLength)) : GetDefaultDocumentSeries();
   record.invoice_series = Format("%s%s", doc_type == kManualInvoiceType ? "M" : "", own_series);
-  SetFiscalDocNumber(record, header->doc_number);
+  record.SetNumber(header->doc_number);
   record.gross_total = Format("%0.2f", gross);
   record.key_version = 1;
   if (related && (doc_type == kManualInvoiceType || IsCreditDocument(doc_type))) {

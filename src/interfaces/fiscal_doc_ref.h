@@ -17,9 +17,6 @@ std::string_view FiscalInvoiceType(int doc_type);
 // -1 for the credit documents (types 9, 17 and 18), else 1.
 int FiscalDocumentSign(int doc_type);
 
-// `invoice_number` as "%d", at most 10 characters.
-void SetFiscalDocNumber(FiscalDocRef& record, int number);
-
 // The record of the document; without a header an empty one. `related` is the description of the
 // payment line that names the original document as "series/number", for manual documents and
 // credit notes. Without a series, the default series.

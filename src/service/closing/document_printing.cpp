@@ -180,7 +180,7 @@ std::string FormatSeriesNumber(std::string_view series, int number) {
   return Format("%s/%d", series, number);
 }
 
-std::vector<VatSummaryEntry> BuildVatSummary(const ListaDetalhe& lines) {
+std::vector<VatSummaryEntry> ListaDetalhe::BuildVatSummary() const {
   std::vector<VatSummaryEntry> entries;
   const auto add = [&](const LineData& item, double value) {
     if (HasProductType(item.product_code, ProductType::kWithholding) || !IsNonZeroAmount(value)) {
@@ -196,7 +196,7 @@ std::vector<VatSummaryEntry> BuildVatSummary(const ListaDetalhe& lines) {
     entry->amount += value;
     entry->tax += RoundMoneyAmount((1 - 1 / (item.tax * 0.01 + 1)) * value);
   };
-  for (const LinhaDetalhe& line : lines.lines) {
+  for (const LinhaDetalhe& line : lines) {
     add(line, line.NetValue());
     for (const LineData& addon : line.addons) {
       add(addon, RoundMoneyAmount(addon.qnt * (addon.base_price - addon.discount - addon.offer)));
@@ -205,9 +205,9 @@ std::vector<VatSummaryEntry> BuildVatSummary(const ListaDetalhe& lines) {
   return entries;
 }
 
-void PrepareForDocument(ListaDetalhe& lines, bool extras_with_price, bool extras_without_price,
-                        bool no_prices, bool group, bool keep_charges) {
-  for (LinhaDetalhe& line : lines.lines) {
+void ListaDetalhe::PrepareForDocument(bool extras_with_price, bool extras_without_price,
+                                      bool no_prices, bool group, bool keep_charges) {
+  for (LinhaDetalhe& line : lines) {
     const bool priced_addon = std::ranges::any_of(
         line.addons, [](const LineData& addon) { return IsNonZeroAmount(addon.base_price); });
     if (priced_addon && (!extras_with_price || no_prices) && IsNonZeroAmount(line.qnt)) {
@@ -226,7 +226,7 @@ void PrepareForDocument(ListaDetalhe& lines, bool extras_with_price, bool extras
       return IsNonZeroAmount(addon.base_price) ? !extras_with_price : !extras_without_price;
     });
   }
-  std::erase_if(lines.lines, [&](const LinhaDetalhe& line) {
+  std::erase_if(lines, [&](const LinhaDetalhe& line) {
     const auto product = gtrlmart.FindByKey(line.product_code);
     if (!product) return false;
     switch (product->product_type) {
@@ -237,16 +237,16 @@ void PrepareForDocument(ListaDetalhe& lines, bool extras_with_price, bool extras
       default: return false;
     }
   });
-  lines.Recompute();
+  Recompute();
   if (ProgramSettings.Exists("MERGE_CHECK")) {
-    lines.MergeEqualLines(MergeFlags::FromBits(ProgramSettings.GetInt("MERGE_CHECK")));
+    MergeEqualLines(MergeFlags::FromBits(ProgramSettings.GetInt("MERGE_CHECK")));
   } else if (group) {
-    lines.MergeEqualLines(MergeFlags::FromBits(15));
+    MergeEqualLines(MergeFlags::FromBits(15));
   }
 }
 
-std::vector<int> DocumentPrinters(const Mesa& table, DocumentKind kind, int terminal, int origin) {
-  const int location = table.area() + origin * 1000;
+std::vector<int> Mesa::DocumentPrinters(DocumentKind kind, int terminal, int origin) const {
+  const int location = area() + origin * 1000;
   const int zone =
       kind == DocumentKind::kConsultation ? kPrinterZoneConsultation : kPrinterZoneDocument;
   std::vector<int> printers;
@@ -391,7 +391,7 @@ void Mesa::PrintDocument(DocumentKind kind, const DocumentPrint& print) {
       }
       record.first_request_session = lines.empty() ? 0 : lines.lines.front().abs_number;
       record.business_day = GetLogicDate();
-      for (const VatSummaryEntry& entry : BuildVatSummary(document)) {
+      for (const VatSummaryEntry& entry : document.BuildVatSummary()) {
         record.tax_lines.push_back(
             {.rate = entry.rate, .amount_with_tax = entry.amount, .tax_amount = entry.tax});
       }
@@ -426,9 +426,9 @@ void Mesa::PrintDocument(DocumentKind kind, const DocumentPrint& print) {
       }
     }
 
-    PrepareForDocument(document, layout_options.Has(LayoutOption::kExtrasWithPrice),
-                       layout_options.Has(LayoutOption::kExtrasWithoutPrice), no_price,
-                       !area_row.mloc_autf.Has(AreaOption::kDoNotGroupDetails), false);
+    document.PrepareForDocument(layout_options.Has(LayoutOption::kExtrasWithPrice),
+                                layout_options.Has(LayoutOption::kExtrasWithoutPrice), no_price,
+                                !area_row.mloc_autf.Has(AreaOption::kDoNotGroupDetails), false);
 
     Totals totals;
     std::vector<DetailRecord> rows;
@@ -622,7 +622,7 @@ void Mesa::PrintDocument(DocumentKind kind, const DocumentPrint& print) {
     if (print.printer >= 0) {
       SendWhenStored(job, print.printer, record);
     } else if (!Has(print, DocumentPrintOption::kKeepJob)) {
-      for (const int printer : DocumentPrinters(*this, kind, print.terminal, print.origin)) {
+      for (const int printer : DocumentPrinters(kind, print.terminal, print.origin)) {
         if (IsFiscalPrinter(printer)) {
           if (copy != 1 || (kind != DocumentKind::kReceipt && kind != DocumentKind::kInvoice &&
                             kind != DocumentKind::kCancellation)) {
@@ -630,9 +630,10 @@ void Mesa::PrintDocument(DocumentKind kind, const DocumentPrint& print) {
           }
           ListaDetalhe fiscal_lines = lines;
           fiscal_lines.AddServiceCharge(true);
-          PrepareForDocument(fiscal_lines, layout_options.Has(LayoutOption::kExtrasWithPrice),
-                             layout_options.Has(LayoutOption::kExtrasWithoutPrice), no_price,
-                             !area_row.mloc_autf.Has(AreaOption::kDoNotGroupDetails), true);
+          fiscal_lines.PrepareForDocument(
+              layout_options.Has(LayoutOption::kExtrasWithPrice),
+              layout_options.Has(LayoutOption::kExtrasWithoutPrice), no_price,
+              !area_row.mloc_autf.Has(AreaOption::kDoNotGroupDetails), true);
           PrintJob footer;
           PrintTemplateSection(footer, template_key, TemplateSection::kFooter, record);
           ByteWriter message;

@@ -67,26 +67,8 @@ struct DocumentPrint {
 int DocumentTemplateType(DocumentKind kind, int doc_type);
 bool IsFiscalKind(DocumentKind kind);
 
-// A line of the tax table: each rate of the lines with the amounts that include it.
-struct VatSummaryEntry {
-  double rate = 0;
-  double amount = 0;  // With tax.
-  double tax = 0;
-  bool operator==(const VatSummaryEntry&) const = default;
-};
-std::vector<VatSummaryEntry> BuildVatSummary(const ListaDetalhe& lines);
-
-// The lines as a bill shows them: add-ons folded into their line or dropped as the layout asks,
-// hidden products left out, equal lines merged when `group`.
-void PrepareForDocument(ListaDetalhe& lines, bool extras_with_price, bool extras_without_price,
-                        bool no_prices, bool group, bool keep_charges);
-
 // "%s/%d".
 std::string FormatSeriesNumber(std::string_view series, int number);
-
-// The printers of the kind for the table's area and the origin; without a zone row, the
-// terminal's system printer.
-std::vector<int> DocumentPrinters(const Mesa& table, DocumentKind kind, int terminal, int origin);
 
 // The points slip of a document on the printer (99 the terminal's system printer).
 void PrintPointsSlip(const Mesa& table, const std::optional<ClientRow>& client, int points,

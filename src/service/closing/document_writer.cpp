@@ -309,7 +309,7 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
   const bool sign = signed_documents && IsSignedDocumentCounter(counter);
   written.counter = GetCounter(counter, 1, sign ? &fiscal : nullptr, series);
   opening.doc_number = written.number();
-  SetFiscalDocNumber(fiscal, opening.doc_number);
+  fiscal.SetNumber(opening.doc_number);
   written.fiscal = fiscal;
   written.doc_type = doc_type;
   written.outcome = WriteOutcome::kWritten;

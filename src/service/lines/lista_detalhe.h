@@ -27,6 +27,14 @@ inline constexpr std::size_t kMaxListLines = 0xffffff;
 // A fraction for each discount group 0..99, from a row of the discount matrix; all zero without.
 std::array<double, 100> LoadDiscountGroupRates(std::optional<int> matrix_row);
 
+// A line of a document's tax table: a rate with the amount that includes it and its tax.
+struct VatSummaryEntry {
+  double rate = 0;
+  double amount = 0;
+  double tax = 0;
+  bool operator==(const VatSummaryEntry&) const = default;
+};
+
 class ListaDetalhe {
  public:
   std::vector<LinhaDetalhe> lines;
@@ -118,6 +126,14 @@ class ListaDetalhe {
   // added. `with_tax` gives them the table's tax rate for the product.
   bool AddServiceCharge(bool with_tax);
   void RemoveServiceCharge();
+
+  // Documents (service/closing/document_printing.cpp). The lines as a bill shows them: add-ons
+  // folded into their line or dropped as the layout asks, hidden products left out, equal lines
+  // merged when `group`.
+  void PrepareForDocument(bool extras_with_price, bool extras_without_price, bool no_prices,
+                          bool group, bool keep_charges);
+  // One entry for each tax rate of the lines and add-ons, in the order they first appear.
+  std::vector<VatSummaryEntry> BuildVatSummary() const;
 
   // The list widget of the request and table screens; each takes an absent widget.
   void ShowInList(Lista* widget, bool employee_colours, bool hide_marked) const;

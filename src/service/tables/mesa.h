@@ -203,6 +203,9 @@ struct Mesa {
                          std::span<const PaymentLine> payments = {}, int terminal = 0);
   // A document of the table on its area's printers (service/closing/document_printing.h).
   void PrintDocument(DocumentKind kind, const DocumentPrint& print);
+  // The printers of the kind for the area and the origin; without a zone row, the terminal's
+  // system printer.
+  std::vector<int> DocumentPrinters(DocumentKind kind, int terminal, int origin) const;
 
   // Closing (service/closing). The caller holds the table's lock and releases it afterwards.
   // Closes the table into a document paid by the method (0: the record's own payments). False

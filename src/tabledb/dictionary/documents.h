@@ -97,6 +97,10 @@ struct FiscalDocRef {
     (std::string, manual_series,     C(9)),
     (int,         manual_number,     N(9)))
   // clang-format on
+
+  // `invoice_number` as "%d", at most 10 characters. With the record's builder, which lies above
+  // the tables (interfaces/fiscal_doc_ref.h).
+  void SetNumber(int value);
 };
 
 // A line of a working document (a consultation), where documents are signed.

@@ -142,7 +142,7 @@ TEST(VatSummary, OneEntryForEachRate) {
   LinhaDetalhe c = LinhaDetalhe::CreateForProduct(3, 1, 24.60, 7);
   c.tax = 23;
   lines.lines = {a, b, c};
-  const std::vector<VatSummaryEntry> entries = BuildVatSummary(lines);
+  const std::vector<VatSummaryEntry> entries = lines.BuildVatSummary();
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_DOUBLE_EQ(entries[0].rate, 23);
   EXPECT_DOUBLE_EQ(entries[0].amount, 36.90);
