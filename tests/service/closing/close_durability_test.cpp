@@ -1,0 +1,120 @@
+// A close is all or nothing: whenever the power goes, the bill is afterwards either still open or
+// exactly one document with its payment, and its receipt was spooled only for a stored document.
+
+#include "closing_fixture.h"
+#include "core/file.h"
+#include "core/format.h"
+#include "core/text.h"
+#include "devices/device_config.h"
+#include "printing/print_job_send.h"
+#include "printing/print_templates.h"
+#include "support/test_disk.h"
+#include "tabledb/dictionary/network.h"
+#include "tabledb/dictionary/printing.h"
+#include "tabledb/journal.h"
+
+namespace {
+
+// Before the site: every file of the site, the journal too, is on it.
+struct OnTestDisk {
+  TestDisk disk;
+};
+
+class CloseDurability : public OnTestDisk, public ClosingTest {
+ protected:
+  CloseDurability() {
+    site.Write(
+        "files/data/gtrldrvs.win",
+        "[CONNECTIONS]\r\n\r\n[01010001]\r\nDEV_ID=0x01010002\r\nNAME=Bar\r\nPOSTO=1\r\n\r\n");
+    EXPECT_TRUE(LoadDeviceConfig());
+    FindNextSpoolNumber();
+    for (const LayoutFieldRow& row :
+         {LayoutFieldRow{1, 1, 0, 40, 1, 0x1513}, LayoutFieldRow{1, 1, 3, 6, 24, 2}}) {
+      EXPECT_TRUE(gtrltcdc.InsertOrUpdate(row));
+    }
+    EXPECT_TRUE(gtrltzon.InsertOrUpdate({.zimp_czon = 1, .zimp_cloc = kArea, .zimp_cimp = 1}));
+    PrintTemplates = {{.key = TemplateKey(kReceiptTemplate, 0),
+                       .header = {"\\ds \\nc", "\\nd"},
+                       .footer = {"TOTAL \\vt"}}};
+  }
+
+  // What the disk holds of the bill after a restart.
+  struct Outcome {
+    int documents = 0;
+    int payments = 0;
+    int movements = 0;
+    bool open = false;
+    double total = 0;
+    bool spooled = false;
+  };
+
+  Outcome Stored(int table_number, int process) {
+    EXPECT_TRUE(RecoverJournal());
+    for (tabela* table : std::initializer_list<tabela*>{&fdocheader, &fdocdetail, &fdocfooter,
+                                                        &fdochash, &cashier, &doccounter}) {
+      static_cast<void>(table->Open());
+    }
+    Outcome outcome;
+    outcome.documents = std::ssize(fdocheader.RowsByFields(&DocumentHeaderRow::process, process));
+    outcome.payments = std::ssize(fdocfooter.RowsWithKey(process));
+    for (const CashierMovement& row : cashier) {
+      if (row.pay_method == kCashPayMethod) ++outcome.movements;
+    }
+    Mesa stored;
+    stored.Reset(table_number, kArea, true);
+    if (stored.LoadFromPacked(AsBytes(site.Read(Format("temp/gtrl%04d.000", table_number))))) {
+      outcome.open = stored.is_open();
+      outcome.total = stored.total();
+    }
+    for (const std::string& file : NetListDirectory("temp\\i01*.000")) {
+      if (!file.empty()) outcome.spooled = true;
+    }
+    return outcome;
+  }
+};
+
+TEST_F(CloseDurability, APowerCutAtAnyStepLeavesTheBillOpenOrExactlyOneDocument) {
+  int documents_before = 0;
+  for (int step = 0;; ++step) {
+    SCOPED_TRACE(step);
+    const int number = 1 + step;
+    ASSERT_LE(number, 50) << "a close takes fewer steps than there are tables";
+    Mesa& table = Ordered(number, {{kCoffee, 2}, {kSoup, 1}});
+    const int process = table.opening.process;
+    for (const std::string& file : NetListDirectory("temp\\i01*.000")) {
+      NetRemoveFile("temp\\" + ExtractFileName(file));
+    }
+
+    disk.CutPowerAfter(step);
+    FechoMesa record = Record(1);
+    record.doc_imp = 1;
+    static_cast<void>(Close(table, record, kCashPayMethod));
+    const bool cut = disk.power_is_cut();
+    disk.RestartKeepingSome(static_cast<unsigned>(step));
+    const Outcome outcome = Stored(number, process);
+    const int movements = outcome.movements - documents_before;
+    if (outcome.documents == 0) {
+      EXPECT_TRUE(outcome.open);
+      EXPECT_DOUBLE_EQ(outcome.total, 7.00);
+      EXPECT_EQ(outcome.payments, 0);
+      EXPECT_EQ(movements, 0);
+      EXPECT_FALSE(outcome.spooled) << "no receipt for a document that does not exist";
+    } else {
+      EXPECT_EQ(outcome.documents, 1);
+      EXPECT_EQ(outcome.payments, 1);
+      EXPECT_EQ(movements, 1);
+      EXPECT_FALSE(outcome.open);
+      ++documents_before;
+    }
+    DiscardQueuedMessages();
+    // The table list shows what is stored.
+    table.LoadTempFile();
+    if (!cut) {
+      EXPECT_EQ(outcome.documents, 1);
+      EXPECT_TRUE(outcome.spooled);
+      break;
+    }
+  }
+}
+
+}  // namespace
