@@ -1,5 +1,6 @@
 #include "service/closing/document_printing.h"
 
+#include "backoffice/loyalty/loyalty_points.h"
 #include "closing_fixture.h"
 #include "core/file.h"
 #include "devices/device_config.h"
@@ -131,6 +132,29 @@ TEST_F(DocumentPrinting, AReceiptWithoutTheCompanyFieldsIsNotPrinted) {
   EXPECT_TRUE(Printed().empty());
   EXPECT_THAT(QueuedTexts(), Contains(HasSubstr("'taxing number' and the 'company name'")));
   EXPECT_EQ(fdocheader.size(), 1) << "the document is written all the same";
+}
+
+// The points are earned by the written document: the slip shows its number and the client has them.
+TEST_F(DocumentPrinting, ThePointsSlipFollowsTheWrittenDocument) {
+  ASSERT_TRUE(SavePointsScheme({.active = true,
+                                .value_per_point = 1,
+                                .has_rounding = true,
+                                .printer = kPrinter,
+                                .allow_discount = true}));
+  // In key order, before the refund's.
+  PrintTemplates.insert(
+      PrintTemplates.end() - 1,
+      {.key = TemplateKey(kPointsTemplate, 0), .header = {"POINTS \\rs"}, .footer = {"DOC \\nd"}});
+  Mesa& table = *FindMesa(5);
+  table.opening.client_code = kClient;
+  Ordered(5, {{kWine, 1}});
+  ASSERT_TRUE(Close(table, Record(1), kCashPayMethod));
+
+  EXPECT_EQ(gtrlmcli.FindByKey(kClient)->points, 10);
+  const auto jobs = Printed();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_THAT(jobs[0], Contains(HasSubstr("POINTS 10")));
+  EXPECT_THAT(jobs[0], Contains(HasSubstr("DOC 002/1")));
 }
 
 TEST(VatSummary, OneEntryForEachRate) {
