@@ -92,6 +92,23 @@ TEST_F(DocumentArchive, KindsCodesAndCancellationsAreMarked) {
   EXPECT_EQ(site.Read("files/export/f2403150.002").find('\0'), std::string::npos);
 }
 
+TEST_F(DocumentArchive, AnotherTerminalsDocumentArrivesByItsMessage) {
+  PrintJob copy = job;
+  const Bytes stream = copy.Serialize();
+  ByteWriter message;
+  message.U32(75).U32('F').I32(5).I32(4711).I32(0).I32(2).Block(stream);
+  const Bytes body = message.Take();
+  OnArchiveDocumentMessage({.body = ByteSpan(body).first(27), .source = 2});
+  EXPECT_FALSE(site.Has("temp/archive.000")) << "a short message is ignored";
+  OnArchiveDocumentMessage({.body = body, .source = 2});
+
+  ExportPrintedDocuments();
+  const std::vector<std::string> lines = Lines("files/export/f2403150.002");
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[3], "F;2");
+  EXPECT_EQ(lines[4], "00000005F");
+}
+
 TEST_F(DocumentArchive, ADamagedArchiveIsKeptAsideAndReported) {
   job.ArchiveIfEnabled('F', 5, 4711, 0, 2);
   site.Append("temp/archive.000", std::string(20, 'x'));
