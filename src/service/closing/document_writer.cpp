@@ -85,6 +85,15 @@ void MarkPromotionLines(ListaDetalhe& lines) {
   }
 }
 
+// The part's rows were refused (a document of that process exists already): the caller's
+// transaction drops whatever the part changed.
+WrittenDocument NotStored(WrittenDocument& written, const DocumentHeaderRow& header) {
+  LogMessage(LogClass::kData, 1, "The document of process %d could not be stored", header.process);
+  written.outcome = WriteOutcome::kRefused;
+  written.refusal = WriteRefusal::kNotStored;
+  return written;
+}
+
 bool IsSelfConsumptionTable(const Mesa& part) {
   if (!part.detached) return part.self_consumption;
   const Mesa* table = FindMesa(part.number());
@@ -160,7 +169,8 @@ DocumentCashier FindDocumentCashier(int employee, int device, int source_termina
 
 void ReportWriteRefusal(WriteRefusal refusal) {
   switch (refusal) {
-    case WriteRefusal::kNone: return;
+    case WriteRefusal::kNone:
+    case WriteRefusal::kNotStored: return;
     case WriteRefusal::kNotClockedIn:
       QueueErrorDialog(ErrorType::kInternal, TranslateText("Employee has not clocked-in."));
       return;
@@ -224,6 +234,9 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
                       AreaPrintMode(), record.change, nullptr, record.payments, source_terminal);
   }
 
+  // A part that cannot be stored whole leaves nothing: no row, no number, no paper.
+  Transaction part_transaction;
+  bool stored = true;
   const int session =
       static_cast<int>(GetCounter(kSessionCounter, 0, nullptr, GetDefaultDocumentSeries()).value);
 
@@ -259,17 +272,17 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
         line.base_price = RoundMoneyAmount(line.base_price);
         line.discount = RoundMoneyAmount((1 - consumption_percentage * 0.01) * line.base_price);
       }
-      static_cast<void>(fdocdetail.Insert(ToDetailRow(line)));
+      stored = fdocdetail.Insert(ToDetailRow(line)) && stored;
       document_lines.lines.push_back(line);
       if (signed_documents) line.WriteSubdocRelations(opening.process);
     }
     for (LinhaDetalhe& line : cancellations.lines) {
       SetLineTax(line, true);
-      static_cast<void>(fdocdetail.Insert(ToDetailRow(line)));
+      stored = fdocdetail.Insert(ToDetailRow(line)) && stored;
       if (signed_documents) line.WriteSubdocRelations(opening.process);
     }
-    static_cast<void>(fdocdetail.Save());
-    if (signed_documents) static_cast<void>(subdocdetail.Save());
+    stored = fdocdetail.Save() && stored;
+    if (signed_documents) stored = subdocdetail.Save() && stored;
     lines.FoldAddons();
   }
   if (consumption) {
@@ -314,44 +327,27 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
   written.doc_type = doc_type;
   written.outcome = WriteOutcome::kWritten;
 
-  static_cast<void>(fdocheader.Insert(opening));
-  static_cast<void>(fdocheader.Save());
+  stored = fdocheader.Insert(opening) && fdocheader.Save() && stored;
   if (doc_type != 0) {
     fiscal.number = opening.process;
     written.fiscal.number = opening.process;
-    static_cast<void>(fdochash.InsertOrUpdate(fiscal));
-    static_cast<void>(fdochash.Save());
+    stored = fdochash.Insert(fiscal) && fdochash.Save() && stored;
   }
-
-  const DocumentPrint print{.doc_type = doc_type,
-                            .counter = written.counter,
-                            .employee = record.closing_emp,
-                            .origin = record.origin,
-                            .client = opening.client_code,
-                            .day = GetLogicDate(),
-                            .payment_method = AreaPrintMode(),
-                            .amount = record.change,
-                            .payments = record.payments,
-                            .terminal = source_terminal,
-                            .reserved_text = record.ReservedText(),
-                            .fiscal = &written.fiscal};
-  if (print_receipt) {
-    PrintDocument(DocumentKind::kReceipt, print);
-  } else if (doc_type == 9 || doc_type == 17 || doc_type == 18) {
-    PrintDocument(DocumentKind::kRefund, print);
-  }
+  if (!stored) return NotStored(written, opening);
 
   if (!record.payments.empty()) {
     for (int index = 0; index < std::ssize(record.payments); ++index) {
       const PaymentLine& line = record.payments[index];
-      static_cast<void>(fdocfooter.Insert({.process = opening.process,
-                                           .seq_number = index,
-                                           .abs_number = session,
-                                           .pay_value = line.amount,
-                                           .pay_method = line.method,
-                                           .client_code = line.client}));
+      stored = fdocfooter.Insert({.process = opening.process,
+                                  .seq_number = index,
+                                  .abs_number = session,
+                                  .pay_value = line.amount,
+                                  .pay_method = line.method,
+                                  .client_code = line.client}) &&
+               stored;
     }
-    static_cast<void>(fdocfooter.Save());
+    stored = fdocfooter.Save() && stored;
+    if (!stored) return NotStored(written, opening);
     std::array<MethodPayment, kPayMethodCount> methods{};
     for (const PaymentLine& line : record.payments) {
       if (line.method < 0 || line.method >= kPayMethodCount) continue;
@@ -408,6 +404,24 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
     }
   }
 
+  const DocumentPrint print{.doc_type = doc_type,
+                            .counter = written.counter,
+                            .employee = record.closing_emp,
+                            .origin = record.origin,
+                            .client = opening.client_code,
+                            .day = GetLogicDate(),
+                            .payment_method = AreaPrintMode(),
+                            .amount = record.change,
+                            .payments = record.payments,
+                            .terminal = source_terminal,
+                            .reserved_text = record.ReservedText(),
+                            .fiscal = &written.fiscal};
+  if (print_receipt) {
+    PrintDocument(DocumentKind::kReceipt, print);
+  } else if (doc_type == 9 || doc_type == 17 || doc_type == 18) {
+    PrintDocument(DocumentKind::kRefund, print);
+  }
+
   const int delivery_client = opening.client_code != kNoClient ? opening.client_code
                               : record.payments.empty()        ? kNoClient
                                                                : record.payments.front().client;
@@ -415,6 +429,7 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
       area.mloc_autf.Has(AreaOption::kDeliveryArea)) {
     CloseDeliveryOrder(*this, area.mloc_autf.Has(AreaOption::kRequestClosesTableOnTerminal));
   }
+  if (!part_transaction.Commit()) return NotStored(written, opening);
   return written;
 }
 

@@ -18,6 +18,7 @@ enum class WriteRefusal {
   kNone = 0,
   kNotClockedIn,   // "Employee has not clocked-in."
   kClosedCashier,  // "Employee has clocked-in on a closed cashier."
+  kNotStored,      // Its rows were refused, and the table reported why.
 };
 
 // The cashier that receives a document's money.

@@ -188,16 +188,18 @@ bool WritePart(Mesa& part, FechoMesa& record, int source, bool rule_active) {
     ReportWriteRefusal(cashier.refusal);
     return false;
   }
+  // What the part changes is dropped with it when its document cannot be written.
+  Transaction part_transaction;
   SettleDocumentType(part, record, rule_active);
   const int print_method = record.payments.empty() ? 1 : record.payments.front().method;
 
   PrintJob job;
-  part.AccumulatePart();
   const ListaDetalhe lines_before = part.lines;
   const WrittenDocument written = part.WriteDocument(record, source);
   part.lines = lines_before;
   if (written.outcome == WriteOutcome::kRefused) return false;
-  if (written.outcome != WriteOutcome::kWritten) return true;
+  if (written.outcome != WriteOutcome::kWritten) return part_transaction.Commit();
+  part.AccumulatePart();
 
   // Points are earned by a document that exists, and the slip shows its number.
   if (IsSaleType(written.doc_type)) {
@@ -236,7 +238,7 @@ bool WritePart(Mesa& part, FechoMesa& record, int source, bool rule_active) {
   for (const LinhaDetalhe& line : part.lines.lines) {
     if (line.promotion == 0) line.RankAddonAssociations();
   }
-  return true;
+  return part_transaction.Commit();
 }
 
 }  // namespace

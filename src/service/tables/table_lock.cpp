@@ -21,6 +21,7 @@ int Mesa::RetryLockWhileShort(int hold_value) {
     FatalError(Format("Table double locked %d", number()));
   }
   lock_count = 1;
+  close_pending = false;  // The server has stored the last close: the holder stores again.
   return 0;
 }
 

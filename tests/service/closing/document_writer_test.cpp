@@ -129,6 +129,26 @@ TEST_F(DocumentWriter, TheServerRefusesAPartAndPutsItsLinesBack) {
   EXPECT_EQ(stored.lines, table.lines);
 }
 
+// A part whose document cannot be stored (its process has one already) leaves no row, number or
+// movement behind, and its lines stay on the table.
+TEST_F(DocumentWriter, APartThatCannotBeStoredLeavesNothingBehind) {
+  Mesa& table = Ordered(5, {{kCoffee, 2}});
+  EXPECT_TRUE(
+      fdocheader.Insert({.process = table.opening.process, .doc_type = 1, .doc_number = 77}));
+  QueuedTexts();
+
+  ASSERT_TRUE(Close(table, Record(1), kCashPayMethod));
+
+  EXPECT_EQ(fdocheader.size(), 1);
+  EXPECT_EQ(fdocdetail.size(), 0);
+  EXPECT_EQ(fdocfooter.size(), 0);
+  EXPECT_EQ(cashier.size(), 0);
+  EXPECT_FALSE(doccounter.FindByKey(1, "002")) << "no number was used";
+  EXPECT_TRUE(table.is_open());
+  EXPECT_DOUBLE_EQ(table.total(), 3.00);
+  EXPECT_FALSE(QueuedTexts().empty()) << "the refused row is reported";
+}
+
 TEST_F(DocumentWriter, PaymentsOfOneMethodAreOneMovement) {
   Mesa& table = Ordered(5, {{kWine, 1}});
   ASSERT_TRUE(Close(table, Record(1, {{.amount = 3.00, .method = 1},

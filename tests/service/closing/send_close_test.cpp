@@ -112,6 +112,81 @@ TEST_F(SendClose, ARefundAreaWritesACreditDocumentWithEverythingNegated) {
   EXPECT_EQ(fdochash.GetRowCopyAt(0).invoice_type, "TD");
 }
 
+// However a bill is paid, its documents add up to it to the cent and the money is where it went.
+TEST_F(SendClose, EveryWayOfPayingAddsUpToTheBill) {
+  const auto documents_of = [](int table) {
+    double total = 0;
+    for (const DocumentHeaderRow& row :
+         fdocheader.RowsByFields(&DocumentHeaderRow::table_id, table)) {
+      total += row.total;
+    }
+    return total;
+  };
+
+  // In cash with change: the till keeps the bill, not what was handed over.
+  FechoMesa cash = Record(1, {{.amount = 8.00, .method = 1}});
+  cash.change = 1.00;
+  ASSERT_TRUE(Close(Ordered(5, {{kCoffee, 2}, {kSoup, 1}, {kCoffee, 0.6667}}), cash));
+  EXPECT_DOUBLE_EQ(documents_of(5),
+                   fdocfooter.RowsWithKey(fdocheader.GetRowCopyAt(0).process).front().pay_value);
+
+  // In two methods.
+  ASSERT_TRUE(Close(Ordered(6, {{kWine, 1}}),
+                    Record(1, {{.amount = 4.00, .method = 1}, {.amount = 6.00, .method = 3}})));
+  EXPECT_DOUBLE_EQ(documents_of(6), 10.00);
+
+  // Divided in three, and a part of another.
+  Mesa& divided = Ordered(7, {{kWine, 1}, {kSoup, 1}, {kCoffee, 1}});
+  ASSERT_EQ(divided.RetryLockWhileShort(0), 0);
+  std::vector<fac_rec> parts = MakeDocumentParts(4);
+  for (int index = 1; index <= 3; ++index) {
+    parts[index].table.Reset(7, kArea, true);
+    parts[index].table.opening = divided.opening;
+    parts[index].table.opening.process = 900000 + index;  // As each part opens.
+    parts[index].table.state.open = true;
+    parts[index].table.lines.lines.push_back(divided.lines.lines[index - 1]);
+    parts[index].table.RecomputeTotal();
+    parts[index].record = Record(1, {{.amount = parts[index].table.total(), .method = 1}});
+  }
+  divided.lines.FreeLines();
+  ASSERT_TRUE(divided.SendClose(parts));
+  divided.Unlock(true);
+  Settle();
+  EXPECT_EQ(fdocheader.RowsByFields(&DocumentHeaderRow::table_id, 7).size(), 3u);
+  EXPECT_DOUBLE_EQ(documents_of(7), 15.50);
+  EXPECT_FALSE(divided.is_open());
+
+  Mesa& partly = Ordered(8, {{kWine, 1}, {kSoup, 1}});
+  ASSERT_EQ(partly.RetryLockWhileShort(0), 0);
+  Mesa part;
+  part.Reset(8, kArea, true);
+  part.opening = partly.opening;
+  part.opening.process = 900010;
+  part.state.open = true;
+  part.lines.lines.push_back(partly.lines.lines[1]);
+  part.RecomputeTotal();
+  partly.lines.lines.erase(partly.lines.lines.begin() + 1);
+  partly.RecomputeTotal();
+  ASSERT_TRUE(partly.ClosePartAsPayment(Record(1), part, kCashPayMethod));
+  partly.Unlock(true);
+  Settle();
+  EXPECT_DOUBLE_EQ(documents_of(8), 4.00);
+  EXPECT_TRUE(partly.is_open());
+  EXPECT_DOUBLE_EQ(partly.total(), 10.00);
+
+  // On a client's account: the till does not see it, the account does.
+  const double till = EntityBalance(CashierEntity::kCashier, kCashier);
+  Mesa& account = *FindMesa(9);
+  account.opening.client_code = kClient;
+  Ordered(9, {{kSoup, 2}});
+  ASSERT_TRUE(Close(account, Record(2, {{.amount = 8.00, .method = 0, .client = kClient}})));
+  EXPECT_DOUBLE_EQ(documents_of(9), 8.00);
+  EXPECT_DOUBLE_EQ(EntityBalance(CashierEntity::kCashier, kCashier), till);
+  EXPECT_DOUBLE_EQ(std::abs(EntityBalance(CashierEntity::kClientAccount, kClient)), 8.00);
+
+  EXPECT_DOUBLE_EQ(till, 8.00 + 10.00 + 15.50 + 4.00);
+}
+
 TEST(ArchiveKinds, FollowTheTypes) {
   EXPECT_EQ(ArchiveKindOfType(0), '0');
   EXPECT_EQ(ArchiveKindOfType(1), 'V');
