@@ -10,6 +10,8 @@
 #include <stdexcept>
 
 #include "app/site_network.h"
+#include "backoffice/documents/document_series.h"
+#include "backoffice/site/store_number.h"
 #include "cash/business_day.h"
 #include "core/country.h"
 #include "core/file.h"
@@ -29,10 +31,12 @@
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/documents.h"
+#include "tabledb/dictionary/network.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/dictionary/printing.h"
 #include "tabledb/dictionary/site.h"
+#include "tabledb/journal.h"
 #include "tabledb/transaction.h"
 
 namespace {
@@ -45,6 +49,10 @@ constexpr int kPrinter = 1;
 constexpr int kLines = 10;
 constexpr int kDayCloses = 5000;
 constexpr int kSpoolSequences = 500;
+// A sale is a simplified invoice where documents are signed: its counter and its payments' code.
+constexpr int kSimplifiedInvoiceCounter = 15;
+constexpr int kSimplifiedInvoicePayment = 25;
+constexpr int kFirstNumber = 10'000'000;
 
 void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(what);
@@ -92,6 +100,12 @@ class ClosingServer {
     static_cast<void>(gtrlcaix.Insert({.codigo = kCashier, .aberta = 1, .turno = 1}));
     static_cast<void>(gtrlses.Insert({.codigo = kWaiter, .caixa = kCashier, .numero = 1}));
     BuildTableListAtStartup();
+    // The day's own documents come after the rows that FillDay stands in with, as a day's do.
+    static_cast<void>(
+        doccounter.Insert({.counter = kSimplifiedInvoiceCounter,
+                           .doc_series = MakeDocumentSeries(kWaiter, kArea, GetStoreNumber()),
+                           .value = kFirstNumber,
+                           .hash = "none"}));
   }
 
   // One bill of ten lines, opened, closed in cash and written by the server.
@@ -144,6 +158,8 @@ class ClosingServer {
           {.doc_type = 25, .doc_number = process, .pay_method = 1, .cashier_value = 82.5}));
     }
     Check(transaction.Commit(), "fill");
+    // The setup's own rows reach the table files now, not in the first timed close.
+    Check(CheckpointJournal(), "checkpoint");
   }
 
   // Takes the filled rows out again.
@@ -154,10 +170,11 @@ class ClosingServer {
       table->Clear();
     }
     Check(transaction.Commit(), "empty");
+    Check(CheckpointJournal(), "checkpoint");
   }
 
  private:
-  int process_ = 1000;
+  int process_ = kFirstNumber;
 };
 
 void BareSyncAndSignature(int file, const Bytes& image) {
