@@ -13,6 +13,7 @@
 #include "interfaces/fiscal_doc_ref.h"
 #include "network/document_counters.h"
 #include "payterm/loyalty.h"
+#include "printing/current_date_time.h"
 #include "screen/message_dialog.h"
 #include "service/areas/area_options.h"
 #include "service/closing/document_printing.h"
@@ -121,6 +122,7 @@ void Mesa::PrintSubtotal(int employee_code, bool skip_loyalty, int origin) {
     }
   }
 
+  RefreshCurrentDateTime();
   const std::optional<LinhaDetalhe> discount_line = lines.TakeDiscountLine();
   {
     Transaction transaction;

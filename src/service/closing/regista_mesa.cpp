@@ -11,6 +11,7 @@
 #include "core/money.h"
 #include "core/text.h"
 #include "interfaces/document_archive.h"
+#include "printing/current_date_time.h"
 #include "printing/print_job.h"
 #include "service/areas/area_options.h"
 #include "service/closing/close_message.h"
@@ -257,6 +258,7 @@ void HandleRegistaMesa(const NetMessage& message) {
     return;
   }
   Mesa* table = FindMesa(close->table_number);
+  RefreshCurrentDateTime();
   const bool rule_active = SimplifiedInvoiceRuleActive();
   const MesaState before = table ? table->state : MesaState{};
 

@@ -65,7 +65,7 @@ TEST_F(SendClose, ADivisionLeavesTheRemainderOnTheTable) {
     fac_rec& part = parts[index];
     part.table.Reset(5, kArea, true);
     part.table.opening = table.opening;
-    part.table.state.open = true;
+    part.table.state = table.state;
     part.table.lines.lines.push_back(table.lines.lines[index - 1]);
     part.table.RecomputeTotal();
     part.record = Record(1, {{.amount = part.table.total(), .method = 1}});
@@ -143,7 +143,7 @@ TEST_F(SendClose, EveryWayOfPayingAddsUpToTheBill) {
     parts[index].table.Reset(7, kArea, true);
     parts[index].table.opening = divided.opening;
     parts[index].table.opening.process = 900000 + index;  // As each part opens.
-    parts[index].table.state.open = true;
+    parts[index].table.state = divided.state;
     parts[index].table.lines.lines.push_back(divided.lines.lines[index - 1]);
     parts[index].table.RecomputeTotal();
     parts[index].record = Record(1, {{.amount = parts[index].table.total(), .method = 1}});
@@ -162,7 +162,7 @@ TEST_F(SendClose, EveryWayOfPayingAddsUpToTheBill) {
   part.Reset(8, kArea, true);
   part.opening = partly.opening;
   part.opening.process = 900010;
-  part.state.open = true;
+  part.state = partly.state;
   part.lines.lines.push_back(partly.lines.lines[1]);
   part.RecomputeTotal();
   partly.lines.lines.erase(partly.lines.lines.begin() + 1);
