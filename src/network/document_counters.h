@@ -13,6 +13,8 @@
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/network.h"
 
+// Counter 0 gives process numbers: every opening of a table has its own.
+inline constexpr int kProcessCounter = 0;
 // Counter 0 never falls below the count of eight-second steps since 1 January 2000, local time.
 inline constexpr std::int64_t kProcessNumberEpoch = 946684800;
 inline constexpr int kProcessNumberStepSeconds = 8;

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kConsultationSeriesCounter = 31;
 constexpr int kSignedConsultationCounter = 12;
-constexpr int kProcessCounter = 0;
 
 void AddSubdocNumber(ListaDetalhe& lines, int number) {
   for (LinhaDetalhe& line : lines.lines) line.AddSubdocNumber(number);

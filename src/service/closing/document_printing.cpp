@@ -19,6 +19,7 @@
 #include "core/translation.h"
 #include "devices/device_config.h"
 #include "devices/device_message.h"
+#include "devices/driver_type.h"
 #include "payterm/mobile_wallet.h"
 #include "printing/document_layout.h"
 #include "printing/document_print_record.h"
@@ -47,7 +48,6 @@ constexpr int kLayoutZoneConsultation = -5;
 constexpr int kLayoutZoneDocument = -6;
 constexpr int kPrinterZoneDocument = 1;
 constexpr int kPrinterZoneConsultation = 2;
-constexpr std::uint32_t kFiscalPrinterType = 0x1010003;
 constexpr std::uint32_t kPrintedCompanyName = 0x2;
 constexpr std::uint32_t kPrintedTaxpayerNumber = 0x800;
 constexpr std::uint32_t kPrintedDocumentNumber = 0x8000000;
@@ -110,7 +110,7 @@ void SendFiscalMessageWhenStored(int printer, Bytes message) {
 
 bool IsFiscalPrinter(int printer) {
   const DriverInfo* info = FindDeviceInfo(PrinterInstance(printer));
-  return info && info->GetTypeCode() == kFiscalPrinterType;
+  return info && info->GetTypeCode() == kLegalPrinterType;
 }
 
 // The campaign ticket that a document offers: consultations, duplicates, invoices and receipts,

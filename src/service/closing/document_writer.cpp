@@ -9,6 +9,7 @@
 #include "backoffice/site/store_number.h"
 #include "cash/business_day.h"
 #include "cash/cashier_movements.h"
+#include "cash/day_stamp.h"
 #include "core/clock.h"
 #include "core/country.h"
 #include "core/error_queue.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int kSessionCounter = 2;
 constexpr int kSaleOperation = 1;
 constexpr int kPromotionRequestCode = -1000;
 constexpr double kNoGiveAwayLimit = 999999999.0;

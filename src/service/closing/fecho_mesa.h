@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "tabledb/dictionary/documents.h"
 
 inline constexpr std::size_t kFechoMesaFixedSize = 1060;
 inline constexpr std::size_t kFechoMesaReservedSize = 1024;
 inline constexpr std::size_t kPaymentLineSize = 68;
 inline constexpr std::size_t kPaymentDescriptionSize = 19;  // 18 characters and the zero.
 inline constexpr std::size_t kPaymentTaxNumberSize = 33;
-inline constexpr int kPaymentNoClient = 999999;
 inline constexpr int kClientAccountMethod = 0;
 
 // How the document of a close is printed (`doc_imp`).
@@ -55,7 +55,7 @@ enum class CloseDocType {
 struct PaymentLine {
   double amount = 0;  // Negative on credit documents.
   int method = 0;     // 0 is the client account.
-  int client = kPaymentNoClient;
+  int client = kNoClient;
   std::string dscr;  // At most 18 characters; longer texts are cut when stored.
   std::string nif;   // The customer's tax number, at most 32 characters.
 

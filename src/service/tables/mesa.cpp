@@ -24,7 +24,6 @@
 namespace {
 
 // The counter that numbers the openings of tables.
-constexpr int kProcessCounter = 0;
 // The area option whose value 1 means that the area pays by no method.
 constexpr int kAreaPaysByNoMethod = 53;
 constexpr int kNoSelfConsumptionArea = 999999;
