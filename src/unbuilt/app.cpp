@@ -12,7 +12,6 @@ void InitExternalNetworks() {}
 void ChooseMainLanguageIfUnset() {}
 void StartHttpServer() {}
 void RunSetupWizardIfRequested() {}
-void GenerateExplodedProductParts() {}
 void InitProductionPlanning() {}
 void InitOfflineLoyalty() {}
 void StartAutomaticDayClose() {}

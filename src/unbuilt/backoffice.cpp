@@ -39,7 +39,6 @@ int NewClientForm(std::string_view) {
 }
 int FamilyFileScreen(bool) { return NotAvailable(), kCancelled; }
 int ProductFileScreen(bool) { return NotAvailable(), kCancelled; }
-void CostCentresScreen() { NotAvailable(); }
 void HappyHourScreen() { NotAvailable(); }
 void FastPagesScreen() { NotAvailable(); }
 void ProductsInAutomaticScreen() { NotAvailable(); }

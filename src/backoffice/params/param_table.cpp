@@ -1,8 +1,10 @@
 #include "backoffice/params/param_table.h"
 
+#include "backoffice/editing/record_editor.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translation.h"
+#include "screen/widgets/lista.h"
 
 namespace {
 
@@ -68,3 +70,12 @@ std::string GetMealName(int index) {
 }
 
 std::optional<ParamRow> FindZoneParam(int zone) { return FindParamRow(param::kZone, zone); }
+
+void FillParamList(Lista& list, std::string_view type, int offset) {
+  const CommandCode selected = list.SelectedCode();
+  list.Clear();
+  for (const ParamRow& row : gtrltprm.RowsWithKey(std::string(type))) {
+    if (!row.deleted) list.AddItem(row.description, ListItemCode(ParseInt(row.code), offset));
+  }
+  if (!list.SelectCode(selected)) list.SelectIndex(0);
+}

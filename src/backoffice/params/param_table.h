@@ -64,3 +64,9 @@ std::string GetMealName(int index);
 
 // The address zone, by its padded code first.
 std::optional<ParamRow> FindZoneParam(int zone);
+
+class Lista;
+
+// Refills the list with the rows of the type that are not deleted, by description, each with the
+// item code 16 x its code + `offset`, and selects again the item that was selected.
+void FillParamList(Lista& list, std::string_view type, int offset = 15);
