@@ -40,7 +40,6 @@ int NewClientForm(std::string_view) {
 int FamilyFileScreen(bool) { return NotAvailable(), kCancelled; }
 int ProductFileScreen(bool) { return NotAvailable(), kCancelled; }
 void HappyHourScreen() { NotAvailable(); }
-void FastPagesScreen() { NotAvailable(); }
 void ProductsInAutomaticScreen() { NotAvailable(); }
 void DailysMenu() { NotAvailable(); }
 void CardSeriesScreen() { NotAvailable(); }

@@ -10,7 +10,8 @@ bool RecordEditor::MayCommit() const {
 }
 
 bool RecordEditor::Cancelled() {
-  if (options_.cancel_question.empty() || !session_.HasUnsavedEdits()) return true;
+  const bool changed = has_changes ? has_changes() : session_.HasUnsavedEdits();
+  if (options_.cancel_question.empty() || !changed) return true;
   return AskOkCancel(options_.cancel_question);
 }
 

@@ -67,6 +67,8 @@ class RecordEditor {
   std::function<void(CommandCode pressed)> act;
   // The presses that only change a selection: the wait goes on without a write-back.
   std::function<bool(CommandCode pressed)> is_plain_selection;
+  // Whether Cancel has changes to ask about; by default, any unsaved edit.
+  std::function<bool()> has_changes;
 
   // Runs the window, not exitable, until OK or Cancel; true when the edits were committed. The
   // toolbar result is 0 when it returns.
