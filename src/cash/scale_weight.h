@@ -11,6 +11,7 @@ struct ScaleWeightState {
   double unit_weight = 0;             // 0 sells by weight.
   double tare = 0;                    // 0 is none.
   TextBox* quantity_field = nullptr;  // Fed by the scale while a screen shows it.
+  int driver_count = 0;               // Scale drivers running on this terminal.
 };
 
 ScaleWeightState& ScaleState();

@@ -62,3 +62,8 @@ std::optional<int> ClientPickerDialog(int) {
 #include "cash/daily_records.h"
 
 std::unique_ptr<DailyRecords> OpenArchivedRecords(DayNumber) { return nullptr; }
+
+#include "cash/listings_dialog.h"
+
+// Without user listings there is nothing to print of a table.
+void ShowListingsDialog(const tabela&) { ShowWarningDialog("Not available"); }

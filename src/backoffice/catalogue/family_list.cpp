@@ -17,3 +17,25 @@ void FillFamilyList(Lista& list, DeletedFamilies deleted) {
   }
   list.RestorePosition(position);
 }
+
+void FillTopFamilyList(Lista& list, int offset) {
+  for (const FamilyRow& family : gtrlmfam) {
+    if (!family.deleted && family.code % 100 == 0) {
+      list.AddItem(family.short_name, 16 * CommandCode{family.code} + offset);
+    }
+  }
+  list.SortByText();
+}
+
+bool FamilyCodeChecks(int family_code) {
+  return family_code % 100 != 0 && !gtrlmfam.ExistsByKey(family_code / 100 * 100);
+}
+
+bool HasLiveSubFamilies(int family_code) {
+  if (family_code % 100 != 0) return false;
+  for (int sub = family_code + 1; sub < family_code + 100; ++sub) {
+    const auto family = gtrlmfam.FindByKey(sub);
+    if (family && !family->deleted) return true;
+  }
+  return false;
+}

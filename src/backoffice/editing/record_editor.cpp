@@ -22,8 +22,12 @@ bool RecordEditor::Run() {
   bool committed = false;
   for (;;) {
     if (show) show();
-    const CommandCode pressed = window_.Run();
-    if (pressed == kNoCommand || (is_plain_selection && is_plain_selection(pressed))) continue;
+    CommandCode pressed = window_.Run();
+    // A plain selection stays in its widget, unshown over, until a press that writes back.
+    while (is_plain_selection && pressed != kNoCommand && is_plain_selection(pressed)) {
+      pressed = window_.Run();
+    }
+    if (pressed == kNoCommand) continue;
     if (pressed == options_.help) ShowHelp(options_.help_topic);
     if (write_back) write_back(pressed);
     if (pressed == options_.ok) {

@@ -145,6 +145,13 @@ int Lista::IndexOfCode(CommandCode code) const {
   return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
 }
 
+void Lista::SelectNone() {
+  if (selected_ < 0) return;
+  selected_ = -1;
+  Invalidate();
+  SyncMarkButton();
+}
+
 CommandCode Lista::SelectedCode() const {
   return selected_ >= 0 ? items_[selected_].code : kNoCommand;
 }

@@ -96,6 +96,8 @@ class Lista : public ScrollView {
   // These scroll the item into view. When there is none they give false and change nothing.
   bool SelectIndex(int index);
   bool SelectCode(CommandCode code);
+  // Selects no item, for a value that the list has no item for, until the next touch or refill.
+  void SelectNone();
   // The first item that begins so, ignoring case and accents; an exact match comes before it.
   bool SelectByText(std::string_view text);
   void MoveSelection(int delta);

@@ -1,0 +1,81 @@
+#pragma once
+
+// The fields that a family hands to its new products and a product sells with, as the family file
+// and the product file show them on their basic page, and the scale buttons of their advanced
+// page. A list shows no selection for a stored value that it has no item for, and such a value is
+// kept until the operator chooses another.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "screen/widgets.h"
+#include "tabledb/dictionary/catalogue.h"
+
+// The plain selections of the catalogue screens: list items, fields and boxes whose code's low
+// four bits are 15 change nothing until another press.
+inline constexpr CommandCode kPlainField = 15;
+
+struct TypeChoice {
+  int value;
+  std::string_view text;
+};
+
+class SellingFields {
+ public:
+  // `types` are the product types that the list offers; `fraction_decimals` those of the fraction.
+  SellingFields(Window& window, std::span<const TypeChoice> types, int fraction_decimals);
+
+  // The values shown in each list; the units, taxes and zones are read again.
+  void Refill();
+
+  struct Values {
+    int accounting_type = 0;
+    std::string unit;
+    double radio_conversion = 0;
+    int comission_group = 0;
+    int discount_group = 0;
+    int table_tax = 0;
+    int direct_tax = 0;
+    int print_zone = 0;
+    int button_color = 0;
+    int product_type = 0;
+    double prices[5] = {};
+  };
+  void Show(const Values& values);
+  // The widgets over `values`, which keep what a list without a selection cannot say.
+  void Read(Values& values) const;
+
+  // The type that the list shows now; nothing without a selection.
+  std::optional<int> ShownType() const;
+  // "Information articles must not have price.": the type goes back to Normal.
+  bool RefuseInformationPrices();
+
+  Lista& accounting;
+  TextBox& fraction;
+  Lista& units;
+  std::vector<TextBox*> prices;
+  Lista& comission;
+  Lista& discount;
+  Lista& table_tax;
+  Lista& direct_tax;
+  ColorBox& colour;
+  Lista& zone;
+  Lista& type;
+
+ private:
+  std::vector<std::string> unit_codes_;
+};
+
+// Shows a list's stored code, or no selection when it has no item for it.
+void ShowListCode(Lista& list, CommandCode code);
+// The number of the item chosen in a list of parameter rows; `kept` when none is chosen.
+int ChosenNumber(const Lista& list, int kept);
+
+// The tare and unit-weight buttons, disabled while no scale driver runs here.
+void EnableScaleButtons(Botao& tare, Botao& unit_weight);
+// The scale's last weight into the tare, when there is one.
+void TakeScaleTare(TextBox& tare);
+// The weight divided by a number of pieces that the operator types, when both are there.
+void TakeScaleUnitWeight(TextBox& unit_weight);
