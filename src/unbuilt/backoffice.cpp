@@ -37,7 +37,6 @@ int NewClientForm(std::string_view) {
   NotAvailable();
   return 0;
 }
-int ProductFileScreen(bool) { return NotAvailable(), kCancelled; }
 void HappyHourScreen() { NotAvailable(); }
 void ProductsInAutomaticScreen() { NotAvailable(); }
 void DailysMenu() { NotAvailable(); }
