@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "core/translation.h"
 #include "printing/current_date_time.h"
+#include "screen/display.h"
 #include "screen/message_dialog.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/shared_values.h"
@@ -42,6 +43,7 @@ constexpr HelpTopicNumber kNewFamilyHelp = 5018;
 constexpr int kUpperOffset = 14;
 constexpr CommandCode kNewTopFamily = 14;  // "(new)"
 constexpr int kNewFamilyColour = 255;
+constexpr int kPortraitShift = 5;
 constexpr int kBasicPage = 1;
 constexpr int kAdvancedPage = 2;
 constexpr int kSizeOffset = 15;
@@ -165,18 +167,23 @@ int NewFamilyDialog() {
 }
 
 int FamilyFileScreen(bool assistant) {
-  Window window({0, 2, 63, 52}, "Family File");
-  Lista& families = window.Add<Lista>({1, 1, 19, 36}, "Short Name", kList);
+  // A portrait screen is 60 cells wide: the list and its buttons give up some of theirs.
+  const int shift = PortraitScreen() ? kPortraitShift : 0;
+  const int button = 9 - (shift + 1) / 2;
+  Window window({0, 2, 63 - shift, 52}, "Family File");
+  Lista& families = window.Add<Lista>({1, 1, 19 - shift, 36}, "Short Name", kList);
   families.SetStyle(ListStyle::kTabColumns);
-  TextBox& code = window.Add<TextBox>(
-      {21, 1, 12}, "Code", TextBoxOptions{.format = FieldFormat::kInteger, .editable = false});
-  TextBox& name = window.Add<TextBox>({34, 1, 28}, "Name",
+  TextBox& code =
+      window.Add<TextBox>({21 - shift, 1, 12}, "Code",
+                          TextBoxOptions{.format = FieldFormat::kInteger, .editable = false});
+  TextBox& name = window.Add<TextBox>({34 - shift, 1, 28}, "Name",
                                       TextBoxOptions{.code = kPlainField, .max_length = 40});
-  Botao& ok = window.Add<Botao>({1, 38, 9, 6}, "OK", kOk, ButtonFace{}, key::kEnter);
-  window.Add<Botao>({11, 38, 9, 6}, "Help", kHelp, ButtonFace{}, key::kF1);
-  Botao& cancel = window.Add<Botao>({1, 45, 9, 6}, "Cancel", kCancel, ButtonFace{}, key::kEscape);
+  Botao& ok = window.Add<Botao>({1, 38, button, 6}, "OK", kOk, ButtonFace{}, key::kEnter);
+  window.Add<Botao>({2 + button, 38, button, 6}, "Help", kHelp, ButtonFace{}, key::kF1);
+  Botao& cancel =
+      window.Add<Botao>({1, 45, button, 6}, "Cancel", kCancel, ButtonFace{}, key::kEscape);
   Botao& advanced =
-      window.Add<Botao>({11, 45, 9, 6}, "Advanced", kAdvanced, ButtonFace{}, key::kF2);
+      window.Add<Botao>({2 + button, 45, button, 6}, "Advanced", kAdvanced, ButtonFace{}, key::kF2);
   advanced.SetMode(ButtonMode::kToggle);
   if (assistant) {
     ok.SetColour(kForwardFace);
@@ -184,34 +191,37 @@ int FamilyFileScreen(bool assistant) {
   }
 
   window.BuildPage(kBasicPage);
-  SellingFields selling(window, kFamilyTypes, 2);
-  Botao& erase =
-      window.Add<Botao>({40, 44, 10, 6}, "Delete", kDelete, kDeleteButtonFace, key::kDelete);
-  window.Add<Botao>({51, 44, 10, 6}, "New", kNew, kNewButtonFace, key::kInsert);
+  SellingFields selling(window, shift, kFamilyTypes, 2);
+  Botao& erase = window.Add<Botao>({40 - shift, 44, 10, 6}, "Delete", kDelete, kDeleteButtonFace,
+                                   key::kDelete);
+  window.Add<Botao>({51 - shift, 44, 10, 6}, "New", kNew, kNewButtonFace, key::kInsert);
 
   window.BuildPage(kAdvancedPage);
-  TextBox& button_name = window.Add<TextBox>({22, 9, 39}, "Button Name",
+  TextBox& button_name = window.Add<TextBox>({22 - shift, 9, 39}, "Button Name",
                                              TextBoxOptions{.code = kPlainField, .max_length = 31});
-  CheckBox& adjustable = window.Add<CheckBox>({22, 16, 13}, "Adjustable Price", kPlainField);
-  window.Add<Botao>({22, 20, 13, 6}, "Lists", kListings, kListingsFace);
+  CheckBox& adjustable =
+      window.Add<CheckBox>({22 - shift, 16, 13}, "Adjustable Price", kPlainField);
+  window.Add<Botao>({22 - shift, 20, 13, 6}, "Lists", kListings, kListingsFace);
   TextBox& product_class = window.Add<TextBox>(
-      {22, 28, 18}, "Product Class",
+      {22 - shift, 28, 18}, "Product Class",
       TextBoxOptions{.format = FieldFormat::kInteger, .code = kPlainField, .max_length = 1});
-  Lista& size = window.Add<Lista>({41, 28, 20, 6}, "Size");
-  window.Add<Texto>({36, 16}, "Printing Sort Order", TextoOptions{.font = FontSize::kSmall});
+  Lista& size = window.Add<Lista>({41 - shift, 28, 20, 6}, "Size");
+  window.Add<Texto>({36 - shift, 16}, "Printing Sort Order",
+                    TextoOptions{.font = FontSize::kSmall});
   const TextBoxOptions digit{.format = FieldFormat::kInteger, .code = kPlainField, .max_length = 1};
-  TextBox& sort_requests = window.Add<TextBox>({37, 19, 11}, "Requests", digit);
-  TextBox& sort_documents = window.Add<TextBox>({49, 19, 11}, "Documents", digit);
+  TextBox& sort_requests = window.Add<TextBox>({37 - shift, 19, 11}, "Requests", digit);
+  TextBox& sort_documents = window.Add<TextBox>({49 - shift, 19, 11}, "Documents", digit);
   TextBox& tare = window.Add<TextBox>(
-      {22, 36, 12}, "Tare",
+      {22 - shift, 36, 12}, "Tare",
       TextBoxOptions{.format = FieldFormat::kNumber, .code = kPlainField, .decimals = 3});
-  Botao& tare_button = window.Add<Botao>({35, 36, 6, 6}, "", kTare, kScaleFace, key::kF3);
+  Botao& tare_button = window.Add<Botao>({35 - shift, 36, 6, 6}, "", kTare, kScaleFace, key::kF3);
   TextBox& unit_weight = window.Add<TextBox>(
-      {43, 36, 11}, "Unit weight",
+      {43 - shift, 36, 11}, "Unit weight",
       TextBoxOptions{.format = FieldFormat::kNumber, .code = kPlainField, .decimals = 5});
-  Botao& weight_button = window.Add<Botao>({55, 36, 6, 6}, "", kUnitWeight, kScaleFace, key::kF4);
+  Botao& weight_button =
+      window.Add<Botao>({55 - shift, 36, 6, 6}, "", kUnitWeight, kScaleFace, key::kF4);
   CheckBox& auto_addon =
-      window.Add<CheckBox>({22, 44, 30}, "Show Extras Automaticaly", kPlainField);
+      window.Add<CheckBox>({22 - shift, 44, 30}, "Show Extras Automaticaly", kPlainField);
   window.BuildPage(0);
   window.ShowPage(kBasicPage);
   FillParamList(size, param::kSize, kSizeOffset);

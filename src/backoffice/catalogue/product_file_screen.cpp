@@ -14,6 +14,7 @@
 #include "core/translation.h"
 #include "printing/current_date_time.h"
 #include "screen/card_read.h"
+#include "screen/display.h"
 #include "screen/message_dialog.h"
 #include "screen/picture_container.h"
 #include "screen/table_lists.h"
@@ -52,6 +53,7 @@ enum DialogCommand : CommandCode {
 
 constexpr HelpTopicNumber kProductFileHelp = 5003;
 constexpr HelpTopicNumber kNewProductHelp = 5002;
+constexpr int kPortraitShift = 5;
 constexpr int kBasicPage = 1;
 constexpr int kAdvancedPage = 2;
 constexpr int kSizeOffset = 15;
@@ -187,7 +189,7 @@ int NewProductDialog() {
   product.name = name.text().substr(0, kNameLength);
   product.short_name = short_name.text().substr(0, kShortNameLength);
   if (family) TakeFamilyValues(*family, product);
-  product.version = "A";
+  product.version.assign(1, 'A');  // Made by this dialog.
   product.forsale = family_choice > 0;
   product.forpurchase = !product.forsale;
   product.button_name = product.short_name;
@@ -195,21 +197,25 @@ int NewProductDialog() {
 }
 
 int ProductFileScreen(bool assistant) {
-  Window window({0, 1, 63, 54}, "Product File");
+  // A portrait screen is 60 cells wide: the list and its buttons give up some of theirs.
+  const int shift = PortraitScreen() ? kPortraitShift : 0;
+  const int button = 9 - (shift + 1) / 2;
+  Window window({0, 1, 63 - shift, 54}, "Product File");
   TextBox& code = window.Add<TextBox>(
-      {21, 1, 8}, "Code",
+      {21 - shift, 1, 8}, "Code",
       TextBoxOptions{.format = FieldFormat::kInteger, .code = kPlainField, .max_length = 4});
-  Lista& family = window.Add<Lista>({30, 1, 12, 6}, "Family", kFamily);
+  Lista& family = window.Add<Lista>({30 - shift, 1, 12, 6}, "Family", kFamily);
   TextBox& name = window.Add<TextBox>(
-      {43, 1, 19}, "Name", TextBoxOptions{.code = kPlainField, .max_length = kNameLength});
-  window.Add<Relevo>({21, 8, 41, 45});
-  Lista& products = window.Add<Lista>({1, 1, 19, 35}, "Short Name", kList);
-  Lista& filter = window.Add<Lista>({1, 36, 19, 4}, "", kFilter);
-  Botao& ok = window.Add<Botao>({1, 40, 9, 6}, "OK", kOk, kOkFace, key::kEnter);
-  window.Add<Botao>({11, 40, 9, 6}, "Help", kHelp, ButtonFace{}, key::kF1);
-  Botao& cancel = window.Add<Botao>({1, 47, 9, 6}, "Cancel", kCancel, kCancelFace, key::kEscape);
+      {43 - shift, 1, 19}, "Name", TextBoxOptions{.code = kPlainField, .max_length = kNameLength});
+  window.Add<Relevo>({21 - shift, 8, 41, 45});
+  Lista& products = window.Add<Lista>({1, 1, 19 - shift, 35}, "Short Name", kList);
+  Lista& filter = window.Add<Lista>({1, 36, 19 - shift, 4}, "", kFilter);
+  Botao& ok = window.Add<Botao>({1, 40, button, 6}, "OK", kOk, kOkFace, key::kEnter);
+  window.Add<Botao>({2 + button, 40, button, 6}, "Help", kHelp, ButtonFace{}, key::kF1);
+  Botao& cancel =
+      window.Add<Botao>({1, 47, button, 6}, "Cancel", kCancel, kCancelFace, key::kEscape);
   Botao& advanced =
-      window.Add<Botao>({11, 47, 9, 6}, "Advanced", kAdvanced, ButtonFace{}, key::kF2);
+      window.Add<Botao>({2 + button, 47, button, 6}, "Advanced", kAdvanced, ButtonFace{}, key::kF2);
   advanced.SetMode(ButtonMode::kToggle);
   if (assistant) {
     ok.SetColour(kForwardFace);
@@ -218,49 +224,53 @@ int ProductFileScreen(bool assistant) {
 
   window.BuildPage(kBasicPage);
   const std::vector<TypeChoice> types = ProductTypeChoices();
-  SellingFields selling(window, types, 3);
+  SellingFields selling(window, shift, types, 3);
   const TextBoxOptions amount{
       .format = FieldFormat::kAmount, .code = kPlainField, .max_length = 12, .decimals = 4};
   TextBox& percentage = window.Add<TextBox>(
-      {34, 17, 10}, "Percentage",
+      {34 - shift, 17, 10}, "Percentage",
       TextBoxOptions{.format = FieldFormat::kNumber, .code = kPlainField, .max_length = 12});
-  TextBox& base = window.Add<TextBox>({34, 23, 10}, "Base", amount);
-  TextBox& round = window.Add<TextBox>({34, 29, 10}, "Round", amount);
-  window.Add<Botao>({51, 44, 10, 6}, "New", kNew, kNewButtonFace, key::kInsert);
-  Botao& erase =
-      window.Add<Botao>({40, 44, 10, 6}, "Delete", kDelete, kDeleteButtonFace, key::kDelete);
+  TextBox& base = window.Add<TextBox>({34 - shift, 23, 10}, "Base", amount);
+  TextBox& round = window.Add<TextBox>({34 - shift, 29, 10}, "Round", amount);
+  window.Add<Botao>({51 - shift, 44, 10, 6}, "New", kNew, kNewButtonFace, key::kInsert);
+  Botao& erase = window.Add<Botao>({40 - shift, 44, 10, 6}, "Delete", kDelete, kDeleteButtonFace,
+                                   key::kDelete);
 
   window.BuildPage(kAdvancedPage);
-  TextBox& button_name = window.Add<TextBox>({22, 9, 28}, "Button Name",
+  TextBox& button_name = window.Add<TextBox>({22 - shift, 9, 28}, "Button Name",
                                              TextBoxOptions{.code = kPlainField, .max_length = 36});
-  Botao& picture = window.Add<Botao>({51, 9, 10, 6}, "", kPicture);
-  window.Add<Texto>({38, 16}, "Printing Sort Order", TextoOptions{.font = FontSize::kSmall});
-  window.Add<Relevo>({38, 18, 23, 8});
+  Botao& picture = window.Add<Botao>({51 - shift, 9, 10, 6}, "", kPicture);
+  window.Add<Texto>({38 - shift, 16}, "Printing Sort Order",
+                    TextoOptions{.font = FontSize::kSmall});
+  window.Add<Relevo>({38 - shift, 18, 23, 8});
   const TextBoxOptions digit{.format = FieldFormat::kInteger, .code = kPlainField, .max_length = 1};
-  TextBox& sort_requests = window.Add<TextBox>({39, 19, 10}, "Requests", digit);
-  TextBox& sort_documents = window.Add<TextBox>({50, 19, 10}, "Documents", digit);
-  Lista& half = window.Add<Lista>({22, 16, 15, 6}, "\"Half\" Product", kPlainField);
-  CheckBox& adjustable = window.Add<CheckBox>({22, 23, 15}, "Adjustable Price", kPlainField);
+  TextBox& sort_requests = window.Add<TextBox>({39 - shift, 19, 10}, "Requests", digit);
+  TextBox& sort_documents = window.Add<TextBox>({50 - shift, 19, 10}, "Documents", digit);
+  Lista& half = window.Add<Lista>({22 - shift, 16, 15, 6}, "\"Half\" Product", kPlainField);
+  CheckBox& adjustable =
+      window.Add<CheckBox>({22 - shift, 23, 15}, "Adjustable Price", kPlainField);
   TextBox& bar_code = window.Add<TextBox>(
-      {22, 27, 39}, "Bar Code",
+      {22 - shift, 27, 39}, "Bar Code",
       TextBoxOptions{.code = kBarCode, .max_length = kBarCodeLength, .caption_width = 12});
   TextBox& tare = window.Add<TextBox>(
-      {22, 32, 12}, "Tare",
+      {22 - shift, 32, 12}, "Tare",
       TextBoxOptions{
           .format = FieldFormat::kNumber, .code = kPlainField, .max_length = 8, .decimals = 3});
-  Botao& tare_button = window.Add<Botao>({35, 32, 6, 6}, "", kTare, kScaleFace, key::kF3);
+  Botao& tare_button = window.Add<Botao>({35 - shift, 32, 6, 6}, "", kTare, kScaleFace, key::kF3);
   TextBox& unit_weight = window.Add<TextBox>(
-      {43, 32, 11}, "Unit weight",
+      {43 - shift, 32, 11}, "Unit weight",
       TextBoxOptions{
           .format = FieldFormat::kNumber, .code = kPlainField, .max_length = 12, .decimals = 6});
-  Botao& weight_button = window.Add<Botao>({55, 32, 6, 6}, "", kUnitWeight, kScaleFace, key::kF4);
-  Lista& size = window.Add<Lista>({33, 39, 15, 6}, "Size");
-  TextBox& product_class = window.Add<TextBox>({22, 39, 10}, "Product Class", digit);
-  window.Add<Botao>({49, 39, 12, 6}, "Report", kListings);
-  CheckBox& for_sale = window.Add<CheckBox>({22, 46, 15}, "For Sale", kPlainField);
-  CheckBox& for_composition = window.Add<CheckBox>({22, 49, 15}, "For Composition", kPlainField);
-  window.Add<Botao>({38, 46, 10, 6}, "Units", kUnits);
-  window.Add<Botao>({49, 46, 12, 6}, "Composition", kComposition);
+  Botao& weight_button =
+      window.Add<Botao>({55 - shift, 32, 6, 6}, "", kUnitWeight, kScaleFace, key::kF4);
+  Lista& size = window.Add<Lista>({33 - shift, 39, 15, 6}, "Size");
+  TextBox& product_class = window.Add<TextBox>({22 - shift, 39, 10}, "Product Class", digit);
+  window.Add<Botao>({49 - shift, 39, 12, 6}, "Report", kListings);
+  CheckBox& for_sale = window.Add<CheckBox>({22 - shift, 46, 15}, "For Sale", kPlainField);
+  CheckBox& for_composition =
+      window.Add<CheckBox>({22 - shift, 49, 15}, "For Composition", kPlainField);
+  window.Add<Botao>({38 - shift, 46, 10, 6}, "Units", kUnits);
+  window.Add<Botao>({49 - shift, 46, 12, 6}, "Composition", kComposition);
   window.BuildPage(0);
   window.ShowPage(kBasicPage);
 

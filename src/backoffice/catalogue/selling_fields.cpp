@@ -18,13 +18,13 @@ constexpr int kTypeOffset = 14;
 constexpr double kNoPrice = 0.000001;
 constexpr int kPriceLevels = 5;
 
-TextBox& PriceBox(Window& window, int level) {
+TextBox& PriceBox(Window& window, int shift, int level) {
   const int n = level + 1;
   const auto name = FindParamRow(param::kPriceType, n);
   const std::string caption =
       name && !name->description.empty() ? name->description : Format("%d", n);
   return window.Add<TextBox>(
-      {23 + 11 * (n / 3), 17 + 6 * (n % 3), 10}, caption,
+      {23 + 11 * (n / 3) - shift, 17 + 6 * (n % 3), 10}, caption,
       TextBoxOptions{
           .format = FieldFormat::kAmount, .code = kPlainField, .max_length = 12, .decimals = 4});
 }
@@ -50,26 +50,30 @@ int ChosenNumber(const Lista& list, int kept) {
   return list.SelectedCode() == kNoCommand ? kept : ListItemNumber(list.SelectedCode());
 }
 
-SellingFields::SellingFields(Window& window, std::span<const TypeChoice> types,
+SellingFields::SellingFields(Window& window, int shift, std::span<const TypeChoice> types,
                              int fraction_decimals)
-    : accounting(window.Add<Lista>({22, 9, 14, 6}, "Type")),
-      fraction(window.Add<TextBox>({37, 9, 11}, "Fraction\acontab",
+    : accounting(window.Add<Lista>({22 - shift, 9, 14, 6}, "Type")),
+      fraction(window.Add<TextBox>({37 - shift, 9, 11}, "Fraction\acontab",
                                    TextBoxOptions{.format = FieldFormat::kNumber,
                                                   .code = kPlainField,
                                                   .max_length = 5,
                                                   .decimals = fraction_decimals})),
-      units(window.Add<Lista>({49, 9, 12, 6}, "Unit")),
-      comission(window.Add<Lista>({46, 16, 15, 6}, "Comission Group")),
-      discount(window.Add<Lista>({46, 23, 15, 6}, "Discount Group")),
-      table_tax(window.Add<Lista>({46, 30, 15, 6}, "Normal Tax")),
-      direct_tax(window.Add<Lista>({46, 37, 15, 6}, "Take-out Tax")),
-      colour(window.Add<ColorBox>({38, 37}, 0, ColorBoxOptions{.editable = true, .code = kColour})),
-      zone(window.Add<Lista>({22, 37, 14, 6}, "Printing Zone")),
-      type(window.Add<Lista>({22, 44, 17, 6}, "Product Type")) {
-  window.Add<Relevo>({22, 16, 23, 20});
-  window.Add<Texto>({23, 17}, "Selling", TextoOptions{.font = FontSize::kTwoRows, .width = 10});
-  window.Add<Texto>({23, 20}, "Prices", TextoOptions{.font = FontSize::kTwoRows, .width = 10});
-  for (int level = 0; level < kPriceLevels; ++level) prices.push_back(&PriceBox(window, level));
+      units(window.Add<Lista>({49 - shift, 9, 12, 6}, "Unit")),
+      comission(window.Add<Lista>({46 - shift, 16, 15, 6}, "Comission Group")),
+      discount(window.Add<Lista>({46 - shift, 23, 15, 6}, "Discount Group")),
+      table_tax(window.Add<Lista>({46 - shift, 30, 15, 6}, "Normal Tax")),
+      direct_tax(window.Add<Lista>({46 - shift, 37, 15, 6}, "Take-out Tax")),
+      colour(window.Add<ColorBox>({38 - shift, 37}, 0,
+                                  ColorBoxOptions{.editable = true, .code = kColour})),
+      zone(window.Add<Lista>({22 - shift, 37, 14, 6}, "Printing Zone")),
+      type(window.Add<Lista>({22 - shift, 44, 17, 6}, "Product Type")) {
+  window.Add<Relevo>({22 - shift, 16, 23, 20});
+  window.Add<Texto>({23 - shift, 17}, "Selling",
+                    TextoOptions{.font = FontSize::kTwoRows, .width = 10});
+  window.Add<Texto>({23 - shift, 20}, "Prices",
+                    TextoOptions{.font = FontSize::kTwoRows, .width = 10});
+  for (int level = 0; level < kPriceLevels; ++level)
+    prices.push_back(&PriceBox(window, shift, level));
   accounting.AddItem(TranslateText("Whole"), ListItemCode(0));
   accounting.AddItem(TranslateText("Fraction"), ListItemCode(1));
   for (const TypeChoice& choice : types) {

@@ -25,7 +25,9 @@ struct TypeChoice {
 class SellingFields {
  public:
   // `types` are the product types that the list offers; `fraction_decimals` those of the fraction.
-  SellingFields(Window& window, std::span<const TypeChoice> types, int fraction_decimals);
+  // Every widget stands `shift` columns left of its usual place.
+  SellingFields(Window& window, int shift, std::span<const TypeChoice> types,
+                int fraction_decimals);
 
   // The values shown in each list; the units, taxes and zones are read again.
   void Refill();
