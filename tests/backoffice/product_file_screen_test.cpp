@@ -9,6 +9,7 @@
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/shared_values.h"
+#include "tabledb/transaction.h"
 
 namespace {
 
@@ -163,6 +164,26 @@ TEST_F(ProductFile, AFamilyChangeMovesTheFilterAndTheDialogRefusesDuplicates) {
   manager.Press("Cancel").Press("Cancel").Press("OK");
   ASSERT_TRUE(manager.Finished());
   EXPECT_EQ(gtrlmart.FindByKey(1)->family_code, 101);
+}
+
+TEST_F(ProductFile, ChangesOfAnotherTerminalToOtherFieldsAreKept) {
+  AddProduct(1, "Espresso");
+  ASSERT_TRUE(gtrlmart.Save());
+  Operator manager([] { ProductFileScreen(); });
+  manager.Press("Table").Type("0.90").PressKey(key::kEnter);
+  manager.Do([] {
+    // Meanwhile another terminal renames the product, and its change arrives here.
+    const IndependentWork elsewhere;
+    ProductRow renamed = gtrlmart.FindByKey(1).value();
+    renamed.name = "Short coffee";
+    ASSERT_TRUE(gtrlmart.Update(renamed));
+    ASSERT_TRUE(gtrlmart.Save());
+  });
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  const ProductRow stored = gtrlmart.FindByKey(1).value();
+  EXPECT_EQ(stored.name, "Short coffee");
+  EXPECT_EQ(stored.price1, 0.90);
 }
 
 }  // namespace

@@ -117,16 +117,7 @@ void TakeFamilyValues(const FamilyRow& family, ProductRow& product) {
   product.unit_weight = family.unit_weight;
 }
 
-// Another product of the working view that carries the request code; 0 carries none.
-std::optional<ProductRow> RequestCodeHolder(int request_code, int other_than = 0) {
-  if (request_code == 0) return std::nullopt;
-  for (const ProductRow& product : gtrlmart) {
-    if (product.order_code == request_code && product.code != other_than) return product;
-  }
-  return std::nullopt;
-}
-
-bool RequestCodeTaken(int request_code) { return RequestCodeHolder(request_code).has_value(); }
+bool RequestCodeTaken(int request_code) { return RequestCodeHolder(request_code, 0).has_value(); }
 
 void AddSubFamilies(Lista& list) {
   FillSubFamilyList(list);
@@ -134,6 +125,14 @@ void AddSubFamilies(Lista& list) {
 }
 
 }  // namespace
+
+std::optional<ProductRow> RequestCodeHolder(int request_code, int other_than) {
+  if (request_code == 0) return std::nullopt;
+  for (const ProductRow& product : gtrlmart.RowsByFields(&ProductRow::order_code, request_code)) {
+    if (product.code != other_than) return product;
+  }
+  return std::nullopt;
+}
 
 int NewProductDialog() {
   Window window({6, 8, 50, 27}, "New Product");
@@ -412,7 +411,11 @@ int ProductFileScreen(bool assistant) {
     product.product_size = ChosenNumber(size, shown.product_size);
     product.forsale = for_sale.checked();
     product.forpurchase = for_composition.checked();
-    if (const auto other = RequestCodeHolder(product.order_code, product.code)) {
+    // Only a new request code can clash: the stored one was checked when it was given.
+    const auto other = product.order_code == shown.order_code
+                           ? std::nullopt
+                           : RequestCodeHolder(product.order_code, product.code);
+    if (other) {
       ShowErrorDialog(ErrorType::kDatabase,
                       Format(TranslateText("Request code in use Product: %s"), other->short_name));
       return;
