@@ -38,3 +38,5 @@ void SetScaleWeightQuantity(double weight) {
     state.quantity_field->SetNumber(shown);
   }
 }
+
+ScaleReading LastScaleWeight() { return {ScaleState().weight, ScaleState().weight_present}; }

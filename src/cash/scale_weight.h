@@ -11,7 +11,6 @@ struct ScaleWeightState {
   double unit_weight = 0;             // 0 sells by weight.
   double tare = 0;                    // 0 is none.
   TextBox* quantity_field = nullptr;  // Fed by the scale while a screen shows it.
-  int driver_count = 0;               // Scale drivers running on this terminal.
 };
 
 ScaleWeightState& ScaleState();
@@ -19,3 +18,13 @@ ScaleWeightState& ScaleState();
 // Takes a new weight. While a weight is on the scale, or was until now, the attached field shows
 // the quantity, and 1 when that is zero: an empty scale puts the field back to its default.
 void SetScaleWeightQuantity(double weight);
+
+// The scale drivers running on this terminal: each adds 1 as it starts and takes 1 as it stops.
+inline int ScaleDriverCount = 0;
+
+struct ScaleReading {
+  double weight = 0;
+  bool present = false;  // Above 0.000001.
+};
+// The last weight that a scale read.
+ScaleReading LastScaleWeight();

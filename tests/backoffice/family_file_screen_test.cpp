@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cash/scale_weight.h"
 #include "screen/widgets.h"
 #include "site_fixture.h"
 #include "support/operator.h"
@@ -113,6 +114,35 @@ TEST_F(FamilyFile, WithoutTheExportFlagOnlyCancelLeaves) {
   EXPECT_FALSE(manager.Find("OK")->enabled());
   manager.Press("Cancel");
   ASSERT_TRUE(manager.Finished());
+}
+
+TEST_F(FamilyFile, TheScaleGivesTheTareAndTheWeightOfOnePiece) {
+  ScaleDriverCount = 1;
+  SetScaleWeightQuantity(1.0);
+  Operator manager([] { FamilyFileScreen(); });
+  manager.Press("Advanced");
+  manager.PressKey(key::kF3);
+  manager.PressKey(key::kF4).Type("4").PressKey(key::kEnter);
+  manager.PressKey(key::kF4).PressKey(key::kEscape);  // No number: nothing changes.
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  ScaleDriverCount = 0;
+  SetScaleWeightQuantity(0);
+  const FamilyRow stored = gtrlmfam.FindByKey(100).value();
+  EXPECT_EQ(stored.net_weight, 1.0);
+  EXPECT_EQ(stored.unit_weight, 0.25);
+
+  Operator without([] { FamilyFileScreen(); });
+  int scale_buttons = 0;
+  for (Grob* widget : without.Find("Short Name")->window()->widgets()) {
+    if (widget->code() == 161 || widget->code() == 177) {
+      ++scale_buttons;
+      EXPECT_FALSE(widget->enabled());
+    }
+  }
+  EXPECT_EQ(scale_buttons, 2);
+  without.Press("Cancel");
+  ASSERT_TRUE(without.Finished());
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include "core/text.h"
 #include "core/translation.h"
 #include "screen/message_dialog.h"
+#include "screen/table_lists.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "tabledb/config_keys.h"
+#include "tabledb/query/operations.h"
 
 namespace {
 
@@ -55,6 +57,22 @@ CommandCode RunUntilPressed(Window& window) {
 void LeaveWindow(Window& window) {
   ClearExitRequest();
   window.hide();
+}
+
+// One line a part of the product: the part's short name, the unit's name and the quantity. A part
+// that is not a product is left out, and a unit that is not there shows empty.
+void FillCompositionList(Lista& list, const Table<ProductRow>& products,
+                         const Table<ProductPartRow>& compositions, const Table<UnitRow>& units,
+                         int product_code) {
+  const QueryResult lines =
+      FilterTableByInt(compositions, "product_code", FilterOperator::kEqual, product_code);
+  const QueryResult names =
+      NameFields(*SelectFields(products, "code,short_name"), "product_code,product_name");
+  const QueryResult unit_names =
+      NameFields(*SelectFields(units, "code,name"), "unit_code_save,unit_name");
+  const QueryResult parts = JoinTablesInner(*lines, *names, "part_code", "product_code");
+  const QueryResult in_units = JoinTablesLeft(*parts, *unit_names, "unit_code", "unit_code_save");
+  LoadListaFromTable(*SelectFields(*in_units, "part_code,product_name,unit_name,qnt"), list);
 }
 
 }  // namespace
@@ -219,14 +237,7 @@ void ProductCompositionScreens(Table<ProductRow>& products, Table<ProductPartRow
     if (refresh) {
       const CommandCode kept = select != 0 ? select : list.SelectedCode();
       list.Clear();
-      for (const ProductPartRow& line : compositions.RowsWithKey(product_code)) {
-        const auto part = products.FindByKey(line.part_code);
-        if (!part) continue;  // Only parts that are products are listed.
-        const auto in_unit = units.FindByKey(line.unit_code);
-        list.AddItem(Format("%s\t%s\t%s", part->short_name, in_unit ? in_unit->name : "",
-                            FormatDoubleShort(line.qnt)),
-                     line.part_code);
-      }
+      FillCompositionList(list, products, compositions, units, product_code);
       list.SelectCode(kept);
       refresh = false;
       select = 0;

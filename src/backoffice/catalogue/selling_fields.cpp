@@ -151,18 +151,20 @@ bool SellingFields::RefuseInformationPrices() {
 }
 
 void EnableScaleButtons(Botao& tare, Botao& unit_weight) {
-  const bool scale = ScaleState().driver_count > 0;
+  const bool scale = ScaleDriverCount > 0;
   tare.SetEnabled(scale);
   unit_weight.SetEnabled(scale);
 }
 
 void TakeScaleTare(TextBox& tare) {
-  if (ScaleState().weight_present) tare.SetNumber(ScaleState().weight);
+  if (const ScaleReading reading = LastScaleWeight(); reading.present) {
+    tare.SetNumber(reading.weight);
+  }
 }
 
 void TakeScaleUnitWeight(TextBox& unit_weight) {
   const int pieces = AskInteger("Quantity", 4);
-  if (pieces != 0 && ScaleState().weight_present) {
-    unit_weight.SetNumber(ScaleState().weight / pieces);
+  if (const ScaleReading reading = LastScaleWeight(); pieces != 0 && reading.present) {
+    unit_weight.SetNumber(reading.weight / pieces);
   }
 }
