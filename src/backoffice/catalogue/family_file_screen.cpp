@@ -16,18 +16,7 @@
 
 namespace {
 
-enum FileCommand : CommandCode {
-  kOk = 1,
-  kList = 2,
-  kCancel = 17,
-  kHelp = 33,
-  kAdvanced = 49,
-  kNew = 81,
-  kDelete = 97,
-  kTare = 161,
-  kUnitWeight = 177,
-  kListings = 193,
-};
+using namespace catalogue_file;
 
 enum DialogCommand : CommandCode {
   kDialogOk = 1,
@@ -43,14 +32,7 @@ constexpr HelpTopicNumber kNewFamilyHelp = 5018;
 constexpr int kUpperOffset = 14;
 constexpr CommandCode kNewTopFamily = 14;  // "(new)"
 constexpr int kNewFamilyColour = 255;
-constexpr int kPortraitShift = 5;
-constexpr int kBasicPage = 1;
-constexpr int kAdvancedPage = 2;
-constexpr int kSizeOffset = 15;
-constexpr ButtonFace kForwardFace = ButtonFace::FromValue(1535);
-constexpr ButtonFace kBackFace = ButtonFace::FromValue(1279);
 constexpr ButtonFace kListingsFace = ButtonFace::FromValue(46 * 256 + 255);
-constexpr ButtonFace kScaleFace = ButtonFace::FromValue(70 * 256 + 255);
 
 constexpr TypeChoice kFamilyTypes[] = {
     {0, "Normal"}, {1, "Add-on"}, {2, "Information"}, {3, "Consumption"}, {5, "Series"}};
@@ -167,9 +149,7 @@ int NewFamilyDialog() {
 }
 
 int FamilyFileScreen(bool assistant) {
-  // A portrait screen is 60 cells wide: the list and its buttons give up some of theirs.
-  const int shift = PortraitScreen() ? kPortraitShift : 0;
-  const int button = 9 - (shift + 1) / 2;
+  const int shift = catalogue_file::PortraitShift();
   Window window({0, 2, 63 - shift, 52}, "Family File");
   Lista& families = window.Add<Lista>({1, 1, 19 - shift, 36}, "Short Name", kList);
   families.SetStyle(ListStyle::kTabColumns);
@@ -178,17 +158,8 @@ int FamilyFileScreen(bool assistant) {
                           TextBoxOptions{.format = FieldFormat::kInteger, .editable = false});
   TextBox& name = window.Add<TextBox>({34 - shift, 1, 28}, "Name",
                                       TextBoxOptions{.code = kPlainField, .max_length = 40});
-  Botao& ok = window.Add<Botao>({1, 38, button, 6}, "OK", kOk, ButtonFace{}, key::kEnter);
-  window.Add<Botao>({2 + button, 38, button, 6}, "Help", kHelp, ButtonFace{}, key::kF1);
-  Botao& cancel =
-      window.Add<Botao>({1, 45, button, 6}, "Cancel", kCancel, ButtonFace{}, key::kEscape);
-  Botao& advanced =
-      window.Add<Botao>({2 + button, 45, button, 6}, "Advanced", kAdvanced, ButtonFace{}, key::kF2);
-  advanced.SetMode(ButtonMode::kToggle);
-  if (assistant) {
-    ok.SetColour(kForwardFace);
-    cancel.SetColour(kBackFace);
-  }
+  const catalogue_file::Buttons buttons(window, 38, assistant, ButtonFace{}, ButtonFace{});
+  Botao& advanced = buttons.advanced;
 
   window.BuildPage(kBasicPage);
   SellingFields selling(window, shift, kFamilyTypes, 2);

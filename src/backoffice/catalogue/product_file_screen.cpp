@@ -22,19 +22,11 @@
 
 namespace {
 
+using namespace catalogue_file;
+
 enum FileCommand : CommandCode {
-  kOk = 1,
-  kList = 2,
   kFamily = 12,
   kFilter = 13,
-  kCancel = 17,
-  kHelp = 33,
-  kAdvanced = 49,
-  kNew = 81,
-  kDelete = 97,
-  kTare = 161,
-  kUnitWeight = 177,
-  kListings = 193,
   kComposition = 208,
   kPicture = 209,
   kUnits = 210,
@@ -53,21 +45,14 @@ enum DialogCommand : CommandCode {
 
 constexpr HelpTopicNumber kProductFileHelp = 5003;
 constexpr HelpTopicNumber kNewProductHelp = 5002;
-constexpr int kPortraitShift = 5;
-constexpr int kBasicPage = 1;
-constexpr int kAdvancedPage = 2;
-constexpr int kSizeOffset = 15;
 constexpr CommandCode kAllFamilies = -1;
 constexpr CommandCode kNoFamily = 0;
 constexpr CommandCode kNoHalfProduct = 0;
 constexpr std::size_t kNameLength = 40;
 constexpr std::size_t kShortNameLength = 13;
 constexpr std::size_t kBarCodeLength = 20;
-constexpr ButtonFace kForwardFace = ButtonFace::FromValue(1535);
-constexpr ButtonFace kBackFace = ButtonFace::FromValue(1279);
 constexpr ButtonFace kOkFace = ButtonFace::FromValue(511);
 constexpr ButtonFace kCancelFace = ButtonFace::FromValue(767);
-constexpr ButtonFace kScaleFace = {Icon::kScale, colour::kDefault};
 
 std::vector<TypeChoice> ProductTypeChoices() {
   std::vector<TypeChoice> choices;
@@ -196,9 +181,7 @@ int NewProductDialog() {
 }
 
 int ProductFileScreen(bool assistant) {
-  // A portrait screen is 60 cells wide: the list and its buttons give up some of theirs.
-  const int shift = PortraitScreen() ? kPortraitShift : 0;
-  const int button = 9 - (shift + 1) / 2;
+  const int shift = catalogue_file::PortraitShift();
   Window window({0, 1, 63 - shift, 54}, "Product File");
   TextBox& code = window.Add<TextBox>(
       {21 - shift, 1, 8}, "Code",
@@ -209,17 +192,8 @@ int ProductFileScreen(bool assistant) {
   window.Add<Relevo>({21 - shift, 8, 41, 45});
   Lista& products = window.Add<Lista>({1, 1, 19 - shift, 35}, "Short Name", kList);
   Lista& filter = window.Add<Lista>({1, 36, 19 - shift, 4}, "", kFilter);
-  Botao& ok = window.Add<Botao>({1, 40, button, 6}, "OK", kOk, kOkFace, key::kEnter);
-  window.Add<Botao>({2 + button, 40, button, 6}, "Help", kHelp, ButtonFace{}, key::kF1);
-  Botao& cancel =
-      window.Add<Botao>({1, 47, button, 6}, "Cancel", kCancel, kCancelFace, key::kEscape);
-  Botao& advanced =
-      window.Add<Botao>({2 + button, 47, button, 6}, "Advanced", kAdvanced, ButtonFace{}, key::kF2);
-  advanced.SetMode(ButtonMode::kToggle);
-  if (assistant) {
-    ok.SetColour(kForwardFace);
-    cancel.SetColour(kBackFace);
-  }
+  const catalogue_file::Buttons buttons(window, 40, assistant, kOkFace, kCancelFace);
+  Botao& advanced = buttons.advanced;
 
   window.BuildPage(kBasicPage);
   const std::vector<TypeChoice> types = ProductTypeChoices();

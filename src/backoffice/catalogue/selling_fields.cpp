@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translation.h"
+#include "screen/display.h"
 #include "screen/entry_dialog.h"
 #include "screen/message_dialog.h"
 
@@ -41,6 +42,32 @@ void FillTaxList(Lista& list) {
 }
 
 }  // namespace
+
+namespace catalogue_file {
+
+namespace {
+constexpr int kShift = 5;
+constexpr ButtonFace kForwardFace = ButtonFace::FromValue(1535);
+constexpr ButtonFace kBackFace = ButtonFace::FromValue(1279);
+}  // namespace
+
+int PortraitShift() { return PortraitScreen() ? kShift : 0; }
+
+Buttons::Buttons(Window& window, int row, bool assistant, ButtonFace ok_face,
+                 ButtonFace cancel_face)
+    : ok(window.Add<Botao>(CellRect{1, row, 9 - (PortraitShift() + 1) / 2, 6}, "OK", kOk,
+                           assistant ? kForwardFace : ok_face, key::kEnter)),
+      advanced(window.Add<Botao>(
+          CellRect{11 - (PortraitShift() + 1) / 2, row + 7, 9 - (PortraitShift() + 1) / 2, 6},
+          "Advanced", kAdvanced, ButtonFace{}, key::kF2)) {
+  const int width = 9 - (PortraitShift() + 1) / 2;
+  window.Add<Botao>(CellRect{2 + width, row, width, 6}, "Help", kHelp, ButtonFace{}, key::kF1);
+  window.Add<Botao>(CellRect{1, row + 7, width, 6}, "Cancel", kCancel,
+                    assistant ? kBackFace : cancel_face, key::kEscape);
+  advanced.SetMode(ButtonMode::kToggle);
+}
+
+}  // namespace catalogue_file
 
 void ShowListCode(Lista& list, CommandCode code) {
   if (!list.SelectCode(code)) list.SelectNone();

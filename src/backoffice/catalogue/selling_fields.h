@@ -17,6 +17,38 @@
 // four bits are 15 change nothing until another press.
 inline constexpr CommandCode kPlainField = 15;
 
+// The codes, pages and faces that the product file and the family file share.
+namespace catalogue_file {
+enum Command : CommandCode {
+  kOk = 1,
+  kList = 2,
+  kCancel = 17,
+  kHelp = 33,
+  kAdvanced = 49,
+  kNew = 81,
+  kDelete = 97,
+  kTare = 161,
+  kUnitWeight = 177,
+  kListings = 193,
+};
+inline constexpr int kBasicPage = 1;
+inline constexpr int kAdvancedPage = 2;
+inline constexpr int kSizeOffset = 15;
+inline constexpr ButtonFace kScaleFace = {Icon::kScale, colour::kDefault};
+
+// A portrait screen is 60 cells wide: there the list and its buttons give up some of theirs, and
+// the fields stand this many columns further left.
+int PortraitShift();
+
+// OK, Help, Cancel and the Advanced toggle, two rows of two from `row` under the list. In the
+// start-up assistant OK and Cancel are its forward and back arrows.
+struct Buttons {
+  Buttons(Window& window, int row, bool assistant, ButtonFace ok_face, ButtonFace cancel_face);
+  Botao& ok;
+  Botao& advanced;
+};
+}  // namespace catalogue_file
+
 struct TypeChoice {
   int value;
   std::string_view text;
