@@ -253,16 +253,8 @@ int FamilyFileScreen(bool assistant) {
     write_fields();
   };
   editor.act = [&](CommandCode pressed) {
+    if (ActOnSharedPress(pressed, window, advanced, tare, unit_weight)) write_fields();
     switch (pressed) {
-      case kTare:
-        TakeScaleTare(tare);
-        write_fields();
-        break;
-      case kUnitWeight:
-        TakeScaleUnitWeight(unit_weight);
-        write_fields();
-        break;
-      case kAdvanced: window.ShowPage(advanced.down() ? kAdvancedPage : kBasicPage); break;
       case kNew:
         if (const int added = NewFamilyDialog(); added != -1) {
           FillFamilyList(families, DeletedFamilies::kAsConfigured);

@@ -435,15 +435,8 @@ int ProductFileScreen(bool assistant) {
     if (holder != 0) products.SelectCode(holder);
   };
   editor.act = [&](CommandCode pressed) {
+    if (ActOnSharedPress(pressed, window, advanced, tare, unit_weight)) write_fields();
     switch (pressed) {
-      case kTare:
-        TakeScaleTare(tare);
-        write_fields();
-        break;
-      case kUnitWeight:
-        TakeScaleUnitWeight(unit_weight);
-        write_fields();
-        break;
       case kUnits:
         if (shown.code != 0) ProductUnitsScreen(gtrlmart, productpart, unit, shown.code);
         break;
@@ -454,7 +447,6 @@ int ProductFileScreen(bool assistant) {
         ImageSelectionDialog(shown_picture);
         write_fields();
         break;
-      case kAdvanced: window.ShowPage(advanced.down() ? kAdvancedPage : kBasicPage); break;
       case kNew:
         if (const int added = NewProductDialog(); added != -1) {
           pending = added;

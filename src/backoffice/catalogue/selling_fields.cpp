@@ -67,6 +67,16 @@ Buttons::Buttons(Window& window, int row, bool assistant, ButtonFace ok_face,
   advanced.SetMode(ButtonMode::kToggle);
 }
 
+bool ActOnSharedPress(CommandCode pressed, Window& window, const Botao& advanced, TextBox& tare,
+                      TextBox& unit_weight) {
+  switch (pressed) {
+    case kTare: TakeScaleTare(tare); return true;
+    case kUnitWeight: TakeScaleUnitWeight(unit_weight); return true;
+    case kAdvanced: window.ShowPage(advanced.down() ? kAdvancedPage : kBasicPage); return false;
+    default: return false;
+  }
+}
+
 }  // namespace catalogue_file
 
 void ShowListCode(Lista& list, CommandCode code) {

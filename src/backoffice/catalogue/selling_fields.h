@@ -47,6 +47,11 @@ struct Buttons {
   Botao& ok;
   Botao& advanced;
 };
+
+// The presses that both files answer alike: the scale buttons, which fill a field, and the
+// Advanced toggle, which shows the page. True when a field was filled and is to be written back.
+bool ActOnSharedPress(CommandCode pressed, Window& window, const Botao& advanced, TextBox& tare,
+                      TextBox& unit_weight);
 }  // namespace catalogue_file
 
 struct TypeChoice {
