@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/card_read.h"
 #include "screen/widgets.h"
 #include "site_fixture.h"
 #include "support/operator.h"
@@ -184,6 +185,29 @@ TEST_F(ProductFile, ChangesOfAnotherTerminalToOtherFieldsAreKept) {
   const ProductRow stored = gtrlmart.FindByKey(1).value();
   EXPECT_EQ(stored.name, "Short coffee");
   EXPECT_EQ(stored.price1, 0.90);
+}
+
+TEST_F(ProductFile, BarCodesFindTheirProductOrBecomeTheShownProducts) {
+  ProductRow tea = AddProduct(5, "Tea");
+  tea.bar_code = "560123";
+  ASSERT_TRUE(gtrlmart.Update(tea));
+  AddProduct(6, "Coffee");
+  Operator manager([] { ProductFileScreen(); });
+  manager.Choose("Coffee");
+  manager.Do([] { DeliverCardRead("560123", CardKind::kBarCode); }).Refresh();
+  EXPECT_EQ(List(manager, "Short Name").SelectedCode(), 5);
+  manager.Do([] { DeliverCardRead("999", CardKind::kBarCode); }).Refresh();
+  manager.Press("Advanced");
+  EXPECT_EQ(Box(manager, "Bar Code").text(), "999");
+  manager.Choose("Coffee");
+  EXPECT_EQ(gtrlmart.FindByKey(5)->bar_code, "999");
+  manager.Press("Bar Code").Type("999").PressKey(key::kEnter);
+  EXPECT_TRUE(manager.Shows("Code already used"));
+  manager.Press("OK");
+  EXPECT_EQ(List(manager, "Short Name").SelectedCode(), 5);
+  manager.Press("Cancel").Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_EQ(gtrlmart.FindByKey(6)->bar_code, "");
 }
 
 }  // namespace

@@ -309,8 +309,8 @@ int ProductFileScreen(bool assistant) {
     adjustable.SetChecked(shown.change_sale_price);
     adjustable.SetCaption(shown.product_type == ProductType::kInformation ? "Adjustable Description"
                                                                           : "Adjustable Price");
+    // A read bar code stays in its box, whatever refreshes, until the next write-back.
     bar_code.SetText(read_bar_code.value_or(shown.bar_code));
-    read_bar_code.reset();
     tare.SetNumber(shown.net_weight, 3);
     unit_weight.SetNumber(shown.unit_weight, 6);
     ShowListCode(size, ListItemCode(shown.product_size, kSizeOffset));
@@ -332,6 +332,7 @@ int ProductFileScreen(bool assistant) {
   // Every widget into the product shown last; nothing of the pass when its request code is
   // another product's.
   const auto write_fields = [&] {
+    read_bar_code.reset();
     if (products.empty() || shown.code == 0) return;
     ProductRow product = shown;
     product.order_code = code.GetInt();
