@@ -172,6 +172,8 @@ TEST_F(ProductFile, ChangesOfAnotherTerminalToOtherFieldsAreKept) {
   ASSERT_TRUE(gtrlmart.Save());
   Operator manager([] { ProductFileScreen(); });
   manager.Press("Table").Type("0.90").PressKey(key::kEnter);
+  manager.Refresh();  // Whatever refreshes keeps the typed price.
+  EXPECT_EQ(Box(manager, "Table").GetNumber(), 0.90);
   manager.Do([] {
     // Meanwhile another terminal renames the product, and its change arrives here.
     const IndependentWork elsewhere;

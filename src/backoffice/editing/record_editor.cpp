@@ -23,11 +23,17 @@ bool RecordEditor::Run() {
   for (;;) {
     if (show) show();
     CommandCode pressed = window_.Run();
-    // A plain selection stays in its widget, unshown over, until a press that writes back.
+    // A plain selection stays in its widget, unshown over, until a press that writes back; a
+    // refresh writes it back before the record is shown again.
+    bool selected = false;
     while (is_plain_selection && pressed != kNoCommand && is_plain_selection(pressed)) {
+      selected = true;
       pressed = window_.Run();
     }
-    if (pressed == kNoCommand) continue;
+    if (pressed == kNoCommand) {
+      if (selected && write_back) write_back(kNoCommand);
+      continue;
+    }
     if (pressed == options_.help) ShowHelp(options_.help_topic);
     if (write_back) write_back(pressed);
     if (pressed == options_.ok) {

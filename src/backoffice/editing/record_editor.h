@@ -66,7 +66,8 @@ class RecordEditor {
   // Does what the screen's own codes do, after the write-back.
   std::function<void(CommandCode pressed)> act;
   // The presses that only change a selection or a field: the wait goes on, without a write-back
-  // and without showing the record over what was chosen.
+  // and without showing the record over what was chosen. A refresh that follows them writes back
+  // with kNoCommand first.
   std::function<bool(CommandCode pressed)> is_plain_selection;
   // Whether Cancel has changes to ask about; by default, any unsaved edit.
   std::function<bool()> has_changes;
