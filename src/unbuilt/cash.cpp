@@ -51,12 +51,6 @@ void TillDocumentExclusionsScreen() { NotAvailable(); }
 void AutomaticReportsConfigScreen() { NotAvailable(); }
 void CashierOptionsConfigScreen() { NotAvailable(); }
 
-// No client picker: the list of the window is the way to choose.
-std::optional<int> ClientPickerDialog(int) {
-  NotAvailable();
-  return std::nullopt;
-}
-
 // Without readable day archives, a closed day's tables are not known.
 
 #include "cash/daily_records.h"
@@ -67,3 +61,17 @@ std::unique_ptr<DailyRecords> OpenArchivedRecords(DayNumber) { return nullptr; }
 
 // Without user listings there is nothing to print of a table.
 void ShowListingsDialog(const tabela&) { ShowWarningDialog("Not available"); }
+
+// Without the consultation of records there is no document to browse.
+
+#include "cash/consult_records_screen.h"
+
+void ConsultRecordsScreen(int) { ShowWarningDialog("Not available"); }
+
+// Without the records of past days no document can be chosen.
+
+#include "cash/past_day_document_dialog.h"
+
+bool SelectDocumentOfPastDay(Mesa&, std::string_view, std::string&, std::string&, int, int&) {
+  return false;
+}

@@ -16,8 +16,7 @@ void RegisterMessageTableCallback() {}
 void DeliveryDistributeScreen(int) { ShowWarningDialog("Not available"); }
 void PrintOpenTablesReport(int) {}
 
-// Without home delivery no client is chosen for a delivery, none is another site's, and the
-// screen stays on its table.
+// Without home delivery no client is chosen for a delivery and none is another site's.
 
 std::optional<int> DeliveryOrderForTable(Mesa&) {
   ShowWarningDialog("Not available");
@@ -25,7 +24,6 @@ std::optional<int> DeliveryOrderForTable(Mesa&) {
 }
 bool IsRemoteDeliveryClient(int) { return false; }
 void SendDeliveryRequestRemotely(Mesa&, const ListaDetalhe&, int, int) {}
-int PickFreeTableOfArea(int table_number) { return table_number; }
 
 // Without the remote messages screen there is no list of hand-helds to refresh.
 

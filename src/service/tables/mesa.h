@@ -27,6 +27,7 @@ struct WrittenDocument;
 struct fac_rec;
 class Lista;
 class TextBox;
+enum class TransferKind : int;
 
 inline constexpr int kHighestTableNumber = 99999;
 inline constexpr std::size_t kTableNameSize = 32;  // 31 characters and the terminating 0.
@@ -229,10 +230,20 @@ struct Mesa {
   // closed.
   double CloseWithPayment(const EmployeeRow& employee, bool already_locked, bool* cancelled,
                           double* change = nullptr);
-  // Gives the table's lines the client's discounts (service/closing).
-  void ApplyClientDiscounts(int client_code);
   // Prints the table's sub-total on the area's printer.
   void PrintSubtotal(int employee_code, bool skip_loyalty, int origin);
+
+  // Moving lines between two working copies shown in two list widgets (line_transfer.cpp): all
+  // lines or the selected line's quantity, to the right or back. With `repeat`, moving all to the
+  // right moves the selected line's quantity again and again until the left is empty. A typed
+  // quantity of nothing moves nothing and beeps, as does moving less than asked; then false.
+  static bool TransferLines(TransferKind kind, Lista* left_widget, Lista* right_widget, Mesa& left,
+                            Mesa& right, double quantity, bool repeat);
+  // Merges equal lines unless the area keeps its details apart.
+  void MergeEqualLinesOfArea(MergeFlags flags);
+  // Applies the discounts of the card series that the table is, with the client's, or the client's
+  // own; then recomputes (client_credit.cpp).
+  void ApplyClientDiscounts(int client_code);
 };
 
 // The members of the set after the first that the employee may use: the first (or, with

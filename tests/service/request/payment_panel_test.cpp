@@ -105,8 +105,8 @@ TEST_F(PaymentPanel, TheRequestsModeGoesFromTableToTableUntilItIsLeft) {
 TEST_F(PaymentPanel, TheRequestsModeRunsTheKeyboardScreenWhenTheSiteTakesRequestsByKeys) {
   ASSERT_TRUE(SetConfigInt("PEDTEC", 1));
   Operator waiter([] { RequestsMode(); });
-  EXPECT_TRUE(waiter.Shows("Not available"));
-  waiter.Press("OK");
+  EXPECT_EQ(waiter.Title(), "Requests by Keyboard");
+  waiter.PressKey(key::kEscape);
   EXPECT_TRUE(waiter.Finished());
 }
 

@@ -1,0 +1,100 @@
+#include "service/closing/cancel_lines_screen.h"
+
+#include "core/text.h"
+#include "printing/production_planning.h"
+#include "screen/message_dialog.h"
+#include "screen/widgets.h"
+#include "service/closing/line_transfer.h"
+#include "service/closing/table_hold.h"
+#include "service/closing/transfer_buttons.h"
+#include "service/tables/mesa.h"
+
+namespace {
+
+enum Command : CommandCode { kOk = 5, kCancel = 6, kReason = 10 };
+
+// The picked lines are marked as printed in a sub-total.
+constexpr int kSubtotalMark = 1;
+
+// The window both screens share: the table's lines on the left, the picked ones on the right.
+struct PickLinesWindow {
+  explicit PickLinesWindow(const Mesa& table)
+      : left(WorkingCopy(table, true)),
+        right(WorkingCopy(table, false)),
+        window({14, 8, 52, 42}, "Cancelation"),
+        consumption(window, {1, 1, 20, 27}, "Consumption"),
+        picked(window, {31, 1, 20, 27}, "Delete"),
+        buttons(window, {23, 1}),
+        cancel(window, {30, 36}, kCancel),
+        ok(window, {41, 36}, kOk) {
+    window.Centre();
+    consumption.SetStyle(ListStyle::kAmounts);
+    picked.SetStyle(ListStyle::kAmounts);
+    left.ShowLines(&consumption, false);
+    right.ShowLines(&picked, false);
+  }
+
+  // Waits for OK (true) or Cancel, moving lines between.
+  bool Run(const std::function<bool()>& ok_allowed) {
+    for (;;) {
+      ok.SetEnabled(ok_allowed());
+      const CommandCode command = window.Run();
+      if (buttons.Transfer(command, &consumption, &picked, left, right)) continue;
+      if (command == kCancel) return false;
+      if (command == kOk) return true;
+    }
+  }
+
+  Mesa left;
+  Mesa right;
+  Window window;
+  Lista consumption;
+  Lista picked;
+  TransferButtons buttons;
+  CancelButton cancel;
+  OkButton ok;
+};
+
+}  // namespace
+
+void CancelLinesScreen(Mesa& table, int employee_code) {
+  PickLinesWindow pick(table);
+  CheckBox waste(pick.window, {1, 29, 20}, "with waste");
+  CheckBox no_service(pick.window, {1, 32, 20}, "Remove service tax");
+  no_service.SetChecked(table.lines.flags.Has(ListFlag::kNoServiceCharge));
+  Memo reason(pick.window, {1, 35, 28, 7}, "Reason", kReason);
+  const bool buffer_table =
+      GetProductionBufferTable() != 0 && GetProductionBufferTable() == table.number();
+  reason.SetEnabled(!buffer_table);
+  TableHold hold(table);
+  if (!hold.held()) return;
+  const bool reason_needed = ReasonRequired(table) && !buffer_table;
+  if (!pick.Run([&] { return !reason_needed || !StrIsBlank(reason.text()); })) return;
+  table.lines.flags.Set(ListFlag::kNoServiceCharge, no_service.checked());
+  if (!pick.right.lines.empty() &&
+      table.CancelLines(pick.right.lines, employee_code, ThisTerminalOrigin(), waste.checked(), 0,
+                        reason.text()) != 0) {
+    ShowErrorDialog(ErrorType::kDatabase, "Invalid articles exist in cancelation.");
+  }
+}
+
+void SelectiveSubtotalScreen(Mesa& table, int employee_code) {
+  TableHold hold(table);
+  if (!hold.held()) return;
+  PickLinesWindow pick(table);
+  if (!pick.Run([] { return true; }) || pick.right.lines.empty()) return;
+  pick.right.NumberSecondListLines();
+  pick.right.RecomputeTotal();
+  pick.right.PrintSubtotal(employee_code, false, ThisTerminalOrigin());
+  ListaDetalhe lines;
+  for (LinhaDetalhe& line : pick.right.lines.lines) {
+    line.hidden = kSubtotalMark;
+    lines.lines.push_back(std::move(line));
+  }
+  for (LinhaDetalhe& line : pick.left.lines.lines) lines.lines.push_back(std::move(line));
+  lines.MergeEqualLines(MergeFlags{});
+  table.lines = std::move(lines);
+  table.lines.Recompute();
+  table.NumberSecondListLines();
+  table.RecomputeTotal();
+}

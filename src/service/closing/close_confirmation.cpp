@@ -1,0 +1,65 @@
+#include "service/closing/close_confirmation.h"
+
+#include "backoffice/documents/fiscal_data_dialog.h"
+#include "core/text.h"
+#include "screen/entry_dialog.h"
+#include "screen/message_dialog.h"
+#include "screen/widgets/text_box.h"
+#include "service/closing/close_checks.h"
+#include "service/closing/fecho_mesa.h"
+#include "service/closing/invoice_minimum.h"
+#include "service/tables/mesa.h"
+#include "service/tables/simplified_invoice.h"
+#include "tabledb/dictionary/people.h"
+
+namespace {
+
+constexpr int kMostMeals = 1000;
+constexpr int kMealDigits = 4;
+constexpr double kNamedBuyerLimit = 1000.000001;
+
+}  // namespace
+
+ClosePrint PrintOfOk(const Mesa& table) {
+  return MinimumInvoiceReached(table.total(), table.area()) ||
+                 table.AreaFlags().Has(AreaOption::kReceiptOnClosing)
+             ? ClosePrint::kPrinted
+             : ClosePrint::kNone;
+}
+
+bool ConfirmPersons(const Mesa& table, ClosePrint print, TextBox& persons) {
+  if (table.AreaFlags().Has(AreaOption::kPeopleCount) && persons.GetInt() == 0) {
+    ShowWarningDialog("Must set the number of persons");
+    return false;
+  }
+  if (print == ClosePrint::kWithoutDetails && persons.GetInt() <= 1 &&
+      !table.AreaFlags().Has(AreaOption::kZeroPersonsAllowed)) {
+    const int meals = AskInteger("Meals", kMealDigits);
+    if (meals < 1 || meals > kMostMeals) return false;
+    persons.SetInt(meals);
+  }
+  return true;
+}
+
+bool AskBuyerTaxNumber(const Mesa& table, std::string& tax_number) {
+  const bool named = SimplifiedInvoiceRuleActive() && table.total() > kNamedBuyerLimit;
+  std::string initial = table.state.fiscal_tax_number;
+  if (StrIsBlank(initial)) {
+    if (const auto client = gtrlmcli.FindByKey(table.opening.client_code)) {
+      initial = client->tax_number;
+    }
+  }
+  return FiscalDataDialog(named, table.opening.process, tax_number, table.opening.client_code,
+                          initial, table.state.fiscal_name, table.state.fiscal_address, true,
+                          false);
+}
+
+bool AskFiscalDataForClose(Mesa& table, FechoMesa& record) {
+  std::string tax_number;
+  if (!AskBuyerTaxNumber(table, tax_number)) return false;
+  table.state.fiscal_tax_number = tax_number;
+  std::vector<PaymentLine> lines = record.payments;
+  for (PaymentLine& line : lines) line.nif = tax_number;
+  record.SetPayments(lines);
+  return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// The screens where a waiter takes the payment of a table with the guest: "Payment", with one
+// method for the whole bill, and the split payment screen of several payment lines, which leads
+// on to dividing the bill or paying a part.
+
+#include <span>
+
+class SMLnode;
+struct EmployeeRow;
+struct FechoMesa;
+struct Mesa;
+struct MobilePayRow;
+
+enum class PaymentResult {
+  kClosed = 0,  // The record is filled.
+  kCancelled = 1,
+  kAdvanced = 2,  // The split payment screen is wanted.
+};
+
+// `part` marks the payment of a part of a table, which never jumps to the split payment screen:
+// that screen's own ways out would ask for it again and again.
+PaymentResult PaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa& record,
+                            std::span<const MobilePayRow> wallet, bool part = false);
+
+enum class SplitPaymentResult {
+  kClosed = 0,
+  kCancelled = 1,
+  kMultiple = 2,  // Divide into documents.
+  kPartial = 3,   // Pay a part.
+};
+
+SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa& record,
+                                      std::span<const MobilePayRow> wallet);
+
+// The method of a pressed method button; a group asks for one of its methods in "Select Method".
+// -1 when none was chosen.
+int ChoosePaymentMethodFromTree(const SMLnode& tree, int button_index, int level);
+
+// Whether the employee may close the table here, and pay it on a client's account.
+struct ClosingRights {
+  bool close = false;
+  bool client_account = false;
+};
+ClosingRights ClosingRightsOf(const Mesa& table, const EmployeeRow& employee);

@@ -1,0 +1,41 @@
+#include "service/closing/close_checks.h"
+
+// Before a refund is paid: the purchase it refers to, where the area or the law asks for one.
+
+#include "cash/past_day_document_dialog.h"
+#include "core/error_queue.h"
+#include "service/areas/area_options.h"
+#include "service/closing/line_transfer.h"
+#include "service/tables/mesa.h"
+#include "service/tables/simplified_invoice.h"
+
+namespace {
+
+constexpr int kRefundType = 9;
+
+}  // namespace
+
+int CheckRefundAgainstPurchase(const Mesa& table, const ListaDetalhe& refunded,
+                               std::string& purchase, std::string& tax_number, int& process) {
+  process = 0;
+  const AreaRow area = table.Area();
+  if (!area.mloc_aut2.Has(AreaOption2::kRefund)) return 0;
+  const bool marked = GetAreaOptionValue(area.code, AreaSetting::kMarkPurchaseOnRefund, 0) != 0;
+  const bool by_law =
+      SimplifiedInvoiceRuleActive() && !area.mloc_autf.Has(AreaOption::kExternalSoftwareRecords);
+  if (!marked && !by_law) return 0;
+  Mesa bought;
+  bought.Reset(table.number(), table.area(), true);
+  if (!SelectDocumentOfPastDay(bought, "Select Purchase Document", purchase, tax_number,
+                               kRefundType, process)) {
+    return -1;
+  }
+  for (const LinhaDetalhe& line : refunded.lines) {
+    if (bought.lines.QuantityOfProduct(line.product_code) + kQuantityEpsilon < line.qnt) {
+      QueueWarningDialog(
+          "Some products that are being canceled were not present on the original purchase");
+      return -1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,155 @@
+#include "service/closing/transfer_table_screen.h"
+
+#include <cmath>
+
+#include "backoffice/catalogue/exclusions.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "printing/transfer_notice.h"
+#include "screen/message_dialog.h"
+#include "screen/widgets.h"
+#include "service/closing/fecho_mesa.h"
+#include "service/closing/line_transfer.h"
+#include "service/closing/table_hold.h"
+#include "service/closing/transfer_buttons.h"
+#include "service/lines/menu_regrouping.h"
+#include "service/rights/access_rights.h"
+#include "service/table_choice.h"
+#include "service/tables/mesa.h"
+#include "tabledb/config_keys.h"
+#include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/people.h"
+
+namespace {
+
+enum Command : CommandCode { kOk = 5, kCancel = 6, kReason = 7 };
+
+bool IsBlacklisted(const Mesa& table) {
+  return gtrlexcl.ExistsByKey(0, ExclusionKind::kBlacklistedTable, table.number(),
+                              ExcludedEntity::kTable);
+}
+
+// The destination, once every check let it through.
+Mesa* ChooseDestination(const Mesa& source, const EmployeeRow& employee) {
+  Mesa* destination = FindMesa(ChooseTable(employee.code, true, nullptr, nullptr));
+  if (destination == nullptr ||
+      IsAccessExcluded(ExcludedAccess::kTransferProducts, destination->area(), 0)) {
+    ShowErrorDialog(ErrorType::kInternal, "Invalid table");
+    return nullptr;
+  }
+  if (destination->State() == TableStatus::kSubtotalPrinted &&
+      !EmployeeMay(employee.code, AccessOption::kTransferWithSubtotalPrinted)) {
+    ShowErrorDialog(ErrorType::kAccess, "This table is blocked.");
+    return nullptr;
+  }
+  if (IsBlacklisted(*destination)) {
+    ShowErrorDialog(ErrorType::kInternal, "This table is marked in the blacklist.");
+    return nullptr;
+  }
+  if (destination == &source) return nullptr;
+  return destination;
+}
+
+// What the transfer leaves of a table that was closed and now has lines, or open and now has
+// none, once the lines have moved.
+void Settle(Mesa& copy, const Mesa& other, int employee_code) {
+  if (!copy.is_open() && !copy.lines.empty()) {
+    copy.Open(employee_code, 0, 0);
+    copy.name = other.name;
+  }
+  if (copy.AreaFlags().Has(AreaOption::kSmartPromotionFit)) {
+    RegroupMenusAndPromotions(copy.lines, &copy);
+  }
+  copy.NumberSecondListLines();
+  copy.lines.Recompute();
+  copy.RecomputeTotal();
+}
+
+// Writes the copy back. A table that had lines and now has none closes as a payment table.
+void WriteBack(Mesa& table, const Mesa& copy, bool had_lines, const EmployeeRow& employee,
+               TableHold& hold) {
+  copy.CopyTo(table);
+  if (had_lines && table.lines.empty()) {
+    const FechoMesa record{.closing_emp = employee.code, .origin = ThisTerminalOrigin()};
+    if (table.CloseAsPaymentTable(record, 1)) {
+      hold.Release(false);
+      return;
+    }
+  }
+  hold.Release(true);
+}
+
+}  // namespace
+
+PeopleShare SharePeopleByValue(int first_people, double first_value, int second_people,
+                               double second_value) {
+  const int people = first_people + second_people;
+  if (people == 0) return {first_people, second_people};
+  const double unit = (first_value + second_value) / people;
+  const int first = unit == 0 ? 0 : static_cast<int>(std::round(first_value / unit));
+  return {first, people - first};
+}
+
+void TransferTableScreen(Mesa& table, const EmployeeRow& employee) {
+  if (!EmployeeMay(employee.code, AccessOption::kTransfers) ||
+      IsAccessExcluded(ExcludedAccess::kTransferProducts, table.area(), POSTO)) {
+    ShowErrorDialog(ErrorType::kAccess, "Transfer denied.");
+    return;
+  }
+  const bool notice = GetConfigInt("PRTRAN") != 0;
+  Mesa* chosen = ChooseDestination(table, employee);
+  if (chosen == nullptr) return;
+  Mesa& other = *chosen;
+  TableHold source_hold(table);
+  if (!source_hold.held()) return;
+  TableHold destination_hold(other);
+  if (!destination_hold.held()) return;
+
+  Mesa left = WorkingCopy(table, true);
+  Mesa right = WorkingCopy(other, !notice);
+  Window window({8, 6, 63, 46}, "Transfer");
+  window.Centre();
+  Lista& left_list = window.Add<Lista>({1, 1, 25, 30}, table.DisplayName());
+  Lista& right_list = window.Add<Lista>({37, 1, 25, 30}, other.DisplayName());
+  left_list.SetStyle(ListStyle::kAmounts);
+  right_list.SetStyle(ListStyle::kAmounts);
+  TransferButtons buttons(window, {28, 1});
+  Memo& reason = window.Add<Memo>({1, 32, 39, 13}, "Reason", kReason);
+  window.Add<CancelButton>({41, 39}, kCancel);
+  OkButton& ok = window.Add<OkButton>({52, 39}, kOk);
+  const bool reason_needed = ReasonRequired(table);
+  left.ShowLines(&left_list, false);
+  right.ShowLines(&right_list, false);
+
+  for (;;) {
+    ok.SetEnabled(!reason_needed || !StrIsBlank(reason.text()));
+    const CommandCode command = window.Run();
+    if (buttons.Transfer(command, &left_list, &right_list, left, right)) continue;
+    if (command == kCancel) return;
+    if (command == kOk) break;
+  }
+  const bool source_had_lines = !table.lines.empty();
+  const bool destination_had_lines = !other.lines.empty();
+  if ((!source_had_lines && left.lines.empty()) ||
+      (!destination_had_lines && right.lines.empty())) {
+    return;
+  }
+  if (notice) {
+    SendTableTransferToProduction(left, right, employee.code, ThisTerminalOrigin(), reason.text());
+    Mesa moved = std::move(right);
+    right = WorkingCopy(other, true);
+    for (LinhaDetalhe& line : moved.lines.lines) {
+      right.lines.AddOrMerge(std::move(line), TransferMergeFlags());
+    }
+  }
+  const int left_people = left.opening.persons;
+  const int right_people = right.opening.persons;
+  Settle(left, right, employee.code);
+  Settle(right, left, employee.code);
+  const PeopleShare people =
+      SharePeopleByValue(left_people, left.total(), right_people, right.total());
+  left.opening.persons = people.first;
+  right.opening.persons = people.second;
+  WriteBack(table, left, source_had_lines, employee, source_hold);
+  WriteBack(other, right, destination_had_lines, employee, destination_hold);
+}

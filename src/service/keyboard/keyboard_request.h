@@ -1,0 +1,116 @@
+#pragma once
+
+// The state of the keyboard request screen and the rules of its keys, apart from the window: the
+// typed entry, the line being entered or edited, the current table and employee, and the request.
+
+#include <optional>
+#include <string>
+
+#include "backoffice/site/terminal_keys.h"
+#include "screen/keys.h"
+#include "service/lines/lista_detalhe.h"
+#include "service/rights/access_options.h"
+#include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/people.h"
+
+class Lista;
+class TextBox;
+struct Mesa;
+
+inline constexpr std::size_t kMaxTypedEntry = 20;
+inline constexpr double kDefaultQuantityLimit = 9999;
+
+// Adds a typed digit or '.' to the entry, or takes the last character off for backspace: digits
+// and one point, at most 20 characters. False when the key types none of these.
+bool EditTypedEntry(std::string& typed, KeyEvent key);
+
+// Whether the key types into the entry rather than running a function: a digit, '.' or
+// backspace without Shift, Alt or Ctrl, unless it is a main-row key that is bound.
+bool TypesIntoEntry(KeyEvent key, bool bound);
+
+// The request code that a "Product" key with a value asks for: value + typed - 1, or the value
+// alone when nothing was typed.
+int KeyRequestCode(int value, int typed);
+
+// QTMAXN, or QTMAXP for a product sold in fractions; 9999 when it is absent.
+double ProductQuantityLimit(const ProductRow& product);
+
+// The widgets that show the request; each may be absent.
+struct KeyboardRequestView {
+  Lista* lines = nullptr;
+  Lista* consumption = nullptr;
+  TextBox* table = nullptr;
+  TextBox* table_name = nullptr;
+  TextBox* employee = nullptr;
+  TextBox* request_total = nullptr;
+  TextBox* table_total = nullptr;
+  TextBox* quantity = nullptr;
+  TextBox* price = nullptr;
+  TextBox* entry = nullptr;
+};
+
+class KeyboardRequest {
+ public:
+  explicit KeyboardRequest(KeyboardRequestView view) : view_(view) {}
+
+  // The start of the screen: the employee without a password, the default table.
+  void Start(int employee_code);
+  // The table leaves its widgets.
+  void Finish();
+
+  // One key. False when the screen should end (Escape).
+  bool HandleKey(KeyEvent key);
+  // A bar code read at the counter.
+  void HandleBarCode(std::string_view code);
+
+  bool SelectKeyboardTable(int number);
+  bool SelectKeyboardEmployee(int code, bool check_password);
+  void RunFunction(KeyFunction function, int value);
+  void AddKeyboardProduct(int product_code);
+  void SetQuantity(double quantity);
+  void SetPrice(double price);
+
+  const ListaDetalhe& request() const { return request_; }
+  const std::string& typed() const { return typed_; }
+  bool new_line() const { return new_line_; }
+  double quantity() const { return quantity_; }
+  double price() const { return price_; }
+  int table_number() const { return table_number_; }
+  int employee_code() const { return employee_.code; }
+  int people() const { return people_; }
+  int delivery_client() const { return delivery_client_; }
+  Mesa* table() const;
+
+ private:
+  bool HasEmployee() const { return employee_.code != 0; }
+  // The access option on the current employee's level; says "Must specify the employee." when
+  // there is none.
+  bool Allowed(AccessOption option, std::string_view refusal);
+  bool NeedEmployee(std::string_view message = "Must specify the employee.");
+  bool NeedTable(std::string_view message = "Must specify a table.");
+  double TypedNumber() const;
+  void ClearTyped();
+  void ClearRequest();
+  void MoveSelection(int delta);
+  void SelectDefaultTable();
+  void SendRequest(KeyFunction function);
+  void TableCommand(KeyFunction function);
+  void ClearLine();
+  void Delivery();
+  void Refresh();
+  void ShowEntry();
+  void ShowOnCustomerDisplay() const;
+  LineData* SelectedPart();
+
+  KeyboardRequestView view_;
+  ListaDetalhe request_;
+  std::string typed_;
+  bool new_line_ = true;
+  int table_number_ = 0;
+  EmployeeRow employee_;
+  int people_ = 1;
+  int delivery_client_ = 999999;
+  double quantity_ = 1;
+  double price_ = 0;
+  bool first_key_ = true;
+};

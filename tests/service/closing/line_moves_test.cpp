@@ -1,0 +1,248 @@
+#include <gmock/gmock.h>
+
+#include "../tables/table_fixture.h"
+#include "core/money.h"
+#include "screen/grob.h"
+#include "screen/window.h"
+#include "screen/window_stack.h"
+#include "service/closing/cancel_lines_screen.h"
+#include "service/closing/client_credit.h"
+#include "service/closing/fecho_mesa.h"
+#include "service/closing/line_transfer.h"
+#include "service/closing/offer_screen.h"
+#include "service/closing/transfer_table_screen.h"
+#include "service/tables/table_image.h"
+#include "support/operator.h"
+#include "tabledb/dictionary/site.h"
+#include "tabledb/shared_values.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+constexpr int kExtra = 150;  // An add-on that each unit may have.
+constexpr int kSauce = 151;  // Once for the whole line.
+
+class LineMoves : public TableTest {
+ protected:
+  LineMoves() {
+    BuildTableListAtStartup();
+    Product(kExtra, 0.50);
+    Product(kSauce, 1.00, ProductType::kAddOn);
+  }
+
+  static Mesa Copy(int number) {
+    Mesa copy;
+    copy.Reset(number, kArea, true);
+    return copy;
+  }
+
+  static LinhaDetalhe Steak(double quantity) {
+    LinhaDetalhe line = Line(kWine, quantity, 10.00);
+    line.addons.push_back(Line(kExtra, quantity, 0.50));
+    line.addons.push_back(Line(kSauce, 1, 1.00));
+    return line;
+  }
+
+  static std::vector<std::pair<int, double>> Addons(const LinhaDetalhe& line) {
+    std::vector<std::pair<int, double>> found;
+    for (const LineData& addon : line.addons) found.emplace_back(addon.product_code, addon.qnt);
+    return found;
+  }
+};
+
+TEST_F(LineMoves, APartOfALineSplitsItsAddOnsAndTheWholeLineMovesItself) {
+  Mesa source = Copy(1);
+  Mesa destination = Copy(2);
+  source.lines.AppendAndRecompute(Steak(2));
+
+  EXPECT_DOUBLE_EQ(MoveLineQuantity(destination, 0, source.lines, 1.5), 1.5);
+  ASSERT_EQ(source.lines.size(), 1);
+  ASSERT_EQ(destination.lines.size(), 1);
+  EXPECT_DOUBLE_EQ(source.lines.lines[0].qnt, 0.5);
+  EXPECT_THAT(Addons(source.lines.lines[0]), testing::ElementsAre(testing::Pair(kExtra, 0.5)));
+  EXPECT_DOUBLE_EQ(destination.lines.lines[0].qnt, 1.5);
+  // The sauce goes whole with the first piece.
+  EXPECT_THAT(Addons(destination.lines.lines[0]),
+              testing::ElementsAre(testing::Pair(kExtra, 1.5), testing::Pair(kSauce, 1.0)));
+
+  EXPECT_DOUBLE_EQ(MoveLineQuantity(destination, 0, source.lines, 2), 0.5);
+  EXPECT_TRUE(source.lines.empty());
+  // The rest keeps no sauce, so it stays a line of its own.
+  EXPECT_THAT(Quantities(destination),
+              testing::ElementsAre(testing::Pair(kWine, 1.5), testing::Pair(kWine, 0.5)));
+}
+
+TEST_F(LineMoves, NothingIsMovedForNoQuantityOrFromAnEmptyList) {
+  Mesa left = Copy(1);
+  Mesa right = Copy(2);
+  left.lines.AppendAndRecompute(Line(kCoffee, 3, 1.50));
+  for (const double typed : {0.0, -1.0, 1e-9}) {
+    EXPECT_FALSE(Mesa::TransferLines(TransferKind::kSelectedToRight, nullptr, nullptr, left, right,
+                                     typed, false));
+    EXPECT_FALSE(
+        Mesa::TransferLines(TransferKind::kAllToRight, nullptr, nullptr, left, right, typed, true));
+  }
+  EXPECT_THAT(Quantities(left), testing::ElementsAre(testing::Pair(kCoffee, 3.0)));
+  EXPECT_TRUE(right.lines.empty());
+  EXPECT_FALSE(
+      Mesa::TransferLines(TransferKind::kSelectedToLeft, nullptr, nullptr, left, right, 1, false));
+
+  // With the repeat flag the quantity moves again and again until the left is empty.
+  EXPECT_TRUE(
+      Mesa::TransferLines(TransferKind::kAllToRight, nullptr, nullptr, left, right, 1, true));
+  EXPECT_TRUE(left.lines.empty());
+  EXPECT_DOUBLE_EQ(right.lines.TotalValue(), 4.50);
+  // Asking more than the line holds moves what there is, and says so.
+  EXPECT_FALSE(
+      Mesa::TransferLines(TransferKind::kSelectedToLeft, nullptr, nullptr, left, right, 5, false));
+  EXPECT_DOUBLE_EQ(left.lines.TotalValue(), 4.50);
+}
+
+TEST(PeopleShare, PeopleFollowTheValues) {
+  const struct {
+    int first_people;
+    double first_value;
+    int second_people;
+    double second_value;
+    PeopleShare share;
+  } cases[] = {
+      {4, 30.00, 2, 30.00, {3, 3}},  // 40.00 and 20.00 after 10.00 moved.
+      {4, 40.00, 0, 0.00, {4, 0}},  {0, 10.00, 0, 5.00, {0, 0}},
+      {3, 0.00, 1, 0.00, {0, 4}},   {1, 5.00, 2, 10.00, {1, 2}},
+  };
+  for (const auto& c : cases) {
+    const PeopleShare share =
+        SharePeopleByValue(c.first_people, c.first_value, c.second_people, c.second_value);
+    EXPECT_EQ(share.first, c.share.first) << c.first_value;
+    EXPECT_EQ(share.second, c.share.second) << c.first_value;
+  }
+}
+
+TEST_F(LineMoves, AnOfferOfAQuarterOfOneLineTakesItsShareOffTheTable) {
+  Product(103, 10.00);
+  Mesa& table = *FindMesa(5);
+  ListaDetalhe request = Request({{kWine, 1}, {103, 1}});
+  ASSERT_EQ(table.AddRequestRedirect(request, kWaiter, 0, 0, 0, false), RequestResult::kOk);
+  Settle();
+  ASSERT_DOUBLE_EQ(table.total(), 20.00);
+  SetSharedDouble("Oferta7", 25, Broadcast::kNo);
+  EXPECT_TRUE(gtrlttec.Insert({.mtec_post = POSTO, .mtec_codg = key::kF2, .mtec_func = 3}));
+
+  Operator waiter([&] { OfferScreen(table, kWaiter); });
+  EXPECT_EQ(waiter.Title(), "Offer");
+  waiter.Choose("1 P102\t" + FormatMoney(10.00)).PressKey(key::kF2);
+  EXPECT_THAT(waiter.Find("Offer Value")->ShownText(), HasSubstr(FormatShownMoney(2.50)));
+  waiter.Press("OK");
+  ASSERT_TRUE(waiter.Finished());
+  Settle();
+  EXPECT_DOUBLE_EQ(table.total(), 17.50);
+  EXPECT_DOUBLE_EQ(GetSharedDouble("Oferta7"), 25);
+}
+
+TEST(OfferPercentage, AnAmountAboveTheOfferedValueOrBelowNothingIsIgnored) {
+  EXPECT_EQ(OfferPercentageOf(2.50, 10.00), 25);
+  EXPECT_EQ(OfferPercentageOf(12.00, 10.00), std::nullopt);
+  EXPECT_EQ(OfferPercentageOf(-1.00, 10.00), std::nullopt);
+  EXPECT_EQ(OfferPercentageOf(0, 0), std::nullopt);
+}
+
+TEST_F(LineMoves, TheClientAccountStopsAtTheCreditLimit) {
+  // What is left unpaid by the balance and the limit together.
+  EXPECT_DOUBLE_EQ(CreditExceeded(-80.00, 100.00, 30.00), 10.00);
+  EXPECT_DOUBLE_EQ(CreditExceeded(-80.00, 100.00, 20.00), 0);
+
+  EXPECT_TRUE(
+      gtrlmcli.Insert({.code = 3, .name = "Casa Lima", .credit_limit = 100, .balance = -80}));
+  EXPECT_TRUE(gtrlaccs.Insert({.group_code = 0, .access_id = 320, .allow = 0}));
+  Mesa& table = *FindMesa(5);
+  ListaDetalhe request = Request({{kWine, 3}});
+  ASSERT_EQ(table.AddRequestRedirect(request, kWaiter, 0, 0, 0, false), RequestResult::kOk);
+  PaymentLine line;
+  bool accepted = true;
+  Operator waiter([&] { accepted = CheckClientCredit(table, 3, kWaiter, line); });
+  EXPECT_THAT(waiter.Sees(), HasSubstr("amount excedeed: " + FormatMoney(10.00)));
+  EXPECT_THAT(waiter.Sees(), HasSubstr("Your access rights don't allow you to close the table."));
+  waiter.PressKey(key::kEnter);
+  ASSERT_TRUE(waiter.Finished());
+  EXPECT_FALSE(accepted);
+}
+
+TEST_F(LineMoves, AClientWithoutTaxNumberPaysUnderAPseudoOne) {
+  EXPECT_TRUE(gtrlmcli.Insert({.code = 3, .name = "Casa Lima", .credit_limit = 500}));
+  Mesa& table = *FindMesa(5);
+  ListaDetalhe request = Request({{kWine, 2}});
+  ASSERT_EQ(table.AddRequestRedirect(request, kWaiter, 0, 0, 0, false), RequestResult::kOk);
+  PaymentLine line;
+  bool accepted = false;
+  Operator waiter([&] { accepted = CheckClientCredit(table, 3, kWaiter, line); });
+  ASSERT_TRUE(waiter.Finished());
+  EXPECT_TRUE(accepted);
+  EXPECT_DOUBLE_EQ(line.amount, 20.00);
+  EXPECT_EQ(line.method, kClientAccountMethod);
+  EXPECT_EQ(line.client, 3);
+  EXPECT_EQ(line.nif, "#" + std::to_string(table.opening.process));
+  EXPECT_EQ(fiscaldata.RowOrEmpty(line.nif).name, "Casa Lima");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LineMoves, TheCancelledLinesLeaveTheTableWithTheirReason) {
+  Mesa& table = *FindMesa(5);
+  ListaDetalhe request = Request({{kWine, 1}, {kCoffee, 2}});
+  ASSERT_EQ(table.AddRequestRedirect(request, kWaiter, 0, 0, 0, false), RequestResult::kOk);
+  Settle();
+  EXPECT_TRUE(gtrlttec.Insert({.mtec_post = POSTO, .mtec_codg = key::kF2, .mtec_func = 3}));
+
+  Operator waiter([&] { CancelLinesScreen(table, kWaiter); });
+  EXPECT_EQ(waiter.Title(), "Cancelation");
+  waiter.Choose("2 P101\t" + FormatMoney(3.00)).PressKey(key::kF2).Press("OK");
+  ASSERT_TRUE(waiter.Finished());
+  Settle();
+  EXPECT_THAT(Quantities(table),
+              testing::ElementsAre(testing::Pair(kWine, 1.0), testing::Pair(kCoffee, 1.0)));
+  EXPECT_DOUBLE_EQ(table.total(), 11.50);
+  EXPECT_EQ(table.cancellations.size(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The grid's buttons answer table x 1600, give or take their place.
+void PressTable(Operator& person, int table) {
+  for (Grob* widget : ShownWindows().back()->widgets()) {
+    if (widget->visible() && widget->code() > 0 && (widget->code() & 15) == 14 &&
+        widget->code() / 1600 == table) {
+      person.Touch(widget->area().centre());
+      return;
+    }
+  }
+  ADD_FAILURE() << "No button shows table " << table;
+}
+
+TEST_F(LineMoves, ATransferMovesValueAndThePeopleFollowIt) {
+  Mesa& first = *FindMesa(5);
+  Mesa& second = *FindMesa(6);
+  ListaDetalhe request = Request({{kWine, 4}});
+  ASSERT_EQ(first.AddRequestRedirect(request, kWaiter, 0, 0, 4, false), RequestResult::kOk);
+  request = Request({{kWine, 2}});
+  ASSERT_EQ(second.AddRequestRedirect(request, kWaiter, 0, 0, 2, false), RequestResult::kOk);
+  Settle();
+  EXPECT_TRUE(gtrlttec.Insert({.mtec_post = POSTO, .mtec_codg = key::kF2, .mtec_func = 3}));
+
+  Operator waiter([&] { TransferTableScreen(first, gtrlmemp.RowOrEmpty(kWaiter)); });
+  PressTable(waiter, 6);
+  EXPECT_EQ(waiter.Title(), "Transfer");
+  waiter.PressKey(key::kF2).Press("OK");
+  ASSERT_TRUE(waiter.Finished());
+  Settle();
+  EXPECT_DOUBLE_EQ(first.total(), 30.00);
+  EXPECT_DOUBLE_EQ(second.total(), 30.00);
+  EXPECT_EQ(first.opening.persons, 3);
+  EXPECT_EQ(second.opening.persons, 3);
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+#include "service/closing/payment_screen.h"
+
+#include <gmock/gmock.h>
+
+#include "../tables/table_fixture.h"
+#include "core/clock.h"
+#include "core/money.h"
+#include "screen/grob.h"
+#include "screen/widgets/botao.h"
+#include "service/areas/area_options.h"
+#include "service/closing/close_checks.h"
+#include "service/closing/fecho_mesa.h"
+#include "service/closing/payment_rules.h"
+#include "service/tables/table_image.h"
+#include "support/operator.h"
+#include "tabledb/config_keys.h"
+#include "tabledb/dictionary/cash.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+class Payment : public TableTest {
+ protected:
+  Payment() {
+    // The area's default method is cash.
+    EXPECT_TRUE(gtrltloc.InsertOrUpdate(
+        {.code = kArea, .tables = "1:50", .price_type = 1, .payment_type = 1}));
+    BuildTableListAtStartup();
+    for (const auto& [code, name] : {std::pair{1, "Cash"}, {2, "Card"}}) {
+      EXPECT_TRUE(paymentmethod.Insert(
+          {.code = code, .parent = code, .rate = 1, .name = name, .psymbol = "@", .forpay = true}));
+    }
+    employee = gtrlmemp.RowOrEmpty(kWaiter);
+  }
+
+  // Table 5 with lines worth `value`.
+  Mesa& Bill(double value) {
+    Product(120, value);
+    Mesa& table = *FindMesa(5);
+    ListaDetalhe request = Request({{120, 1}});
+    EXPECT_EQ(table.AddRequestRedirect(request, kWaiter, 0, 0, 0, false), RequestResult::kOk);
+    Settle();
+    return table;
+  }
+
+  PaymentResult Pay(Mesa& table, const std::function<void(Operator&)>& act) {
+    PaymentResult result = PaymentResult::kCancelled;
+    Operator waiter([&] { result = PaymentScreen(table, employee, record, {}); });
+    EXPECT_EQ(waiter.Title(), "Payment");
+    act(waiter);
+    EXPECT_TRUE(waiter.Finished());
+    return result;
+  }
+
+  EmployeeRow employee;
+  FechoMesa record;
+};
+
+TEST_F(Payment, OkPrintsFromTheAreasMinimumOn) {
+  EXPECT_TRUE(SetConfigText("MINFAC", "50", kArea));
+  const struct {
+    double value;
+    CloseDocType doc_type;
+    DocPrint doc_imp;
+  } cases[] = {
+      {49.99, CloseDocType::kSaleTicket, DocPrint::kNotPrinted},
+      {50.00, CloseDocType::kCashSale, DocPrint::kPrinted},
+  };
+  for (const auto& c : cases) {
+    Mesa& table = Bill(c.value);
+    record = FechoMesa{};
+    EXPECT_EQ(Pay(table, [](Operator& waiter) { waiter.Press("OK"); }), PaymentResult::kClosed);
+    EXPECT_EQ(record.doc_type, static_cast<int>(c.doc_type)) << c.value;
+    EXPECT_EQ(record.doc_imp, static_cast<int>(c.doc_imp)) << c.value;
+    ASSERT_EQ(record.payments.size(), 1u);
+    EXPECT_DOUBLE_EQ(record.payments[0].amount, c.value);
+    EXPECT_EQ(record.payments[0].dscr, "Payment Table 5");
+    EXPECT_EQ(record.closing_emp, kWaiter);
+    table.Clear();
+  }
+}
+
+TEST_F(Payment, CashWithChangeKeepsTheChangeAndNeverANegativeOne) {
+  Mesa& table = Bill(7.50);
+  EXPECT_EQ(Pay(table,
+                [](Operator& waiter) {
+                  waiter.Press("Cash").Press("Paid").Type("10").PressKey(key::kEnter);
+                  EXPECT_THAT(waiter.Find("Change")->ShownText(),
+                              HasSubstr(FormatShownMoney(2.50)));
+                  waiter.Press("Print");
+                }),
+            PaymentResult::kClosed);
+  EXPECT_DOUBLE_EQ(record.change, 2.50);
+  EXPECT_EQ(record.doc_type, static_cast<int>(CloseDocType::kCashSale));
+  EXPECT_EQ(record.payments[0].method, 1);
+
+  record = FechoMesa{};
+  EXPECT_EQ(Pay(table,
+                [](Operator& waiter) {
+                  waiter.Press("Card").Press("Paid").Type("5").PressKey(key::kEnter).Press("OK");
+                }),
+            PaymentResult::kClosed);
+  EXPECT_DOUBLE_EQ(record.change, 0);
+  EXPECT_EQ(record.payments[0].method, 2);
+}
+
+TEST_F(Payment, WithoutTheRightToCloseOnlyCancelRemains) {
+  EXPECT_TRUE(gtrlaccs.Insert({.group_code = 0, .access_id = 314, .allow = 0}));
+  Mesa& table = Bill(7.50);
+  EXPECT_EQ(Pay(table,
+                [](Operator& waiter) {
+                  for (const char* caption : {"OK", "Print", "Print N.Desc.", "Advanced"}) {
+                    const Grob* button = waiter.Find(caption);
+                    ASSERT_NE(button, nullptr) << caption;
+                    EXPECT_FALSE(button->enabled()) << caption;
+                  }
+                  waiter.PressKey(key::kEscape);
+                }),
+            PaymentResult::kCancelled);
+  EXPECT_TRUE(record.payments.empty());
+}
+
+TEST_F(Payment, TwoWalletPaymentsGoStraightToTheSplitScreen) {
+  Mesa& table = Bill(20.00);
+  const MobilePayRow wallet[] = {{.amount = 5, .status = MobilePayStatus::kConfirmed},
+                                 {.amount = 15, .status = MobilePayStatus::kConfirmed}};
+  EXPECT_EQ(PaymentScreen(table, employee, record, wallet), PaymentResult::kAdvanced);
+}
+
+TEST_F(Payment, TheSplitScreenClosesOnceTheLinesPayTheBill) {
+  Mesa& table = Bill(20.00);
+  SplitPaymentResult result = SplitPaymentResult::kCancelled;
+  Operator waiter([&] { result = SplitPaymentScreen(table, employee, record, {}); });
+  EXPECT_FALSE(waiter.Find("OK")->enabled());
+  waiter.Press("Value").Type("25").PressKey(key::kEnter).Press("Card");
+  waiter.Press("Value").Type("-5").PressKey(key::kEnter).Press("Cash");
+  EXPECT_TRUE(waiter.Find("OK")->enabled());
+  EXPECT_FALSE(waiter.Find("Card")->enabled());
+  waiter.Press("OK");
+  ASSERT_TRUE(waiter.Finished());
+  EXPECT_EQ(result, SplitPaymentResult::kClosed);
+  EXPECT_DOUBLE_EQ(record.change, 5.00);
+  ASSERT_EQ(record.payments.size(), 2u);
+  EXPECT_DOUBLE_EQ(record.payments[0].amount + record.payments[1].amount, 20.00);
+}
+
+TEST(PaymentRules, ACardExpiresAtNoonOfItsLastDayAndADateOfNothingNever) {
+  const DayNumber day = 45000;
+  const struct {
+    DayNumber expiration;
+    DayAndTime now;
+    bool expired;
+  } cases[] = {
+      {day, {day, {11, 59, 0}}, false},  {day, {day, {12, 0, 0}}, true},
+      {day, {day + 1, {9, 0, 0}}, true}, {day + 1, {day, {23, 0, 0}}, false},
+      {0, {day, {23, 0, 0}}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ClientCardExpired(c.expiration, c.now), c.expired)
+        << c.expiration << " at " << c.now.time.hour;
+  }
+}
+
+TEST(PaymentRules, ANegativeLineIsChangeGiven) {
+  const PaymentLine lines[] = {{.amount = 25.00, .method = 2}, {.amount = -5.00, .method = 1}};
+  const SplitTotals totals = SumSplitPayments(20.00, lines);
+  EXPECT_DOUBLE_EQ(totals.paid, 25.00);
+  EXPECT_DOUBLE_EQ(totals.change_given, 5.00);
+  EXPECT_DOUBLE_EQ(totals.remaining, 0);
+  EXPECT_DOUBLE_EQ(totals.change, 5.00);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Payment, ACancelledCloseTakesTheAreasClosingProductsOffAgain) {
+  Product(130, 1.00);  // A cover charge, on every close of the area.
+  EXPECT_TRUE(gtrltaut.Insert({.code = kArea + 100, .product_code = 130, .qnt = 1}));
+  Mesa& table = Bill(7.50);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    bool cancelled = false;
+    Operator waiter([&] { table.CloseWithPayment(employee, false, &cancelled); });
+    EXPECT_THAT(waiter.Find("Total")->ShownText(), HasSubstr(FormatShownMoney(8.50)));
+    waiter.PressKey(key::kEscape);
+    ASSERT_TRUE(waiter.Finished());
+    EXPECT_TRUE(cancelled);
+    Settle();
+    EXPECT_THAT(Quantities(table), testing::ElementsAre(testing::Pair(120, 1.0)));
+    EXPECT_DOUBLE_EQ(table.total(), 7.50);
+  }
+}
+
+TEST_F(Payment, OnlyAnOpenTableOfAClockedInEmployeeCloses) {
+  Mesa& table = Bill(7.50);
+  EXPECT_TRUE(gtrlses.Erase(gtrlses.RowOrEmpty(kWaiter)));
+  bool cancelled = false;
+  Operator waiter([&] { table.CloseWithPayment(employee, false, &cancelled); });
+  EXPECT_TRUE(waiter.Shows("Employee has not clocked-in."));
+  waiter.PressKey(key::kEnter);
+  ASSERT_TRUE(waiter.Finished());
+  EXPECT_TRUE(cancelled);
+
+  Mesa& closed = *FindMesa(6);
+  Operator again([&] { closed.CloseWithPayment(employee, false, &cancelled); });
+  EXPECT_TRUE(again.Shows("Table is closed."));
+  again.PressKey(key::kEnter);
+  EXPECT_TRUE(again.Finished());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Payment, ARefundNeedsItsPurchaseOnlyWhereTheAreaAsks) {
+  Mesa& table = Bill(7.50);
+  std::string purchase;
+  std::string tax_number;
+  int process = -1;
+  EXPECT_EQ(CheckRefundAgainstPurchase(table, table.lines, purchase, tax_number, process), 0);
+  EXPECT_EQ(process, 0);
+
+  EXPECT_TRUE(gtrltloc.InsertOrUpdate({.code = kArea,
+                                       .tables = "1:50",
+                                       .mloc_aut2 = AreaOption2::kRefund,
+                                       .price_type = 1,
+                                       .payment_type = 1}));
+  EXPECT_EQ(CheckRefundAgainstPurchase(table, table.lines, purchase, tax_number, process), 0);
+  EXPECT_TRUE(
+      localsetting.InsertOrUpdate({.local_code = kArea,
+                                   .conf_id = static_cast<int>(AreaSetting::kMarkPurchaseOnRefund),
+                                   .value = 1}));
+  // No purchase could be chosen here.
+  EXPECT_EQ(CheckRefundAgainstPurchase(table, table.lines, purchase, tax_number, process), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Payment, AlwaysAdvancedPaymentStillShowsThePaymentOfAPart) {
+  EXPECT_TRUE(
+      localsetting.InsertOrUpdate({.local_code = kArea,
+                                   .conf_id = static_cast<int>(AreaSetting::kAlwaysAdvancedPayment),
+                                   .value = 1}));
+  Mesa& table = Bill(7.50);
+  EXPECT_EQ(PaymentScreen(table, employee, record, {}), PaymentResult::kAdvanced);
+  PaymentResult result = PaymentResult::kAdvanced;
+  Operator waiter([&] { result = PaymentScreen(table, employee, record, {}, true); });
+  EXPECT_EQ(waiter.Title(), "Payment");
+  waiter.Press("OK");
+  ASSERT_TRUE(waiter.Finished());
+  EXPECT_EQ(result, PaymentResult::kClosed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Payment, AClientWithPointsEnoughMayPayWithThem) {
+  EXPECT_TRUE(SetConfigInt("PNTACT", 1));
+  EXPECT_TRUE(SetConfigText("PNTVPT", "0.10"));
+  EXPECT_TRUE(gtrlmcli.Insert({.code = 3, .name = "Casa Lima", .points = 100}));
+  Mesa& table = Bill(7.50);
+  EXPECT_EQ(Pay(table,
+                [](Operator& waiter) {
+                  waiter.Press("Regular Client").Choose("Casa Lima").Press("OK");
+                  EXPECT_TRUE(waiter.Shows(
+                      "This client has enough points to pay this bill. Do you want to use them?"));
+                  waiter.Press("OK");
+                }),
+            PaymentResult::kClosed);
+  EXPECT_EQ(record.doc_type, static_cast<int>(CloseDocType::kLoyaltyPoints));
+  EXPECT_DOUBLE_EQ(record.change, 0);
+  ASSERT_EQ(record.payments.size(), 1u);
+  EXPECT_EQ(record.payments[0].client, 3);
+  EXPECT_EQ(table.opening.client_code, 3);
+}
+
+TEST_F(Payment, AnExpiredCardIsRefusedButOneNeverDatedIsNot) {
+  const DayNumber yesterday = GetNowSplit().day - 1;
+  EXPECT_TRUE(gtrlmcli.Insert({.code = 3, .name = "Casa Lima", .card_expiration = yesterday}));
+  EXPECT_TRUE(gtrlmcli.Insert({.code = 4, .name = "Rui Costa"}));
+  Mesa& table = Bill(7.50);
+  EXPECT_EQ(Pay(table,
+                [](Operator& waiter) {
+                  waiter.Press("Regular Client").Choose("Casa Lima").Press("OK");
+                  EXPECT_THAT(waiter.Sees(), HasSubstr("Expired card. Expiration date: "));
+                  waiter.Press("OK");
+                  waiter.Press("Regular Client").Choose("Rui Costa").Press("OK");
+                  waiter.Press("OK");
+                }),
+            PaymentResult::kClosed);
+  EXPECT_EQ(record.payments[0].client, 4);
+}
+
+}  // namespace

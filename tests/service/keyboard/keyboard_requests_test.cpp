@@ -1,0 +1,150 @@
+#include "service/keyboard_requests_screen.h"
+
+#include <gmock/gmock.h>
+
+#include "../tables/table_fixture.h"
+#include "core/money.h"
+#include "screen/grob.h"
+#include "screen/toolbar_result.h"
+#include "service/keyboard/keyboard_request.h"
+#include "service/tables/table_image.h"
+#include "support/operator.h"
+#include "tabledb/config_keys.h"
+#include "tabledb/dictionary/site.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+constexpr KeyCode kProductKey = key::kF2;
+constexpr KeyCode kAskKey = key::kF3;
+constexpr KeyCode kTableKey = key::kF4;
+constexpr KeyCode kQuantityKey = 63;   // F5
+constexpr KeyCode kPeopleKey = 64;     // F6
+constexpr KeyCode kClearLineKey = 65;  // F7
+
+class KeyboardRequests : public TableTest {
+ protected:
+  KeyboardRequests() {
+    BuildTableListAtStartup();
+    Bind(kProductKey, KeyFunction::kProduct, 100);
+    Bind(kAskKey, KeyFunction::kAsk);
+    Bind(kTableKey, KeyFunction::kTable);
+    Bind(kQuantityKey, KeyFunction::kQuantity);
+    Bind(kPeopleKey, KeyFunction::kNumberOfPeople);
+    Bind(kClearLineKey, KeyFunction::kClearLine);
+  }
+  ~KeyboardRequests() override { ClearExitRequest(); }
+
+  static void Bind(KeyCode key, KeyFunction function, int value = 0) {
+    EXPECT_TRUE(gtrlttec.InsertOrUpdate({.mtec_post = POSTO,
+                                         .mtec_codg = static_cast<int>(key),
+                                         .mtec_func = static_cast<int>(function),
+                                         .mtec_valo = value}));
+  }
+
+  // The screen, run until Escape leaves it.
+  Operator Screen() {
+    return Operator([] { KeyboardRequestsScreen(kWaiter); });
+  }
+};
+
+TEST_F(KeyboardRequests, AProductKeyAddsByItsValueAndTheTypedNumberAndAskMovesItToTheTable) {
+  EXPECT_TRUE(SetTerminalConfigInt("MDEF", 5));
+  Operator waiter = Screen();
+  EXPECT_EQ(waiter.Title(), "Requests by Keyboard");
+  EXPECT_THAT(waiter.Sees(), HasSubstr("F1 Help"));
+  waiter.Type("3").PressKey(kProductKey);
+  EXPECT_THAT(waiter.Sees(), HasSubstr("P102"));
+  EXPECT_TRUE(FindMesa(5)->lines.empty());
+
+  waiter.PressKey(kAskKey);
+  Settle();
+  EXPECT_THAT(Quantities(*FindMesa(5)), testing::ElementsAre(testing::Pair(kWine, 1.0)));
+  // The default table is selected again, and its consumption shows the wine.
+  EXPECT_THAT(waiter.Find("Consumption")->ShownText(), HasSubstr("P102"));
+
+  waiter.PressKey(key::kEscape);
+  EXPECT_TRUE(waiter.Finished());
+}
+
+TEST_F(KeyboardRequests, TheProductKeyAloneTakesItsValue) {
+  Product(100, 2.00);
+  Operator waiter = Screen();
+  waiter.Type("5").PressKey(kTableKey).PressKey(kProductKey);
+  EXPECT_THAT(waiter.Sees(), HasSubstr("P100"));
+  waiter.PressKey(kClearLineKey);  // A new line is being entered: only Qt and Pr go back.
+  EXPECT_THAT(waiter.Sees(), HasSubstr("P100"));
+  waiter.PressKey(key::kUp).PressKey(kClearLineKey);
+  EXPECT_THAT(waiter.Sees(), testing::Not(HasSubstr("P100")));
+  waiter.PressKey(key::kEscape);
+  EXPECT_TRUE(waiter.Finished());
+}
+
+TEST_F(KeyboardRequests, ATableWithLinesPendingCannotBeLeftNorTheScreen) {
+  Operator waiter = Screen();
+  waiter.Type("5").PressKey(kTableKey).Type("2").PressKey(kProductKey);
+  waiter.Type("6").PressKey(kTableKey);
+  EXPECT_TRUE(waiter.Shows("Cannot alter table with articles to request."));
+  waiter.PressKey(key::kEnter);
+  waiter.PressKey(key::kEscape);
+  EXPECT_TRUE(waiter.Shows("There are products left."));
+  waiter.PressKey(key::kEnter);
+  EXPECT_FALSE(waiter.Finished());
+  waiter.PressKey(kAskKey);
+  Settle();
+  EXPECT_DOUBLE_EQ(FindMesa(5)->total(), 1.50);
+  waiter.PressKey(key::kEscape);
+  EXPECT_TRUE(waiter.Finished());
+}
+
+TEST_F(KeyboardRequests, TheTypedPeopleGoToATableOpenedByTheRequest) {
+  Operator waiter = Screen();
+  waiter.Type("5").PressKey(kTableKey).Type("3").PressKey(kPeopleKey);
+  waiter.Type("3").PressKey(kProductKey).PressKey(kAskKey);
+  Settle();
+  EXPECT_EQ(FindMesa(5)->opening.persons, 3);
+  waiter.PressKey(key::kEscape);
+  EXPECT_TRUE(waiter.Finished());
+}
+
+TEST_F(KeyboardRequests, AQuantityAboveTheLimitIsRefusedAndTheNextLineTakesAnAllowedOne) {
+  Operator waiter = Screen();
+  waiter.Type("5").PressKey(kTableKey);
+  waiter.Type("12000").PressKey(kQuantityKey).Type("3").PressKey(kProductKey);
+  waiter.Type("2.5").PressKey(kQuantityKey).Type("2").PressKey(kProductKey).PressKey(kAskKey);
+  Settle();
+  EXPECT_THAT(Quantities(*FindMesa(5)),
+              testing::ElementsAre(testing::Pair(kWine, 1.0), testing::Pair(kCoffee, 2.5)));
+  waiter.PressKey(key::kEscape);
+  EXPECT_TRUE(waiter.Finished());
+}
+
+TEST(TypedEntry, TakesDigitsAndOnePointUpToTwentyCharacters) {
+  const struct {
+    std::string_view keys;
+    std::string_view typed;
+  } cases[] = {
+      {"1.2.3", "1.23"}, {"123456789012345678901", "12345678901234567890"},
+      {"12\b", "1"},     {"\b", ""},
+      {"4a", "4"},
+  };
+  for (const auto& [keys, typed] : cases) {
+    std::string entry;
+    for (const char c : keys) {
+      EditTypedEntry(entry, c == '\b' ? KeyEvent{key::kBackspace, 0} : KeyEvent{0, c});
+    }
+    EXPECT_EQ(entry, typed) << keys;
+  }
+}
+
+TEST(TypedEntry, ABoundMainRowKeyRunsItsFunctionButAKeypadDigitTypes) {
+  EXPECT_TRUE(TypesIntoEntry({4, '3'}, false));
+  EXPECT_FALSE(TypesIntoEntry({4, '3'}, true));
+  EXPECT_TRUE(TypesIntoEntry({81, '3'}, true));  // The keypad's 3.
+  EXPECT_FALSE(TypesIntoEntry({4 | key::kShift, '3'}, false));
+  EXPECT_EQ(KeyRequestCode(100, 3), 102);
+  EXPECT_EQ(KeyRequestCode(100, 0), 100);
+}
+
+}  // namespace
