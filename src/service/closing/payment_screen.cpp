@@ -48,6 +48,7 @@ enum Command : CommandCode {
   kClient = 6,
   kPrintWithoutDetails = 7,
   kPaid = 8,
+  kPaidOther = 9,
   kClientAccount = 110,
   kFirstMethod = 120,
 };
@@ -194,14 +195,28 @@ PaymentResult PaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa&
        account_across * (button_width + 1) - 1, 5},
       "Client account", kClientAccount, ButtonFace{Icon::kPerson});
   account.SetEnabled(rights.client_account);
-  const int third = (size.width - 2) / 3;
+  // With a second currency the paid amount may be typed in either.
+  const bool two_currencies = Money.may_switch_shown;
+  const Currency other = OtherCurrency(Money.base);
+  const int boxes = two_currencies ? 4 : 3;
+  const int box = (size.width - boxes + 1) / boxes;
   TextBox& total = window.Add<TextBox>(
-      {0, 11, third}, "Total", TextBoxOptions{.format = FieldFormat::kAmount, .editable = false});
+      {0, 11, box}, "Total", TextBoxOptions{.format = FieldFormat::kAmount, .editable = false});
   TextBox& paid = window.Add<TextBox>(
-      {third + 1, 11, third}, "Paid",
+      {box + 1, 11, box}, "Paid",
       TextBoxOptions{.format = FieldFormat::kAmount, .code = kPaid, .face_values = true});
+  TextBox* paid_other = nullptr;
+  if (two_currencies) {
+    paid_other =
+        &window.Add<TextBox>({2 * (box + 1), 11, box},
+                             Format("%s %s", TranslateText("Paid"), Money.format(other).symbol),
+                             TextBoxOptions{.format = FieldFormat::kNumber,
+                                            .code = kPaidOther,
+                                            .decimals = Money.format(other).decimals});
+  }
+  const int change_x = (boxes - 1) * (box + 1);
   TextBox& change =
-      window.Add<TextBox>({2 * third + 2, 11, size.width - 2 * third - 2}, "Change",
+      window.Add<TextBox>({change_x, 11, size.width - change_x}, "Change",
                           TextBoxOptions{.format = FieldFormat::kAmount, .editable = false});
   TextBox* description = nullptr;
   TextBox* series = nullptr;
@@ -289,6 +304,10 @@ PaymentResult PaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa&
     total.SetNumber(bill);
     change.SetNumber(paid.GetNumber() - bill);
     client.SetCaption(ClientCaption(table.opening.client_code));
+    if (paid_other != nullptr) {
+      paid_other->SetNumber(ConvertFromBaseCurrency(other, paid.GetNumber()),
+                            Money.format(other).decimals);
+    }
     const double paid_more = std::max(0.0, paid.GetNumber() - bill);
     CustomerDisplayShowItem(paid_more > kQuantityEpsilon ? 1 : 0, TranslateText("TOTAL"), bill,
                             true, TranslateText("CHANGE"), paid_more, true);
@@ -326,6 +345,11 @@ PaymentResult PaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa&
     }
     switch (command) {
       case kClientAccount: method = kClientAccountMethod; continue;
+      case kPaidOther:
+        if (const double factor = ConvertFromBaseCurrency(other, 1.0); factor > kQuantityEpsilon) {
+          paid.SetNumber(paid_other->GetNumber() / factor);
+        }
+        continue;
       case kClient: {
         ClientRow row;
         if (ClientPickerDialog(row) && take_client(row) && IsConfigOn("MPDFCC") &&

@@ -296,3 +296,26 @@ TEST_F(Payment, AnExpiredCardIsRefusedButOneNeverDatedIsNot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Payment, WithTwoCurrenciesThePaidAmountIsTypedInEither) {
+  Money.may_switch_shown = true;
+  Money.base = Currency::kEuro;
+  Money.shown = Currency::kEuro;
+  Money.exchange_rate = 200.482;
+  Money.format(Currency::kNational).symbol = "Esc";
+  Mesa& table = Bill(10.00);
+  EXPECT_EQ(Pay(table,
+                [](Operator& waiter) {
+                  EXPECT_THAT(waiter.Find("Paid Esc")->ShownText(), HasSubstr("2004.82"));
+                  waiter.Press("Paid Esc").Type("4009.64").PressKey(key::kEnter);
+                  EXPECT_THAT(waiter.Find("Change")->ShownText(), HasSubstr(FormatMoney(10.00)));
+                  waiter.Press("OK");
+                }),
+            PaymentResult::kClosed);
+  EXPECT_DOUBLE_EQ(record.change, 10.00);
+  Money = MoneySettings{};
+}
+
+}  // namespace
