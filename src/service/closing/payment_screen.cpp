@@ -270,9 +270,11 @@ PaymentResult PaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa&
   int print_mode = static_cast<int>(DocPrint::kNotPrinted);
   bool points_payment = false;
   table.ApplyClientDiscounts(table.opening.client_code);
+  // A card of a series shows the series' closing note under the client.
+  std::string series_note;
   if (const auto series_row = table.FindCardSeries();
       series_row && !StrIsBlank(series_row->obsclose)) {
-    client.SetCaption(series_row->obsclose);
+    series_note = StrTrim(series_row->obsclose);
     table.ApplyClientDiscounts(table.opening.client_code);
   }
   std::string tax_number;
@@ -303,7 +305,8 @@ PaymentResult PaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa&
     const double bill = table.total() / rate;
     total.SetNumber(bill);
     change.SetNumber(paid.GetNumber() - bill);
-    client.SetCaption(ClientCaption(table.opening.client_code));
+    const std::string client_name = ClientCaption(table.opening.client_code);
+    client.SetCaption(series_note.empty() ? client_name : client_name + "\\" + series_note);
     if (paid_other != nullptr) {
       paid_other->SetNumber(ConvertFromBaseCurrency(other, paid.GetNumber()),
                             Money.format(other).decimals);
