@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "../table_map/table_grid.h"
 #include "../tables/table_fixture.h"
 #include "core/money.h"
 #include "screen/grob.h"
@@ -210,18 +211,6 @@ TEST_F(LineMoves, TheCancelledLinesLeaveTheTableWithTheirReason) {
 }  // namespace
 
 namespace {
-
-// The grid's buttons answer table x 1600, give or take their place.
-void PressTable(Operator& person, int table) {
-  for (Grob* widget : ShownWindows().back()->widgets()) {
-    if (widget->visible() && widget->code() > 0 && (widget->code() & 15) == 14 &&
-        widget->code() / 1600 == table) {
-      person.Touch(widget->area().centre());
-      return;
-    }
-  }
-  ADD_FAILURE() << "No button shows table " << table;
-}
 
 TEST_F(LineMoves, ATransferMovesValueAndThePeopleFollowIt) {
   Mesa& first = *FindMesa(5);

@@ -9,6 +9,7 @@
 #include "screen/widgets/lista.h"
 #include "service/areas/area_options.h"
 #include "service/table_choice_screen.h"
+#include "table_grid.h"
 #include "table_site.h"
 #include "tabledb/shared_values.h"
 
@@ -32,18 +33,6 @@ class TableChoice : public TableSite {
   static void Client(int code, std::int64_t card, int area = 0, int associate = 0) {
     EXPECT_TRUE(gtrlmcli.InsertOrUpdate(
         {.code = code, .associate = associate, .discount_group = area, .card_number = card}));
-  }
-
-  // The grid's buttons answer table x 1600, give or take their place.
-  static void PressTable(Operator& person, int table) {
-    for (Grob* widget : ShownWindows().back()->widgets()) {
-      if (widget->visible() && widget->code() > 0 && (widget->code() & 15) == 14 &&
-          widget->code() / 1600 == table) {
-        person.Touch(widget->area().centre());
-        return;
-      }
-    }
-    ADD_FAILURE() << "No button shows table " << table;
   }
 };
 
