@@ -22,6 +22,8 @@ constexpr KeyCode kTableKey = key::kF4;
 constexpr KeyCode kQuantityKey = 63;   // F5
 constexpr KeyCode kPeopleKey = 64;     // F6
 constexpr KeyCode kClearLineKey = 65;  // F7
+constexpr KeyCode kPickKey = 66;       // F8
+constexpr KeyCode kCancelKey = 67;     // F9
 
 class KeyboardRequests : public TableTest {
  protected:
@@ -145,6 +147,40 @@ TEST(TypedEntry, ABoundMainRowKeyRunsItsFunctionButAKeypadDigitTypes) {
   EXPECT_FALSE(TypesIntoEntry({4 | key::kShift, '3'}, false));
   EXPECT_EQ(KeyRequestCode(100, 3), 102);
   EXPECT_EQ(KeyRequestCode(100, 0), 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyboardRequests, AProductKeyWithoutValueOrCodeOpensTheProductList) {
+  Bind(kPickKey, KeyFunction::kProduct);
+  Operator waiter = Screen();
+  waiter.Type("5").PressKey(kTableKey).PressKey(kPickKey);
+  EXPECT_EQ(waiter.Title(), "Products");
+  waiter.Choose("P102 102").Press("OK");
+  EXPECT_THAT(waiter.Sees(), HasSubstr("P102"));
+  waiter.Type("101").PressKey(kPickKey);  // A typed request code.
+  waiter.PressKey(kAskKey);
+  Settle();
+  EXPECT_THAT(Quantities(*FindMesa(5)), testing::UnorderedElementsAre(testing::Pair(kWine, 1.0),
+                                                                      testing::Pair(kCoffee, 1.0)));
+  waiter.PressKey(key::kEscape);
+  EXPECT_TRUE(waiter.Finished());
+}
+
+TEST_F(KeyboardRequests, ACancellationKeyTakesTheTypedLinesOffTheTable) {
+  Bind(kCancelKey, KeyFunction::kCancel);
+  Operator waiter = Screen();
+  waiter.Type("5").PressKey(kTableKey).Type("3").PressKey(kProductKey).PressKey(kAskKey);
+  Settle();
+  ASSERT_DOUBLE_EQ(FindMesa(5)->total(), 10.00);
+  waiter.Type("5").PressKey(kTableKey).Type("3").PressKey(kProductKey).PressKey(kCancelKey);
+  Settle();
+  EXPECT_TRUE(FindMesa(5)->lines.empty());
+  EXPECT_EQ(FindMesa(5)->cancellations.size(), 2);
+  waiter.PressKey(key::kEscape);
+  EXPECT_TRUE(waiter.Finished());
 }
 
 }  // namespace
