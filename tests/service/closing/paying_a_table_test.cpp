@@ -1,0 +1,192 @@
+// A bill paid through the payment screens, as a waiter pays it: its documents add up to it to the
+// cent, whatever the way of paying.
+
+#include <gmock/gmock.h>
+
+#include "cash/cashier_movements.h"
+#include "closing_fixture.h"
+#include "core/money.h"
+#include "screen/grob.h"
+#include "support/operator.h"
+#include "tabledb/config_keys.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/documents.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+class PayingATable : public ClosingTest {
+ protected:
+  static constexpr int kSide = 120;  // 2.00 a portion.
+
+  PayingATable() {
+    for (const auto& [code, name] : {std::pair{1, "Cash"}, {2, "Card"}}) {
+      EXPECT_TRUE(paymentmethod.Insert(
+          {.code = code, .parent = code, .rate = 1, .name = name, .psymbol = "@", .forpay = true}));
+    }
+    EXPECT_TRUE(gtrltloc.InsertOrUpdate(
+        {.code = kArea, .tables = "1:50", .price_type = 1, .payment_type = 1}));
+    EXPECT_TRUE(gtrlttec.Insert({.mtec_post = POSTO, .mtec_codg = key::kF2, .mtec_func = 3}));
+    Product(kSide, 2.00);
+    employee = gtrlmemp.RowOrEmpty(kWaiter);
+  }
+
+  static std::vector<DocumentHeaderRow> Documents(int table) {
+    return fdocheader.RowsByFields(&DocumentHeaderRow::table_id, table);
+  }
+  static double DocumentTotal(int table) {
+    double total = 0;
+    for (const DocumentHeaderRow& row : Documents(table)) total += row.total;
+    return total;
+  }
+  static double PaidBy(int table, int method) {
+    double paid = 0;
+    for (const DocumentHeaderRow& row : Documents(table)) {
+      for (const FooterRow& footer : fdocfooter.RowsWithKey(row.process)) {
+        if (footer.pay_method == method) paid += footer.pay_value;
+      }
+    }
+    return paid;
+  }
+
+  // Runs the close of the table through its screens.
+  void Pay(Mesa& table, const std::function<void(Operator&)>& act) {
+    Operator waiter([&] { table.CloseWithPayment(employee, false, &cancelled, &change); });
+    EXPECT_EQ(waiter.Title(), "Payment");
+    act(waiter);
+    EXPECT_TRUE(waiter.Finished());
+    Settle();
+  }
+
+  EmployeeRow employee;
+  bool cancelled = true;
+  double change = 0;
+};
+
+TEST_F(PayingATable, InCashWithChange) {
+  Mesa& table = Ordered(5, {{kCoffee, 2}, {kSoup, 1}});
+  Pay(table, [](Operator& waiter) {
+    waiter.Press("Cash").Press("Paid").Type("10").PressKey(key::kEnter);
+    EXPECT_THAT(waiter.Find("Change")->ShownText(), HasSubstr(FormatShownMoney(3.00)));
+    waiter.Press("OK");
+  });
+  EXPECT_FALSE(cancelled);
+  EXPECT_DOUBLE_EQ(change, 3.00);
+  ASSERT_EQ(Documents(5).size(), 1u);
+  EXPECT_DOUBLE_EQ(DocumentTotal(5), 7.00);
+  EXPECT_DOUBLE_EQ(PaidBy(5, 1), 7.00);
+  // The till keeps the bill, not what was handed over.
+  EXPECT_DOUBLE_EQ(EntityBalance(CashierEntity::kCashier, kCashier), 7.00);
+  EXPECT_FALSE(table.is_open());
+}
+
+TEST_F(PayingATable, InTwoMethods) {
+  Mesa& table = Ordered(6, {{kWine, 1}});
+  Pay(table, [](Operator& waiter) {
+    waiter.Press("Advanced");
+    waiter.Press("Value").Type("4").PressKey(key::kEnter).Press("Cash").Press("Card").Press("OK");
+  });
+  EXPECT_DOUBLE_EQ(DocumentTotal(6), 10.00);
+  EXPECT_DOUBLE_EQ(PaidBy(6, 1), 4.00);
+  EXPECT_DOUBLE_EQ(PaidBy(6, 2), 6.00);
+  PayMethodAmounts amounts{};
+  EXPECT_DOUBLE_EQ(EntityBalance(CashierEntity::kCashier, kCashier, &amounts), 10.00);
+  EXPECT_DOUBLE_EQ(amounts[1], 4.00);
+  EXPECT_DOUBLE_EQ(amounts[2], 6.00);
+  EXPECT_FALSE(table.is_open());
+}
+
+TEST_F(PayingATable, DividedInThree) {
+  Mesa& table = Ordered(7, {{kSide, 3}, {kSoup, 1}});  // 10.00
+  Pay(table, [](Operator& waiter) {
+    waiter.Press("Advanced").Press("Multiple");
+    EXPECT_EQ(waiter.Title(), "Table Division");
+    waiter.Press("N. of Documents").Type("3").PressKey(key::kEnter).Press("OK");
+    EXPECT_EQ(waiter.Title(), "Division");
+    waiter.Press("Exact Division").Press("OK");
+  });
+  const std::vector<DocumentHeaderRow> documents = Documents(7);
+  ASSERT_EQ(documents.size(), 3u);
+  EXPECT_NE(documents[0].process, documents[1].process);
+  EXPECT_NE(documents[1].process, documents[2].process);
+  EXPECT_NEAR(DocumentTotal(7), 10.00, 0.001);
+  EXPECT_FALSE(table.is_open());
+}
+
+TEST_F(PayingATable, InPart) {
+  Mesa& table = Ordered(8, {{kSide, 5}}, 4);
+  Pay(table, [](Operator& waiter) {
+    waiter.Press("Advanced").Press("Partial");
+    EXPECT_EQ(waiter.Title(), "Partial Payment");
+    waiter.Press("Qt.").Type("2").PressKey(key::kEnter).PressKey(key::kF2).Press("OK");
+    EXPECT_EQ(waiter.Title(), "Payment");
+    waiter.Press("OK");
+  });
+  ASSERT_EQ(Documents(8).size(), 1u);
+  EXPECT_DOUBLE_EQ(DocumentTotal(8), 4.00);
+  EXPECT_TRUE(table.is_open());
+  EXPECT_DOUBLE_EQ(table.total(), 6.00);
+  EXPECT_EQ(table.opening.persons, 3);
+}
+
+TEST_F(PayingATable, OnAClientsAccount) {
+  ClientRow rita = gtrlmcli.RowOrEmpty(kClient);
+  rita.credit_limit = 100;
+  EXPECT_TRUE(gtrlmcli.InsertOrUpdate(rita));
+  Mesa& table = Ordered(9, {{kWine, 1}});
+  Pay(table, [](Operator& waiter) {
+    waiter.Press("Regular Client");
+    EXPECT_EQ(waiter.Title(), "Clients");
+    waiter.Choose("Rita").Press("OK").Press("Client account").Press("OK");
+  });
+  const std::vector<DocumentHeaderRow> documents = Documents(9);
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_EQ(documents[0].client_code, kClient);
+  EXPECT_DOUBLE_EQ(DocumentTotal(9), 10.00);
+  EXPECT_DOUBLE_EQ(PaidBy(9, 0), 10.00);
+  // On the client's account, not in the till.
+  EXPECT_DOUBLE_EQ(EntityBalance(CashierEntity::kCashier, kCashier), 0.00);
+  EXPECT_DOUBLE_EQ(std::abs(EntityBalance(CashierEntity::kClientAccount, kClient)), 10.00);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PayingATable, AnExactHalfOfThreeIsOneAndAHalfEach) {
+  Product(kSide, 3.00);
+  Mesa& table = Ordered(10, {{kSide, 3}});
+  Pay(table, [](Operator& waiter) {
+    waiter.Press("Advanced").Press("Multiple").Press("OK");  // Two documents.
+    waiter.Press("Exact Division").Press("OK");
+  });
+  const std::vector<DocumentHeaderRow> documents = Documents(10);
+  ASSERT_EQ(documents.size(), 2u);
+  EXPECT_NE(documents[0].process, documents[1].process);
+  for (const DocumentHeaderRow& document : documents) {
+    EXPECT_DOUBLE_EQ(document.total, 4.50);
+    const std::vector<DetailRow> lines = fdocdetail.RowsWithKey(document.process);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0].qnt, 1.5);
+  }
+  EXPECT_FALSE(table.is_open());
+}
+
+TEST_F(PayingATable, OkPrintsAReceiptFromTheAreasMinimum) {
+  EXPECT_TRUE(SetConfigText("MINFAC", "50", kArea));
+  const struct {
+    int table;
+    double value;
+    int doc_type;
+  } cases[] = {{11, 49.99, 3}, {12, 50.00, 1}};
+  for (const auto& c : cases) {
+    Product(kSide, c.value);
+    Mesa& table = Ordered(c.table, {{kSide, 1}});
+    Pay(table, [](Operator& waiter) { waiter.Press("OK"); });
+    ASSERT_EQ(Documents(c.table).size(), 1u) << c.value;
+    EXPECT_EQ(Documents(c.table)[0].doc_type, c.doc_type) << c.value;
+  }
+}
+
+}  // namespace
