@@ -235,3 +235,25 @@ TEST_F(LineMoves, ATransferMovesValueAndThePeopleFollowIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LineMoves, ASelectiveSubtotalMarksItsLinesAndPutsThemFirst) {
+  Mesa& table = *FindMesa(5);
+  ListaDetalhe request = Request({{kWine, 1}, {kCoffee, 2}});
+  ASSERT_EQ(table.AddRequestRedirect(request, kWaiter, 0, 0, 0, false), RequestResult::kOk);
+  Settle();
+  EXPECT_TRUE(gtrlttec.Insert({.mtec_post = POSTO, .mtec_codg = key::kF2, .mtec_func = 3}));
+
+  Operator waiter([&] { SelectiveSubtotalScreen(table, kWaiter); });
+  waiter.Choose("2 P101\t" + FormatMoney(3.00)).PressKey(key::kF2).Press("OK");
+  ASSERT_TRUE(waiter.Finished());
+  Settle();
+  ASSERT_EQ(table.lines.size(), 3);
+  EXPECT_EQ(table.lines.lines[0].product_code, kCoffee);
+  EXPECT_EQ(table.lines.lines[0].hidden, 1);
+  EXPECT_EQ(table.lines.lines[1].hidden, 0);
+  EXPECT_DOUBLE_EQ(table.total(), 13.00);
+}
+
+}  // namespace
