@@ -138,7 +138,8 @@ TEST_F(StarterSite, AModeThatAsksNobodyOpensAtOnce) {
 }
 
 TEST_F(StarterSite, ALoginKeyAndAConfirmedLevel) {
-  gtrlttec.Insert({.mtec_post = 1, .mtec_codg = 60, .mtec_func = 2, .mtec_valo = 3});
+  // The starter site binds F2 to choosing a table; here it logs employee 3 in.
+  gtrlttec.InsertOrUpdate({.mtec_post = 1, .mtec_codg = 60, .mtec_func = 2, .mtec_valo = 3});
   gtrlaccs.Insert({.group_code = 2, .access_id = 1, .allow = kConditionedAccess});
   Operator waiter([] { MainModeLoop(); });
   waiter.PressKey(60);

@@ -12,6 +12,7 @@
 #include "devices/device_drivers.h"
 #include "printing/print_templates.h"
 #include "screen/toolbar_result.h"
+#include "service/keyboard_requests_screen.h"
 #include "service/request_screen.h"
 #include "service/tables/mesa.h"
 #include "service/tables/table_image.h"
@@ -87,6 +88,28 @@ TEST_F(StarterRestaurant, TwoDishesWithAnAddOnAMenuAndADrinkReachTableFive) {
   // The table's total shows beside its lines.
   EXPECT_TRUE(waiter.Shows(FormatShownMoney(table.total())));
   waiter.Do([] { PressToolbarButton(ToolbarChoice::kEscape); });
+  EXPECT_TRUE(waiter.Finished());
+}
+
+// An order by keys alone: the table, dishes by their request codes, and a quantity.
+TEST_F(StarterRestaurant, TheKeyboardTakesAnOrderByItsKeys) {
+  Operator waiter([] {
+    ClearExitRequest();
+    KeyboardRequestsScreen(kRui);
+  });
+  waiter.Type("5").PressKey(key::kF2);    // Table
+  waiter.Type("101").PressKey(key::kF3);  // Product
+  waiter.Type("2").PressKey(key::kF4);    // Quantity
+  waiter.Type("102").PressKey(key::kF3);
+  waiter.PressKey(63);  // F5: Ask
+  const Mesa& table = *FindMesa(5);
+  ASSERT_TRUE(table.is_open());
+  std::vector<std::pair<std::string, double>> ordered;
+  for (const LinhaDetalhe& line : table.lines.lines)
+    ordered.emplace_back(line.description, line.qnt);
+  EXPECT_THAT(ordered,
+              ElementsAre(testing::Pair("Green broth", 1.0), testing::Pair("Veg soup", 2.0)));
+  waiter.PressKey(key::kEscape);
   EXPECT_TRUE(waiter.Finished());
 }
 
