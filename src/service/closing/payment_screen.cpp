@@ -16,6 +16,7 @@
 #include "core/translation.h"
 #include "payterm/wallet_settings.h"
 #include "screen/card_read.h"
+#include "screen/display.h"
 #include "screen/entry_dialog.h"
 #include "screen/message_dialog.h"
 #include "screen/toolbar_result.h"
@@ -372,7 +373,11 @@ PaymentResult PaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa&
       case kPrintWithoutDetails: break;
       default: continue;
     }
-    // OK, or a print.
+    // OK, or a print. A payment of no method would be a document that nothing paid.
+    if (method == kNoMethod) {
+      Beep();
+      continue;
+    }
     const ClosePrint print = command == kPrint                 ? ClosePrint::kPrinted
                              : command == kPrintWithoutDetails ? ClosePrint::kWithoutDetails
                                                                : ClosePrint::kNone;

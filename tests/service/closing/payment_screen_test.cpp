@@ -319,3 +319,23 @@ TEST_F(Payment, WithTwoCurrenciesThePaidAmountIsTypedInEither) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Payment, AnAreaWithoutADefaultMethodWaitsForOne) {
+  EXPECT_TRUE(
+      localsetting.InsertOrUpdate({.local_code = kArea,
+                                   .conf_id = static_cast<int>(AreaSetting::kNoPaymentOption),
+                                   .value = 1}));
+  Mesa& table = Bill(7.50);
+  EXPECT_EQ(Pay(table,
+                [](Operator& waiter) {
+                  waiter.Press("OK");
+                  EXPECT_EQ(waiter.Title(), "Payment");
+                  waiter.Press("Card").Press("OK");
+                }),
+            PaymentResult::kClosed);
+  EXPECT_EQ(record.payments[0].method, 2);
+}
+
+}  // namespace
