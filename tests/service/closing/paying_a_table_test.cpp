@@ -7,6 +7,7 @@
 #include "closing_fixture.h"
 #include "core/money.h"
 #include "screen/grob.h"
+#include "service/closing/multiple_close_screen.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
@@ -32,8 +33,14 @@ class PayingATable : public ClosingTest {
     employee = gtrlmemp.RowOrEmpty(kWaiter);
   }
 
+  // The fiscal documents of the table: a close of type 0 is recorded but documents nothing.
   static std::vector<DocumentHeaderRow> Documents(int table) {
-    return fdocheader.RowsByFields(&DocumentHeaderRow::table_id, table);
+    std::vector<DocumentHeaderRow> documents;
+    for (const DocumentHeaderRow& row :
+         fdocheader.RowsByFields(&DocumentHeaderRow::table_id, table)) {
+      if (row.doc_type != 0) documents.push_back(row);
+    }
+    return documents;
   }
   static double DocumentTotal(int table) {
     double total = 0;
@@ -187,6 +194,40 @@ TEST_F(PayingATable, OkPrintsAReceiptFromTheAreasMinimum) {
     ASSERT_EQ(Documents(c.table).size(), 1u) << c.value;
     EXPECT_EQ(Documents(c.table)[0].doc_type, c.doc_type) << c.value;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PayingATable, TablesClosedTogetherMakeOneDocument) {
+  Mesa& first = Ordered(13, {{kWine, 1}});
+  Mesa& second = Ordered(14, {{kCoffee, 1}});
+  bool closed = false;
+  Operator waiter([&] { closed = CloseTablesTogether({14, 13}, employee); });
+  EXPECT_THAT(waiter.Find("Total")->ShownText(), HasSubstr(FormatShownMoney(11.50)));
+  waiter.Press("OK");
+  ASSERT_TRUE(waiter.Finished());
+  Settle();
+  EXPECT_TRUE(closed);
+  ASSERT_EQ(Documents(13).size(), 1u);
+  EXPECT_DOUBLE_EQ(DocumentTotal(13), 11.50);
+  EXPECT_TRUE(Documents(14).empty());
+  EXPECT_FALSE(first.is_open());
+  EXPECT_FALSE(second.is_open());
+}
+
+TEST_F(PayingATable, TablesThatAreNotClosedTogetherKeepTheirOwnLines) {
+  Mesa& first = Ordered(13, {{kWine, 1}});
+  Mesa& second = Ordered(14, {{kCoffee, 1}});
+  Operator waiter([&] { static_cast<void>(CloseTablesTogether({13, 14}, employee)); });
+  waiter.PressKey(key::kEscape);
+  ASSERT_TRUE(waiter.Finished());
+  Settle();
+  EXPECT_THAT(Quantities(first), testing::ElementsAre(testing::Pair(kWine, 1.0)));
+  EXPECT_THAT(Quantities(second), testing::ElementsAre(testing::Pair(kCoffee, 1.0)));
+  EXPECT_FALSE(first.lines.flags.Has(ListFlag::kNoComputedLines));
+  EXPECT_TRUE(Documents(13).empty());
 }
 
 }  // namespace
