@@ -79,37 +79,37 @@ void ShowPayments(Lista& list, const std::vector<PaymentLine>& lines, int wanted
 
 SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa& record,
                                       std::span<const MobilePayRow> wallet) {
-  Window window({9, 6, 61, 42}, "Payment");
+  Window window({9, 6, 58, 42}, "Payment");
   window.Centre();
   TextBox& value = window.Add<TextBox>(
-      {1, 0, 14}, "Value", TextBoxOptions{.format = FieldFormat::kAmount, .face_values = true});
+      {1, 0, 13}, "Value", TextBoxOptions{.format = FieldFormat::kAmount, .face_values = true});
   TextBox& table_total =
-      window.Add<TextBox>({16, 0, 14}, "Table Total",
+      window.Add<TextBox>({15, 0, 13}, "Table Total",
                           TextBoxOptions{.format = FieldFormat::kAmount, .editable = false});
   TextBox& total_paid = window.Add<TextBox>(
-      {31, 0, 14}, "Total paid", TextBoxOptions{.format = FieldFormat::kAmount, .editable = false});
+      {29, 0, 13}, "Total paid", TextBoxOptions{.format = FieldFormat::kAmount, .editable = false});
   TextBox& change = window.Add<TextBox>(
-      {46, 0, 14}, "Change", TextBoxOptions{.format = FieldFormat::kAmount, .editable = false});
-  Lista& payments = window.Add<Lista>({1, 7, 38, 20}, "Payments", kPayments);
+      {43, 0, 14}, "Change", TextBoxOptions{.format = FieldFormat::kAmount, .editable = false});
+  Lista& payments = window.Add<Lista>({1, 7, 35, 20}, "Payments", kPayments);
   payments.SetStyle(ListStyle::kAmounts);
-  window.Add<Botao>({40, 21, 9, 6}, "", kDelete, ButtonFace{Icon::kDelete});
-  window.Add<HelpButton>({50, 21}, kHelp);
+  window.Add<Botao>({37, 21, 9, 6}, "", kDelete, ButtonFace{Icon::kDelete});
+  window.Add<HelpButton>({47, 21}, kHelp);
   TextBox& description = window.Add<TextBox>(
-      {1, 28, 38}, "Description",
+      {1, 28, 35}, "Description",
       TextBoxOptions{.code = kDescription,
                      .max_length = static_cast<int>(kPaymentDescriptionSize - 1)});
   TextBox& persons =
-      window.Add<TextBox>({40, 28, 20}, "Clients\aperson",
+      window.Add<TextBox>({37, 28, 20}, "Clients\aperson",
                           TextBoxOptions{.format = FieldFormat::kInteger, .max_length = 4});
   persons.SetInt(table.opening.persons);
   window.Add<Texto>({1, 35}, "Division");
   window.Add<Botao>({1, 37, 12, 5}, "Partial", kPartial, ButtonFace{Icon::kTransfer});
   window.Add<Botao>({14, 37, 12, 5}, "Multiple", kMultiple, ButtonFace{Icon::kStatistics});
   window.Add<Texto>({27, 35}, "Close");
-  Botao& print = window.Add<Botao>({27, 37, 11, 5}, "Print", kPrint, ButtonFace{Icon::kPrint});
+  Botao& print = window.Add<Botao>({27, 37, 10, 5}, "Print", kPrint, ButtonFace{Icon::kPrint});
   Botao& plain =
-      window.Add<Botao>({39, 37, 10, 5}, "No det.", kWithoutDetails, ButtonFace{Icon::kPrint});
-  Botao& ok = window.Add<Botao>({50, 37, 10, 5}, "OK", kOk, ButtonFace{Icon::kOk}, key::kEnter);
+      window.Add<Botao>({38, 37, 9, 5}, "No det.", kWithoutDetails, ButtonFace{Icon::kPrint});
+  Botao& ok = window.Add<Botao>({48, 37, 9, 5}, "OK", kOk, ButtonFace{Icon::kOk}, key::kEnter);
   if (HasCountryFeature(CountryFeature::kHideUndocumentedClosing)) {
     ok.SetVisible(false);
     plain.SetVisible(false);
@@ -122,7 +122,7 @@ SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, 
   for (int index = 0; index < static_cast<int>(methods.size()); ++index) {
     const SMLnode& method = *methods[index];
     method_buttons.push_back(&window.Add<Botao>(
-        {40 + index % 3 * 7, 7 + index / 3 * 6, 6, 5}, method.GetText("name"), MethodCommand(index),
+        {37 + index % 3 * 7, 7 + index / 3 * 6, 6, 5}, method.GetText("name"), MethodCommand(index),
         PaymentMethodFace(method), PaymentMethodKey(method)));
   }
   const bool must_type_paid = table.AreaFlags().Has(AreaOption::kMustTypeValuePaid);
