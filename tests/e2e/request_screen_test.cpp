@@ -1,42 +1,23 @@
 // A waiter's first order on a new site, taken on the real program in its window: the table from the
-// number grid, the products by their request codes, and the Request button.
+// number grid, the products by their request codes, and the Request button. The kitchen and the
+// bar get their tickets, and a second terminal that shows the table map gets the table.
 
 #include <gmock/gmock.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/format.h"
+#include "station.h"
 #include "support/free_net.h"
 #include "support/paths.h"
-#include "support/running_program.h"
 #include "support/temporary_site.h"
-#include "support/virtual_display.h"
 #include "tabledb/dictionary/cash.h"
 
 namespace {
 
-// On a 1024 x 768 display the automatic mode takes cells of 12 pixels.
-constexpr int kCell = 12;
+using testing::HasSubstr;
+
 constexpr int kWaiter = 2;
-
-int Pixel(int cell) { return cell * kCell + kCell / 2; }
-
-// Clicks the middle of a cell of the frame.
-bool ClickCell(int x, int y) {
-  return std::system(Format("timeout 20 xdotool search --sync --name '^Gastrel$' windowfocus "
-                            "--sync mousemove --window %%1 %d %d click 1",
-                            Pixel(x), Pixel(y))
-                         .c_str()) == 0;
-}
-
-// Types at a person's pace, so that the program does not take it for a card reader.
-bool TypeSlowly(const std::string& text) {
-  return std::system(Format("xdotool type --delay 150 %s", text).c_str()) == 0;
-}
-bool Key(const std::string& name) {
-  return std::system(Format("xdotool key --delay 150 %s", name).c_str()) == 0;
-}
 
 // The waiter clocks in on the site before it starts.
 void ClockIn(const std::string& site) {
@@ -48,38 +29,55 @@ void ClockIn(const std::string& site) {
   std::filesystem::current_path(previous);
 }
 
-TEST(RequestScreen, AWaiterOrdersForTableFiveOnTheRealProgram) {
-  for (const char* tool : {"Xvfb", "xdotool"}) {
-    if (!HasProgram(tool)) GTEST_SKIP() << tool << " is not installed: no display to test on";
-  }
+// The printed tickets, and the tables that other terminals store, on the console too.
+void ShowTicketsAndStoredTables(const TemporaryFolder& folder) {
+  std::string log = folder.Read("site/log.ini");
+  log.insert(log.find("[console]") + 10, "CONTROL=2\nNET=2\n");
+  folder.Write("site/log.ini", log);
+}
+
+// The text of the ticket printed on that printer; empty when there is none.
+std::string Ticket(const std::string& output, const std::string& printer) {
+  const std::size_t start = output.find("printer name:" + printer + ",");
+  if (start == std::string::npos) return {};
+  return output.substr(start, output.find("PRINT_END", start) - start);
+}
+
+TEST(RequestScreen, AnOrderReachesTheKitchenTheBarAndASecondTerminal) {
+  if (!Station::Possible()) GTEST_SKIP() << "Xvfb or xdotool is not installed: no display";
   TemporaryFolder folder;
   const std::string site = folder.path() / "site";
   ASSERT_EQ(std::system((SourceFolder() + "/scripts/new-site " + site + " >/dev/null").c_str()), 0);
   ClockIn(site);
-  VirtualDisplay display("1024x768x24");
-  ASSERT_FALSE(display.name().empty());
-  setenv("DISPLAY", display.name().c_str(), 1);
-  unsetenv("VNCServer");
+  ShowTicketsAndStoredTables(folder);
+  const std::string net = FreeNetText();
 
-  RunningProgram program(site, {"1", FreeNetText()});
-  ASSERT_TRUE(program.WaitForLine("Startup complete")) << program.output();
-  // The toolbar's "Requests", then the waiter's code.
-  ASSERT_TRUE(ClickCell(76, 17));
-  ASSERT_TRUE(TypeSlowly(std::to_string(kWaiter)));
-  ASSERT_TRUE(Key("Return"));
-  ASSERT_TRUE(program.WaitForLine("login by code for mode 3")) << program.output();
-  // Table 5 is the first of the second row of the number grid.
-  ASSERT_TRUE(ClickCell(28, 17));
-  // A steak, the sea bass with chips under it, and a cola, by their request codes: each opens the
-  // code window, whose Enter takes the code and then presses OK.
-  for (const char* code : {"212", "201", "503", "404"}) {
-    ASSERT_TRUE(TypeSlowly(code));
-    ASSERT_TRUE(Key("Return Return"));
-  }
-  // The "Request" button, below the grid.
-  ASSERT_TRUE(ClickCell(29, 45));
-  ASSERT_TRUE(program.WaitForLine("request on table 5: 3 lines")) << program.output();
-  EXPECT_THAT(program.output(), testing::HasSubstr("36.70"));
+  Station waiter, colleague;
+  ASSERT_TRUE(waiter.has_display() && colleague.has_display());
+  RunningProgram& server = waiter.Start(site, {"1", net});
+  ASSERT_TRUE(server.WaitForLine("Loading files")) << server.output();
+  RunningProgram& second = colleague.Start(site, {"2", net, "127.0.0.1"});
+  ASSERT_TRUE(second.WaitForLine("Startup complete")) << second.output();
+  ASSERT_TRUE(server.WaitForLine("Startup complete")) << server.output();
+  ASSERT_TRUE(colleague.EnterTableMap(kWaiter)) << second.output();
+
+  // A steak, the sea bass with chips under it, and a cola.
+  ASSERT_TRUE(waiter.EnterRequests(kWaiter)) << server.output();
+  ASSERT_TRUE(waiter.Order(5, {"212", "201", "503", "404"}));
+  ASSERT_TRUE(server.WaitForLine("request on table 5: 3 lines, 36.70")) << server.output();
+
+  ASSERT_TRUE(server.WaitForLine("printer name:Bar,")) << server.output();
+  ASSERT_TRUE(server.WaitForLine("PRINT_END")) << server.output();
+  const std::string kitchen = Ticket(server.output(), "Kitchen");
+  const std::string bar = Ticket(server.output(), "Bar");
+  EXPECT_THAT(kitchen, HasSubstr("Beef steak"));
+  EXPECT_THAT(kitchen, HasSubstr("Grilled sea bass"));
+  EXPECT_THAT(kitchen, HasSubstr("Side of chips"));
+  EXPECT_THAT(bar, HasSubstr("Cola"));
+  EXPECT_THAT(bar, testing::Not(HasSubstr("Beef steak")));
+
+  EXPECT_TRUE(second.WaitForLine("table 5 stored by another terminal: 3 lines, 36.70"))
+      << second.output();
 }
 
 }  // namespace

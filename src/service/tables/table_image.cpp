@@ -7,6 +7,7 @@
 #include "core/file.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "core/money.h"
 #include "core/path.h"
 #include "core/program_end.h"
 #include "core/scheduler.h"
@@ -385,7 +386,10 @@ void OnTableFileWritten(std::string_view path, ByteSpan data) {
     return;
   }
   if (!MatchesPattern(ExtractFolder(path), "temp")) return;
-  if (Mesa* table = FindMesa(number)) static_cast<void>(table->LoadFromPacked(data));
+  Mesa* table = FindMesa(number);
+  if (table == nullptr || !table->LoadFromPacked(data)) return;
+  LogMessage(LogClass::kNet, 2, "table %d stored by another terminal: %d lines, %s", number,
+             table->lines.size(), FormatMoney(table->total()));
 }
 
 void HandleTableChanged(const NetMessage& message) {

@@ -1,0 +1,83 @@
+#pragma once
+
+// A terminal of the site as a waiter meets it: the real program in a window on a display of its
+// own, worked with the mouse and keys of that display.
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/format.h"
+#include "support/running_program.h"
+#include "support/virtual_display.h"
+
+class Station {
+ public:
+  // On a 1024 x 768 display the automatic mode takes cells of 12 pixels.
+  static constexpr int kCell = 12;
+
+  Station() : display_("1024x768x24") {}
+
+  // Whether this machine can show and work a window.
+  static bool Possible() { return HasProgram("Xvfb") && HasProgram("xdotool"); }
+  bool has_display() const { return !display_.name().empty(); }
+
+  // Starts the program in the folder, on this station's display.
+  RunningProgram& Start(const std::string& folder, const std::vector<std::string>& arguments) {
+    setenv("DISPLAY", display_.name().c_str(), 1);
+    unsetenv("VNCServer");
+    program_.reset();
+    program_ = std::make_unique<RunningProgram>(folder, arguments);
+    unsetenv("DISPLAY");
+    return *program_;
+  }
+  RunningProgram& program() { return *program_; }
+
+  // Clicks the middle of a cell of the frame.
+  bool ClickCell(int x, int y) const { return ClickPixel(Pixel(x), Pixel(y)); }
+  bool ClickPixel(int x, int y) const {
+    return Run(Format("timeout 20 xdotool search --sync --name '^Gastrel$' windowfocus --sync "
+                      "mousemove --window %%1 %d %d click 1",
+                      x, y));
+  }
+  // Types at a person's pace, so that the program does not take it for a card reader.
+  bool Type(const std::string& text) const {
+    return Run(Format("xdotool type --delay 150 %s", text));
+  }
+  bool Key(const std::string& names) const {
+    return Run(Format("xdotool key --delay 150 %s", names));
+  }
+
+  // The toolbar's "Requests", then the waiter's code; true once the request mode is entered.
+  bool EnterRequests(int waiter) {
+    return ClickCell(76, 17) && Type(std::to_string(waiter)) && Key("Return") &&
+           program_->WaitForLine("login by code for mode 3");
+  }
+  // The waiter's code on the login that the terminal starts with, into the table map.
+  bool EnterTableMap(int waiter) {
+    return Type(std::to_string(waiter)) && Key("Return") &&
+           program_->WaitForLine("login by code for mode 1");
+  }
+  // On the request screen: the table from the number grid of the first area (four buttons a
+  // row, table 1 at pixel 358, 141 and the next ones 128 to the right or 77 lower), products by
+  // their request codes, each through the code window whose Enter takes the code and then presses
+  // OK, and the "Request" button.
+  bool Order(int table, const std::vector<std::string>& codes) const {
+    const int place = table - 1;
+    if (!ClickPixel(358 + 128 * (place % 4), 141 + 77 * (place / 4))) return false;
+    for (const std::string& code : codes) {
+      if (!Type(code) || !Key("Return Return")) return false;
+    }
+    return ClickCell(29, 45);
+  }
+
+ private:
+  static int Pixel(int cell) { return cell * kCell + kCell / 2; }
+  bool Run(const std::string& command) const {
+    return std::system(("DISPLAY=" + display_.name() + " " + command).c_str()) == 0;
+  }
+
+  VirtualDisplay display_;
+  std::unique_ptr<RunningProgram> program_;
+};
