@@ -32,7 +32,7 @@ void ClockIn(const std::string& site) {
 // The printed tickets, and the tables that other terminals store, on the console too.
 void ShowTicketsAndStoredTables(const TemporaryFolder& folder) {
   std::string log = folder.Read("site/log.ini");
-  log.insert(log.find("[console]") + 10, "CONTROL=2\nNET=2\n");
+  log.insert(log.find("[console]") + 10, "CONTROL=2\nNET=1\n");
   folder.Write("site/log.ini", log);
 }
 
@@ -64,6 +64,7 @@ TEST(RequestScreen, AnOrderReachesTheKitchenTheBarAndASecondTerminal) {
   // A steak, the sea bass with chips under it, and a cola.
   ASSERT_TRUE(waiter.EnterRequests(kWaiter)) << server.output();
   ASSERT_TRUE(waiter.Order(5, {"212", "201", "503", "404"}));
+  ASSERT_TRUE(waiter.Request(5)) << server.output();
   ASSERT_TRUE(server.WaitForLine("request on table 5: 3 lines, 36.70")) << server.output();
 
   ASSERT_TRUE(server.WaitForLine("printer name:Bar,")) << server.output();
@@ -76,7 +77,7 @@ TEST(RequestScreen, AnOrderReachesTheKitchenTheBarAndASecondTerminal) {
   EXPECT_THAT(bar, HasSubstr("Cola"));
   EXPECT_THAT(bar, testing::Not(HasSubstr("Beef steak")));
 
-  EXPECT_TRUE(second.WaitForLine("table 5 stored by another terminal: 3 lines, 36.70"))
+  EXPECT_TRUE(second.WaitForLine("table 5 as stored on the server: 3 lines, 36.70"))
       << second.output();
 }
 

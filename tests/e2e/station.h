@@ -16,6 +16,7 @@ class Station {
  public:
   // On a 1024 x 768 display the automatic mode takes cells of 12 pixels.
   static constexpr int kCell = 12;
+  static constexpr int kRequestAttempts = 20;
 
   Station() : display_("1024x768x24") {}
 
@@ -37,9 +38,10 @@ class Station {
   // Clicks the middle of a cell of the frame.
   bool ClickCell(int x, int y) const { return ClickPixel(Pixel(x), Pixel(y)); }
   bool ClickPixel(int x, int y) const {
-    return Run(Format("timeout 20 xdotool search --sync --name '^Gastrel$' windowfocus --sync "
-                      "mousemove --window %%1 %d %d click 1",
-                      x, y));
+    return Run(
+        Format("timeout 20 xdotool search --sync --name '^Gastrel$' windowfocus --sync "
+               "mousemove --window %%1 %d %d click 1",
+               x, y));
   }
   // Types at a person's pace, so that the program does not take it for a card reader.
   bool Type(const std::string& text) const {
@@ -60,16 +62,30 @@ class Station {
            program_->WaitForLine("login by code for mode 1");
   }
   // On the request screen: the table from the number grid of the first area (four buttons a
-  // row, table 1 at pixel 358, 141 and the next ones 128 to the right or 77 lower), products by
-  // their request codes, each through the code window whose Enter takes the code and then presses
-  // OK, and the "Request" button.
+  // row, table 1 at pixel 358, 141 and the next ones 128 to the right or 77 lower), then products
+  // by their request codes, each through the code window whose Enter takes the code and then
+  // presses OK.
   bool Order(int table, const std::vector<std::string>& codes) const {
     const int place = table - 1;
     if (!ClickPixel(358 + 128 * (place % 4), 141 + 77 * (place / 4))) return false;
     for (const std::string& code : codes) {
       if (!Type(code) || !Key("Return Return")) return false;
     }
-    return ClickCell(29, 45);
+    return true;
+  }
+  // The "Request" button below the grid, pressed again after the message that another terminal
+  // is using the table, as a waiter would; true once the request is on the table.
+  bool Request(int table) {
+    const std::string refused = Format("table %d in use on another terminal", table);
+    const std::string taken = Format("request on table %d:", table);
+    for (int attempt = 0; attempt < kRequestAttempts; ++attempt) {
+      const std::size_t from = program_->output().size();
+      if (!ClickCell(29, 45)) return false;
+      const int answer = program_->WaitForOneOf({taken, refused}, from);
+      if (answer != 1) return answer == 0;
+      if (!Key("Return")) return false;
+    }
+    return false;
   }
 
  private:

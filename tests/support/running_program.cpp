@@ -40,11 +40,15 @@ bool RunningProgram::ReadSome() {
   return true;
 }
 
-bool RunningProgram::WaitForLine(const std::string& text) {
-  while (output_.find(text) == std::string::npos) {
-    if (!ReadSome()) return false;
+bool RunningProgram::WaitForLine(const std::string& text) { return WaitForOneOf({text}) == 0; }
+
+int RunningProgram::WaitForOneOf(const std::vector<std::string>& texts, std::size_t from) {
+  for (;;) {
+    for (std::size_t at = 0; at < texts.size(); ++at) {
+      if (output_.find(texts[at], from) != std::string::npos) return static_cast<int>(at);
+    }
+    if (!ReadSome()) return -1;
   }
-  return true;
 }
 
 void RunningProgram::Signal(int number) { kill(process_.pid(), number); }

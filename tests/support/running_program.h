@@ -16,6 +16,9 @@ class RunningProgram {
   // Reads the console until a line holds the text; false when the program ended first, or went
   // quiet for a minute.
   bool WaitForLine(const std::string& text);
+  // Reads until one of the texts shows at or after `from` in the output; its place in the list,
+  // or -1 when the program ended first or went quiet for a minute.
+  int WaitForOneOf(const std::vector<std::string>& texts, std::size_t from = 0);
   // Everything read so far, with what the program wrote to its error console.
   const std::string& output() const { return output_; }
 

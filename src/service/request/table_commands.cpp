@@ -356,6 +356,8 @@ void MakeRequest(RequestScreen& screen) {
     return;
   }
   if (table->RetryLockWhileShort(1) != 0) {
+    LogMessage(LogClass::kFlow, 1, "table %d in use on another terminal: request refused",
+               table->number());
     ShowErrorDialog(ErrorType::kTableInUse, "Table being used by another terminal.");
     return;
   }

@@ -388,7 +388,7 @@ void OnTableFileWritten(std::string_view path, ByteSpan data) {
   if (!MatchesPattern(ExtractFolder(path), "temp")) return;
   Mesa* table = FindMesa(number);
   if (table == nullptr || !table->LoadFromPacked(data)) return;
-  LogMessage(LogClass::kNet, 2, "table %d stored by another terminal: %d lines, %s", number,
+  LogMessage(LogClass::kNet, 1, "table %d as stored on the server: %d lines, %s", number,
              table->lines.size(), FormatMoney(table->total()));
 }
 
