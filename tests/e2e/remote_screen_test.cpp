@@ -23,6 +23,7 @@
 #include "core/text.h"
 #include "platform/process.h"
 #include "platform/socket.h"
+#include "station.h"
 #include "support/free_net.h"
 #include "support/paths.h"
 #include "support/rfb_viewer.h"
@@ -37,13 +38,6 @@ constexpr int kFirstVncPort = 5900;
 constexpr int kFilesX = 76 * 16 + 8;
 constexpr int kFilesY = 24 * 16;
 constexpr int kWorkAreaWidth = 73 * 16;
-
-std::string SettingOf(const std::string& ini, const std::string& key) {
-  for (const std::string& line : SplitLines(ini)) {
-    if (line.starts_with(key + "=")) return StrTrim(line.substr(key.size() + 1));
-  }
-  return {};
-}
 
 // A display number whose port is free: the viewers name a server by its display.
 int FreeDisplayNumber() {

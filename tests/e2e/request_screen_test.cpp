@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/text.h"
+#include "screen/geometry.h"
 #include "station.h"
 #include "support/free_net.h"
 #include "support/paths.h"
+#include "support/rfb_viewer.h"
 #include "support/temporary_site.h"
 #include "tabledb/dictionary/cash.h"
 
@@ -18,6 +21,49 @@ namespace {
 using testing::HasSubstr;
 
 constexpr int kWaiter = 2;
+constexpr int kBasePort = 6500;
+// A point of the button of table 5 on the table map of a frame of 960 x 720, beside its caption.
+constexpr PixelPoint kTableFiveOnTheMap = {515, 48};
+
+struct Rgb {
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+  bool operator==(const Rgb&) const = default;
+  int brightness() const { return red + green + blue; }
+};
+
+// The remote screen of a terminal, as a viewer keeps it up to date.
+class RemoteScreen {
+ public:
+  RemoteScreen(int port, const std::string& password) : viewer_(port) {
+    logged_in_ = viewer_.LogIn(password);
+  }
+  bool logged_in() const { return logged_in_; }
+
+  // The colour of the point as the screen shows it now.
+  Rgb At(PixelPoint point) {
+    const RfbPixelFormat& format = viewer_.format;
+    const std::size_t size = format.bytes_per_pixel();
+    screen_.resize(static_cast<std::size_t>(viewer_.width) * viewer_.height * size);
+    viewer_.Send(RfbUpdateRequest(false, 0, 0, viewer_.width, viewer_.height));
+    viewer_.ReadUpdate(screen_, static_cast<int>(size));
+    const std::size_t at = (static_cast<std::size_t>(point.y) * viewer_.width + point.x) * size;
+    std::uint32_t value = 0;
+    for (std::size_t byte = 0; byte < size; ++byte) {
+      const std::size_t shift = format.big_endian ? (size - 1 - byte) * 8 : byte * 8;
+      value |= static_cast<std::uint32_t>(screen_[at + byte]) << shift;
+    }
+    return {static_cast<int>((value >> format.red_shift) & format.red_max),
+            static_cast<int>((value >> format.green_shift) & format.green_max),
+            static_cast<int>((value >> format.blue_shift) & format.blue_max)};
+  }
+
+ private:
+  RfbViewer viewer_;
+  Bytes screen_;
+  bool logged_in_ = false;
+};
 
 // The waiter clocks in on the site before it starts.
 void ClockIn(const std::string& site) {
@@ -56,10 +102,14 @@ TEST(RequestScreen, AnOrderReachesTheKitchenTheBarAndASecondTerminal) {
   ASSERT_TRUE(waiter.has_display() && colleague.has_display());
   RunningProgram& server = waiter.Start(site, {"1", net});
   ASSERT_TRUE(server.WaitForLine("Loading files")) << server.output();
-  RunningProgram& second = colleague.Start(site, {"2", net, "127.0.0.1"});
+  const int remote_screen = kBasePort + FreeNetNumber();
+  RunningProgram& second = colleague.Start(site, {"2", net, "127.0.0.1"}, remote_screen);
   ASSERT_TRUE(second.WaitForLine("Startup complete")) << second.output();
   ASSERT_TRUE(server.WaitForLine("Startup complete")) << server.output();
   ASSERT_TRUE(colleague.EnterTableMap(kWaiter)) << second.output();
+  RemoteScreen map(remote_screen, SettingOf(folder.Read("site/gastrel.ini"), "VNCPassword"));
+  ASSERT_TRUE(map.logged_in());
+  const Rgb free_table = map.At(kTableFiveOnTheMap);
 
   // A steak, the sea bass with chips under it, and a cola.
   ASSERT_TRUE(waiter.EnterRequests(kWaiter)) << server.output();
@@ -77,8 +127,17 @@ TEST(RequestScreen, AnOrderReachesTheKitchenTheBarAndASecondTerminal) {
   EXPECT_THAT(bar, HasSubstr("Cola"));
   EXPECT_THAT(bar, testing::Not(HasSubstr("Beef steak")));
 
-  EXPECT_TRUE(second.WaitForLine("table 5 as stored on the server: 3 lines, 36.70"))
+  ASSERT_TRUE(second.WaitForLine("table 5 as stored on the server: 3 lines, 36.70"))
       << second.output();
+  // Its button on the second terminal's map turns to the colour of an open table, a dark one
+  // that its white total stands out on.
+  Rgb open_table = map.At(kTableFiveOnTheMap);
+  for (int look = 0; look < 100 && open_table == free_table; ++look) {
+    open_table = map.At(kTableFiveOnTheMap);
+  }
+  EXPECT_NE(open_table, free_table);
+  EXPECT_LT(open_table.red + open_table.green + open_table.blue,
+            free_table.red + free_table.green + free_table.blue);
 }
 
 }  // namespace

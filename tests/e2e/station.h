@@ -9,8 +9,17 @@
 #include <vector>
 
 #include "core/format.h"
+#include "core/text.h"
 #include "support/running_program.h"
 #include "support/virtual_display.h"
+
+// The value of a key of a settings file's text; empty when it has none.
+inline std::string SettingOf(const std::string& ini, const std::string& key) {
+  for (const std::string& line : SplitLines(ini)) {
+    if (line.starts_with(key + "=")) return StrTrim(line.substr(key.size() + 1));
+  }
+  return {};
+}
 
 class Station {
  public:
@@ -24,10 +33,16 @@ class Station {
   static bool Possible() { return HasProgram("Xvfb") && HasProgram("xdotool"); }
   bool has_display() const { return !display_.name().empty(); }
 
-  // Starts the program in the folder, on this station's display.
-  RunningProgram& Start(const std::string& folder, const std::vector<std::string>& arguments) {
+  // Starts the program in the folder, on this station's display, with its remote screen on the
+  // port when one is given.
+  RunningProgram& Start(const std::string& folder, const std::vector<std::string>& arguments,
+                        int remote_screen_port = 0) {
     setenv("DISPLAY", display_.name().c_str(), 1);
-    unsetenv("VNCServer");
+    if (remote_screen_port != 0) {
+      setenv("VNCServer", std::to_string(remote_screen_port).c_str(), 1);
+    } else {
+      unsetenv("VNCServer");
+    }
     program_.reset();
     program_ = std::make_unique<RunningProgram>(folder, arguments);
     unsetenv("DISPLAY");
