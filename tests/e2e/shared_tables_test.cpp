@@ -163,22 +163,31 @@ TEST_F(SharedTables, ThreeTerminalsOrderingAtOnceEndWithTheSameTables) {
                            }}))
       << server.output() << second.output() << third.output();
 
-  // Each terminal has the tables of the other two as they were stored.
+  // Every table reaches the two terminals that did not take its order; then they all stop, the
+  // server last, and each has the tables of the other two as the server stored them.
+  const auto author = [](int table) { return static_cast<std::size_t>(table - 5); };
+  for (int table = 5; table <= 7; ++table) {
+    for (std::size_t at = 0; at < terminals.size(); ++at) {
+      if (at == author(table)) continue;
+      EXPECT_TRUE(terminals[at]->WaitForLine(Format("table %d as stored on the server", table)))
+          << terminals[at]->output();
+    }
+  }
+  for (RunningProgram* terminal : {&third, &second, &server}) {
+    terminal->Signal(SIGTERM);
+    EXPECT_EQ(terminal->WaitForExit(), 1) << terminal->output();
+  }
   std::set<int> processes;
   for (int table = 5; table <= 7; ++table) {
     const Mesa stored = StoredTable(table);
     EXPECT_TRUE(stored.is_open());
     processes.insert(stored.opening.process);
     const std::string expected =
-        Format("%d lines, %s", stored.lines.size(), FormatMoney(stored.total()));
+        Format("%d lines, %s ", stored.lines.size(), FormatMoney(stored.total()));
     for (std::size_t at = 0; at < terminals.size(); ++at) {
-      if (static_cast<int>(at) == table - 5) continue;
-      RunningProgram& terminal = *terminals[at];
-      EXPECT_TRUE(
-          terminal.WaitForLine(Format("table %d as stored on the server: %s", table, expected)))
-          << terminal.output();
-      EXPECT_THAT(TotalSeen(terminal.output(), table), testing::StartsWith(expected + " "))
-          << terminal.output();
+      if (at == author(table)) continue;
+      EXPECT_THAT(TotalSeen(terminals[at]->output(), table), testing::StartsWith(expected))
+          << terminals[at]->output();
     }
   }
   // Each table was opened under a process number of its own.
