@@ -31,6 +31,11 @@ void PrintShiftReport(DayNumber day, int shift, bool movements, bool factor);
 void PrintAllSessionsReport(DayNumber day, int cashier, const SessionReportBlocks& blocks,
                             bool all_employees);
 
+// The daily report that the day close prints, with the family depth (0 to 3), the depth of the
+// results by area (0 for none), the discounts in detail and the sales per hour.
+void PrintDayCloseDailyReport(DayNumber day, int levels, int area_levels, bool discounts,
+                              bool sales_per_hour);
+
 // The closing events that saved report configurations may ask to be run on.
 enum class ReportEvent { kDayClose = 0, kShiftClose = 1, kCashierClose = 2, kSessionClose = 3 };
 void RunEventReports(ReportEvent event, int shift, int cashier, int employee);

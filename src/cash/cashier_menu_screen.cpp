@@ -235,7 +235,7 @@ void CashierOperationsMenu(int employee) {
       case kStatistics: StatisticsCharts(); break;
       case kViewRegisters: ConsultRegistersScreen(); break;
       case kOtherReports: ReportConfigurationList(); break;
-      case kModule: ExternalModulesCashierMenu(); break;
+      case kModule: ExternalModulesOnCashierMenu(); break;
       case kTimeClock: ClockInOutDialog(employee); break;
       default: break;
     }

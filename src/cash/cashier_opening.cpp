@@ -211,7 +211,7 @@ void RunCashierCloseReports(const CashierDefinition& definition) {
   for (const CashierDefinition& other : gtrlcaix) {
     if (other.aberta == 1 && other.turno == shift && other.codigo != cashier_code) return;
   }
-  ExternalModulesShiftClose(shift);
+  ExternalModulesOnSessionText(std::to_string(shift));
   if (IsConfigOn("GAPUR3")) {
     PrintShiftReport(day, shift, IsConfigOn("GAP31"), IsConfigOn("GAP32"));
   }

@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr int kLastAutoCashier = 98;
+// Cashier 99 can be defined and marked too.
+constexpr int kLastAutoCashier = 99;
 // A mark of 0 means "open"; 1 lists it without choosing it.
 constexpr int kChosen = 0;
 constexpr int kDefaultCashier = 1;

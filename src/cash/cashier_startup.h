@@ -10,7 +10,7 @@ void CashierStartupStep();
 void AutoOpenCashiers();
 void AutoOpenSessions();
 
-// Cashiers 1 to 98 marked to open that exist and are closed.
+// Cashiers 1 to 99 marked to open that exist and are closed.
 std::vector<int> AutoOpenCashierCandidates();
 // Employees marked to clock in, in the configuration's order, who exist, are not deleted and
 // are not clocked in.

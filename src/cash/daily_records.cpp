@@ -1,19 +1,248 @@
 #include "cash/daily_records.h"
 
+#include <algorithm>
+
+#include "backoffice/site/store_number.h"
 #include "cash/business_day.h"
+#include "core/file.h"
+#include "core/format.h"
+#include "core/text.h"
+#include "screen/message_dialog.h"
+#include "screen/toolbar_result.h"
+#include "screen/widgets.h"
+#include "screen/window.h"
+#include "service/rights/access_rights.h"
+#include "service/rights/employee_identification.h"
+#include "tabledb/dictionary/dictionary.h"
 #include "tabledb/open_tables.h"
-#include "tabledb/tabela.h"
 
 namespace {
 
-class LiveRecords : public DailyRecords {
- public:
-  const tabela* FindTable(std::string_view name) const override { return FindOpenTable(name); }
-};
+// The day tables in the order of the list of open tables, by name.
+std::vector<const tabela*> ArchivedDayTables() {
+  std::vector<const tabela*> tables;
+  for (const tabela* table : DictionaryTables()) {
+    if (table->info().archive_letter != 0) tables.push_back(table);
+  }
+  std::ranges::sort(tables, {}, [](const tabela* table) { return table->name(); });
+  return tables;
+}
 
 }  // namespace
 
+std::string DayArchivePath(const tabela& table, DayNumber day, std::string_view folder) {
+  const char letter = table.info().archive_letter;
+  if (letter == 0) return {};
+  return Format("%s\\%c%s0.%03d", folder, letter, DateToYymmdd(day), GetStoreNumber());
+}
+
+void DailyRecords::Open(DayNumber day) {
+  if (day == day_ && day_ != 0) return;
+  Close();
+  day_ = day;
+  live_ = day == GetLogicDate();
+  for (const tabela* live : ArchivedDayTables()) {
+    DayTable& entry = tables_.emplace_back(DayTable{.live = live});
+    if (live_) continue;
+    has_archive_ = has_archive_ || NetFileExists(DayArchivePath(*live, day));
+    entry.archived =
+        std::make_unique<tabela>(ArchivedTableName(*live, day, GetStoreNumber()), *live);
+  }
+  shortcuts_ = {
+      .fdocheader = FindTable("files.data.fdocheader"),
+      .fdochash = FindTable("files.data.fdochash"),
+      .fdocdetail = FindTable("files.data.fdocdetail"),
+      .fdocfooter = FindTable("files.data.fdocfooter"),
+      .cashier = FindTable("files.data.cashier"),
+      .session = FindTable("files.data.session"),
+      .fdocorder = FindTable("files.data.fdocorder"),
+  };
+}
+
+void DailyRecords::Close() {
+  shortcuts_ = {};
+  tables_.clear();
+  day_ = 0;
+  live_ = false;
+  has_archive_ = false;
+}
+
+tabela* DailyRecords::FindTable(std::string_view name) const {
+  const tabela* live = FindOpenTable(name);
+  if (live == nullptr) return nullptr;
+  const auto found = std::ranges::find(tables_, live, &DayTable::live);
+  return found == tables_.end() ? nullptr : found->table();
+}
+
 std::unique_ptr<DailyRecords> OpenDailyRecords(DayNumber day) {
-  if (day == GetLogicDate()) return std::make_unique<LiveRecords>();
-  return OpenArchivedRecords(day);
+  auto records = std::make_unique<DailyRecords>();
+  records->Open(day);
+  return records;
+}
+
+std::unique_ptr<DailyRecords> OpenArchivedRecords(DayNumber day) {
+  if (day == GetLogicDate()) return nullptr;
+  std::unique_ptr<DailyRecords> records = OpenDailyRecords(day);
+  if (!records->has_archive()) return nullptr;
+  return records;
+}
+
+int DocTypeToCashierOperation(int doc_type) {
+  switch (doc_type) {
+    case 2:
+    case 5: return 18;
+    case 8: return 20;
+    case 9:
+    case 17: return 21;
+    case 10: return 22;
+    case 11:
+    case 14: return 23;
+    case 12:
+    case 15: return 24;
+    case 13:
+    case 16: return 25;
+    case 18: return 26;
+    default: return 17;
+  }
+}
+
+std::string_view DocTypeLetters(int doc_type) {
+  switch (doc_type) {
+    case 0: return "CM";
+    case 1:
+    case 3:
+    case 6: return "VD";
+    case 2:
+    case 5:
+    case 11:
+    case 14: return "FT";
+    case 4: return "CS";
+    case 7: return "PT";
+    case 8: return "EX";
+    case 9: return "TD";
+    case 10: return "FM";
+    case 12:
+    case 13:
+    case 15:
+    case 16: return "FS";
+    case 17:
+    case 18: return "NC";
+    default: return "?";
+  }
+}
+
+namespace {
+
+const Table<CashierMovement>* CashierTable(const DailyRecords& records) {
+  return static_cast<const Table<CashierMovement>*>(records.cashier());
+}
+
+// The (doc_type, doc_number) under which a document's movements are booked.
+std::pair<int, int> MovementKey(int operation, int process, int doc_number,
+                                const Table<CashierMovement>& movements) {
+  if (movements.ExistsByKey(operation + 100, process)) return {operation + 100, process};
+  return {operation, doc_number};
+}
+
+}  // namespace
+
+std::vector<CashierMovement> FindDocumentMovements(int operation, int process, int doc_number,
+                                                   const DailyRecords& records, int limit) {
+  const Table<CashierMovement>* movements = CashierTable(records);
+  if (movements == nullptr) return {};
+  const auto [type, number] = MovementKey(operation, process, doc_number, *movements);
+  std::vector<CashierMovement> found = movements->RowsWithKey(type, number);
+  if (limit >= 0 && std::ssize(found) > limit) found.resize(limit);
+  return found;
+}
+
+namespace {
+
+std::vector<CashierMovement> MovementsOf(const DocumentHeaderRow& header,
+                                         const DailyRecords& records) {
+  return FindDocumentMovements(DocTypeToCashierOperation(header.doc_type), header.process,
+                               header.doc_number, records);
+}
+
+}  // namespace
+
+std::string GetDocumentTaxNumber(const DocumentHeaderRow& header, const DailyRecords& records) {
+  const std::vector<CashierMovement> movements = MovementsOf(header, records);
+  return movements.empty() ? std::string() : movements.front().nif;
+}
+
+void SetDocumentTaxNumber(const DocumentHeaderRow& header, const DailyRecords& records,
+                          std::string_view tax_number) {
+  auto* movements = static_cast<Table<CashierMovement>*>(records.cashier());
+  if (movements == nullptr) return;
+  for (CashierMovement movement : MovementsOf(header, records)) {
+    movement.nif = std::string(tax_number);
+    static_cast<void>(movements->Update(movement));
+  }
+}
+
+std::optional<CashierMovement> FindFirstMovementByPayMethod(int operation,
+                                                            const DocumentHeaderRow& header,
+                                                            const DailyRecords& records) {
+  std::optional<CashierMovement> first;
+  for (const CashierMovement& movement :
+       FindDocumentMovements(operation, header.process, header.doc_number, records)) {
+    if (movement.pay_method < 1 || movement.pay_method > 9) continue;
+    if (!first || movement.pay_method < first->pay_method) first = movement;
+  }
+  return first;
+}
+
+std::string RecordDayText(DayNumber day) {
+  const PackedDate date = DayNumberToDate(day);
+  return Format("%d/%02d/%02d  %s", date.year, date.month, date.day,
+                WeekdayName(WeekdayOfDayNumber(day), NameLength::kShort));
+}
+
+void AddRecordDaysToList(const std::vector<std::string>& names, Lista& list) {
+  for (const std::string& name : names) {
+    const std::string_view file = std::string_view(name).substr(name.find_last_of('\\') + 1);
+    if (file.size() < 7) continue;
+    const std::optional<DayNumber> day = ParseYymmdd(file.substr(1));
+    if (!day || list.IndexOfCode(*day) >= 0) continue;
+    list.InsertSorted(RecordDayText(*day), *day);
+  }
+}
+
+void FillRecordDaysList(Lista& list, bool without_today) {
+  list.Clear();
+  const bool past_days = EmployeeMay(CurrentEmployee(), AccessOption::kReportPreviousDays);
+  if (past_days) {
+    AddRecordDaysToList(NetListDirectory(Format("files\\export\\x*.%03d", GetStoreNumber())), list);
+  }
+  if (!without_today && (!session.empty() || !cashier.empty() || !fdocheader.empty())) {
+    const DayNumber today = GetLogicDate();
+    if (list.IndexOfCode(today) < 0) list.AddItem(RecordDayText(today), today);
+  }
+  if (list.empty() && past_days) {
+    ShowErrorDialog(ErrorType::kDatabase, "Cashier files don't exist.");
+  }
+  list.SelectIndex(list.size() - 1);
+}
+
+std::optional<DayNumber> AskDayToConsult() {
+  enum Command : CommandCode { kOk = 1 };
+  constexpr int kEnterKey = 28;
+  Window window({0, 0, 24, 20}, "Day to Consult");
+  window.Centre();
+  Lista& days = window.Add<Lista>({1, 1, 22, 12}, "Date");
+  FillRecordDaysList(days, false);
+  if (days.empty()) return std::nullopt;
+  if (days.size() == 1) return static_cast<DayNumber>(days.ItemAt(0)->code);
+  window.Add<Botao>({1, 14, 22, 5}, "OK", kOk, ButtonFace{}, kEnterKey);
+  for (;;) {
+    const CommandCode pressed = window.Run({.exitable = true});
+    if (pressed == kOk && days.selected_index() >= 0) {
+      return static_cast<DayNumber>(days.ItemAt(days.selected_index())->code);
+    }
+    if (ExitRequested()) {
+      ClearEscape();
+      return std::nullopt;
+    }
+  }
 }

@@ -1,23 +1,115 @@
 #pragma once
 
-// The document tables of one business day: the live tables for today's, the day close's archive for
-// a closed day.
+// The document tables of one business day: the live tables for the business date, the copies that
+// the day close archived in files\export for an earlier day. Reports, consultations, statistics
+// and refunds all read a day through this.
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/dates.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/documents.h"
 
+class Lista;
 class tabela;
 
 class DailyRecords {
  public:
-  virtual ~DailyRecords() = default;
-  // That day's table of the registered name ("files.data.session"); null when it has none.
-  virtual const tabela* FindTable(std::string_view name) const = 0;
+  DailyRecords() = default;
+  DailyRecords(const DailyRecords&) = delete;
+  DailyRecords& operator=(const DailyRecords&) = delete;
+  ~DailyRecords() { Close(); }
+
+  // Opening the day that is open does nothing, so a screen may open on every refresh. A missing
+  // archive gives an empty table; callers look at the row counts.
+  void Open(DayNumber day);
+  // Drops the archived copies; the live tables stay as they are.
+  void Close();
+
+  DayNumber day() const { return day_; }
+  bool is_live() const { return live_; }
+  // True when at least one archive file of the day was found.
+  bool has_archive() const { return has_archive_; }
+
+  // That day's table of the registered name ("files.data.session"), or of another of the live
+  // table's names; null when the day has no such table. Writing into an archived copy and saving
+  // it rewrites the archive file.
+  tabela* FindTable(std::string_view name) const;
+
+  tabela* fdocheader() const { return shortcuts_.fdocheader; }
+  tabela* fdochash() const { return shortcuts_.fdochash; }
+  tabela* fdocdetail() const { return shortcuts_.fdocdetail; }
+  tabela* fdocfooter() const { return shortcuts_.fdocfooter; }
+  tabela* cashier() const { return shortcuts_.cashier; }
+  tabela* session() const { return shortcuts_.session; }
+  tabela* fdocorder() const { return shortcuts_.fdocorder; }
+
+ private:
+  struct DayTable {
+    const tabela* live = nullptr;
+    std::unique_ptr<tabela> archived;  // Null for the business date.
+
+    tabela* table() const { return archived ? archived.get() : const_cast<tabela*>(live); }
+  };
+  struct Shortcuts {
+    tabela* fdocheader = nullptr;
+    tabela* fdochash = nullptr;
+    tabela* fdocdetail = nullptr;
+    tabela* fdocfooter = nullptr;
+    tabela* cashier = nullptr;
+    tabela* session = nullptr;
+    tabela* fdocorder = nullptr;
+  };
+
+  std::vector<DayTable> tables_;
+  DayNumber day_ = 0;
+  bool live_ = false;
+  bool has_archive_ = false;
+  Shortcuts shortcuts_;
 };
 
-// Null when the day's tables cannot be read.
+// The tables of a day, never null.
 std::unique_ptr<DailyRecords> OpenDailyRecords(DayNumber day);
-// A closed day's tables as the day close archived them; null without an archive.
+// A closed day's tables as the day close archived them; null when no archive of that day exists.
 std::unique_ptr<DailyRecords> OpenArchivedRecords(DayNumber day);
+
+// The file in files\export under which a table of the dictionary is archived for a day at this
+// store ("files\export\x1312180.002"); empty for a table without an archive letter.
+std::string DayArchivePath(const tabela& table, DayNumber day,
+                           std::string_view folder = "files\\export");
+
+// The operation under which a document type's payments are booked in `cashier`.
+int DocTypeToCashierOperation(int doc_type);
+// The short letters of a document type ("VD", "FT", ...); "?" for an unknown one.
+std::string_view DocTypeLetters(int doc_type);
+
+// The cashier movements of a document: the rows of operation + 100 numbered by the process, or,
+// when there are none, those of the operation numbered by the document's number. At most
+// `limit` of them; a negative limit takes all.
+std::vector<CashierMovement> FindDocumentMovements(int operation, int process, int doc_number,
+                                                   const DailyRecords& records, int limit = -1);
+// The tax number of the document's first movement; empty when it has none.
+std::string GetDocumentTaxNumber(const DocumentHeaderRow& header, const DailyRecords& records);
+// Writes it into every movement of the document. The caller saves the day's cashier table.
+void SetDocumentTaxNumber(const DocumentHeaderRow& header, const DailyRecords& records,
+                          std::string_view tax_number);
+// The document's movement with the lowest pay method of 1 to 9; none when there is no such one.
+std::optional<CashierMovement> FindFirstMovementByPayMethod(int operation,
+                                                            const DocumentHeaderRow& header,
+                                                            const DailyRecords& records);
+
+// Fills the list with the days that can be consulted, each once and in date order, the last one
+// selected; an item's code is the DayNumber. Past days need the current employee's option to
+// report previous days; the business date is listed when it has records, unless left out.
+void FillRecordDaysList(Lista& list, bool without_today);
+// Adds the days of the archive files named ("files\export\x1312180.002") that are not listed yet.
+void AddRecordDaysToList(const std::vector<std::string>& names, Lista& list);
+// "2013/12/18  WED".
+std::string RecordDayText(DayNumber day);
+// The day chosen in "Day to Consult"; asks nothing when there is only one, none when there are
+// none or the window is left.
+std::optional<DayNumber> AskDayToConsult();

@@ -331,6 +331,7 @@ std::optional<platform::IpAddress> ServerAddress() { return State().server_addre
 void SetServerAddressFound(platform::IpAddress address) { State().server_address = address; }
 
 void SetShutdownWarned() { State().shutdown_warned = true; }
+void ClearShutdownWarned() { State().shutdown_warned = false; }
 bool ShutdownWarned() { return State().shutdown_warned; }
 
 std::size_t AcceptedConnectionCount() { return State().accepted.size(); }

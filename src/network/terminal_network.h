@@ -44,6 +44,8 @@ void SetServerAddressFound(platform::IpAddress address);
 
 // Set by WARN_SHUTDOWN and at the start of the program's end: losses are not reported from then on.
 void SetShutdownWarned();
+// After a day close that stopped, so that the terminals that join again are reported.
+void ClearShutdownWarned();
 bool ShutdownWarned();
 
 // How many connections the server has, its own terminal aside.

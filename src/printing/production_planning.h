@@ -8,6 +8,9 @@
 
 class ListaDetalhe;
 
+// Stops planning at the day close.
+void StopProductionPlanning();
+
 void ProductionHandleClientRequest(ListaDetalhe& lines, int table_number, int operation);
 
 // The table that holds the lines waiting for planned production: PPBUFT; 0 when there is none.

@@ -60,6 +60,7 @@ class RowIterator {
 using TableWatch = std::shared_ptr<const std::function<void()>>;
 
 class TableState;
+class SMLnode;
 
 // A table whose fields are known at run time; see Table<Row> for the typed form.
 //
@@ -164,6 +165,16 @@ class tabela {
   // such as "6:C:L, 1:S, 9:M:R" (see query/value_format.h). Each column but S and N shows the
   // next field, and a T column translates it. Lines are given without their trailing blanks.
   std::vector<std::string> PrintListing(std::string_view header, std::string_view columns) const;
+
+  // The XML table document: "metadata" with a type text per field, and "rowset" with one "row"
+  // per row, fields as child elements. Exporting empties the element but keeps its name.
+  void ExportXml(SMLnode& element) const;
+  // Replaces the structure and rows by the document's; false, and the table empty, when it has
+  // no "metadata", an unknown type, or, when checked, no partner "signature" or a hash that does
+  // not match. With `consume` what was read is removed from the document.
+  [[nodiscard]] bool ImportXml(SMLnode& document, bool check_signature, bool consume);
+  // One leaf per field, named by the field, with its text.
+  void RowToXml(RowView row, SMLnode& element) const;
 
   // Differs whenever the rows do.
   std::uint64_t change_counter() const { return rows().version(); }

@@ -7,14 +7,12 @@
 void CheckKeyboardConfig() {}
 void CreateSensorsInfrastructure() {}
 void InitSimulation() {}
-void InitExternalModules() {}
 void InitExternalNetworks() {}
 void ChooseMainLanguageIfUnset() {}
 void StartHttpServer() {}
 void RunSetupWizardIfRequested() {}
 void InitProductionPlanning() {}
 void InitOfflineLoyalty() {}
-void StartAutomaticDayClose() {}
 
 // Without a screen there is nothing to measure, and the program ends.
 void RunBenchmarkWindow() {

@@ -78,6 +78,8 @@ bool IsBookingProduct(int) { return false; }
 int ResolveReservationClient(int, const ListaDetalhe&, int&) { return 0; }
 double HandleReservationProduct(int, double&, ListaDetalhe&, int&, const Mesa&, int) { return 0; }
 bool RecordDailyReservation(const ListaDetalhe&, int&) { return false; }
+// No meal reservations are booked, so there are none to export.
+void ExportDailyReservations() {}
 int TableNamesEditor(const Mesa&, int) {
   ShowWarningDialog("Not available");
   return 0;

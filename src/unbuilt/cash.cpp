@@ -1,12 +1,10 @@
-// A site without the cash reports, the report engine, the day close, the records of past days and
-// the built-in modules: nothing is printed or run, and their windows are not available.
+// A site without the cash reports and the report engine: nothing is printed or run, and their
+// windows are not available.
 
 #include "backoffice/site/cash_options_screens.h"
 #include "cash/cash_reports.h"
-#include "cash/day_close.h"
 #include "cash/quick_actions_panel.h"
 #include "devices/beverage_credits.h"
-#include "interfaces/external_modules.h"
 #include "screen/message_dialog.h"
 #include "service/client_picker.h"
 
@@ -36,26 +34,15 @@ void ConsultRegistersScreen() { NotAvailable(); }
 std::vector<std::string> CollectDirectReportButtons() { return {}; }
 void RunDirectReport(int) { NotAvailable(); }
 
-// The day stays open.
-void CloseDay(int, CloseMode) { NotAvailable(); }
+// Without the daily report none is printed at the day close.
+void PrintDayCloseDailyReport(DayNumber, int, int, bool, bool) {}
 
 // No beverage dispensers, so no negative credits.
 bool PrintBeverageCredits() { return false; }
 
-// No built-in modules.
-std::string ExternalModulesGetCashierText() { return {}; }
-void ExternalModulesCashierMenu() {}
-void ExternalModulesShiftClose(int) {}
-
 void TillDocumentExclusionsScreen() { NotAvailable(); }
 void AutomaticReportsConfigScreen() { NotAvailable(); }
 void CashierOptionsConfigScreen() { NotAvailable(); }
-
-// Without readable day archives, a closed day's tables are not known.
-
-#include "cash/daily_records.h"
-
-std::unique_ptr<DailyRecords> OpenArchivedRecords(DayNumber) { return nullptr; }
 
 #include "cash/listings_dialog.h"
 
@@ -75,3 +62,14 @@ void ConsultRecordsScreen(int) { ShowWarningDialog("Not available"); }
 bool SelectDocumentOfPastDay(Mesa&, std::string_view, std::string&, std::string&, int, int&) {
   return false;
 }
+
+// Without the financial-close module's screens, envelopes and files there is nothing to manage,
+// close or export.
+
+#include "cash/morvena_module.h"
+
+void EnvelopeManagementScreen() { NotAvailable(); }
+void EnvelopeOperationsList(std::string_view) {}
+void MorvenaCloseExport() {}
+void MorvenaFinancialClose(int) {}
+void MorvenaConfigScreen() { NotAvailable(); }

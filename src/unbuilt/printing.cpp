@@ -17,3 +17,6 @@ int PlanningNow() { return 0; }
 std::optional<int> PlannedProductExpiry(int) { return std::nullopt; }
 std::vector<int> ProdPlanBufferFamilyList(int, int) { return {}; }
 std::vector<int> ProdPlanBufferProductList(int) { return {}; }
+
+// Planning does not run, so there is nothing to stop.
+void StopProductionPlanning() {}

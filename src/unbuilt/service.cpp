@@ -20,3 +20,8 @@ std::optional<std::string> ComposeUidCode(const UidFields&, std::string_view) {
 #include "service/ticket_campaigns.h"
 
 void PrintCampaignTicket(PrintJob&, int, double) {}
+// Without ticket campaigns there is nothing to report.
+
+#include "service/ticket_campaign_report.h"
+
+void WriteTicketCampaignReport(DayNumber) {}

@@ -16,3 +16,5 @@ double HandleReservationProduct(int product, double& price, ListaDetalhe& lines,
                                 int& request_client, const Mesa& table, int employee);
 // Records the bookings of a request; true when they were refused.
 bool RecordDailyReservation(const ListaDetalhe& lines, int& request_client);
+// The day close's file of the day's meal reservations.
+void ExportDailyReservations();
