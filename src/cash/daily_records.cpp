@@ -4,6 +4,7 @@
 
 #include "backoffice/site/store_number.h"
 #include "cash/business_day.h"
+#include "cash/cashier_movements.h"
 #include "core/file.h"
 #include "core/format.h"
 #include "core/text.h"
@@ -87,24 +88,7 @@ std::unique_ptr<DailyRecords> OpenArchivedRecords(DayNumber day) {
   return records;
 }
 
-int DocTypeToCashierOperation(int doc_type) {
-  switch (doc_type) {
-    case 2:
-    case 5: return 18;
-    case 8: return 20;
-    case 9:
-    case 17: return 21;
-    case 10: return 22;
-    case 11:
-    case 14: return 23;
-    case 12:
-    case 15: return 24;
-    case 13:
-    case 16: return 25;
-    case 18: return 26;
-    default: return 17;
-  }
-}
+int DocTypeToCashierOperation(int doc_type) { return DocumentPaymentOperation(doc_type); }
 
 std::string_view DocTypeLetters(int doc_type) {
   switch (doc_type) {
