@@ -93,6 +93,9 @@ DayNumber UnattendedNewDate(DayNumber day) {
 // A close that stopped after the broadcast lets the terminals join again.
 void ListenAgain() {
   NetSetListening(true);
+  // The warning that this terminal sent itself is handled first, or it would set the flag again.
+  RunScheduler({.timeout_ms = kBetweenBroadcastsMs}, "Day close stopped");
+  WaitNetworkQueueClear();
   ClearShutdownWarned();
 }
 

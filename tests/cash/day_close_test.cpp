@@ -7,6 +7,7 @@
 #include "cash/day_serials.h"
 #include "core/country.h"
 #include "core/error_queue.h"
+#include "network/terminal_network.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/documents.h"
 
@@ -50,7 +51,12 @@ TEST_F(DayClose, AnAutomaticCloseLeavesAnOpenTableAndTheDateAsTheyAre) {
 
 TEST_F(DayClose, AForcedCloseStopsAtATableThatCannotBeClosedAndListensAgain) {
   OpenTableWithCoffee(5);
-  EXPECT_EQ(RunDayClose(0, CloseMode::kForced), DayCloseResult::kStopped);
+  EXPECT_EQ(RunDayClose(0, CloseMode::kForced), DayCloseResult::kStopped)
+      << testing::PrintToString(Warnings());
+  // The waiter's cashier is closed, so his table cannot be paid; the terminals may join again.
+  Settle();
+  EXPECT_FALSE(ShutdownWarned());
+  EXPECT_TRUE(FindMesa(5)->is_open());
   EXPECT_EQ(GetLogicDate(), kToday - 1);
   EXPECT_FALSE(fdocheader.empty() && site.Has("files/export/c2603130.002"));
 }
