@@ -25,8 +25,6 @@ void PrintShiftReport(DayNumber, int, bool, bool) {}
 void PrintAllSessionsReport(DayNumber, int, const SessionReportBlocks&, bool) {}
 void RunEventReports(ReportEvent, int, int, int) {}
 void SessionReportDialog() { NotAvailable(); }
-void CashierReportDialog() { NotAvailable(); }
-void ShiftReportDialog() { NotAvailable(); }
 void DailyReportDialog() { NotAvailable(); }
 void ReportConfigurationList() { NotAvailable(); }
 void StatisticsCharts() { NotAvailable(); }
