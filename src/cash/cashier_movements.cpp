@@ -323,7 +323,7 @@ bool IsMovementCouponExcluded(const CashierMovement& movement) {
   return value && *value != -1;
 }
 
-int DocumentPaymentOperation(int document_type) {
+int DocTypeToCashierOperation(int document_type) {
   switch (document_type) {
     case 2:
     case 5: return 18;
@@ -344,7 +344,7 @@ int DocumentPaymentOperation(int document_type) {
 
 std::string FindDocumentByTypeAndNumber(const Table<CashierMovement>& day,
                                         const DocumentHeaderRow& header) {
-  const int operation = DocumentPaymentOperation(header.doc_type);
+  const int operation = DocTypeToCashierOperation(header.doc_type);
   std::vector<CashierMovement> rows;
   if (operation < kMovementVariant) {
     rows = day.RowsByFields(&CashierMovement::doc_type, operation + kMovementVariant,

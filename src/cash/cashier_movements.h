@@ -78,8 +78,9 @@ void PrintMovementCoupon(const CashierMovement& movement, std::string_view title
 // writes the audit line. False when no drawer took the message.
 bool OpenDrawerWithAudit(int cashier, int drawer, int employee, bool automatic);
 
-// The movement code of the payments of a closed document of that type.
-int DocumentPaymentOperation(int document_type);
+// The operation under which the payments of a closed document of that type are booked in
+// `cashier`.
+int DocTypeToCashierOperation(int document_type);
 // The tax number recorded on the payment movements of a document, in a day's movements; the first
 // in text order, empty when none.
 std::string FindDocumentByTypeAndNumber(const Table<CashierMovement>& day,

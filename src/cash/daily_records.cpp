@@ -88,8 +88,6 @@ std::unique_ptr<DailyRecords> OpenArchivedRecords(DayNumber day) {
   return records;
 }
 
-int DocTypeToCashierOperation(int doc_type) { return DocumentPaymentOperation(doc_type); }
-
 std::string_view DocTypeLetters(int doc_type) {
   switch (doc_type) {
     case 0: return "CM";

@@ -82,8 +82,6 @@ std::unique_ptr<DailyRecords> OpenArchivedRecords(DayNumber day);
 std::string DayArchivePath(const tabela& table, DayNumber day,
                            std::string_view folder = "files\\export");
 
-// The operation under which a document type's payments are booked in `cashier`.
-int DocTypeToCashierOperation(int doc_type);
 // The short letters of a document type ("VD", "FT", ...); "?" for an unknown one.
 std::string_view DocTypeLetters(int doc_type);
 

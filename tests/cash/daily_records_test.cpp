@@ -1,4 +1,5 @@
 #include "cash/daily_records.h"
+#include "cash/cashier_movements.h"
 
 #include <gmock/gmock.h>
 

@@ -355,7 +355,7 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
       methods[line.method].last = &line;
     }
     const bool series_mask = IsDocumentSeriesMaskSet();
-    int operation = DocumentPaymentOperation(doc_type);
+    int operation = DocTypeToCashierOperation(doc_type);
     if (series_mask && operation < kMovementVariant) operation += kMovementVariant;
     for (int method = 0; method < kPayMethodCount; ++method) {
       const MethodPayment& payment = methods[method];
