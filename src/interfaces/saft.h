@@ -156,5 +156,6 @@ SMLnode& SaftAddTextMax(SMLnode& element, std::string_view name, std::string_vie
 SMLnode& SaftAddTextOrMax(SMLnode& element, std::string_view name, std::string_view text,
                           std::string_view fallback, std::size_t count);
 
-// The export window.
+// The export window: the period, the tax rates, the region and the download's password.
+void SaftExportDialog(TSaft& saft);
 void RunSaftExport();

@@ -16,8 +16,3 @@ int ImportDataPacket(SMLnode&) { return 0; }
 #include "interfaces/kitchen_system_files.h"
 
 void ExportKitchenSystemFiles(DayNumber) {}
-
-// A terminal without the audit-file export window.
-#include "interfaces/saft.h"
-
-void RunSaftExport() { ShowWarningDialog("Not available"); }
