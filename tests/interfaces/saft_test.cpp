@@ -11,6 +11,7 @@
 #include "core/company.h"
 #include "core/country.h"
 #include "core/settings.h"
+#include "core/sml.h"
 #include "support/paths.h"
 #include "support/temporary_site.h"
 #include "tabledb/dictionary/catalogue.h"
@@ -180,6 +181,17 @@ TEST(AuditFileRules, EveryRateTakesTheClassOfTheNearestMarkedRate) {
                         Case{18, 2}, Case{23, 2}, Case{36.5, 5}, Case{99, 5}, Case{100, 0}}) {
     EXPECT_EQ(saft.TaxClassOfRate(c.rate), c.tax_class) << c.rate;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AuditFileRules, TheStarterSiteOpensTheExportWindowAsAPlugin) {
+  SMLnode definitions;
+  ASSERT_TRUE(definitions.LoadFile(SourceFolder() + "/assets/starter/plugins/saft/config"));
+  EXPECT_EQ(definitions.GetText("saft.execute.windows.command"), "internal(Saft)");
+  EXPECT_EQ(definitions.GetInt("saft.access.normal"), 1);
 }
 
 }  // namespace
