@@ -1,9 +1,4 @@
-// A terminal without plug-ins.
-
-#include "interfaces/plugins_screen.h"
 #include "screen/message_dialog.h"
-
-void PluginsMode() { ShowWarningDialog("Not available"); }
 
 // Without the data-packet import a packet changes nothing.
 
@@ -16,3 +11,14 @@ int ImportDataPacket(SMLnode&) { return 0; }
 #include "interfaces/kitchen_system_files.h"
 
 void ExportKitchenSystemFiles(DayNumber) {}
+
+// A terminal without these windows.
+#include "interfaces/internal_plugins.h"
+
+void ShowErpExport() { ShowWarningDialog("Not available"); }
+void ShowKitchenMinderExport() { ShowWarningDialog("Not available"); }
+void TicketCampaignsScreen() { ShowWarningDialog("Not available"); }
+void ShowAreasMonitoring() { ShowWarningDialog("Not available"); }
+void ShowPaymentTerminalMenu(std::uint32_t) {
+  ShowErrorDialog(ErrorType::kGeneral, "Device not found");
+}

@@ -1,0 +1,351 @@
+#include "interfaces/plugins.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+
+#include "backoffice/site/startup_defaults.h"
+#include "core/code_page.h"
+#include "core/file.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "core/scheduler.h"
+#include "core/settings.h"
+#include "core/sml.h"
+#include "core/text.h"
+#include "core/translation.h"
+#include "interfaces/internal_plugins.h"
+#include "interfaces/saft.h"
+#include "screen/button_grid.h"
+#include "screen/message_dialog.h"
+#include "screen/toolbar_result.h"
+#include "screen/widgets/botao.h"
+#include "screen/window.h"
+#include "screen/window_stack.h"
+#include "service/rights/employee_identification.h"
+#include "tabledb/dictionary/people.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr std::size_t kMaxOutput = 8192;
+constexpr int kMaxChoices = 32;
+constexpr int kCollectorPeriodMs = 2000;
+constexpr Ticks kWaitPass = 100;
+constexpr int kUnknownEmployeeError = 124;
+
+bool run_in_progress = false;
+using PluginList = std::vector<std::unique_ptr<RunnningPlugin>>;
+PluginList background_plugins;
+
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  std::ranges::transform(lower, lower.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+// A definition's path, backslashes and all, as this system's path.
+std::string LocalPath(std::string_view path) {
+  std::string local(path);
+  std::ranges::replace(local, '\\', '/');
+  return local;
+}
+
+bool CollectBackgroundPlugins(PluginList* list) {
+  std::erase_if(*list, [](std::unique_ptr<RunnningPlugin>& plugin) {
+    if (!plugin->HasExited()) return false;
+    if (plugin->callback.function) {
+      plugin->callback.function(plugin->GetOutput(), plugin->callback.user_data);
+    }
+    return true;
+  });
+  if (list->empty()) SchedulerRemoveTask(CollectBackgroundPlugins, list);
+  return false;
+}
+
+void AddBackgroundPlugin(std::unique_ptr<RunnningPlugin> plugin) {
+  if (background_plugins.empty()) {
+    SchedulerAddTask("Background plugin colector", CollectBackgroundPlugins, &background_plugins);
+    SchedulerSetPeriod(CollectBackgroundPlugins, &background_plugins, kCollectorPeriodMs);
+  }
+  background_plugins.push_back(std::move(plugin));
+}
+
+std::unique_ptr<RunnningPlugin> MakePlugin(const SMLnode& execute, std::string_view argument,
+                                           bool argument_only) {
+  const std::string command = execute.GetText("windows.command");
+  const std::string parameters = execute.GetText("windows.parameters");
+  std::vector<std::string> arguments;
+  if (!argument_only) arguments = SplitPluginParameters(parameters);
+  if (!argument.empty()) arguments.emplace_back(argument);
+  std::string folder = execute.GetText("windows.workdir");
+  if (StrIsBlank(folder)) folder = execute.GetText("path");
+  std::string shown = argument_only ? std::string(argument) : parameters;
+  if (!argument_only && !argument.empty()) shown += Format(" %s", argument);
+  return std::make_unique<RunnningPlugin>(command, shown, folder, std::move(arguments));
+}
+
+std::string RunPluginAndWait(std::unique_ptr<RunnningPlugin> plugin) {
+  if (plugin->Start() != 0) return {};
+  while (!plugin->HasExited()) Window::RunLoop(nullptr, {.timeout = kWaitPass});
+  return plugin->GetOutput();
+}
+
+std::string RunPluginDefinition(const SMLnode& execute, bool wait, std::string_view argument,
+                                std::unique_ptr<RunnningPlugin>* started, bool argument_only,
+                                const PluginCallback& callback) {
+  if (RunInternalPlugin(execute.GetText("windows.command"))) return {};
+  std::unique_ptr<RunnningPlugin> plugin = MakePlugin(execute, argument, argument_only);
+  if (wait) return RunPluginAndWait(std::move(plugin));
+  if (plugin->Start() != 0) {
+    if (started) started->reset();
+    return {};
+  }
+  if (started) {
+    *started = std::move(plugin);
+  } else {
+    plugin->callback = callback;
+    AddBackgroundPlugin(std::move(plugin));
+  }
+  return {};
+}
+
+std::string ChoosePluginDefinition(const std::vector<SMLnode>& candidates, bool wait,
+                                   std::string_view argument,
+                                   std::unique_ptr<RunnningPlugin>* started, bool argument_only,
+                                   const PluginCallback& callback) {
+  const int count = std::min<int>(std::ssize(candidates), kMaxChoices);
+  const int rows = (count + 3) / 4;
+  const int columns = rows > 1 ? 4 : count;
+  const int width = 11 * columns + 1;
+  const int height = 7 * rows + 1;
+  const CellRect area = WorkArea();
+  Window window(
+      {(area.width - (width + 2)) / 2, (area.height - (height + 2)) / 2 - 3, width, height},
+      TranslateText("Plug-in"));
+  const std::vector<CellRect> places = LayoutButtonGrid(count, width - 2, height - 2, 1, 1, 1);
+  for (int index = 0; index < count; ++index) {
+    window.Add<Botao>(places[index], GetPluginDisplayName(candidates[index]), index + 1,
+                      ButtonFace{.colour = 255});
+  }
+  CommandCode chosen = 0;
+  while (chosen < 1 || chosen > count) {
+    chosen = window.Run({.exitable = true});
+    if (ExitRequested()) break;
+  }
+  ClearEscape();
+  if (chosen < 1 || chosen > count) return {};
+  return RunPluginDefinition(*candidates[chosen - 1].FindChild("execute"), wait, argument, started,
+                             argument_only, callback);
+}
+
+}  // namespace
+
+std::vector<std::string> SplitPluginParameters(std::string_view parameters) {
+  std::vector<std::string> arguments;
+  std::string current;
+  bool quoted = false;
+  bool any = false;
+  for (const char character : parameters) {
+    if (character == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (character == ' ' && !quoted) {
+      if (any) arguments.push_back(std::move(current));
+      current.clear();
+      any = false;
+    } else {
+      current += character;
+      any = true;
+    }
+  }
+  if (any) arguments.push_back(std::move(current));
+  return arguments;
+}
+
+RunnningPlugin::RunnningPlugin(std::string command, std::string parameters, std::string work_folder,
+                               std::vector<std::string> arguments)
+    : command_(std::move(command)),
+      parameters_(std::move(parameters)),
+      work_folder_(std::move(work_folder)),
+      arguments_(std::move(arguments)) {}
+
+RunnningPlugin::~RunnningPlugin() {
+  if (output_fd_ >= 0) close(output_fd_);
+  if (!output_path_.empty()) std::filesystem::remove(output_path_);
+}
+
+void DeleteRunningPlugin(RunnningPlugin* plugin) { delete plugin; }
+
+int RunnningPlugin::Start() {
+  finished_ = true;
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::absolute(LocalPath(work_folder_), error);
+  const std::string program = (folder / LocalPath(command_)).string();
+  std::string temporary = (std::filesystem::temp_directory_path(error) / "gstXXXXXX").string();
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) {
+    LogMessage(LogClass::kDebug, 3, "plugin: CreateFile returned an invalid handle");
+    return -1;
+  }
+  output_fd_ = fd;
+  output_path_ = temporary;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fd, STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (std::string& argument : arguments_) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) {
+    LogMessage(LogClass::kDebug, 3, "plugin: CreateProcess failed");
+    return -1;
+  }
+  pid_ = pid;
+  finished_ = false;
+  return 0;
+}
+
+bool RunnningPlugin::HasExited() {
+  if (finished_) return true;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+  finished_ = true;
+  std::array<char, kMaxOutput> buffer{};
+  const ssize_t count = pread(output_fd_, buffer.data(), buffer.size(), 0);
+  if (count > 0) output_.append(buffer.data(), static_cast<std::size_t>(count));
+  close(output_fd_);
+  output_fd_ = -1;
+  std::filesystem::remove(output_path_);
+  output_path_.clear();
+  LogMessage(LogClass::kDebug, 4, "plugin exited. output: \"%s\"", output_);
+  return true;
+}
+
+bool IsPluginDefinitionAllowed(const SMLnode& definition, bool popup) {
+  const bool has_properties = definition.Find("properties") != nullptr;
+  const int offered_popup = definition.GetInt("properties.popup", 0);
+  const int offered_toolbar = definition.GetInt("properties.toolbar", has_properties ? 0 : 1);
+  if (popup ? offered_popup == 0 : offered_toolbar == 0) return false;
+  const SMLnode* execute = definition.FindChild("execute");
+  if (!execute || !execute->FindChild("windows")) return false;
+  if (!IsServerTerminal() && execute->GetInt("server", 0) != 0) return false;
+  const SMLnode* access = definition.FindChild("access");
+  if (!access) return false;
+  const bool maintenance = StartupDefaults.maintenance_open;
+  if (access->GetInt(maintenance ? "maintenance" : "normal", 0) == 0) return false;
+  const int employee = CurrentEmployee();
+  if (employee <= 0) return true;
+  const auto row = gtrlmemp.FindByKey(employee);
+  if (!row) {
+    ShowErrorDialog(ErrorType{kUnknownEmployeeError}, TranslateText("Unknown employee"));
+    return false;
+  }
+  return access->GetInt(Format("exclude.n%d", row->category), 0) == 0;
+}
+
+std::string GetPluginDisplayName(const SMLnode& definition) {
+  std::string name;
+  const SMLnode* names = definition.FindChild("name");
+  if (const SMLnode* own = names ? names->FindChild(TranslateText("en")) : nullptr) {
+    name = own->Text();
+  } else if (const SMLnode* english = names ? names->FindChild("en") : nullptr) {
+    name = english->Text();
+  } else if (const SMLnode* first = names ? names->Child(0) : nullptr) {
+    name = first->Text();
+  } else {
+    const std::string path = definition.GetText("execute.path");
+    name = path.substr(path.find_last_of("\\/") + 1);
+  }
+  // Definition files are written in ISO 8859-15.
+  return Latin9TextToOwn(name.substr(0, 127));
+}
+
+bool RunInternalPlugin(std::string_view command) {
+  const std::string name = LowerCase(command);
+  struct Terminal {
+    std::string_view name;
+    std::uint32_t type;
+  };
+  static constexpr std::array<Terminal, 6> kTerminals = {{{"internal(netpay)", 0x0b010000},
+                                                          {"internal(ingenico)", 0x0b030000},
+                                                          {"internal(ingelink)", 0x0b080000},
+                                                          {"internal(ingenico_hsbc)", 0x0b070000},
+                                                          {"internal(unicre)", 0x0b090000},
+                                                          {"internal(petrotec)", 0x0b100000}}};
+  if (name == "internal(primavera)") {
+    ShowErpExport();
+  } else if (name == "internal(kitchenminder)") {
+    if (ProgramSettings.GetInt("KitchenMinder") != 0) ShowKitchenMinderExport();
+  } else if (name == "internal(ticket)") {
+    TicketCampaignsScreen();
+  } else if (name == "internal(saft)") {
+    RunSaftExport();
+  } else if (name.starts_with("internal(sensor")) {
+    ShowAreasMonitoring();
+  } else if (const auto terminal = std::ranges::find(kTerminals, name, &Terminal::name);
+             terminal != kTerminals.end()) {
+    ShowPaymentTerminalMenu(terminal->type);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string RunPluginFolder(std::string_view folder, bool popup, bool wait,
+                            std::string_view argument, std::unique_ptr<RunnningPlugin>* started,
+                            bool argument_only, PluginCallback callback) {
+  if (run_in_progress) return {};
+  run_in_progress = true;
+  std::vector<SMLnode> candidates;
+  for (const std::string& path :
+       NetListDirectory(folder, Flags<EntryKind>{EntryKind::kFiles, EntryKind::kFolders})) {
+    SMLnode definitions;
+    if (!definitions.LoadFile(Format("%s\\config", path), SmlErrors::kReport)) continue;
+    for (const SMLnode& definition : definitions) {
+      if (!definition.is_element() || !IsPluginDefinitionAllowed(definition, popup)) continue;
+      SMLnode& copy = candidates.emplace_back(definition);
+      copy.FindChild("execute")->AddText("path", path);
+      if (popup) break;
+    }
+  }
+  std::string result;
+  if (candidates.size() == 1) {
+    result = RunPluginDefinition(*candidates.front().FindChild("execute"), wait, argument, started,
+                                 argument_only, callback);
+  } else if (candidates.size() > 1) {
+    result = ChoosePluginDefinition(candidates, wait, argument, started, argument_only, callback);
+  }
+  run_in_progress = false;
+  return result;
+}
+
+void ListPluginMenuEntries(std::vector<PluginMenuEntry>& entries) {
+  for (const std::string& path :
+       NetListDirectory("plugins\\*", Flags<EntryKind>{EntryKind::kFiles, EntryKind::kFolders})) {
+    SMLnode definitions;
+    if (!definitions.LoadFile(Format("%s\\config", path), SmlErrors::kReport)) continue;
+    for (SMLnode& definition : definitions) {
+      if (!definition.is_element() || !IsPluginDefinitionAllowed(definition, true)) continue;
+      definition.FindChild("execute")->AddText("path", path);
+      entries.push_back({.name = GetPluginDisplayName(definition).substr(0, 63),
+                         .glyph = definition.GetInt("properties.glyph", 0),
+                         .folder = path.substr(0, 127)});
+      break;
+    }
+  }
+}

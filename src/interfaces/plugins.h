@@ -1,0 +1,75 @@
+#pragma once
+
+// Outside programs that a site installs under "plugins", each folder with a definition file
+// "config" that names it, says how to start it, where it is offered and who may use it. A
+// definition may instead name one of the program's own windows, as internal(Name).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SMLnode;
+
+struct PluginCallback {
+  std::function<void(const std::string& output, void* user_data)> function;
+  void* user_data = nullptr;
+};
+
+// One started process, its standard output going to a private temporary file.
+class RunnningPlugin {
+ public:
+  RunnningPlugin(std::string command, std::string parameters, std::string work_folder,
+                 std::vector<std::string> arguments);
+  RunnningPlugin(const RunnningPlugin&) = delete;
+  ~RunnningPlugin();
+
+  // 0 when started, -1 when not (logged); the plug-in then counts as finished.
+  int Start();
+  // True once the process has ended and its output is collected; never waits.
+  bool HasExited();
+  // Empty until the end is detected; at most 8192 bytes.
+  const std::string& GetOutput() const { return output_; }
+
+  PluginCallback callback;
+
+ private:
+  std::string command_;
+  std::string parameters_;
+  std::string work_folder_;
+  std::vector<std::string> arguments_;
+  std::string output_;
+  std::string output_path_;
+  int pid_ = -1;
+  int output_fd_ = -1;
+  bool finished_ = true;
+};
+
+void DeleteRunningPlugin(RunnningPlugin* plugin);
+
+struct PluginMenuEntry {
+  std::string name;  // At most 63 characters.
+  int glyph = 0;
+  std::string folder;  // At most 127 characters.
+};
+
+// Finds the allowed definitions of the matching folders ("plugins\*" for all, or one folder) and
+// runs the one, or lets the employee choose among several. The output when it waited, else empty.
+// With `started` (and no wait), the started plug-in is handed over for the caller to poll. The
+// argument is passed as one whole argument, never split or read by a shell: with
+// `argument_only` it stands alone, else after the definition's parameters.
+std::string RunPluginFolder(std::string_view folder, bool popup, bool wait,
+                            std::string_view argument,
+                            std::unique_ptr<RunnningPlugin>* started = nullptr,
+                            bool argument_only = false, PluginCallback callback = {});
+
+// One entry for each folder with a definition allowed in the pop-up list (its first one).
+void ListPluginMenuEntries(std::vector<PluginMenuEntry>& entries);
+
+bool IsPluginDefinitionAllowed(const SMLnode& definition, bool popup);
+std::string GetPluginDisplayName(const SMLnode& definition);
+// True when the command names one of the program's own windows, which has then run.
+bool RunInternalPlugin(std::string_view command);
+// The definition's parameters split at blanks, quotes keeping blanks together.
+std::vector<std::string> SplitPluginParameters(std::string_view parameters);
