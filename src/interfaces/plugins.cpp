@@ -52,6 +52,10 @@ std::string LowerCase(std::string_view text) {
   return lower;
 }
 
+bool IsNamed(std::string_view command, std::string_view name) {
+  return LowerCase(command) == LowerCase(name);
+}
+
 // A definition's path, backslashes and all, as this system's path.
 std::string LocalPath(std::string_view path) {
   std::string local(path);
@@ -276,28 +280,28 @@ std::string GetPluginDisplayName(const SMLnode& definition) {
 }
 
 bool RunInternalPlugin(std::string_view command) {
-  const std::string name = LowerCase(command);
   struct Terminal {
     std::string_view name;
     std::uint32_t type;
   };
-  static constexpr std::array<Terminal, 6> kTerminals = {{{"internal(netpay)", 0x0b010000},
-                                                          {"internal(ingenico)", 0x0b030000},
-                                                          {"internal(ingelink)", 0x0b080000},
-                                                          {"internal(ingenico_hsbc)", 0x0b070000},
-                                                          {"internal(unicre)", 0x0b090000},
-                                                          {"internal(petrotec)", 0x0b100000}}};
-  if (name == "internal(primavera)") {
+  static constexpr std::array<Terminal, 6> kTerminals = {{{"internal(Netpay)", 0x0b010000},
+                                                          {"internal(Ingenico)", 0x0b030000},
+                                                          {"internal(IngeLink)", 0x0b080000},
+                                                          {"internal(Ingenico_HSBC)", 0x0b070000},
+                                                          {"internal(Unicre)", 0x0b090000},
+                                                          {"internal(Petrotec)", 0x0b100000}}};
+  if (IsNamed(command, "internal(Primavera)")) {
     ShowErpExport();
-  } else if (name == "internal(kitchenminder)") {
+  } else if (IsNamed(command, "internal(KitchenMinder)")) {
     if (ProgramSettings.GetInt("KitchenMinder") != 0) ShowKitchenMinderExport();
-  } else if (name == "internal(ticket)") {
+  } else if (IsNamed(command, "internal(Ticket)")) {
     TicketCampaignsScreen();
-  } else if (name == "internal(saft)") {
+  } else if (IsNamed(command, "internal(Saft)")) {
     RunSaftExport();
-  } else if (name.starts_with("internal(sensor")) {
+  } else if (IsNamed(command.substr(0, 15), "internal(Sensor")) {
     ShowAreasMonitoring();
-  } else if (const auto terminal = std::ranges::find(kTerminals, name, &Terminal::name);
+  } else if (const auto terminal = std::ranges::find_if(
+                 kTerminals, [&](const Terminal& known) { return IsNamed(command, known.name); });
              terminal != kTerminals.end()) {
     ShowPaymentTerminalMenu(terminal->type);
   } else {

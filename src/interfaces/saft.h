@@ -127,7 +127,9 @@ class TSaft {
   std::string region_ = "PT";
   std::array<int, kSaftTaxMapCells> tax_map_{};
   std::set<double> tax_rates_;
-  std::map<CustomerKey, std::string> customers_of_documents_;  // DocumentCustomerMap
+  // The tax number of each document paid by a movement that names one, rebuilt for every day.
+  using DocumentCustomerMap = std::map<CustomerKey, std::string>;
+  DocumentCustomerMap customers_of_documents_;
   std::set<std::string> written_customers_;
   std::map<std::string, FiscalDataRow> fiscal_entities_;
   int invoice_count_ = 0;

@@ -33,6 +33,11 @@ bool IsExcludedType(int doc_type) {
 
 bool IsCreditType(int doc_type) { return doc_type == 9 || doc_type == 17 || doc_type == 18; }
 
+// The amount as the document counts it: negated on the credit documents.
+double SaftDocumentSign(int doc_type, double amount) {
+  return FiscalDocumentSign(doc_type) * amount;
+}
+
 int OperationKind(int operation_type) { return operation_type & 0x0F; }
 
 template <typename Row>
@@ -194,7 +199,7 @@ void TSaft::ScanDay(DayNumber day) {
     if (line.process != previous) {
       ++invoice_count_;
       previous = line.process;
-      sign = FiscalDocumentSign(selected.headers.at(line.process).doc_type);
+      sign = static_cast<int>(SaftDocumentSign(selected.headers.at(line.process).doc_type, 1));
     }
     if (OperationKind(line.operation_type) != kSaleOperation) continue;
     if (IsWithholding(gtrlmart.FindByKey(line.product_code))) continue;
