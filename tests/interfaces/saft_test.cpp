@@ -7,6 +7,7 @@
 
 #include "backoffice/documents/document_series.h"
 #include "cash/business_day.h"
+#include "cash/cashier_movements.h"
 #include "core/code_page.h"
 #include "core/company.h"
 #include "core/country.h"
@@ -14,6 +15,7 @@
 #include "core/sml.h"
 #include "support/paths.h"
 #include "support/temporary_site.h"
+#include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/params.h"
@@ -37,7 +39,7 @@ class AuditFile : public testing::Test {
     gtrlmart.InsertOrUpdate({.code = 2, .name = "Água"_own, .short_name = "Agua"});
     gtrltprm.InsertOrUpdate({.param_type = "TIVA", .code = "4", .param_value = 0});
     gtrltprm.InsertOrUpdate(
-        {.param_type = "MIVA", .code = "4", .description = "Isento artigo 9.º"});
+        {.param_type = "MIVA", .code = "4", .description = "Isento artigo 9.º"_own});
     EXPECT_EQ(SetLogicDate(DateToDayNumber({2024, 1, 15})), SetLogicDateResult::kSet);
     day = GetLogicDate();
   }
@@ -141,6 +143,36 @@ TEST_F(AuditFile, TheSchemaAcceptsTheFile) {
   AddRecord(40, "FT", 5);
   AddDocument(41, 17, 1, {{.product_code = 1, .qnt = -1, .base_price = 12.30, .tax = 23}});
   AddDocument(42, 1, 8, {{.product_code = 2, .qnt = 1, .base_price = 1.0, .tax = 0}}, true);
+  // A simplified invoice with a discount, an exempt product and a customer's tax number.
+  gtrlmart.InsertOrUpdate({.code = 3, .name = "Pão de ló"_own, .table_tax = 4});
+  AddDocument(43, 12, 9,
+              {{.product_code = 1, .qnt = 1, .base_price = 8.0, .discount = 1.0, .tax = 13},
+               {.product_code = 3, .qnt = 2, .base_price = 1.5, .tax = 0}});
+  ASSERT_TRUE(cashier.Insert(
+      {.doc_type = DocTypeToCashierOperation(12), .doc_number = 9, .nif = "123456789"}));
+  // A manual invoice copied from its paper series.
+  AddDocument(44, 10, 3, {{.product_code = 2, .qnt = 3, .base_price = 0.8, .tax = 6}});
+  FiscalDocRef manual = fdochash.RowOrEmpty(FiscalDocKind::kInvoice, 40);
+  manual.number = 44;
+  manual.invoice_series = "M002";
+  manual.invoice_number = "3";
+  manual.gross_total = "2.40";
+  manual.manual_series = "A";
+  manual.manual_number = 17;
+  ASSERT_TRUE(fdochash.Insert(manual));
+  // A consultation, the working document.
+  FiscalDocRef consultation = manual;
+  consultation.doc_type = FiscalDocKind::kWorkingDocument;
+  consultation.number = 1;
+  consultation.invoice_type = "DC";
+  consultation.invoice_series = "002";
+  consultation.invoice_number = "1";
+  consultation.gross_total = "12.30";
+  consultation.manual_series.clear();
+  consultation.manual_number = 0;
+  ASSERT_TRUE(fdochash.Insert(consultation));
+  ASSERT_TRUE(
+      subdetail.Insert({.number = 1, .line = 1, .quantity = 2, .product = 1, .total = 12.3}));
   ProgramSettings.SetString("SAFTProductCompanyTaxID", "999999990");
   ProgramSettings.SetString("SAFTProductID", "Gastrel/Exemplo");
   ProgramSettings.SetString("SAFTCertificateNumber", "0");
@@ -151,6 +183,12 @@ TEST_F(AuditFile, TheSchemaAcceptsTheFile) {
         "xmllint --noout --schema '" + (schemas / schema).string() + "' saft.xml 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
   }
+  const std::string file = site.Read("saft.xml");
+  EXPECT_THAT(file, HasSubstr("<CustomerID>ETI#123456789</CustomerID>"));
+  EXPECT_THAT(file, HasSubstr("<InvoiceNo>FT M002/3</InvoiceNo>"));
+  EXPECT_THAT(file, HasSubstr("<HashControl>1-FTM A/17</HashControl>"));
+  EXPECT_THAT(file, HasSubstr("<DocumentNumber>DC 002/1</DocumentNumber>"));
+  EXPECT_THAT(file, HasSubstr("<TaxExemptionReason>Isento artigo 9.\xBA</TaxExemptionReason>"));
 }
 
 TEST(AuditFileRules, TaxNumbersPostalCodesAndCountries) {
