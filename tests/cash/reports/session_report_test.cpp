@@ -96,9 +96,17 @@ TEST_F(SessionReport, TitlesARunningAndAFinishedSession) {
 
 TEST_F(SessionReport, ListsCancellationsWithTheTimeFromRequestToCancellation) {
   Document(kRoom, kAna,
-           {{.product = kTea, .qnt = 1, .price = 1.50, .operation = 2, .time = "00:10",
+           {{.product = kTea,
+             .qnt = 1,
+             .price = 1.50,
+             .operation = 2,
+             .time = "00:10",
              .relation_time = "23:55"},
-            {.product = 99, .qnt = 2, .price = 1.00, .operation = 3, .time = "12:40",
+            {.product = 99,
+             .qnt = 2,
+             .price = 1.00,
+             .operation = 3,
+             .time = "12:40",
              .relation_time = "12:00"}},
            {});
   const PrintedJob detailed = ReportFromDialog(kAna, {.cancellations = true});
