@@ -44,9 +44,11 @@ TEST_F(DailyTotals, RoundsTheTaxPerLineOrOncePerRate) {
   EXPECT_EQ(per_line.at(1), "Tax          Base        VAT       Total");
   EXPECT_EQ(per_line.at(3), "23.0         0.80       0.20        1.00");
   // A single rate is its own total.
-  EXPECT_EQ(std::ranges::count_if(per_line, [](const std::string& line) {
-              return line.starts_with("Total") && !line.starts_with("Total without");
-            }),
+  EXPECT_EQ(std::ranges::count_if(per_line,
+                                  [](const std::string& line) {
+                                    return line.starts_with("Total") &&
+                                           !line.starts_with("Total without");
+                                  }),
             0);
   EXPECT_EQ(AmountAfter(per_line, "Grand Total"), "1.00");
 
@@ -119,9 +121,9 @@ TEST_F(DailyTotals, PrintsTheNumberRangeOfEachGroupOfDocuments) {
   Document(kRoom, kAna, {{.product = kTea, .qnt = 1, .price = 1.50}}, {{1, 1.50}}, 1, 17);
   Document(kRoom, kAna, {{.product = kTea, .qnt = -1, .price = 1.50}}, {{1, -1.50}}, 1, 18);
   Document(kRoom, kAna, {{.product = kTea, .qnt = 1, .price = 1.50}}, {{1, 1.50}}, 1, 7);
-  EXPECT_THAT(Ranges(), ElementsAre("Receipt                    1 to        2",
-                                    "Credit note                3 to        4",
-                                    std::string(40, '-')));
+  EXPECT_THAT(Ranges(),
+              ElementsAre("Receipt                    1 to        2",
+                          "Credit note                3 to        4", std::string(40, '-')));
 }
 
 }  // namespace
