@@ -66,25 +66,21 @@ ReportSite::ReportSite() {
 
 ReportSite::~ReportSite() { ReplaceCashCounterSource(nullptr); }
 
-void ReportSite::OpenCashier(int code, int employee) {
-  CashierDefinition definition = *gtrlcaix.FindByKey(code);
-  definition.aberta = 1;
-  definition.turno = GetCashierShift(code);
-  ASSERT_TRUE(gtrlcaix.Update(definition));
-  ASSERT_TRUE(RegisterSessionOperation({.cashier_code = code,
-                                        .shift_number = definition.turno,
-                                        .operation_type = SessionOperationType::kCashierOpened,
-                                        .employee_code = employee}));
-}
+void ReportSite::OpenCashier(int code, int employee) { SetCashierOpen(code, employee, true); }
 
-void ReportSite::CloseCashier(int code, int employee) {
+void ReportSite::CloseCashier(int code, int employee) { SetCashierOpen(code, employee, false); }
+
+void ReportSite::SetCashierOpen(int code, int employee, bool open) {
   CashierDefinition definition = *gtrlcaix.FindByKey(code);
-  definition.aberta = 0;
+  definition.aberta = open ? 1 : 0;
+  if (open) definition.turno = GetCashierShift(code);
   ASSERT_TRUE(gtrlcaix.Update(definition));
-  ASSERT_TRUE(RegisterSessionOperation({.cashier_code = code,
-                                        .shift_number = definition.turno,
-                                        .operation_type = SessionOperationType::kCashierClosed,
-                                        .employee_code = employee}));
+  ASSERT_TRUE(
+      RegisterSessionOperation({.cashier_code = code,
+                                .shift_number = definition.turno,
+                                .operation_type = open ? SessionOperationType::kCashierOpened
+                                                       : SessionOperationType::kCashierClosed,
+                                .employee_code = employee}));
 }
 
 void ReportSite::ClockIn(int employee, int cashier_code) {

@@ -68,6 +68,8 @@ class ReportSite : public testing::Test {
   // The day's movements of that operation.
   std::vector<CashierMovement> Movements(int doc_type) const;
 
+  void SetCashierOpen(int cashier, int employee, bool open);
+
   TemporarySite site;
   TestClock clock;
   std::map<int, std::int64_t> counters;
