@@ -204,17 +204,19 @@ void RunCashierCloseReports(const CashierDefinition& definition) {
                                    IsConfigOn("GAP14")};
   if (IsConfigOn("GAPUR2")) {
     PrintCashierReport(day, shift, cashier_code, IsConfigOn("GAP21"), IsConfigOn("GAP22"),
-                       IsConfigOn("GAP24"));
+                       IsConfigOn("GAP24"), true, -1);
   }
-  if (IsConfigOn("GAP2S")) PrintAllSessionsReport(day, cashier_code, blocks, IsConfigOn("GAP2T"));
+  if (IsConfigOn("GAP2S")) {
+    PrintAllSessionsReport(day, blocks, -1, 0, IsConfigOn("GAP2T"), cashier_code);
+  }
   RunEventReports(ReportEvent::kCashierClose, shift, cashier_code, 0);
   for (const CashierDefinition& other : gtrlcaix) {
     if (other.aberta == 1 && other.turno == shift && other.codigo != cashier_code) return;
   }
   ExternalModulesOnSessionText(std::to_string(shift));
   if (IsConfigOn("GAPUR3")) {
-    PrintShiftReport(day, shift, IsConfigOn("GAP31"), IsConfigOn("GAP32"));
+    PrintShiftReport(day, shift, IsConfigOn("GAP31"), IsConfigOn("GAP32"), true, -1);
   }
-  if (IsConfigOn("GAP3S")) PrintAllSessionsReport(day, 0, blocks, true);
+  if (IsConfigOn("GAP3S")) PrintAllSessionsReport(day, blocks, -1, 0, true, 0);
   RunEventReports(ReportEvent::kShiftClose, shift, 0, 0);
 }

@@ -142,8 +142,8 @@ ClockOutResult CloseEmployeeSession(int employee, bool remote, int commission_gr
   if (!report_printed && !IsConfigOn("PRTSES")) PrintClockOutSlip(employee);
   const double balance = PrintEmployeeSessionReport(
       GetLogicDate(), employee, clock_in->numero, report_printed,
-      {IsConfigOn("GAP11"), IsConfigOn("GAP12"), IsConfigOn("GAP13"), IsConfigOn("GAP14")}, remote,
-      commission_group);
+      {IsConfigOn("GAP11"), IsConfigOn("GAP12"), IsConfigOn("GAP13"), IsConfigOn("GAP14")}, nullptr,
+      remote, true, -1, commission_group);
   RunEventReports(ReportEvent::kSessionClose, clock_in->numero, 0, employee);
   ClockInRow closed = *clock_in;
   closed.numero = 0;

@@ -9,6 +9,7 @@
 #include "cash/cashier_opening_dialog.h"
 #include "cash/clock_in_dialog.h"
 #include "cash/day_serials.h"
+#include "cash/reports/daily_report.h"
 #include "core/clock.h"
 #include "core/country.h"
 #include "core/log.h"
@@ -159,13 +160,17 @@ void PrintDayCloseReports(DayNumber day) {
   const std::optional<int> level = FindConfigInt("GAP41");
   if (IsConfigOn("GAPUR4") && level && *level != -1 &&
       !HasCountryFeature(CountryFeature::kNoAutomaticDailyReport)) {
-    PrintDayCloseDailyReport(day, *level, GetConfigInt("GAP43"), IsConfigOn("GAP45"),
-                             IsConfigOn("PRTHOR"));
+    PrintDailyReport(day,
+                     {.levels = *level,
+                      .area_levels = GetConfigInt("GAP43"),
+                      .discounts_detailed = IsConfigOn("GAP45"),
+                      .sales_per_hour = IsConfigOn("PRTHOR")},
+                     true, -1);
   }
   if (IsConfigOn("GAP23")) {
     const SessionReportBlocks blocks{IsConfigOn("GAP11"), IsConfigOn("GAP12"), IsConfigOn("GAP13"),
                                      IsConfigOn("GAP14")};
-    PrintAllSessionsReport(day, 0, blocks, true);
+    PrintAllSessionsReport(day, blocks, -1, 0, true, 0);
   }
 }
 

@@ -41,6 +41,7 @@ class ReportWindow {
   Window& window() { return window_; }
   bool has_days() const { return !days_.empty(); }
   DayNumber day() const { return static_cast<DayNumber>(days_.SelectedCode()); }
+  int printer() const { return static_cast<int>(printers_.SelectedCode()); }
 
   // Runs until the window is left; gives each Print. A time-out closes this window only.
   template <typename Print>
@@ -99,7 +100,7 @@ void CashierReportDialog() {
 
   report.Run(kCashierReportHelp, [&] {
     PrintCashierReport(report.day(), SelectedInt(shifts), SelectedInt(cashiers), totals.checked(),
-                       documents.checked(), factor.checked());
+                       documents.checked(), factor.checked(), false, report.printer());
   });
   SetSharedInt(kOptions, totals.checked() | documents.checked() << 1 | factor.checked() << 2,
                Broadcast::kYes);
@@ -119,7 +120,8 @@ void ShiftReportDialog() {
   factor.SetChecked(Bit(options, 1));
 
   report.Run(kShiftReportHelp, [&] {
-    PrintShiftReport(report.day(), SelectedInt(shifts), movements.checked(), factor.checked());
+    PrintShiftReport(report.day(), SelectedInt(shifts), movements.checked(), factor.checked(),
+                     false, report.printer());
   });
   SetSharedInt(kOptions, movements.checked() | factor.checked() << 1, Broadcast::kYes);
 }

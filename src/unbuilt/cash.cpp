@@ -1,5 +1,5 @@
-// A site without the cash reports and the report engine: nothing is printed or run, and their
-// windows are not available.
+// A site without the report engine: nothing is printed or run, and its windows are not
+// available.
 
 #include "backoffice/site/cash_options_screens.h"
 #include "cash/cash_reports.h"
@@ -14,15 +14,6 @@ void NotAvailable() { ShowWarningDialog("Not available"); }
 
 void ShowQuickActionsPanel() { NotAvailable(); }
 
-// Without session reports a session has no balance to book.
-double PrintEmployeeSessionReport(DayNumber, int, int, bool, const SessionReportBlocks&, bool,
-                                  int) {
-  return 0;
-}
-void PrintCashierReport(DayNumber, int, int, bool, bool, bool) {}
-void PrintActualValues(int, bool, int) {}
-void PrintShiftReport(DayNumber, int, bool, bool) {}
-void PrintAllSessionsReport(DayNumber, int, const SessionReportBlocks&, bool) {}
 void RunEventReports(ReportEvent, int, int, int) {}
 void SessionReportDialog() { NotAvailable(); }
 void DailyReportDialog() { NotAvailable(); }
@@ -31,9 +22,6 @@ void StatisticsCharts() { NotAvailable(); }
 void ConsultRegistersScreen() { NotAvailable(); }
 std::vector<std::string> CollectDirectReportButtons() { return {}; }
 void RunDirectReport(int) { NotAvailable(); }
-
-// Without the daily report none is printed at the day close.
-void PrintDayCloseDailyReport(DayNumber, int, int, bool, bool) {}
 
 // No beverage dispensers, so no negative credits.
 bool PrintBeverageCredits() { return false; }

@@ -42,9 +42,9 @@ std::string MovementName(const EmployeeRow& employee) {
 void Book(const SessionContext& session, SessionBooking booking, int pay_method, double value) {
   const int employee = session.employee.code;
   static_cast<void>(RegisterCashierMovement(
-      EmployeeAccountMovement(CashierEntity::kOther, static_cast<int>(OtherEntity::kSales),
-                              CashierEntity::kEmployeeAccount, employee, pay_method, value,
-                              MovementName(session.employee)),
+      MakeMovement(kTransfer, CashierEntity::kOther, static_cast<int>(OtherEntity::kSales),
+                   CashierEntity::kEmployeeAccount, employee, pay_method, value,
+                   MovementName(session.employee)),
       booking.remote, nullptr, 0, false));
 }
 

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kMinutesOfADay = 1440;
-constexpr std::size_t kMovementDescription = 18;
 constexpr int kLastOfferPriceLevel = 5;
 
 const SessionOperation* FindSessionRow(const DayTables& day, int session, int employee,
@@ -78,26 +77,13 @@ void BookCharge(const SessionContext& session, SessionBooking booking, double to
   if (!booking.registering) return;
   const int employee = session.employee.code;
   static_cast<void>(RegisterCashierMovement(
-      EmployeeAccountMovement(CashierEntity::kEmployeeAccount, employee, CashierEntity::kOther,
-                              static_cast<int>(OtherEntity::kSales), kCashPayMethod, total,
-                              TranslateText(description, session.employee.internal_name)),
+      MakeMovement(kTransfer, CashierEntity::kEmployeeAccount, employee, CashierEntity::kOther,
+                   static_cast<int>(OtherEntity::kSales), kCashPayMethod, total,
+                   TranslateText(description, session.employee.internal_name)),
       booking.remote, nullptr, 0, false));
 }
 
 }  // namespace
-
-CashierMovement EmployeeAccountMovement(CashierEntity debt_type, int debt_number,
-                                        CashierEntity credit_type, int credit_number,
-                                        int pay_method, double value, std::string description) {
-  return {.doc_type = kTransfer,
-          .debt_entity_type = debt_type,
-          .debt_entity_number = debt_number,
-          .credit_entity_type = credit_type,
-          .credit_entity_number = credit_number,
-          .pay_method = pay_method,
-          .cashier_value = value,
-          .description = Cut(std::move(description), kMovementDescription)};
-}
 
 double PrintEmployeeSessionReport(DayNumber day, int employee, int session, bool print,
                                   const SessionReportBlocks& blocks, PrintJob* job, bool remote,

@@ -63,8 +63,3 @@ void PrintSessionCancellations(const SessionContext& session, bool detailed);
 double PrintSessionOffers(const SessionContext& session, bool detailed, SessionBooking booking);
 double PrintSessionConsumption(const SessionContext& session, bool detailed,
                                SessionBooking booking);
-
-// The movement that charges or pays the employee's account at the clock-out.
-CashierMovement EmployeeAccountMovement(CashierEntity debt_type, int debt_number,
-                                        CashierEntity credit_type, int credit_number,
-                                        int pay_method, double value, std::string description);

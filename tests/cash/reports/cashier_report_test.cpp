@@ -17,7 +17,7 @@ class CashierReport : public ReportSite {
  protected:
   // Cashier 1 opened with 50.00 brought over, 30.00 of cash sales and a 10.00 purchase.
   CashierReport() {
-    OpenCashier(1, kAna);
+    Open(1, kAna);
     Movement(kTillReceipt, CashierEntity::kCashier, 1, CashierEntity::kOther, 2, 50.00,
              "Bal. transported");
     Document(kRoom, kAna, {{.product = kSoup, .qnt = 5, .price = 4.00}}, {{1, 20.00}});
@@ -28,8 +28,7 @@ class CashierReport : public ReportSite {
   PrintedJob Report(int cashier_code, bool totals, bool documents, bool factor = false,
                     bool closing = false, int shift = 1) {
     PrintCashierReport(Today(), shift, cashier_code, totals, documents, factor, closing, -1);
-    const std::vector<PrintedJob> jobs = Printed(kCounterPrinter);
-    return jobs.empty() ? PrintedJob{} : jobs.back();
+    return LastPrinted(kCounterPrinter);
   }
 
   static DayNumber Today() { return DateToDayNumber({2026, 3, 14}); }
@@ -79,7 +78,7 @@ TEST_F(CashierReport, ListsTheMovementsOfEachPayMethodButCash) {
 }
 
 TEST_F(CashierReport, CountsTransfersOnBothSidesAndRefundsAsCancellations) {
-  OpenCashier(2, kRui);
+  Open(2, kRui);
   Movement(kTransfer, CashierEntity::kCashier, 2, CashierEntity::kCashier, 1, 15.00, "To bar");
   Movement(kTillOutgoing, CashierEntity::kOther, 0, CashierEntity::kCashier, 1, 4.00, "Refund");
   const PrintedJob main = Report(1, true, false);
@@ -119,7 +118,7 @@ TEST_F(CashierReport, TitlesAClosedCashierAndItsClose) {
 }
 
 TEST_F(CashierReport, AddsTheWholeDaysSalesWhenAsked) {
-  OpenCashier(2, kRui);
+  Open(2, kRui);
   Document(kRoom, kRui, {{.product = kTea, .qnt = 1, .price = 1.50}}, {{1, 1.50}}, 2);
   ASSERT_TRUE(SetConfigInt("GAP25", 1));
   // Cashier 2's sale counts too.
@@ -145,8 +144,7 @@ class ActualValues : public CashierReport {
 
   PrintedJob Print(bool theoretical, int employee) {
     PrintActualValues(1, theoretical, employee);
-    const std::vector<PrintedJob> jobs = Printed(kCounterPrinter);
-    return jobs.empty() ? PrintedJob{} : jobs.back();
+    return LastPrinted(kCounterPrinter);
   }
 };
 

@@ -18,8 +18,7 @@ class DailyReport : public ReportSite {
 
   PrintedJob Report(bool final = false) {
     PrintDailyReport(Today(), {.levels = 1}, final, -1);
-    const std::vector<PrintedJob> jobs = Printed(kOfficePrinter);
-    return jobs.empty() ? PrintedJob{} : jobs.back();
+    return LastPrinted(kOfficePrinter);
   }
 };
 
@@ -65,13 +64,12 @@ class AllSessionsReport : public ReportSite {
   PrintedJob Report(int requesting, bool all_cashiers = true, int cashier_code = 0) {
     PrintAllSessionsReport(DateToDayNumber({2026, 3, 14}), {}, -1, requesting, all_cashiers,
                            cashier_code);
-    const std::vector<PrintedJob> jobs = Printed(kOfficePrinter);
-    return jobs.empty() ? PrintedJob{} : jobs.back();
+    return LastPrinted(kOfficePrinter);
   }
 };
 
 TEST_F(AllSessionsReport, PrintsEverySessionMarkingTheRunningOnes) {
-  OpenCashier(1, kAna);
+  Open(1, kAna);
   ClockIn(kAna, 1);
   ClockIn(kRui, 1);
   Document(kRoom, kAna, {{.product = kTea, .qnt = 2, .price = 1.50}}, {{1, 3.00}});
@@ -90,11 +88,11 @@ TEST_F(AllSessionsReport, PrintsEverySessionMarkingTheRunningOnes) {
 }
 
 TEST_F(AllSessionsReport, ShowsOneCashierSinceItsLatestOpening) {
-  OpenCashier(1, kAna);
+  Open(1, kAna);
   ClockIn(kAna, 1);
   ClockOut(kAna);
   CloseCashier(1, kAna);
-  OpenCashier(1, kAna);
+  Open(1, kAna);
   ClockIn(kRui, 1);
   const PrintedJob report = Report(0, false, 1);
   EXPECT_FALSE(Has(report, DoubleSize("Ana")));
@@ -104,7 +102,7 @@ TEST_F(AllSessionsReport, ShowsOneCashierSinceItsLatestOpening) {
 
 TEST_F(AllSessionsReport, HidesTheAskersOwnSessionWithoutTheRightToSeeIt) {
   gtrlaccs.Insert({.group_code = 1, .access_id = 521, .allow = 0});
-  OpenCashier(1, kAna);
+  Open(1, kAna);
   ClockIn(kAna, 1);
   ClockIn(kRui, 1);
   const PrintedJob report = Report(kAna);

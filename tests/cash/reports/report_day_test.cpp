@@ -19,7 +19,7 @@ class ReportDay : public ReportSite {
   // card; the till buys bread for 10.00; Ana clocks out and the cashier closes. Shift 2: Rui
   // sells a tea for 1.50 in cash, clocks out, and the cashier closes.
   ReportDay() {
-    OpenCashier(1, kAna);
+    Open(1, kAna);
     Movement(kTillReceipt, CashierEntity::kCashier, 1, CashierEntity::kOther, 2, 50.00,
              "Bal. transported");
     ClockIn(kAna, 1);
@@ -42,7 +42,7 @@ class ReportDay : public ReportSite {
     Movement(kTillOutgoing, CashierEntity::kOther, 1, CashierEntity::kCashier, 1, 10.00, "Bread");
     ClockOut(kAna);
     CloseCashier(1, kAna);
-    OpenCashier(1, kRui);
+    Open(1, kRui);
     Document(kRoom, kRui, {{.product = kTea, .qnt = 1, .price = 1.50, .employee = kRui}},
              {{1, 1.50}});
     ClockOut(kRui);
@@ -51,22 +51,18 @@ class ReportDay : public ReportSite {
 
   static DayNumber Day() { return DateToDayNumber({2026, 3, 14}); }
 
-  PrintedJob Last(int printer) {
-    const std::vector<PrintedJob> jobs = Printed(printer);
-    return jobs.empty() ? PrintedJob{} : jobs.back();
-  }
   PrintedJob Session(int employee) {
     PrintEmployeeSessionReport(Day(), employee, 1, true, {.cancellations = true}, nullptr, false,
                                false, kOfficePrinter, 0);
-    return Last(kOfficePrinter);
+    return LastPrinted(kOfficePrinter);
   }
   PrintedJob Cashier(int shift) {
     PrintCashierReport(Day(), shift, 1, true, true, false, false, kOfficePrinter);
-    return Last(kOfficePrinter);
+    return LastPrinted(kOfficePrinter);
   }
   PrintedJob Shift(int shift) {
     PrintShiftReport(Day(), shift, true, false, false, kOfficePrinter);
-    return Last(kOfficePrinter);
+    return LastPrinted(kOfficePrinter);
   }
   PrintedJob Daily(bool discounts_detailed) {
     PrintDailyReport(Day(),
@@ -75,7 +71,7 @@ class ReportDay : public ReportSite {
                       .discounts_detailed = discounts_detailed,
                       .sales_per_hour = true},
                      false, kOfficePrinter);
-    return Last(kOfficePrinter);
+    return LastPrinted(kOfficePrinter);
   }
 
   static double Amount(const PrintedJob& job, const std::string& label, int from = 0) {

@@ -25,7 +25,7 @@ class SessionCommissions : public ReportSite {
     gtrltprm.Insert({.param_type = "GCOM", .code = "10", .param_value = 5});
     gtrltprm.Insert({.param_type = "GCOM", .code = "20", .param_value = 10});
     gtrltprm.Insert({.param_type = "CMFX", .code = "1", .param_value = 5});
-    OpenCashier(1, kAna);
+    Open(1, kAna);
   }
 
   static void Share(int employee, int code, int receive_from, int send_to) {
@@ -44,8 +44,7 @@ class SessionCommissions : public ReportSite {
   PrintedJob Report(int employee, bool detailed = false) {
     PrintEmployeeSessionReport(Today(), employee, 1, true, {.commissions = detailed}, nullptr,
                                false, false, kOfficePrinter, 0);
-    const std::vector<PrintedJob> jobs = Printed(kOfficePrinter);
-    return jobs.empty() ? PrintedJob{} : jobs.back();
+    return LastPrinted(kOfficePrinter);
   }
 
   static DayNumber Today() { return DateToDayNumber({2026, 3, 14}); }
@@ -111,7 +110,7 @@ TEST_F(SessionCommissions, BooksTheStandardAndTheSaleCommissionsOnceEachAtTheClo
   const double total = PrintEmployeeSessionReport(Today(), kAna, 1, true, {}, nullptr, false, true,
                                                   kOfficePrinter, 1);
   EXPECT_DOUBLE_EQ(total, 5.00 + 5.00 / 3);
-  const PrintedJob report = Printed(kOfficePrinter).at(0);
+  const PrintedJob report = LastPrinted(kOfficePrinter);
   EXPECT_TRUE(Has(report, "Standard Comiss.  5.00%"));
   EXPECT_EQ(AmountAfter(report, "Standard Comiss."), "5.00");
   EXPECT_EQ(AmountAfter(report, "Comissions"), "6.67");
@@ -137,7 +136,7 @@ TEST_F(SessionCommissions, ALaterReportFindsOnlyTheStandardCommissionAsStandard)
   // Booked without a standard commission: only the sale commissions' movement.
   PrintEmployeeSessionReport(Today(), kAna, 1, false, {}, nullptr, false, true, kOfficePrinter, 0);
   ASSERT_EQ(Movements(kTransfer).size(), 1u);
-  Printed(kOfficePrinter);
+  LastPrinted(kOfficePrinter);
 
   const PrintedJob later = Report(kAna);
   EXPECT_FALSE(Has(later, "Standard Comiss."));

@@ -16,7 +16,7 @@ using testing::IsEmpty;
 class SessionReport : public ReportSite {
  protected:
   SessionReport() {
-    OpenCashier(1, kAna);
+    Open(1, kAna);
     ClockIn(kAna, 1);
   }
 
@@ -31,8 +31,7 @@ class SessionReport : public ReportSite {
   PrintedJob ReportFromDialog(int employee, const SessionReportBlocks& blocks = {}) {
     PrintEmployeeSessionReport(Today(), employee, 1, true, blocks, nullptr, false, false,
                                kOfficePrinter, 0);
-    const std::vector<PrintedJob> jobs = Printed(kOfficePrinter);
-    return jobs.empty() ? PrintedJob{} : jobs.back();
+    return LastPrinted(kOfficePrinter);
   }
 
   static void SetOffers(double percentage, double allowance) {
@@ -70,7 +69,7 @@ TEST_F(SessionReport, ChargesNothingWithinTheAllowance) {
   Document(kRoom, kAna, {{.product = kSoup, .qnt = 3, .price = 4.00, .offer = 4.00}}, {});
   ClockOut(kAna);
   EXPECT_DOUBLE_EQ(ReportAtClockOut(kAna), 0);
-  EXPECT_FALSE(Has(Printed(kCounterPrinter).at(0), "Offers"));
+  EXPECT_FALSE(Has(LastPrinted(kCounterPrinter), "Offers"));
   EXPECT_THAT(Movements(kTransfer), IsEmpty());
 }
 

@@ -13,15 +13,14 @@ class ShiftReport : public ReportSite {
  protected:
   PrintedJob Report(int shift, bool itemize = false, bool closing = false) {
     PrintShiftReport(DateToDayNumber({2026, 3, 14}), shift, itemize, false, closing, -1);
-    const std::vector<PrintedJob> jobs = Printed(kOfficePrinter);
-    return jobs.empty() ? PrintedJob{} : jobs.back();
+    return LastPrinted(kOfficePrinter);
   }
 };
 
 TEST_F(ShiftReport, SumsEveryTillOfTheShiftWithinItsOwnOpening) {
-  OpenCashier(1, kAna);
+  Open(1, kAna);
   clock.SetNow({2026, 3, 14}, {13, 5});
-  OpenCashier(2, kRui);
+  Open(2, kRui);
   Document(kRoom, kAna, {{.product = kSoup, .qnt = 5, .price = 6.00}}, {{1, 30.00}}, 1);
   clock.SetNow({2026, 3, 14}, {14, 0});
   CloseCashier(1, kAna);
@@ -42,8 +41,8 @@ TEST_F(ShiftReport, SumsEveryTillOfTheShiftWithinItsOwnOpening) {
 }
 
 TEST_F(ShiftReport, TitlesAClosedShiftByItsEarliestOpeningAndLatestClose) {
-  OpenCashier(1, kAna);
-  OpenCashier(2, kRui);
+  Open(1, kAna);
+  Open(2, kRui);
   Movement(kTransfer, CashierEntity::kCashier, 2, CashierEntity::kCashier, 1, 15.00, "To bar");
   clock.SetNow({2026, 3, 14}, {22, 30});
   CloseCashier(2, kRui);
@@ -65,9 +64,9 @@ TEST_F(ShiftReport, TitlesAClosedShiftByItsEarliestOpeningAndLatestClose) {
 }
 
 TEST_F(ShiftReport, LeavesOutTillsOpenedOnAnotherShift) {
-  OpenCashier(1, kAna);
+  Open(1, kAna);
   CloseCashier(1, kAna);
-  OpenCashier(1, kAna);
+  Open(1, kAna);
   Document(kRoom, kAna, {{.product = kTea, .qnt = 2, .price = 1.50}}, {{1, 3.00}});
   EXPECT_TRUE(Has(Report(1), DoubleSize("RECEIPTS        0.00")));
   EXPECT_TRUE(Has(Report(2), DoubleSize("RECEIPTS        3.00")));
