@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "cash/cashier_movements.h"
+#include "cash/clock_in.h"
 #include "printing/print_job.h"
 #include "report_site.h"
 #include "tabledb/config_keys.h"
@@ -43,25 +44,29 @@ class SessionReport : public ReportSite {
 };
 
 TEST_F(SessionReport, ChargesOffersAboveTheAllowanceAtTheClockOut) {
-  SetOffers(100, 10.00);
-  Document(kRoom, kAna, {{.product = kSoup, .qnt = 3, .price = 4.00, .offer = 4.00}}, {});
-  ClockOut(kAna);
+  ASSERT_TRUE(SetConfigInt("GAPUR1", 1));
+  EmployeeRow eva = *gtrlmemp.FindByKey(kEva);
+  eva.perc_offer_price = 100;
+  eva.base_offer = 10.00;
+  ASSERT_TRUE(gtrlmemp.Update(eva));
+  ASSERT_EQ(ClockInEmployee(kEva, 1, false, 0, 0, false), ClockInResult::kDone);
+  Document(kRoom, kEva,
+           {{.product = kSoup, .qnt = 3, .price = 4.00, .offer = 4.00, .employee = kEva}}, {});
+  ASSERT_EQ(CloseEmployeeSession(kEva, false, 0, CloseMode::kManual), ClockOutResult::kDone);
 
-  EXPECT_DOUBLE_EQ(ReportAtClockOut(kAna), -2.00);
-
-  const std::vector<PrintedJob> jobs = Printed(kCounterPrinter);
-  ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].at(0), DoubleSize("SESSION REPORT"));
-  EXPECT_EQ(AmountAfter(jobs[0], "Offers"), "2.00");
+  const std::vector<PrintedJob> reports = JobsWith(Printed(kCounterPrinter), "Eva Mota");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].at(0), DoubleSize("SESSION REPORT"));
+  EXPECT_EQ(AmountAfter(reports[0], "Offers"), "2.00");
   const std::vector<CashierMovement> charges = Movements(kTransfer);
   ASSERT_EQ(charges.size(), 1u);
   EXPECT_EQ(charges[0].credit_entity_type, CashierEntity::kOther);
   EXPECT_EQ(charges[0].credit_entity_number, 0);
   EXPECT_EQ(charges[0].debt_entity_type, CashierEntity::kEmployeeAccount);
-  EXPECT_EQ(charges[0].debt_entity_number, kAna);
+  EXPECT_EQ(charges[0].debt_entity_number, kEva);
   EXPECT_EQ(charges[0].pay_method, kCashPayMethod);
   EXPECT_DOUBLE_EQ(charges[0].cashier_value, 2.00);
-  EXPECT_EQ(charges[0].description, "Offer Ana");
+  EXPECT_EQ(charges[0].description, "Offer Eva");
 }
 
 TEST_F(SessionReport, ChargesNothingWithinTheAllowance) {
