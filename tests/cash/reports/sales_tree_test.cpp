@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "printing/print_job.h"
 #include "report_site.h"
+#include "service/lines/line_data.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 
@@ -59,6 +60,17 @@ TEST_F(SalesTree, CountsLinesOfAMissingProductUnderInvalid) {
   EXPECT_TRUE(Has(lines, "2 Invalid                           6.00"));
   EXPECT_TRUE(Has(lines, "2 Invalid                         6.00"));
   EXPECT_DOUBLE_EQ(total, 6.00);
+}
+
+TEST_F(SalesTree, CountsASaleWhateverProductionMacroItCarries) {
+  Document(kRoom, kAna,
+           {{.product = kCoffee,
+             .qnt = 2,
+             .price = 1.00,
+             .operation = MakeOperation(LineKind::kSale, 3)}},
+           {{1, 2.00}});
+  Block(3);
+  EXPECT_DOUBLE_EQ(total, 2.00);
 }
 
 TEST_F(SalesTree, ValuesLinesByModeAndCountsGivenAwayLinesAsAsked) {

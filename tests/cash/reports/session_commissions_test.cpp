@@ -77,6 +77,14 @@ TEST_F(SessionCommissions, SharesOnlyTheSalesMadeWhileClockedIn) {
   EXPECT_FALSE(Has(Report(kRui), "Comissions"));
 }
 
+TEST_F(SessionCommissions, ReckonsWithoutTaxWhenAsked) {
+  ASSERT_TRUE(SetConfigInt("CMSIVA", 1));
+  ClockIn(kAna, 1);
+  SellSoupFor100(kAna);
+  // 5 % of 100.00 at 23 % tax.
+  EXPECT_EQ(AmountAfter(Report(kAna), "Comissions"), "4.07");
+}
+
 TEST_F(SessionCommissions, PaysNobodyWhoTakesNoSharesOfOthers) {
   // Rui takes only his own sales, so Ana's sale pays him nothing.
   Share(kRui, 2, 1, 3);
