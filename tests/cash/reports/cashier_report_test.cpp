@@ -38,10 +38,10 @@ TEST_F(CashierReport, TotalsTheReceiptsAndOutgoingsOfAnOpenCashier) {
   const PrintedJob report = Report(1, true, false);
   ASSERT_FALSE(report.empty());
   EXPECT_EQ(report.at(0), DoubleSize("CASHIER REPORT"));
-  EXPECT_TRUE(Has(report, "Main"));
-  EXPECT_TRUE(Has(report, "Date 14/03/2026    Shift 1"));
+  EXPECT_TRUE(JobHas(report, "Main"));
+  EXPECT_TRUE(JobHas(report, "Date 14/03/2026    Shift 1"));
   EXPECT_EQ(FindLine(report, "Open 12:00"), FindLine(report, "Open"));
-  EXPECT_FALSE(Has(report, "Close"));
+  EXPECT_FALSE(JobHas(report, "Close"));
 
   const int receipts = FindLine(report, DoubleSize("RECEIPTS       80.00"));
   const int outgoings = FindLine(report, DoubleSize("OUTGNG         10.00"));
@@ -53,11 +53,11 @@ TEST_F(CashierReport, TotalsTheReceiptsAndOutgoingsOfAnOpenCashier) {
   EXPECT_EQ(AmountAfter(report, "PURCHASE", outgoings), "10.00");
   EXPECT_EQ(AmountAfter(report, "Bread", outgoings), "10.00");
   // Sales are never itemized.
-  EXPECT_FALSE(Has(report, "Sale "));
+  EXPECT_FALSE(JobHas(report, "Sale "));
   const int on_till = FindLine(report, DoubleSize("ON TILL        70.00"));
   ASSERT_GT(on_till, outgoings);
   EXPECT_EQ(AmountAfter(report, "Cash", on_till), "70.00");
-  EXPECT_FALSE(Has(report, "OTHER"));
+  EXPECT_FALSE(JobHas(report, "OTHER"));
 }
 
 TEST_F(CashierReport, ListsTheMovementsOfEachPayMethodButCash) {
@@ -67,14 +67,14 @@ TEST_F(CashierReport, ListsTheMovementsOfEachPayMethodButCash) {
   const int documents = FindLine(report, "DOCUMENTS");
   ASSERT_GE(documents, 0);
   EXPECT_EQ(AmountAfter(report, "Cash", documents), "70.00");
-  EXPECT_FALSE(Has(report, "Bread"));
+  EXPECT_FALSE(JobHas(report, "Bread"));
   const int card = FindLine(report, "Card", documents);
   ASSERT_GE(card, 0);
   EXPECT_EQ(AmountAfter(report, "Card", documents), "2.00");
   EXPECT_THAT(std::vector(report.begin() + card + 1, report.begin() + card + 3),
               ElementsAre("Card fee                         1.00 -",
                           "Sale                             3.00 +"));
-  EXPECT_FALSE(Has(report, "PARTIAL TOTALS"));
+  EXPECT_FALSE(JobHas(report, "PARTIAL TOTALS"));
 }
 
 TEST_F(CashierReport, CountsTransfersOnBothSidesAndRefundsAsCancellations) {
@@ -86,17 +86,17 @@ TEST_F(CashierReport, CountsTransfersOnBothSidesAndRefundsAsCancellations) {
   ASSERT_GE(outgoings, 0);
   EXPECT_EQ(AmountAfter(main, "CASHIERS", outgoings), "15.00");
   EXPECT_EQ(AmountAfter(main, "CANCELATIONS", outgoings), "4.00");
-  EXPECT_FALSE(Has(main, "Refund"));
-  EXPECT_TRUE(Has(main, DoubleSize("ON TILL        51.00")));
+  EXPECT_FALSE(JobHas(main, "Refund"));
+  EXPECT_TRUE(JobHas(main, DoubleSize("ON TILL        51.00")));
 
   const PrintedJob bar = Report(2, true, false);
-  EXPECT_TRUE(Has(bar, DoubleSize("RECEIPTS       15.00")));
+  EXPECT_TRUE(JobHas(bar, DoubleSize("RECEIPTS       15.00")));
   EXPECT_EQ(AmountAfter(bar, "CASHIERS"), "15.00");
 }
 
 TEST_F(CashierReport, ConvertsOnlyPayMethodsWithARate) {
   const PrintedJob unconverted = Report(1, true, false, true);
-  EXPECT_FALSE(Has(unconverted, std::string(40, '=')));
+  EXPECT_FALSE(JobHas(unconverted, std::string(40, '=')));
 
   paymentmethod.Insert({.code = 3, .parent = 3, .rate = 0.5, .name = "Dollar"});
   Movement(kTillReceipt, CashierEntity::kCashier, 1, CashierEntity::kOther, 0, 10.00, "Dollars", 3);
@@ -104,7 +104,7 @@ TEST_F(CashierReport, ConvertsOnlyPayMethodsWithARate) {
   const int rule = FindLine(converted, std::string(40, '='));
   ASSERT_GE(rule, 0);
   // Cash counts nothing in the converted block, the dollars twice their value.
-  EXPECT_TRUE(Has(converted, DoubleSize("RECEIPTS       20.00")));
+  EXPECT_TRUE(JobHas(converted, DoubleSize("RECEIPTS       20.00")));
   EXPECT_EQ(AmountAfter(converted, "Dollar", FindLine(converted, DoubleSize("ON TILL"), rule)),
             "20.00");
 }
@@ -113,7 +113,7 @@ TEST_F(CashierReport, TitlesAClosedCashierAndItsClose) {
   CloseCashier(1, kAna);
   const PrintedJob closed = Report(1, true, false);
   EXPECT_EQ(closed.at(0), DoubleSize("CLOSED CASHIER REP."));
-  EXPECT_TRUE(Has(closed, "Open 12:00   Close 12:00"));
+  EXPECT_TRUE(JobHas(closed, "Open 12:00   Close 12:00"));
   EXPECT_EQ(Report(1, true, false, false, true).at(0), DoubleSize("CASHIER CLOSE"));
 }
 
@@ -122,7 +122,7 @@ TEST_F(CashierReport, AddsTheWholeDaysSalesWhenAsked) {
   Document(kRoom, kRui, {{.product = kTea, .qnt = 1, .price = 1.50}}, {{1, 1.50}}, 2);
   ASSERT_TRUE(SetConfigInt("GAP25", 1));
   // Cashier 2's sale counts too.
-  EXPECT_TRUE(Has(Report(1, true, false), DoubleSize("SALES         31.50")));
+  EXPECT_TRUE(JobHas(Report(1, true, false), DoubleSize("SALES         31.50")));
 }
 
 TEST_F(CashierReport, RefusesAnUnknownOrUnusedCashier) {
@@ -158,24 +158,24 @@ TEST_F(ActualValues, ComparesTheCountWithWhatTheTillShouldHold) {
   EXPECT_EQ(AmountAfter(report, "Theoretical", cash), "70.00");
   EXPECT_EQ(AmountAfter(report, "Cashier", cash), "68.00");
   EXPECT_EQ(AmountAfter(report, "Difference", cash), "-2.00");
-  EXPECT_FALSE(Has(report, DoubleSize("Card")));
+  EXPECT_FALSE(JobHas(report, DoubleSize("Card")));
   const int total = FindLine(report, DoubleSize("TOTAL"));
   ASSERT_GT(total, cash);
   EXPECT_EQ(AmountAfter(report, "Difference", total), "-2.00");
-  EXPECT_TRUE(Has(report, "Manager"));
-  EXPECT_TRUE(Has(report, "Ass.____________________________________"));
-  EXPECT_TRUE(Has(report, "Ana Silva"));
+  EXPECT_TRUE(JobHas(report, "Manager"));
+  EXPECT_TRUE(JobHas(report, "Ass.____________________________________"));
+  EXPECT_TRUE(JobHas(report, "Ana Silva"));
 }
 
 TEST_F(ActualValues, ShowsOnlyTheCountAndAlwaysCash) {
   cashier.Clear();
   const PrintedJob report = Print(false, 0);
   ASSERT_FALSE(report.empty());
-  EXPECT_TRUE(Has(report, DoubleSize("Cash")));
-  EXPECT_FALSE(Has(report, "Theoretical"));
-  EXPECT_FALSE(Has(report, "Difference"));
+  EXPECT_TRUE(JobHas(report, DoubleSize("Cash")));
+  EXPECT_FALSE(JobHas(report, "Theoretical"));
+  EXPECT_FALSE(JobHas(report, "Difference"));
   EXPECT_EQ(AmountAfter(report, "Cashier"), "0.00");
-  EXPECT_FALSE(Has(report, "Ass."));
+  EXPECT_FALSE(JobHas(report, "Ass."));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(DailyReport, TitlesTheOpenDayAPreReportBetweenTheTemplatesLines) {
                           "day 14/03/2026"));
   EXPECT_EQ(AmountAfter(report, "TOTAL NET TOTALS"), "3.00");
   EXPECT_EQ(report.back(), "Thank you");
-  EXPECT_FALSE(Has(report, "Records treated with external software:"));
+  EXPECT_FALSE(JobHas(report, "Records treated with external software:"));
   EXPECT_EQ(Report(true).at(1), DoubleSize("REPORT"));
 }
 
@@ -45,7 +45,7 @@ TEST_F(DailyReport, ReportsTheExternalRecordsApartWhenAnAreaKeepsThem) {
   // Without an area that keeps them, such records are in no total.
   PrintedJob report = Report();
   EXPECT_EQ(AmountAfter(report, "TOTAL NET TOTALS"), "3.00");
-  EXPECT_FALSE(Has(report, "4.00"));
+  EXPECT_FALSE(JobHas(report, "4.00"));
 
   AreaRow terrace = *gtrltloc.FindByKey(kTerrace);
   terrace.mloc_autf.Set(AreaOption::kExternalSoftwareRecords);
@@ -95,9 +95,9 @@ TEST_F(AllSessionsReport, ShowsOneCashierSinceItsLatestOpening) {
   Open(1, kAna);
   ClockIn(kRui, 1);
   const PrintedJob report = Report(0, false, 1);
-  EXPECT_FALSE(Has(report, DoubleSize("Ana")));
-  EXPECT_TRUE(Has(report, DoubleSize("*Rui               1")));
-  EXPECT_TRUE(Has(Report(0), DoubleSize("Ana               1")));
+  EXPECT_FALSE(JobHas(report, DoubleSize("Ana")));
+  EXPECT_TRUE(JobHas(report, DoubleSize("*Rui               1")));
+  EXPECT_TRUE(JobHas(Report(0), DoubleSize("Ana               1")));
 }
 
 TEST_F(AllSessionsReport, HidesTheAskersOwnSessionWithoutTheRightToSeeIt) {
@@ -106,8 +106,8 @@ TEST_F(AllSessionsReport, HidesTheAskersOwnSessionWithoutTheRightToSeeIt) {
   ClockIn(kAna, 1);
   ClockIn(kRui, 1);
   const PrintedJob report = Report(kAna);
-  EXPECT_FALSE(Has(report, DoubleSize("*Ana")));
-  EXPECT_TRUE(Has(report, DoubleSize("*Rui               1")));
+  EXPECT_FALSE(JobHas(report, DoubleSize("*Ana")));
+  EXPECT_TRUE(JobHas(report, DoubleSize("*Rui               1")));
 }
 
 TEST(LastCashierOpening, IsThePositionOfTheLatestOpening) {

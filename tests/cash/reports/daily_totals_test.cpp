@@ -67,7 +67,7 @@ TEST_F(DailyTotals, KeepsARowForEachExactRateUpToTwenty) {
   EXPECT_THAT(table.at(3), testing::StartsWith("6.0 "));
   EXPECT_THAT(table.at(4), testing::StartsWith("6.5 "));
   // The 21st rate (29 %) has no row and is left out of the grand total, not of the day's sales.
-  EXPECT_FALSE(Has(table, "29.0"));
+  EXPECT_FALSE(JobHas(table, "29.0"));
   EXPECT_EQ(AmountAfter(table, "Total without discounts"), "21.00");
   EXPECT_EQ(AmountAfter(table, "Grand Total"), "20.00");
   EXPECT_EQ(AmountAfter(table, "Total   "), "20.00");
@@ -83,11 +83,11 @@ TEST_F(DailyTotals, CountsALineGivenAwayWholeAmongTheOffersAtItsPrice) {
   EXPECT_EQ(AmountAfter(table, "Discounts"), "0.50");
   EXPECT_EQ(AmountAfter(table, "Offers"), "2.00");
   EXPECT_EQ(AmountAfter(table, "Grand Total"), "3.50");
-  EXPECT_FALSE(Has(table, "23.0"));
+  EXPECT_FALSE(JobHas(table, "23.0"));
   const PrintedJob from_discounts = TaxTable(true);
   EXPECT_EQ(from_discounts.at(0), "VAT MAP FROM DISCOUNTS");
   EXPECT_EQ(from_discounts.at(3), "23.0         1.63       0.37        2.00");
-  EXPECT_FALSE(Has(from_discounts, "Grand Total"));
+  EXPECT_FALSE(JobHas(from_discounts, "Grand Total"));
 }
 
 TEST_F(DailyTotals, PrintsTheHoursThatSoldFromTheMorningOn) {

@@ -101,7 +101,7 @@ TEST_F(ReportDay, TheReportsAgreeWithTheHandWorkedTotalsAndWithOneAnother) {
   EXPECT_DOUBLE_EQ(DoubleAmount(rui, "INVOICED"), 5.00);
   EXPECT_DOUBLE_EQ(Amount(rui, "Cash"), 1.50);
   EXPECT_DOUBLE_EQ(Amount(rui, "Card"), 3.50);
-  EXPECT_FALSE(Has(rui, "CANCELATIONS"));
+  EXPECT_FALSE(JobHas(rui, "CANCELATIONS"));
 
   const PrintedJob first = Cashier(1);
   const PrintedJob second = Cashier(2);
@@ -144,10 +144,10 @@ TEST_F(ReportDay, TheReportsAgreeWithTheHandWorkedTotalsAndWithOneAnother) {
   EXPECT_EQ(daily.at(tax + 6), "Total        7.17       1.33        8.50");
   EXPECT_DOUBLE_EQ(Amount(daily, "TOTAL DISCOUNT TOTALS"), 0.50);
   EXPECT_DOUBLE_EQ(Amount(daily, "TOTAL OFFER TOTALS"), 1.00);
-  EXPECT_TRUE(Has(daily, "12         8.50 ########################"));
+  EXPECT_TRUE(JobHas(daily, "12         8.50 ########################"));
   // Without the detailed discounts, the tax table sums them up.
   const PrintedJob summed = Daily(false);
-  EXPECT_FALSE(Has(summed, "DISCOUNT TOTALS"));
+  EXPECT_FALSE(JobHas(summed, "DISCOUNT TOTALS"));
   EXPECT_DOUBLE_EQ(Amount(summed, "Total without discounts"), 10.00);
   EXPECT_DOUBLE_EQ(Amount(summed, "Discounts", FindLine(summed, "TAX TABLE")), 0.50);
   EXPECT_DOUBLE_EQ(Amount(summed, "Offers", FindLine(summed, "TAX TABLE")), 1.00);

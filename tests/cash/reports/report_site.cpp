@@ -152,8 +152,6 @@ int FindLine(const PrintedJob& job, const std::string& text, int from) {
   return -1;
 }
 
-bool Has(const PrintedJob& job, const std::string& text) { return FindLine(job, text) >= 0; }
-
 std::string AmountAfter(const PrintedJob& job, const std::string& label, int from) {
   for (int index = std::max(from, 0); index < static_cast<int>(job.size()); ++index) {
     if (!job[index].starts_with(label)) continue;

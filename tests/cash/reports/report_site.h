@@ -64,6 +64,5 @@ class PrintJob;
 PrintedJob Lines(const PrintJob& job);
 // The index of the first line that holds the text, after `from`; -1 for none.
 int FindLine(const PrintedJob& job, const std::string& text, int from = 0);
-bool Has(const PrintedJob& job, const std::string& text);
 // The last word of the first line that begins with the label, after `from`; empty for none.
 std::string AmountAfter(const PrintedJob& job, const std::string& label, int from = 0);

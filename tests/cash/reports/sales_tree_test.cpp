@@ -57,8 +57,8 @@ TEST_F(SalesTree, AnEmptyDayPrintsOnlyItsTitle) {
 TEST_F(SalesTree, CountsLinesOfAMissingProductUnderInvalid) {
   Document(kRoom, kAna, {{.product = 99, .qnt = 2, .price = 3.00}}, {{1, 6.00}});
   const PrintedJob lines = Block(3);
-  EXPECT_TRUE(Has(lines, "2 Invalid                           6.00"));
-  EXPECT_TRUE(Has(lines, "2 Invalid                         6.00"));
+  EXPECT_TRUE(JobHas(lines, "2 Invalid                           6.00"));
+  EXPECT_TRUE(JobHas(lines, "2 Invalid                         6.00"));
   EXPECT_DOUBLE_EQ(total, 6.00);
 }
 

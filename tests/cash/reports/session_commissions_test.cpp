@@ -64,7 +64,7 @@ TEST_F(SessionCommissions, SplitsASaleByTheRatesOfThoseWhoShareIt) {
   EXPECT_EQ(detailed.at(heading + 1), "Seller        Q Product       Comission");
   EXPECT_EQ(detailed.at(heading + 3), "Ana           1 Soup          2     3.33");
   EXPECT_EQ(AmountAfter(detailed, "Total"), "3.33");
-  EXPECT_TRUE(Has(detailed, "Origin of comission:   1 : of individual"));
+  EXPECT_TRUE(JobHas(detailed, "Origin of comission:   1 : of individual"));
 }
 
 TEST_F(SessionCommissions, SharesOnlyTheSalesMadeWhileClockedIn) {
@@ -74,7 +74,7 @@ TEST_F(SessionCommissions, SharesOnlyTheSalesMadeWhileClockedIn) {
   SellSoupFor100(kAna);
   // Alone, Ana takes the whole commission on her own sale.
   EXPECT_EQ(AmountAfter(Report(kAna), "Comissions"), "5.00");
-  EXPECT_FALSE(Has(Report(kRui), "Comissions"));
+  EXPECT_FALSE(JobHas(Report(kRui), "Comissions"));
 }
 
 TEST_F(SessionCommissions, ReckonsWithoutTaxWhenAsked) {
@@ -91,9 +91,9 @@ TEST_F(SessionCommissions, PaysNobodyWhoTakesNoSharesOfOthers) {
   ClockIn(kAna, 1);
   ClockIn(kRui, 1);
   SellSoupFor100(kAna);
-  EXPECT_FALSE(Has(Report(kRui), "Comissions"));
+  EXPECT_FALSE(JobHas(Report(kRui), "Comissions"));
   Share(kRui, 2, 0, 3);
-  EXPECT_FALSE(Has(Report(kRui), "Comissions"));
+  EXPECT_FALSE(JobHas(Report(kRui), "Comissions"));
 }
 
 TEST_F(SessionCommissions, RoundsTheNationalCurrencyToWholeUnits) {
@@ -119,7 +119,7 @@ TEST_F(SessionCommissions, BooksTheStandardAndTheSaleCommissionsOnceEachAtTheClo
                                                   kOfficePrinter, 1);
   EXPECT_DOUBLE_EQ(total, 5.00 + 5.00 / 3);
   const PrintedJob report = LastPrinted(kOfficePrinter);
-  EXPECT_TRUE(Has(report, "Standard Comiss.  5.00%"));
+  EXPECT_TRUE(JobHas(report, "Standard Comiss.  5.00%"));
   EXPECT_EQ(AmountAfter(report, "Standard Comiss."), "5.00");
   EXPECT_EQ(AmountAfter(report, "Comissions"), "6.67");
 
@@ -147,7 +147,7 @@ TEST_F(SessionCommissions, ALaterReportFindsOnlyTheStandardCommissionAsStandard)
   LastPrinted(kOfficePrinter);
 
   const PrintedJob later = Report(kAna);
-  EXPECT_FALSE(Has(later, "Standard Comiss."));
+  EXPECT_FALSE(JobHas(later, "Standard Comiss."));
   EXPECT_EQ(AmountAfter(later, "Comissions"), "1.67");
 }
 

@@ -74,7 +74,7 @@ TEST_F(SessionReport, ChargesNothingWithinTheAllowance) {
   Document(kRoom, kAna, {{.product = kSoup, .qnt = 3, .price = 4.00, .offer = 4.00}}, {});
   ClockOut(kAna);
   EXPECT_DOUBLE_EQ(ReportAtClockOut(kAna), 0);
-  EXPECT_FALSE(Has(LastPrinted(kCounterPrinter), "Offers"));
+  EXPECT_FALSE(JobHas(LastPrinted(kCounterPrinter), "Offers"));
   EXPECT_THAT(Movements(kTransfer), IsEmpty());
 }
 
@@ -83,17 +83,17 @@ TEST_F(SessionReport, TitlesARunningAndAFinishedSession) {
   const PrintedJob running = ReportFromDialog(kAna);
   ASSERT_FALSE(running.empty());
   EXPECT_EQ(running.at(0), DoubleSize("SESSION POST-REPORT"));
-  EXPECT_TRUE(Has(running, "Ana Silva"));
-  EXPECT_TRUE(Has(running, "14/03/2026   shift  1"));
-  EXPECT_TRUE(Has(running, "Receipts: 12:00"));
-  EXPECT_FALSE(Has(running, "Outgoings"));
-  EXPECT_TRUE(Has(running, DoubleSize("INVOICED        2.00")));
+  EXPECT_TRUE(JobHas(running, "Ana Silva"));
+  EXPECT_TRUE(JobHas(running, "14/03/2026   shift  1"));
+  EXPECT_TRUE(JobHas(running, "Receipts: 12:00"));
+  EXPECT_FALSE(JobHas(running, "Outgoings"));
+  EXPECT_TRUE(JobHas(running, DoubleSize("INVOICED        2.00")));
   EXPECT_EQ(AmountAfter(running, "Cash"), "2.00");
 
   ClockOut(kAna);
   const PrintedJob finished = ReportFromDialog(kAna);
   EXPECT_EQ(finished.at(0), DoubleSize("SESSION PRE-REPORT"));
-  EXPECT_TRUE(Has(finished, "Receipts: 12:00 Outgoings: 12:00"));
+  EXPECT_TRUE(JobHas(finished, "Receipts: 12:00 Outgoings: 12:00"));
   // The window's report books nothing.
   EXPECT_THAT(Movements(kTransfer), IsEmpty());
 }

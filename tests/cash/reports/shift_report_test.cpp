@@ -31,13 +31,13 @@ TEST_F(ShiftReport, SumsEveryTillOfTheShiftWithinItsOwnOpening) {
   const PrintedJob report = Report(1);
   ASSERT_FALSE(report.empty());
   EXPECT_EQ(report.at(0), DoubleSize("SHIFT REPORT"));
-  EXPECT_TRUE(Has(report, "Date 14/03/2026    Shift 1"));
-  EXPECT_TRUE(Has(report, "Open 12:00"));
-  EXPECT_FALSE(Has(report, "Close"));
+  EXPECT_TRUE(JobHas(report, "Date 14/03/2026    Shift 1"));
+  EXPECT_TRUE(JobHas(report, "Open 12:00"));
+  EXPECT_FALSE(JobHas(report, "Close"));
   const int receipts = FindLine(report, DoubleSize("RECEIPTS       50.00"));
   ASSERT_GE(receipts, 0);
   EXPECT_EQ(AmountAfter(report, "SALES", receipts), "50.00");
-  EXPECT_TRUE(Has(report, DoubleSize("ON TILL        50.00")));
+  EXPECT_TRUE(JobHas(report, DoubleSize("ON TILL        50.00")));
 }
 
 TEST_F(ShiftReport, TitlesAClosedShiftByItsEarliestOpeningAndLatestClose) {
@@ -52,14 +52,14 @@ TEST_F(ShiftReport, TitlesAClosedShiftByItsEarliestOpeningAndLatestClose) {
   const PrintedJob closed = Report(1, true);
   EXPECT_EQ(closed.at(0), DoubleSize("CLOSED SHIFT REPORT"));
   // The close with the highest number is the last, whatever its hour.
-  EXPECT_TRUE(Has(closed, "Open 12:00   Close 21:00"));
+  EXPECT_TRUE(JobHas(closed, "Open 12:00   Close 21:00"));
   // A transfer between two tills of the shift leaves their sum unchanged.
   const int receipts = FindLine(closed, DoubleSize("RECEIPTS       15.00"));
   const int outgoings = FindLine(closed, DoubleSize("OUTGNG         15.00"));
   ASSERT_GE(receipts, 0);
   ASSERT_GT(outgoings, receipts);
   EXPECT_EQ(AmountAfter(closed, "To bar", receipts), "15.00");
-  EXPECT_FALSE(Has(closed, "ON TILL"));
+  EXPECT_FALSE(JobHas(closed, "ON TILL"));
   EXPECT_EQ(Report(1, false, true).at(0), DoubleSize("SHIFT CLOSURE"));
 }
 
@@ -68,8 +68,8 @@ TEST_F(ShiftReport, LeavesOutTillsOpenedOnAnotherShift) {
   CloseCashier(1, kAna);
   Open(1, kAna);
   Document(kRoom, kAna, {{.product = kTea, .qnt = 2, .price = 1.50}}, {{1, 3.00}});
-  EXPECT_TRUE(Has(Report(1), DoubleSize("RECEIPTS        0.00")));
-  EXPECT_TRUE(Has(Report(2), DoubleSize("RECEIPTS        3.00")));
+  EXPECT_TRUE(JobHas(Report(1), DoubleSize("RECEIPTS        0.00")));
+  EXPECT_TRUE(JobHas(Report(2), DoubleSize("RECEIPTS        3.00")));
   EXPECT_EQ(Report(3), PrintedJob{});
   EXPECT_THAT(Queued(), ElementsAre("Shift 3 was not used on day 14/03/2026."));
 }
