@@ -3,12 +3,15 @@
 
 #include <gmock/gmock.h>
 
+#include "cash/business_day.h"
 #include "cash/cashier_movements.h"
 #include "cash/reports/cashier_report.h"
 #include "cash/reports/daily_report.h"
 #include "cash/reports/session_report.h"
 #include "cash/reports/shift_report.h"
+#include "interfaces/day_close_export.h"
 #include "report_site.h"
+#include "tabledb/dictionary/documents.h"
 
 namespace {
 
@@ -152,6 +155,30 @@ TEST_F(ReportDay, TheReportsAgreeWithTheHandWorkedTotalsAndWithOneAnother) {
   EXPECT_DOUBLE_EQ(Amount(summed, "Discounts", FindLine(summed, "TAX TABLE")), 0.50);
   EXPECT_DOUBLE_EQ(Amount(summed, "Offers", FindLine(summed, "TAX TABLE")), 1.00);
   EXPECT_DOUBLE_EQ(Amount(summed, "Grand Total"), net);
+}
+
+TEST_F(ReportDay, AClosedDayPrintsTheSameReportsFromItsArchives) {
+  const PrintedJob sessions[] = {Session(kAna), Session(kRui)};
+  const PrintedJob cashiers[] = {Cashier(1), Cashier(2)};
+  const PrintedJob shifts[] = {Shift(1), Shift(2)};
+  PrintedJob daily = Daily(true);
+
+  ASSERT_TRUE(ExportDayArchives([](std::string_view) { return false; }));
+  ASSERT_EQ(SetLogicDate(Day() + 1), SetLogicDateResult::kSet);
+  ASSERT_EQ(fdocheader.size(), 0);
+
+  EXPECT_EQ(Session(kAna), sessions[0]);
+  EXPECT_EQ(Session(kRui), sessions[1]);
+  EXPECT_EQ(Cashier(1), cashiers[0]);
+  EXPECT_EQ(Cashier(2), cashiers[1]);
+  EXPECT_EQ(Shift(1), shifts[0]);
+  EXPECT_EQ(Shift(2), shifts[1]);
+  // Only the title tells that the day is over.
+  const PrintedJob archived = Daily(true);
+  ASSERT_EQ(archived.size(), daily.size());
+  EXPECT_EQ(archived.at(0), DoubleSize("REPORT"));
+  daily.at(0) = archived.at(0);
+  EXPECT_EQ(archived, daily);
 }
 
 }  // namespace
