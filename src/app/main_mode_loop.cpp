@@ -4,7 +4,7 @@
 #include "app/login_screen.h"
 #include "app/mode_admission.h"
 #include "backoffice/files_menu.h"
-#include "backoffice/system_menu.h"
+#include "backoffice/system/system_menu.h"
 #include "cash/cashier_menu.h"
 #include "cash/quick_actions_panel.h"
 #include "core/log.h"

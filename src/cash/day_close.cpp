@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "backoffice/maintenance_visit.h"
+#include "backoffice/system/maintenance_visit.h"
 #include "cash/business_day.h"
 #include "cash/cash_reports.h"
 #include "cash/cashier_date_dialog.h"

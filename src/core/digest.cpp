@@ -1,6 +1,7 @@
 #include "core/digest.h"
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/md5.h>
 #include <openssl/rand.h>
 #include <zlib.h>
@@ -58,6 +59,17 @@ Md5Digest Md5Final(Md5Context& context) {
 }
 
 std::string Md5DigestToHex(const Md5Digest& digest) { return ToLower(BytesToHexText(digest)); }
+
+std::string HmacSha256Hex(std::string_view key, std::string_view message) {
+  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+  unsigned int length = 0;
+  if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+            reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest.data(),
+            &length)) {
+    FatalError("HMAC is not available.");
+  }
+  return ToLower(BytesToHexText(ByteSpan(digest.data(), length)));
+}
 
 Bytes RandomBytes(std::size_t count) {
   Bytes bytes(count);

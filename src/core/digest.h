@@ -39,5 +39,8 @@ std::string Md5DigestToHex(const Md5Digest& digest);
 std::string Md5HexOfBuffer(ByteSpan bytes);
 inline std::string Md5Hex(std::string_view text) { return Md5HexOfBuffer(AsBytes(text)); }
 
+// HMAC-SHA256 of the message under the key: 64 lower-case hexadecimal digits.
+std::string HmacSha256Hex(std::string_view key, std::string_view message);
+
 // Good for keys and salts.
 Bytes RandomBytes(std::size_t count);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <random>
 
-#include "backoffice/maintenance_visit.h"
 #include "backoffice/site/startup_defaults.h"
+#include "backoffice/system/maintenance_visit.h"
 #include "core/clock.h"
 #include "core/error_queue.h"
 #include "core/file.h"

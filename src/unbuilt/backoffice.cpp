@@ -7,7 +7,6 @@
 #include "backoffice/catalogue/happy_hour_screen.h"
 #include "backoffice/catalogue/product_file_screen.h"
 #include "backoffice/catalogue/products_in_automatic_screen.h"
-#include "backoffice/maintenance_visit.h"
 #include "backoffice/params/address_zones_screen.h"
 #include "backoffice/params/param_editors.h"
 #include "backoffice/params/tax_rates_screen.h"
@@ -15,8 +14,8 @@
 #include "backoffice/people/clients.h"
 #include "backoffice/people/employee_file_screen.h"
 #include "backoffice/site/card_series_screen.h"
+#include "backoffice/system/system_screens.h"
 #include "backoffice/system_info_text.h"
-#include "backoffice/system_menu.h"
 #include "backoffice/touch_calibration_screen.h"
 #include "screen/message_dialog.h"
 
@@ -28,7 +27,6 @@ void NotAvailable() { ShowWarningDialog("Not available"); }
 
 }  // namespace
 
-void SystemMode() { NotAvailable(); }
 void RunTouchCalibration() { NotAvailable(); }
 
 int EmployeeFileScreen(bool) { return NotAvailable(), kCancelled; }
@@ -64,8 +62,14 @@ ClientRow ApplyAssociateClient(const ClientRow& client) { return client; }
 // Without the system menu's information, a terminal has nothing to tell of its machine.
 std::vector<std::string> BuildSystemInfoText() { return {}; }
 
+void PrinterRedirectionScreen() { NotAvailable(); }
+void PrintingTestScreen() { NotAvailable(); }
+void ErrorMessagesScreen() { NotAvailable(); }
+void SetClockScreen() { NotAvailable(); }
+void HardwareListScreen() { NotAvailable(); }
+void MaintenanceMenu() { NotAvailable(); }
+
 // Without the maintenance visits' screen there is no visit to end, and no document to print.
-void EndMaintenanceVisit() {}
 
 // Without bookings no product is a booking product and there is nothing to record; without the
 // tab editor no tab is named; without caller identification no call is pending.

@@ -1,3 +1,4 @@
+#include "interfaces/remote_messages_screen.h"
 #include "screen/message_dialog.h"
 
 // Without the data-packet import a packet changes nothing.
@@ -22,3 +23,5 @@ void ShowAreasMonitoring() { ShowWarningDialog("Not available"); }
 void ShowPaymentTerminalMenu(std::uint32_t) {
   ShowErrorDialog(ErrorType::kGeneral, "Device not found");
 }
+
+void RemoteMessagesScreen() { ShowWarningDialog("Not available"); }

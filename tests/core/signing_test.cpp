@@ -55,6 +55,8 @@ TEST(Digest, MatchesThePublishedValues) {
   EXPECT_EQ(Md5DigestToHex(Md5Final(pieces)), Md5Hex("abc"));
   EXPECT_EQ(Md5DigestToHex(Md5Final(pieces)), Md5Hex("")) << "a finished context starts again";
   EXPECT_EQ(Crc32OfBuffer(AsBytes("6789"), Crc32OfBuffer(AsBytes("12345"))), 0xCBF43926);
+  EXPECT_EQ(HmacSha256Hex("Jefe", "what do ya want for nothing?"),
+            "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
 }
 
 }  // namespace

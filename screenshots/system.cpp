@@ -1,0 +1,27 @@
+// The system menu and the ways into maintenance.
+
+#include "backoffice/system/about_window.h"
+#include "backoffice/system/block_terminal_screen.h"
+#include "backoffice/system/maintenance_access_dialogs.h"
+#include "backoffice/system/system_menu.h"
+#include "core/company.h"
+#include "screenshot.h"
+#include "tabledb/config_keys.h"
+
+namespace {
+
+const Screenshot kSystemMenu("system-menu", [] { SystemMenu(); });
+const Screenshot kMaintenanceKeypad("maintenance-keypad", [] {
+  gtrlsc01.InsertOrUpdate({kWholeSite, "PASSBM", "ABC", 0});
+  (void)MaintenancePasswordDialog();
+});
+const Screenshot kTechnicianChallenge("technician-challenge",
+                                      [] { (void)TechnicianChallengeDialog(); });
+const Screenshot kBlockedTerminal("blocked-terminal", [] { RunBlockedTerminal(); });
+const Screenshot kAbout("about", [] {
+  Company.name = "Tasca Exemplo";
+  Company.legal_name = "Exemplo Restauracao, Lda.";
+  ShowAboutWindow();
+});
+
+}  // namespace

@@ -1,4 +1,0 @@
-#pragma once
-
-// Mode 6: the system menu.
-void SystemMode();

@@ -1,0 +1,4 @@
+#pragma once
+
+// The "Receiver" window: the hand-helds at work and the last order one of them sent.
+void RemoteMessagesScreen();
