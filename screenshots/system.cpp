@@ -4,6 +4,7 @@
 #include "backoffice/system/block_terminal_screen.h"
 #include "backoffice/system/maintenance_access_dialogs.h"
 #include "backoffice/system/system_menu.h"
+#include "backoffice/system/touch_calibration_screen.h"
 #include "core/company.h"
 #include "screenshot.h"
 #include "tabledb/config_keys.h"
@@ -23,5 +24,7 @@ const Screenshot kAbout("about", [] {
   Company.legal_name = "Exemplo Restauracao, Lda.";
   ShowAboutWindow();
 });
+
+const Screenshot kCalibration("touch-calibration", [] { TouchCalibrationScreen(); });
 
 }  // namespace

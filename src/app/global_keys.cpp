@@ -1,6 +1,6 @@
 #include "app/global_keys.h"
 
-#include "backoffice/touch_calibration_screen.h"
+#include "backoffice/system/touch_calibration_screen.h"
 #include "network/ping_test_screen.h"
 #include "screen/window_stack.h"
 

@@ -16,6 +16,7 @@
 #include "screen/input.h"
 #include "screen/key_macros.h"
 #include "screen/keyboard_map.h"
+#include "screen/touch_mapping.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/site.h"
@@ -38,6 +39,14 @@ int LayoutNumber(int mpos_ttec) {
 void ApplyTerminalInputSettings() {
   const TerminalRow terminal = gtrltpos.RowOrEmpty(POSTO);
   SelectKeyboardLayout(LayoutNumber(terminal.mpos_ttec), terminal.mpos_talt);
+  // An uncalibrated terminal takes the touches as the host window gives them.
+  const bool calibrated = terminal.mpos_clbm == 1 || terminal.mpos_clbm == 2;
+  SetTouchMapping(calibrated ? TouchMapping{.swapped = terminal.mpos_clbm == 2,
+                                            .x_slope = terminal.mpos_scxa,
+                                            .x_offset = terminal.mpos_scxb,
+                                            .y_slope = terminal.mpos_scya,
+                                            .y_offset = terminal.mpos_scyb}
+                             : TouchMapping{});
 }
 
 void ApplyKeyTable() {

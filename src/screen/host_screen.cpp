@@ -1,4 +1,5 @@
 #include "screen/host_screen.h"
+#include "screen/touch_mapping.h"
 
 #include <memory>
 #include <optional>
@@ -29,7 +30,9 @@ class HostScreen final : public ScreenObserver {
  public:
   explicit HostScreen(std::unique_ptr<platform::HostWindow> window) : window_(std::move(window)) {
     input_.key = [](int scan_code, bool pressed) { QueueKeyNumber(scan_code, pressed); };
-    input_.pointer = [](int x, int y, bool pressed) { PostPointerEvent({x, y}, pressed); };
+    input_.pointer = [](int x, int y, bool pressed) {
+      PostPointerEvent(MapTouchPoint({x, y}), pressed);
+    };
     input_.close = [this] {
       if (close_handler) close_handler();
     };

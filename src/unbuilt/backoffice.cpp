@@ -16,7 +16,6 @@
 #include "backoffice/site/card_series_screen.h"
 #include "backoffice/system/system_screens.h"
 #include "backoffice/system_info_text.h"
-#include "backoffice/touch_calibration_screen.h"
 #include "screen/message_dialog.h"
 
 namespace {
@@ -26,8 +25,6 @@ constexpr int kCancelled = 1;
 void NotAvailable() { ShowWarningDialog("Not available"); }
 
 }  // namespace
-
-void RunTouchCalibration() { NotAvailable(); }
 
 int EmployeeFileScreen(bool) { return NotAvailable(), kCancelled; }
 void ClientFileScreen() { NotAvailable(); }

@@ -65,8 +65,8 @@ void ShowAboutWindow() {
                      true, 2);
         bitmap.Blit(corner, miniature, miniature.bounds());
       }});
-  window.Add<Texto>(CellPoint{1, 1}, Company.name, TextoOptions{.font = FontSize::kTwoRows});
-  window.Add<Texto>(CellPoint{1, 4}, Company.legal_name, TextoOptions{.font = FontSize::kNormal});
+  window.Add<Texto>(CellPoint{2, 2}, Company.name, TextoOptions{.font = FontSize::kTwoRows});
+  window.Add<Texto>(CellPoint{2, 5}, Company.legal_name, TextoOptions{.font = FontSize::kNormal});
 
   window.Add<Relevo>(CellRect{1, 14, 56, 9});
   // The product's mark on the left, the information sign on the right.
@@ -75,11 +75,11 @@ void ShowAboutWindow() {
       Glyph(icon).DrawCentred(bitmap, area.centre());
     }};
   };
-  window.Add<PaintBox>(CellRect{5, 16, 4, 4}, glyph(Icon::kAllRight));
+  window.Add<PaintBox>(CellRect{5, 16, 4, 4}, glyph(Icon::kTerminal));
   window.Add<PaintBox>(CellRect{48, 16, 4, 4}, glyph(Icon::kInformation));
   window.Add<Texto>(CellPoint{22, 18}, Format(kProgramVersion, kBuildNumber),
                     TextoOptions{.font = FontSize::kNormal});
-  window.Add<Texto>(CellPoint{1, 21}, firmware);
+  window.Add<Texto>(CellPoint{2, 21}, firmware);
 
   window.Add<Relevo>(CellRect{1, 24, 56, 2});
   window.Add<Texto>(CellPoint{2, 24}, "Gastrel, the restaurant point of sale.");
