@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "backoffice/system_info_text.h"
+#include "backoffice/system/system_info_text.h"
 #include "core/clock.h"
 #include "core/scheduler.h"
 #include "core/settings.h"

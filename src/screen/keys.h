@@ -21,6 +21,7 @@ inline constexpr KeyCode kF3 = 61;
 inline constexpr KeyCode kF4 = 62;
 inline constexpr KeyCode kF5 = 63;
 inline constexpr KeyCode kF6 = 64;
+inline constexpr KeyCode kPrintScreen = 155;  // 55, extended.
 inline constexpr KeyCode kHome = 171;
 inline constexpr KeyCode kUp = 172;
 inline constexpr KeyCode kPageUp = 173;

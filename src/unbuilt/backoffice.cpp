@@ -15,7 +15,6 @@
 #include "backoffice/people/employee_file_screen.h"
 #include "backoffice/site/card_series_screen.h"
 #include "backoffice/system/system_screens.h"
-#include "backoffice/system_info_text.h"
 #include "screen/message_dialog.h"
 
 namespace {
@@ -56,14 +55,6 @@ void EditParamMatrix(HelpTopicNumber, std::string_view, std::string_view, std::s
 // Without the client file's associates, every client stands for itself.
 ClientRow ApplyAssociateClient(const ClientRow& client) { return client; }
 
-// Without the system menu's information, a terminal has nothing to tell of its machine.
-std::vector<std::string> BuildSystemInfoText() { return {}; }
-
-void PrinterRedirectionScreen() { NotAvailable(); }
-void PrintingTestScreen() { NotAvailable(); }
-void ErrorMessagesScreen() { NotAvailable(); }
-void SetClockScreen() { NotAvailable(); }
-void HardwareListScreen() { NotAvailable(); }
 void MaintenanceMenu() { NotAvailable(); }
 
 // Without the maintenance visits' screen there is no visit to end, and no document to print.

@@ -6,3 +6,6 @@
 #include <vector>
 
 std::vector<std::string> BuildSystemInfoText();
+
+// "  Drives:" and the capacity of each mounted disk.
+void DescribeDrives(std::vector<std::string>& lines);
