@@ -4,6 +4,7 @@
 #include "backoffice/system/block_terminal_screen.h"
 #include "backoffice/system/maintenance_access_dialogs.h"
 #include "backoffice/system/system_menu.h"
+#include "backoffice/system/system_screens.h"
 #include "backoffice/system/touch_calibration_screen.h"
 #include "core/company.h"
 #include "screenshot.h"
@@ -26,5 +27,9 @@ const Screenshot kAbout("about", [] {
 });
 
 const Screenshot kCalibration("touch-calibration", [] { TouchCalibrationScreen(); });
+
+const Screenshot kSetClock("set-clock", [] { SetClockScreen(); });
+const Screenshot kErrorMessages("error-messages", [] { ErrorMessagesScreen(); });
+const Screenshot kPrintingTest("printing-test", [] { PrintingTestScreen(); });
 
 }  // namespace

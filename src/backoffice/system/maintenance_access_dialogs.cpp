@@ -75,8 +75,8 @@ ChallengeOutcome TechnicianChallengeDialog() {
   TextBox& entry = window.Add<TextBox>(
       CellSpan{20, 4, 18}, "Password",
       TextBoxOptions{.format = FieldFormat::kInteger, .code = kPassword, .max_length = 8});
-  window.Add<OkButton>(CellPoint{20, 14}, kOk);
-  window.Add<HelpButton>(CellPoint{29, 14}, kHelp);
+  window.Add<OkButton>(CellPoint{19, 12}, kOk);
+  window.Add<HelpButton>(CellPoint{29, 12}, kHelp);
 
   const bool answered = RunUntilOk(window);
   window.hide();
