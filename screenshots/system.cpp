@@ -28,6 +28,7 @@ const Screenshot kAbout("about", [] {
 
 const Screenshot kCalibration("touch-calibration", [] { TouchCalibrationScreen(); });
 
+const Screenshot kMaintenanceMenu("maintenance-menu", [] { MaintenanceMenu(); });
 const Screenshot kSetClock("set-clock", [] { SetClockScreen(); });
 const Screenshot kErrorMessages("error-messages", [] { ErrorMessagesScreen(); });
 const Screenshot kPrintingTest("printing-test", [] { PrintingTestScreen(); });

@@ -10,11 +10,17 @@
 #include "backoffice/params/address_zones_screen.h"
 #include "backoffice/params/param_editors.h"
 #include "backoffice/params/tax_rates_screen.h"
+#include "backoffice/people/access_control_screen.h"
 #include "backoffice/people/client_file_screen.h"
 #include "backoffice/people/clients.h"
 #include "backoffice/people/employee_file_screen.h"
+#include "backoffice/site/area_configuration_screen.h"
 #include "backoffice/site/card_series_screen.h"
-#include "backoffice/system/system_screens.h"
+#include "backoffice/site/general_definitions_screen.h"
+#include "backoffice/site/ini_editor_screen.h"
+#include "backoffice/system/keys_screen.h"
+#include "backoffice/system/terminal_hardware_screen.h"
+#include "backoffice/system/terminal_properties_screen.h"
 #include "screen/message_dialog.h"
 
 namespace {
@@ -55,7 +61,13 @@ void EditParamMatrix(HelpTopicNumber, std::string_view, std::string_view, std::s
 // Without the client file's associates, every client stands for itself.
 ClientRow ApplyAssociateClient(const ClientRow& client) { return client; }
 
-void MaintenanceMenu() { NotAvailable(); }
+void GeneralDefinitionsScreen() { NotAvailable(); }
+void AccessControlScreen() { NotAvailable(); }
+void AreaConfigurationScreen() { NotAvailable(); }
+void IniEditorScreen() { NotAvailable(); }
+void TerminalPropertiesScreen() { NotAvailable(); }
+void TerminalHardwareScreen() { NotAvailable(); }
+void KeysScreen() { NotAvailable(); }
 
 // Without the maintenance visits' screen there is no visit to end, and no document to print.
 

@@ -1,3 +1,4 @@
+#include "interfaces/radio_terminals_screen.h"
 #include "interfaces/remote_messages_screen.h"
 #include "screen/message_dialog.h"
 
@@ -25,3 +26,4 @@ void ShowPaymentTerminalMenu(std::uint32_t) {
 }
 
 void RemoteMessagesScreen() { ShowWarningDialog("Not available"); }
+void RadioTerminalsScreen() { ShowWarningDialog("Not available"); }

@@ -47,8 +47,8 @@ TEST_F(SystemMenuScreen, TheMaintenancePasswordOnTheKeypadBeginsAVisitUntilEnd) 
   TypeInto(technician, "Password", digits);
   technician.Press("OK");
   // The Maintenance menu opens, and the visit stays once it is left.
-  EXPECT_TRUE(technician.Shows("Not available"));
-  technician.Press("OK");
+  EXPECT_EQ(technician.Title(), "Maintenance");
+  technician.PressKey(key::kEscape);
   EXPECT_TRUE(IsMaintenanceVisitActive());
   EXPECT_EQ(technician.Title(), "System");
   EXPECT_TRUE(technician.Find("End")->enabled());
@@ -92,9 +92,9 @@ TEST_F(SystemMenuScreen, WithoutAPasswordTheChallengeAnswerOpensOnePass) {
   const ChallengeResponses responses = ComputeChallengeResponses("site key", question);
   TypeInto(technician, "Password", responses.eventual);
   technician.Press("OK");
-  EXPECT_TRUE(technician.Shows("Not available"));
+  EXPECT_EQ(technician.Title(), "Maintenance");
   EXPECT_TRUE(IsMaintenanceVisitActive()) << "open while the Maintenance menu is";
-  technician.Press("OK");
+  technician.PressKey(key::kEscape);
   // One pass only: the visit is closed again, with nothing to print.
   EXPECT_FALSE(IsMaintenanceVisitActive());
   EXPECT_EQ(FindConfigText("MANUTC", POSTO), "");

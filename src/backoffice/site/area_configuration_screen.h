@@ -1,0 +1,4 @@
+#pragma once
+
+// The areas of the site and their tables.
+void AreaConfigurationScreen();

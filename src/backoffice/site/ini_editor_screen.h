@@ -1,0 +1,4 @@
+#pragma once
+
+// The settings file, edited as text.
+void IniEditorScreen();
