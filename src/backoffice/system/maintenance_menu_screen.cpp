@@ -84,8 +84,8 @@ void Open(CommandCode code) {
 
 void MaintenanceMenu() {
   Window window({9, 9, 47, 37}, "Maintenance");
-  AddGroup(window, 0, "General", kGeneral);
-  AddGroup(window, 20, "Terminals", kTerminals);
+  AddGroup(window, 1, "General", kGeneral);
+  AddGroup(window, 22, "Terminals", kTerminals);
   while (!ExitRequested()) {
     const CommandCode answer = window.Run({.exitable = true});
     if (ExitRequested()) break;
