@@ -79,8 +79,8 @@ TEST_F(ModeLoop, EachModeHasItsInactivityTimeAndTheDrawerBarItsPanel) {
   waiter.Press("OK");
   // The maintenance keys work from the login too.
   waiter.PressKey(key::kCtrl | key::kAlt | key::kShift | 46);
-  EXPECT_TRUE(waiter.Shows("Not available"));
-  waiter.Press("OK");
+  EXPECT_EQ(waiter.Title(), "Calibration");
+  waiter.PressKey(key::kEscape);
   waiter.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });
   EXPECT_TRUE(waiter.Finished());
 }

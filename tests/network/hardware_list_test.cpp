@@ -31,8 +31,11 @@ TEST(HardwareList, AsksEveryConnectedTerminalWhateverItsNumber) {
   GetNetworkHardwareList(list);
   std::vector<std::string> lines;
   for (const ListItem& item : list.items()) lines.push_back(item.text);
-  // The server has nothing to tell of itself here, so its answer is the empty line alone.
-  EXPECT_EQ(lines, (std::vector<std::string>{"", "Till five", "Disk 1 GB", ""}));
+  // The server tells of itself first, then each terminal after an empty line.
+  ASSERT_GE(lines.size(), 5U);
+  EXPECT_EQ(lines.front(), "Terminal 1 (Server)");
+  EXPECT_EQ(std::vector(lines.end() - 4, lines.end()),
+            (std::vector<std::string>{"", "Till five", "Disk 1 GB", ""}));
 }
 
 }  // namespace
