@@ -50,7 +50,7 @@ void AddCopy(PrintJob& job, std::string_view started, std::string_view finished,
 
 }  // namespace
 
-bool IsMaintenanceVisitActive() { return FindConfigInt(kVisitKey, POSTO).value_or(0) != 0; }
+bool MaintenanceVisitActive() { return FindConfigInt(kVisitKey, POSTO).value_or(0) != 0; }
 
 void SetMaintenanceStart() {
   ConfigKeyRow row{.codigo = POSTO, .tipo = std::string(kVisitKey)};

@@ -10,7 +10,7 @@
 class PrintJob;
 
 // Whether this terminal's MANUTC row holds an open visit.
-bool IsMaintenanceVisitActive();
+bool MaintenanceVisitActive();
 
 // Opens the visit now: MANUTC 1 with the start time, saved at once.
 void SetMaintenanceStart();

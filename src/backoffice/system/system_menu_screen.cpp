@@ -51,7 +51,7 @@ Access AskMaintenanceAccess(Access keypad_grants) {
 void RefusePassword() { ShowErrorDialog(ErrorType::kAccess, "Invalid Password."); }
 
 void BeginVisit() {
-  if (IsMaintenanceVisitActive()) return;
+  if (MaintenanceVisitActive()) return;
   switch (AskMaintenanceAccess(Access::kVisit)) {
     case Access::kVisit:
       SetMaintenanceStart();
@@ -64,7 +64,7 @@ void BeginVisit() {
 }
 
 void EventualAccess() {
-  if (IsMaintenanceVisitActive()) {
+  if (MaintenanceVisitActive()) {
     MaintenanceMenu();
     return;
   }
@@ -127,7 +127,7 @@ void SystemMenu() {
   }
 
   for (;;) {
-    end_button->SetEnabled(IsMaintenanceVisitActive());
+    end_button->SetEnabled(MaintenanceVisitActive());
     const CommandCode answer = window.Run({.exitable = true});
     if (ExitRequested()) return;
     switch (answer) {
@@ -152,7 +152,7 @@ void SystemMenu() {
       case kBegin: BeginVisit(); break;
       case kEventual: EventualAccess(); break;
       case kEnd:
-        if (IsMaintenanceVisitActive() && AskOkCancel("End Maintenance?"))
+        if (MaintenanceVisitActive() && AskOkCancel("End Maintenance?"))
           EndMaintenanceVisit(true);
         return;
       default: break;

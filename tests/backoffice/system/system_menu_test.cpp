@@ -49,7 +49,7 @@ TEST_F(SystemMenuScreen, TheMaintenancePasswordOnTheKeypadBeginsAVisitUntilEnd) 
   // The Maintenance menu opens, and the visit stays once it is left.
   EXPECT_EQ(technician.Title(), "Maintenance");
   technician.PressKey(key::kEscape);
-  EXPECT_TRUE(IsMaintenanceVisitActive());
+  EXPECT_TRUE(MaintenanceVisitActive());
   EXPECT_EQ(technician.Title(), "System");
   EXPECT_TRUE(technician.Find("End")->enabled());
 
@@ -61,7 +61,7 @@ TEST_F(SystemMenuScreen, TheMaintenancePasswordOnTheKeypadBeginsAVisitUntilEnd) 
   EXPECT_TRUE(technician.Shows("End Maintenance?"));
   technician.Press("OK");
   EXPECT_TRUE(technician.Finished());
-  EXPECT_FALSE(IsMaintenanceVisitActive());
+  EXPECT_FALSE(MaintenanceVisitActive());
 }
 
 TEST_F(SystemMenuScreen, WrongKeypadDigitsAreRefused) {
@@ -74,7 +74,7 @@ TEST_F(SystemMenuScreen, WrongKeypadDigitsAreRefused) {
   technician.Press("OK");
   EXPECT_TRUE(technician.Shows("Invalid Password."));
   technician.Press("OK");
-  EXPECT_FALSE(IsMaintenanceVisitActive());
+  EXPECT_FALSE(MaintenanceVisitActive());
   technician.PressKey(key::kEscape);
   EXPECT_TRUE(technician.Finished());
 }
@@ -93,10 +93,10 @@ TEST_F(SystemMenuScreen, WithoutAPasswordTheChallengeAnswerOpensOnePass) {
   TypeInto(technician, "Password", responses.eventual);
   technician.Press("OK");
   EXPECT_EQ(technician.Title(), "Maintenance");
-  EXPECT_TRUE(IsMaintenanceVisitActive()) << "open while the Maintenance menu is";
+  EXPECT_TRUE(MaintenanceVisitActive()) << "open while the Maintenance menu is";
   technician.PressKey(key::kEscape);
   // One pass only: the visit is closed again, with nothing to print.
-  EXPECT_FALSE(IsMaintenanceVisitActive());
+  EXPECT_FALSE(MaintenanceVisitActive());
   EXPECT_EQ(FindConfigText("MANUTC", POSTO), "");
 
   // The pass's answer does not begin a visit.
@@ -128,7 +128,7 @@ TEST_F(SystemMenuScreen, EndLeavesTheWindowEvenWhenCancelled) {
   Operator technician([] { SystemMenu(); });
   technician.Press("End").Press("Cancel");
   EXPECT_TRUE(technician.Finished());
-  EXPECT_TRUE(IsMaintenanceVisitActive());
+  EXPECT_TRUE(MaintenanceVisitActive());
 }
 
 TEST_F(SystemMenuScreen, TheBlockedTerminalOpensOnlyForItsPassword) {
