@@ -152,8 +152,7 @@ void SystemMenu() {
       case kBegin: BeginVisit(); break;
       case kEventual: EventualAccess(); break;
       case kEnd:
-        if (MaintenanceVisitActive() && AskOkCancel("End Maintenance?"))
-          EndMaintenanceVisit(true);
+        if (MaintenanceVisitActive() && AskOkCancel("End Maintenance?")) EndMaintenanceVisit(true);
         return;
       default: break;
     }

@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/translation.h"
 #include "printing/print_job.h"
+#include "screen/display.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "support/operator.h"
@@ -189,6 +190,34 @@ TEST_F(AboutWindow, ShowsTheVersionAndAMissingFirmwareAndCloses) {
   anyone.Do([] { PressToolbarButton(ToolbarChoice::kEscape); });
   EXPECT_TRUE(anyone.Finished());
   EXPECT_EQ(ToolbarResult, ToolbarChoice::kNone) << "the escape bar only closes it";
+}
+
+TEST_F(AboutWindow, AModeButtonClosesItForTheModeLoop) {
+  Operator anyone([] { ShowAboutWindow(); });
+  anyone.Do([] { PressToolbarButton(ToolbarChoice::kFiles); });
+  EXPECT_TRUE(anyone.Finished());
+  EXPECT_EQ(ToolbarResult, ToolbarChoice::kFiles);
+  ClearExitRequest();
+}
+
+TEST(ScreenMiniature, AnEighthOfTheFrameWithEachPixelTheMeanOfSixteen) {
+  gtrl_bitmap& frame = FrameBitmap();
+  frame.Reset(800, 600);
+  frame.Clear(Ink(Rgb{200, 100, 0}));
+  // Every other column of the first block is black: half of the sixteen samples.
+  for (int y = 0; y < 8; y += 2) {
+    for (int x = 0; x < 8; x += 4) frame.SetPixelRGB({x, y}, Rgb{0, 0, 0});
+  }
+  const gtrl_bitmap miniature = MakeScreenMiniature();
+  EXPECT_EQ(miniature.width(), 100);
+  EXPECT_EQ(miniature.height(), 75);
+  EXPECT_EQ(miniature.format(), frame.format());
+  const Rgb first = miniature.GetPixelRGB({0, 0});
+  EXPECT_EQ(first.red, 100);
+  EXPECT_EQ(first.green, 50);
+  const Rgb other = miniature.GetPixelRGB({99, 74});
+  EXPECT_EQ(other.red, 200);
+  EXPECT_EQ(other.green, 100);
 }
 
 }  // namespace
