@@ -5,7 +5,9 @@
 #include "backoffice/system/maintenance_access_dialogs.h"
 #include "backoffice/system/system_menu.h"
 #include "backoffice/system/system_screens.h"
+#include "backoffice/system/terminal_properties_screen.h"
 #include "backoffice/system/touch_calibration_screen.h"
+#include "tabledb/dictionary/site.h"
 #include "core/company.h"
 #include "screenshot.h"
 #include "tabledb/config_keys.h"
@@ -29,6 +31,11 @@ const Screenshot kAbout("about", [] {
 const Screenshot kCalibration("touch-calibration", [] { TouchCalibrationScreen(); });
 
 const Screenshot kMaintenanceMenu("maintenance-menu", [] { MaintenanceMenu(); });
+const Screenshot kTerminalProperties("terminal-properties", [] {
+  gtrltpos.Insert({.mpos_codg = 1, .mpos_nome = "Counter"});
+  gtrltpos.Insert({.mpos_codg = 2, .mpos_nome = "Terrace"});
+  TerminalPropertiesScreen();
+});
 const Screenshot kSetClock("set-clock", [] { SetClockScreen(); });
 const Screenshot kErrorMessages("error-messages", [] { ErrorMessagesScreen(); });
 const Screenshot kPrintingTest("printing-test", [] { PrintingTestScreen(); });

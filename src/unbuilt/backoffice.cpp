@@ -20,7 +20,6 @@
 #include "backoffice/site/ini_editor_screen.h"
 #include "backoffice/system/keys_screen.h"
 #include "backoffice/system/terminal_hardware_screen.h"
-#include "backoffice/system/terminal_properties_screen.h"
 #include "screen/message_dialog.h"
 
 namespace {
@@ -65,7 +64,6 @@ void GeneralDefinitionsScreen() { NotAvailable(); }
 void AccessControlScreen() { NotAvailable(); }
 void AreaConfigurationScreen() { NotAvailable(); }
 void IniEditorScreen() { NotAvailable(); }
-void TerminalPropertiesScreen() { NotAvailable(); }
 void TerminalHardwareScreen() { NotAvailable(); }
 void KeysScreen() { NotAvailable(); }
 

@@ -43,7 +43,7 @@ void PrintingTestScreen() {
   Window window({14, 17, 30, 22}, "Printing Test");
   Lista& printers = window.Add<Lista>(CellRect{1, 1, 17, 20}, "Printers");
   ListDeviceInstances(kPrinterKind, printers);
-  printers.AddItem("All", kAllPrinters);
+  printers.AddItem(TranslateText("All"), kAllPrinters);
   window.Add<OkButton>(CellPoint{19, 1}, kOk);
 
   for (;;) {
@@ -245,7 +245,7 @@ void PrinterRedirectionScreen() {
     for (const int target : RedirectTargets(edited, states)) {
       redirect.AddItem(settings[target].GetText("NAME"), target * 16 + 7);
     }
-    redirect.AddItem("None\aprinter", kNoRedirect);
+    redirect.AddItem(TranslateText("None\aprinter"), kNoRedirect);
     normal.SetDown(status.state == PrinterState::kNormal);
     hold.SetDown(status.state == PrinterState::kHold);
     ignore.SetDown(status.state == PrinterState::kIgnore);
