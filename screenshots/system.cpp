@@ -2,6 +2,7 @@
 
 #include "backoffice/system/about_window.h"
 #include "backoffice/system/block_terminal_screen.h"
+#include "backoffice/system/keys_screen.h"
 #include "backoffice/system/maintenance_access_dialogs.h"
 #include "backoffice/system/system_menu.h"
 #include "backoffice/system/system_screens.h"
@@ -35,6 +36,10 @@ const Screenshot kTerminalProperties("terminal-properties", [] {
   gtrltpos.Insert({.mpos_codg = 1, .mpos_nome = "Counter"});
   gtrltpos.Insert({.mpos_codg = 2, .mpos_nome = "Terrace"});
   TerminalPropertiesScreen();
+});
+const Screenshot kKeys("keys", [] {
+  gtrltpos.Insert({.mpos_codg = 1, .mpos_nome = "Counter"});
+  KeysScreen();
 });
 const Screenshot kSetClock("set-clock", [] { SetClockScreen(); });
 const Screenshot kErrorMessages("error-messages", [] { ErrorMessagesScreen(); });

@@ -61,11 +61,11 @@ void EditParamMatrix(HelpTopicNumber, std::string_view, std::string_view, std::s
 ClientRow ApplyAssociateClient(const ClientRow& client) { return client; }
 
 void GeneralDefinitionsScreen() { NotAvailable(); }
+void KeySequencesScreen(int) { NotAvailable(); }
 void AccessControlScreen() { NotAvailable(); }
 void AreaConfigurationScreen() { NotAvailable(); }
 void IniEditorScreen() { NotAvailable(); }
 void TerminalHardwareScreen() { NotAvailable(); }
-void KeysScreen() { NotAvailable(); }
 
 // Without the maintenance visits' screen there is no visit to end, and no document to print.
 
