@@ -131,9 +131,9 @@ void KeysScreen() {
   CheckBox& ctrl = window.Add<CheckBox>(CellSpan{23, 8, 10}, "CTRL\akeyboard", kCtrl);
   CheckBox& alt = window.Add<CheckBox>(CellSpan{23, 12, 10}, "ALT\akeyboard", kAlt);
   CheckBox& shift = window.Add<CheckBox>(CellSpan{23, 16, 10}, "SHIFT\akeyboard", kShift);
-  window.Add<Botao>(CellRect{34, 8, 10, 6}, "See\\All", kSeeAll);
-  window.Add<Botao>(CellRect{34, 15, 10, 6}, "Key\\Sequences", kSequences);
-  StandardButtons buttons(window, {12, 23}, kOk, kCancel, kHelp, ButtonLayout::kRow);
+  window.Add<Botao>(CellRect{23, 23, 10, 6}, "See\\All", kSeeAll);
+  window.Add<Botao>(CellRect{1, 23, 10, 6}, "Key\\Sequences", kSequences);
+  StandardButtons buttons(window, {34, 8}, kOk, kCancel, kHelp);
   (void)buttons;
 
   terminals.SelectCode(POSTO);
