@@ -61,7 +61,6 @@ void EditParamMatrix(HelpTopicNumber, std::string_view, std::string_view, std::s
 ClientRow ApplyAssociateClient(const ClientRow& client) { return client; }
 
 void GeneralDefinitionsScreen() { NotAvailable(); }
-void KeySequencesScreen(int) { NotAvailable(); }
 void AccessControlScreen() { NotAvailable(); }
 void AreaConfigurationScreen() { NotAvailable(); }
 void IniEditorScreen() { NotAvailable(); }

@@ -60,3 +60,40 @@ TEST_F(KeysWindow, CancelKeepsTheKeysAsTheyWere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeysWindow, ASequenceIsRecordedUntilShiftEscapeAndKeptWithOk) {
+  Operator technician([] { KeysScreen(); });
+  technician.Press("Key Sequences");
+  ASSERT_EQ(technician.Title(), "Key Sequences");
+  technician.PressKey(key::kInsert);
+  EXPECT_TRUE(technician.Shows("Press a new key"));
+  technician.PressKey(63);  // F5
+  technician.PressKey(30, 'a').PressKey(48, 'b').PressKey(key::kShift | key::kEscape);
+  EXPECT_TRUE(technician.Shows("F5"));
+  EXPECT_EQ(dynamic_cast<TextBox*>(technician.Find("Description"))->text(), "a b ");
+  // F5 has a sequence already.
+  technician.PressKey(key::kInsert).PressKey(63);
+  EXPECT_TRUE(technician.Shows("Key already in use."));
+  technician.Press("OK");
+  technician.PressKey(key::kEscape);
+  ASSERT_EQ(technician.Title(), "Keys");
+  technician.Press("OK");
+  ASSERT_TRUE(technician.Finished());
+  EXPECT_EQ(gtrlttec.RowOrEmpty(1, 4096 + 63).mtec_valo, 2);
+  EXPECT_EQ(gtrlttec.RowOrEmpty(1, 2 * 4096 + 63).mtec_valo, 30 * 256 + 'a');
+  EXPECT_EQ(gtrlttec.RowOrEmpty(1, 3 * 4096 + 63).mtec_valo, 48 * 256 + 'b');
+}
+
+TEST_F(KeysWindow, CancelAfterRecordingKeepsNoSequence) {
+  Operator technician([] { KeysScreen(); });
+  technician.Press("Key Sequences").PressKey(key::kInsert).PressKey(63);
+  technician.PressKey(key::kShift | key::kEscape);
+  technician.PressKey(key::kEscape);
+  technician.Press("Cancel");
+  ASSERT_TRUE(technician.Finished());
+  EXPECT_TRUE(gtrlttec.Rows().empty());
+}
+
+}  // namespace
