@@ -3,6 +3,7 @@
 
 #include "app/site_network.h"
 #include "app/startup_steps.h"
+#include "backoffice/site/caller_id.h"
 #include "core/file_store.h"
 #include "core/log.h"
 #include "core/settings.h"
@@ -48,6 +49,8 @@ void ApplyTransaction(const NetMessage& message) {
 void SetHandlers() {
   SetNetHandler(kErrorInPrinter,
                 [](const NetMessage& message) { HandlePrinterError(message.body); });
+  SetNetHandler(kCallerIdInfo,
+                [](const NetMessage& message) { ReceivePendingPhoneNumber(message.body); });
   SetNetHandler(kRequestLock, HandleRequestLock);
   SetNetHandler(kReleaseLock, HandleReleaseLock);
   SetNetHandler(kAcceptLock, HandleAcceptLock);

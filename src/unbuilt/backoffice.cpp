@@ -12,7 +12,6 @@
 #include "backoffice/params/tax_rates_screen.h"
 #include "backoffice/people/access_control_screen.h"
 #include "backoffice/people/client_file_screen.h"
-#include "backoffice/people/clients.h"
 #include "backoffice/people/employee_file_screen.h"
 #include "backoffice/site/area_configuration_screen.h"
 #include "backoffice/site/card_series_screen.h"
@@ -31,11 +30,12 @@ void NotAvailable() { ShowWarningDialog("Not available"); }
 }  // namespace
 
 int EmployeeFileScreen(bool) { return NotAvailable(), kCancelled; }
-void ClientFileScreen() { NotAvailable(); }
 int NewClientForm(std::string_view) {
   NotAvailable();
   return 0;
 }
+// Without the delivery dialogs no client is found by phone.
+int SelectClientDialog(std::string_view) { return 999999; }
 void HappyHourScreen() { NotAvailable(); }
 void ProductsInAutomaticScreen() { NotAvailable(); }
 void DailysMenu() { NotAvailable(); }
@@ -57,9 +57,6 @@ void EditParamMatrix(HelpTopicNumber, std::string_view, std::string_view, std::s
   NotAvailable();
 }
 
-// Without the client file's associates, every client stands for itself.
-ClientRow ApplyAssociateClient(const ClientRow& client) { return client; }
-
 void GeneralDefinitionsScreen() { NotAvailable(); }
 void AccessControlScreen() { NotAvailable(); }
 void AreaConfigurationScreen() { NotAvailable(); }
@@ -69,10 +66,9 @@ void TerminalHardwareScreen() { NotAvailable(); }
 // Without the maintenance visits' screen there is no visit to end, and no document to print.
 
 // Without bookings no product is a booking product and there is nothing to record; without the
-// tab editor no tab is named; without caller identification no call is pending.
+// tab editor no tab is named.
 
 #include "backoffice/bookings/daily_reservations.h"
-#include "backoffice/site/caller_id.h"
 #include "backoffice/site/table_names_editor.h"
 
 bool IsBookingProduct(int) { return false; }
@@ -85,8 +81,6 @@ int TableNamesEditor(const Mesa&, int) {
   ShowWarningDialog("Not available");
   return 0;
 }
-bool IsPendingPhoneNumberValid() { return false; }
-void ClearPendingPhoneNumber() {}
 
 // Without a daily plan there is no current meal.
 #include "backoffice/catalogue/daily_meals.h"

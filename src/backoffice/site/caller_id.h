@@ -1,5 +1,15 @@
 #pragma once
 
-// The number of a call that the caller identification took and nobody has answered yet.
+#include <string>
+
+#include "core/bytes.h"
+
+// The number of a call that the caller identification took and nobody has answered yet, one per
+// terminal. It is offered for 30 seconds after it arrived, or until it is used.
 bool IsPendingPhoneNumberValid();
+const std::string& GetPendingPhoneNumber();
 void ClearPendingPhoneNumber();
+
+// The caller identification's notice: the type byte, then the calling number in 32 characters
+// (the called number that may follow is not used). A blank number clears the pending one.
+void ReceivePendingPhoneNumber(ByteSpan body);
