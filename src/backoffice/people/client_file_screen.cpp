@@ -189,9 +189,9 @@ void ClientFileScreen() {
 
   window.BuildPage(kAdvancedPage);
   TextBox& address = window.Add<TextBox>({27, 8, 30}, "Address", TextBoxOptions{.max_length = 35});
-  TextBox& city = window.Add<TextBox>({35, 14, 22}, "City/Province",
+  TextBox& city = window.Add<TextBox>({27, 14, 30}, "City/Province",
                                       TextBoxOptions{.max_length = 30, .caption_width = 8});
-  TextBox& postal_code = window.Add<TextBox>({35, 18, 22}, "Postal Code",
+  TextBox& postal_code = window.Add<TextBox>({27, 18, 30}, "Postal Code",
                                              TextBoxOptions{.max_length = 25, .caption_width = 8});
   TextBox& upper_code = window.Add<TextBox>(
       {27, 23, 10}, "Upper Client",
@@ -200,9 +200,9 @@ void ClientFileScreen() {
   TextBox& birth_date = window.Add<TextBox>({27, 29, 14}, "Date of Birth",
                                             TextBoxOptions{.format = FieldFormat::kDate});
   Lista& quality = window.Add<Lista>({42, 29, 15, 6}, "Client Quality");
-  TextBox& phone = window.Add<TextBox>({33, 35, 13}, "Telephone",
+  TextBox& phone = window.Add<TextBox>({27, 35, 19}, "Telephone",
                                        TextBoxOptions{.max_length = 20, .caption_width = 6});
-  TextBox& fax = window.Add<TextBox>({33, 39, 13}, "Fax Number",
+  TextBox& fax = window.Add<TextBox>({27, 39, 19}, "Fax Number",
                                      TextBoxOptions{.max_length = 20, .caption_width = 6});
   window.Add<Botao>({47, 35, 10, 8}, "List", kListings, ButtonFace{});
   Lista& zone = window.Add<Lista>({27, 44, 14, 6}, "Zone");

@@ -22,17 +22,32 @@ ChainEnd FindAssociationRoot(int target, int start, ClientChain chain) {
   return ChainEnd::kTarget;
 }
 
-std::optional<ClientRow> ClientWithCardNumber(std::int64_t card_number, int except) {
-  for (const ClientRow& client : gtrlmcli) {
-    if (client.code != except && client.card_number == card_number) return client;
+namespace {
+
+// The first client other than `except` whose field is equal, read in place: the press that checks
+// it must stay quick with a large client file.
+template <typename Matches>
+std::optional<ClientRow> FindOtherClient(std::string_view field_name, int except, Matches matches) {
+  const int field = gtrlmcli.FieldIndex(field_name);
+  const int code = gtrlmcli.FieldIndex("code");
+  const RowStore& rows = gtrlmcli.rows();
+  for (int index = 0; index < rows.size(); ++index) {
+    const RowView row = rows[index];
+    if (matches(row, field) && row.Int(code) != except) return gtrlmcli.FindByKey(row.Int(code));
   }
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<ClientRow> ClientWithCardNumber(std::int64_t card_number, int except) {
+  return FindOtherClient("card_number", except,
+                         [&](RowView row, int field) { return row.Int(field) == card_number; });
+}
+
 std::optional<ClientRow> ClientWithTaxNumber(std::string_view tax_number, int except) {
   const std::string wanted = StrTrim(tax_number);
-  for (const ClientRow& client : gtrlmcli) {
-    if (client.code != except && StrTrim(client.tax_number) == wanted) return client;
-  }
-  return std::nullopt;
+  return FindOtherClient("tax_number", except, [&](RowView row, int field) {
+    return StrTrim(row.Text(field)) == wanted;
+  });
 }
