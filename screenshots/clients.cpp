@@ -1,6 +1,11 @@
-// The client file and its new-client window.
+// The client file and its new-client window, and the small tables around clients and taxes.
 
+#include "backoffice/params/address_zones_screen.h"
+#include "backoffice/params/tax_rates_screen.h"
 #include "backoffice/people/client_file_screen.h"
+#include "backoffice/site/cash_options_screens.h"
+#include "tabledb/config_keys.h"
+#include "tabledb/dictionary/network.h"
 #include "screen/input.h"
 #include "screen/keys.h"
 #include "screenshot.h"
@@ -53,5 +58,24 @@ const Screenshot kClientFileAdvanced("client-file-advanced", [] {
   ClientFileScreen();
 });
 const Screenshot kNewClient("new-client", [] { NewClientDialog(); });
+
+const Screenshot kTaxRates("tax-rates", [] {
+  gtrltprm.InsertOrUpdate({.param_type = "TIVA", .code = "1", .description = "Reduced",
+                           .param_value = 6});
+  gtrltprm.InsertOrUpdate(
+      {.param_type = "MIVA", .code = "1", .description = "Basic food", .text = "M01"});
+  TaxRatesScreen();
+});
+const Screenshot kAddressZones("address-zones", [] {
+  gtrltwan.InsertOrUpdate({.codigo = 2, .nome = "North store"});
+  gtrltprm.InsertOrUpdate({.param_type = "ZONA", .code = "  1", .description = "Old town",
+                           .param_value = 2});
+  AddressZonesScreen();
+});
+const Screenshot kTillDocuments("till-documents", [] {
+  SetConfigInt("EXCL01", 0);
+  SetConfigInt("EXCL24", 0);
+  TillDocumentExclusionsScreen();
+});
 
 }  // namespace

@@ -40,8 +40,6 @@ void HappyHourScreen() { NotAvailable(); }
 void ProductsInAutomaticScreen() { NotAvailable(); }
 void DailysMenu() { NotAvailable(); }
 void CardSeriesScreen() { NotAvailable(); }
-void TaxRatesScreen() { NotAvailable(); }
-void AddressZonesScreen() { NotAvailable(); }
 void EditParamCodeNameTable(HelpTopicNumber, std::string_view, std::string_view, int, int, int,
                             bool) {
   NotAvailable();

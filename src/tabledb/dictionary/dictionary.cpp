@@ -73,6 +73,7 @@ std::span<tabela* const> DictionaryTables() {
       &gtrltrct,
       &doccounter,
       &gtrltclk,
+      &gtrltwan,
   });
   return tables;
 }

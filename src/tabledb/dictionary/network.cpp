@@ -2,3 +2,4 @@
 
 Table<DocCounterRow> doccounter({.object = "doccounter", .name = "files.data.doccounter"});
 Table<AttendanceRow> gtrltclk({.object = "gtrltclk", .name = "files.data.gtrltclk"});
+Table<RemoteNetworkRow> gtrltwan({.object = "gtrltwan", .name = "files.data.gtrltwan"});

@@ -30,5 +30,20 @@ struct AttendanceRow {
   // clang-format on
 };
 
+// A remote site of the wide-area link.
+struct RemoteNetworkRow {
+  // clang-format off
+  TABLE_FIELDS(RemoteNetworkRow,
+    (int,          codigo,        N(6).Key()),  // The store number of that site.
+    (std::string,  nome,          C(30)),
+    (std::string,  addr,          C(20)),
+    (int,          net,           N(6)),
+    (int,          device,        N(6)),
+    (std::int64_t, last_msg_sent, N(10)),
+    (std::int64_t, last_msg_recv, N(10)))
+  // clang-format on
+};
+
 extern Table<DocCounterRow> doccounter;
+extern Table<RemoteNetworkRow> gtrltwan;
 extern Table<AttendanceRow> gtrltclk;
