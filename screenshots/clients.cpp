@@ -3,7 +3,9 @@
 #include "backoffice/params/address_zones_screen.h"
 #include "backoffice/params/tax_rates_screen.h"
 #include "backoffice/people/client_file_screen.h"
+#include "backoffice/site/card_series_screen.h"
 #include "backoffice/site/cash_options_screens.h"
+#include "tabledb/dictionary/site.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/network.h"
 #include "screen/input.h"
@@ -76,6 +78,19 @@ const Screenshot kTillDocuments("till-documents", [] {
   SetConfigInt("EXCL01", 0);
   SetConfigInt("EXCL24", 0);
   TillDocumentExclusionsScreen();
+});
+
+const Screenshot kCardSeries("card-series", [] {
+  gtrltprm.InsertOrUpdate({.param_type = "GDSC", .code = "1", .description = "Regulars"});
+  cardseries.InsertOrUpdate({.id = 1,
+                             .description = "Bar cards",
+                             .start = 1,
+                             .end = 100,
+                             .maxvalue = 150,
+                             .obsreq = "Card table",
+                             .active = true});
+  cardseries.InsertOrUpdate({.id = 2, .description = "Terrace", .start = 500, .end = 600});
+  CardSeriesScreen();
 });
 
 }  // namespace

@@ -39,7 +39,6 @@ int SelectClientDialog(std::string_view) { return 999999; }
 void HappyHourScreen() { NotAvailable(); }
 void ProductsInAutomaticScreen() { NotAvailable(); }
 void DailysMenu() { NotAvailable(); }
-void CardSeriesScreen() { NotAvailable(); }
 void EditParamCodeNameTable(HelpTopicNumber, std::string_view, std::string_view, int, int, int,
                             bool) {
   NotAvailable();

@@ -79,3 +79,13 @@ void FillParamList(Lista& list, std::string_view type, int offset) {
   }
   if (!list.SelectCode(selected)) list.SelectIndex(0);
 }
+
+void FillClientDiscountGroups(Lista& list) {
+  list.Clear();
+  for (const ParamRow& row : gtrltprm.RowsWithKey(std::string(param::kClientDiscountGroup))) {
+    if (!row.deleted && StrTrim(row.text) != "1") {
+      list.AddItem(row.description, ListItemCode(ParseInt(row.code)));
+    }
+  }
+  list.SortByText();
+}

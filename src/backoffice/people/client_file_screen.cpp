@@ -68,16 +68,6 @@ void FillClientLists(Lista& clients, Lista& associates, Lista& uppers) {
   }
 }
 
-void FillDiscountGroups(Lista& list) {
-  list.Clear();
-  for (const ParamRow& row : gtrltprm) {
-    if (row.param_type != param::kClientDiscountGroup || row.deleted || StrTrim(row.text) == "1") {
-      continue;
-    }
-    list.AddItem(row.description, ListItemCode(ParseInt(row.code)));
-  }
-}
-
 void FillPriceTypes(Lista& list) {
   list.Clear();
   list.AddItem(TranslateText("(Regular)"), 0);
@@ -214,7 +204,7 @@ void ClientFileScreen() {
   const bool shows_points = IsConfigOn("PNTCCC");
   points.SetVisible(shows_points);
   points.SetEditable(EmployeeMay(CurrentEmployee(), AccessOption::kEditPoints));
-  FillDiscountGroups(discount_group);
+  FillClientDiscountGroups(discount_group);
   FillPriceTypes(price_type);
   FillParamList(quality, param::kClientQuality);
   FillParamList(zone, param::kZone);
