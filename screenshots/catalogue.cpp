@@ -3,6 +3,7 @@
 #include "backoffice/catalogue/cost_centres_screen.h"
 #include "backoffice/catalogue/family_file_screen.h"
 #include "backoffice/catalogue/fast_pages_screen.h"
+#include "backoffice/catalogue/happy_hour_screen.h"
 #include "backoffice/catalogue/product_composition_screens.h"
 #include "backoffice/catalogue/product_file_screen.h"
 #include "screen/input.h"
@@ -103,6 +104,15 @@ const Screenshot kNewProduct("new-product", [] {
   AddCatalogue();
   SetSharedInt("FamNovoArtigo", 303, Broadcast::kNo);
   NewProductDialog();
+});
+const Screenshot kHappyHour("happy-hour", [] {
+  AddCatalogue();
+  gtrltloc.InsertOrUpdate(AreaRow{.code = 1, .description = "Bar"});
+  gtrlhapy.InsertOrUpdate(
+      {.code = 1, .local = 1, .dow = 5, .starttime = 61200, .endtime = 68400, .price = 2});
+  gtrltaut.InsertOrUpdate({.code = -1, .product_code = 5, .qnt = 1});
+  gtrltaut.InsertOrUpdate({.code = -1, .product_code = 7, .qnt = 2});
+  HappyHourScreen();
 });
 const Screenshot kFamilyFile("family-file", [] {
   AddCatalogue();

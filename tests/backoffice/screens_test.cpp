@@ -115,7 +115,7 @@ TEST_F(FilesMenuScreen, TablesOpensItsMenuAndBackReturnsToFiles) {
 
 TEST_F(FilesMenuScreen, AScreenThatIsNotBuiltSaysSo) {
   Operator manager([] { FilesMenu(0); });
-  manager.Press("Clients");
+  manager.Press("Daily's");
   EXPECT_TRUE(manager.Shows("Not available"));
   manager.Press("OK");
   EXPECT_EQ(manager.Title(), "Files");
