@@ -4,6 +4,7 @@
 #include "backoffice/catalogue/family_file_screen.h"
 #include "backoffice/catalogue/fast_pages_screen.h"
 #include "backoffice/catalogue/happy_hour_screen.h"
+#include "backoffice/catalogue/products_in_automatic_screen.h"
 #include "backoffice/catalogue/product_composition_screens.h"
 #include "backoffice/catalogue/product_file_screen.h"
 #include "screen/input.h"
@@ -113,6 +114,17 @@ const Screenshot kHappyHour("happy-hour", [] {
   gtrltaut.InsertOrUpdate({.code = -1, .product_code = 5, .qnt = 1});
   gtrltaut.InsertOrUpdate({.code = -1, .product_code = 7, .qnt = 2});
   HappyHourScreen();
+});
+const Screenshot kProductsInAutomatic("products-in-automatic", [] {
+  AddCatalogue();
+  gtrltloc.InsertOrUpdate(AreaRow{.code = 1, .description = "Bar"});
+  gtrltaut.InsertOrUpdate({.code = 1, .product_code = 8, .qnt = 1, .factor = 1});
+  gtrltaut.InsertOrUpdate({.code = 1, .product_code = 7, .qnt = 2});
+  ProductsInAutomaticScreen();
+});
+const Screenshot kMacros("macros", [] {
+  AddCatalogue();
+  MacrosScreen();
 });
 const Screenshot kFamilyFile("family-file", [] {
   AddCatalogue();

@@ -36,7 +36,6 @@ int NewClientForm(std::string_view) {
 }
 // Without the delivery dialogs no client is found by phone.
 int SelectClientDialog(std::string_view) { return 999999; }
-void ProductsInAutomaticScreen() { NotAvailable(); }
 void DailysMenu() { NotAvailable(); }
 void EditParamCodeNameTable(HelpTopicNumber, std::string_view, std::string_view, int, int, int,
                             bool) {

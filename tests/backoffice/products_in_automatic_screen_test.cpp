@@ -1,0 +1,84 @@
+#include "backoffice/catalogue/products_in_automatic_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "screen/widgets.h"
+#include "site_fixture.h"
+#include "support/operator.h"
+#include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/params.h"
+#include "tabledb/dictionary/site.h"
+
+namespace {
+
+class ProductsInAutomatic : public SiteTest {
+ protected:
+  ProductsInAutomatic() {
+    EXPECT_TRUE(gtrltloc.Insert(AreaRow{.code = 1, .description = "Bar"}));
+    EXPECT_TRUE(gtrltloc.Insert(AreaRow{.code = 2, .description = "Terrace"}));
+    AddProduct(10, "Bread", ProductType::kNormal);
+    AddProduct(11, "Olives", ProductType::kAddOn);
+    AddProduct(20, "No onion", ProductType::kInformation);
+  }
+  static void AddProduct(int code, const char* name, ProductType type) {
+    ProductRow product;
+    product.code = code;
+    product.short_name = product.name = name;
+    product.product_type = type;
+    product.forsale = true;
+    EXPECT_TRUE(gtrlmart.Insert(product));
+  }
+  static void TouchCode(Operator& person, CommandCode code) {
+    for (Grob* widget : person.Find("Price used")->window()->widgets()) {
+      if (widget->code() == code) {
+        person.Touch(widget->area().centre());
+        return;
+      }
+    }
+    ADD_FAILURE() << "No widget answers " << code;
+  }
+  static constexpr CommandCode kAdd = 1, kRemove = 2, kClear = 3;
+};
+
+TEST_F(ProductsInAutomatic, AddingCountsUpAndRemovingCountsDown) {
+  ASSERT_TRUE(gtrltaut.Insert({.code = 101, .product_code = 10, .qnt = 1}));
+  Operator manager([] { ProductsInAutomaticScreen(); });
+  EXPECT_FALSE(manager.Shows("Olives"));  // An area does not add add-ons.
+  manager.Choose("Terrace");              // Of "Open", the first group.
+  manager.Choose("Bread");
+  TouchCode(manager, kAdd);
+  TouchCode(manager, kAdd);
+  TouchCode(manager, kAdd);
+  manager.Do([] { EXPECT_EQ(gtrltaut.FindByKey(2, 10)->qnt, 3); });
+  TouchCode(manager, kRemove);
+  manager.Do([] { EXPECT_EQ(gtrltaut.FindByKey(2, 10)->qnt, 2); });
+  TouchCode(manager, kClear);
+  manager.Do([] {
+    EXPECT_FALSE(gtrltaut.ExistsByKey(2));
+    EXPECT_TRUE(gtrltaut.ExistsByKey(101, 10));  // Another key is left alone.
+  });
+  TouchCode(manager, kAdd);
+  TouchCode(manager, kAdd);
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_EQ(gtrltaut.FindByKey(2, 10)->qnt, 2);
+}
+
+TEST_F(ProductsInAutomatic, AMacroWithoutProductsLosesItsRow) {
+  ASSERT_TRUE(gtrltprm.Insert(
+      {.param_type = "MACR", .code = "1", .description = "20", .param_value = 20, .text = "1"}));
+  Operator manager([] { MacrosScreen(); });
+  manager.Choose("  2");
+  manager.Press("Indentify Product").Choose("No onion");
+  manager.Choose("  1");
+  manager.Do([] { EXPECT_EQ(gtrltprm.FindByKey("MACR", "2")->description, "20"); });
+  EXPECT_TRUE(dynamic_cast<CheckBox*>(manager.Find("Only products from the same zone"))->checked());
+  manager.Press("Indentify Product").Choose("(none)");
+  manager.Press("Use Product").Choose("(none)");
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_FALSE(gtrltprm.ExistsByKey("MACR", "1"));
+  EXPECT_EQ(gtrltprm.FindByKey("MACR", "2")->param_value, 0);
+}
+
+}  // namespace
