@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backoffice/catalogue/product_utilities.h"
+#include "backoffice/catalogue/products_in_automatic_screen.h"
 #include "backoffice/editing/record_editor.h"
 #include "backoffice/params/param_table.h"
 #include "core/dates.h"
@@ -10,7 +11,6 @@
 #include "core/text.h"
 #include "core/translation.h"
 #include "screen/widgets.h"
-#include "service/areas/area_options.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/edit_session.h"
@@ -55,23 +55,6 @@ void FillProducts(Lista& list) {
   });
   list.Clear();
   for (const ProductRow& product : products) list.AddItem(product.short_name, product.code);
-}
-
-void FillChosen(Lista& list, int happy_hour) {
-  const CommandCode selected = list.SelectedCode();
-  list.Clear();
-  for (const AutoProductRow& row : gtrltaut.RowsWithKey(-happy_hour)) {
-    const auto product = gtrlmart.FindByKey(row.product_code);
-    const std::string name = product ? product->short_name : TranslateText("Invalid");
-    const std::string count =
-        product ? FormatProductQuantity(row.qnt, *product) : Format("%g", row.qnt);
-    list.AddItem(Format("%s\t%s\t\t\t", count.c_str(), name.c_str()),
-                 ListItemCode(row.product_code));
-  }
-  list.Sort([](const ListItem& a, const ListItem& b) {
-    return AutomaticProductItemBefore(a.text, b.text);
-  });
-  if (!list.SelectCode(selected)) list.SelectIndex(0);
 }
 
 void AddProduct(int happy_hour, int product_code) {
@@ -132,7 +115,7 @@ void HappyHourScreen() {
   EditSession windows_session(gtrlhapy);
   for (;;) {
     const int happy_hour = ListItemNumber(numbers.SelectedCode());
-    FillChosen(chosen, happy_hour);
+    FillAutomaticProductsList(chosen, -happy_hour);
     CommandCode pressed = kNoCommand;
     for (;;) {
       const int area = ListItemNumber(areas.SelectedCode());
