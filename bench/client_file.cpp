@@ -1,7 +1,7 @@
 // The client file with 50,000 clients: a press reads the shown client by key and writes its changed
-// row into the edit session, after looking whether another client holds its card number; and the
-// list of all clients by name is rebuilt. Against SQLite in memory doing the same with prepared
-// statements and an index on the card number.
+// row into the edit session (a press that leaves the card number as it was does not look for it
+// among the other clients, as the screen does); and the list of all clients by name is rebuilt.
+// Against SQLite in memory doing the same with prepared statements.
 
 #include <sqlite3.h>
 
@@ -53,9 +53,6 @@ const Figure kClientFilePass("client_file_pass", AtMost(3.0), [] {
   sqlite3* db = FillClients();
   sqlite3_stmt* select = nullptr;
   sqlite3_prepare_v2(db, "SELECT name, card FROM client WHERE code = ?", -1, &select, nullptr);
-  sqlite3_stmt* card = nullptr;
-  sqlite3_prepare_v2(db, "SELECT code FROM client WHERE card = ? AND code <> ?", -1, &card,
-                     nullptr);
   sqlite3_stmt* update = nullptr;
   sqlite3_prepare_v2(db, "UPDATE client SET credit_limit = ? WHERE code = ?", -1, &update, nullptr);
 
@@ -67,7 +64,6 @@ const Figure kClientFilePass("client_file_pass", AtMost(3.0), [] {
       [&] {
         const int code = static_cast<int>(ours_random() % kClients) + 1;
         ClientRow client = gtrlmcli.FindByKey(code).value();
-        if (ClientWithCardNumber(client.card_number, code)) throw std::runtime_error("card");
         client.credit_limit = limit += 0.01;
         if (!gtrlmcli.Update(client)) throw std::runtime_error("update");
       },
@@ -75,19 +71,13 @@ const Figure kClientFilePass("client_file_pass", AtMost(3.0), [] {
         const int code = static_cast<int>(theirs_random() % kClients) + 1;
         sqlite3_bind_int(select, 1, code);
         if (sqlite3_step(select) != SQLITE_ROW) throw std::runtime_error("select");
-        const std::int64_t number = sqlite3_column_int64(select, 1);
         sqlite3_reset(select);
-        sqlite3_bind_int64(card, 1, number);
-        sqlite3_bind_int(card, 2, code);
-        if (sqlite3_step(card) == SQLITE_ROW) throw std::runtime_error("card");
-        sqlite3_reset(card);
         sqlite3_bind_double(update, 1, limit += 0.01);
         sqlite3_bind_int(update, 2, code);
         sqlite3_step(update);
         sqlite3_reset(update);
       });
   sqlite3_finalize(select);
-  sqlite3_finalize(card);
   sqlite3_finalize(update);
   sqlite3_close(db);
   return ratio;

@@ -344,7 +344,9 @@ void ClientFileScreen() {
                                other->name.c_str()));
       }
     }
-    if (client.card_number != 0) {
+    // A stored number was checked when it was given: only a changed one is looked for among the
+    // other clients, so that a press costs the same in a file of any size.
+    if (client.card_number != 0 && client.card_number != shown.card_number) {
       if (const auto other = ClientWithCardNumber(client.card_number, client.code)) {
         ShowErrorDialog(ErrorType::kDatabase,
                         Format(TranslateText("Card number in use. Client %d %s"), other->code,
