@@ -42,7 +42,7 @@ enum Command : CommandCode {
 };
 
 constexpr int kMostMethods = 9;
-constexpr int kHelpTopic = 5061;
+constexpr int kHelpTopic = 5064;
 
 constexpr CommandCode MethodCommand(int index) { return (index + 1) * 16 + 15; }
 
