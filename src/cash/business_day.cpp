@@ -18,14 +18,17 @@ constexpr std::size_t kMaxDateLine = 63;
 constexpr int kAllWeekdays = 0x7F;
 constexpr int kDayOffMaskInText = -1;
 
-// Bit n set: weekday n (0 Sunday) is a day off.
-int DayOffMask() {
+}  // namespace
+
+int WeeklyDayOffMask() {
   const std::optional<int> form = FindConfigInt("GDIAFG");
   if (!form) return 0;
   if (*form >= 1 && *form <= kDaysPerWeek) return 1 << (*form - 1);
   if (*form == kDayOffMaskInText) return ParseInt(GetConfigText("GDIAFG")) & kAllWeekdays;
   return 0;
 }
+
+namespace {
 
 DayNumber DateInFile() {
   File file(TableFilePath(gtrldata.name()), FileMode::kRead);
@@ -57,7 +60,7 @@ SetLogicDateResult SetLogicDate(DayNumber day) {
 }
 
 DayNumber GetWorkingDay(DayNumber day, int direction) {
-  const int mask = DayOffMask();
+  const int mask = WeeklyDayOffMask();
   const int step = direction > 0 ? 1 : -1;
   day += step;
   if (mask != 0 && mask != kAllWeekdays) {

@@ -21,3 +21,7 @@ inline DayNumber GetNextWorkingDay(DayNumber day) { return GetWorkingDay(day, 1)
 // No document header today.
 bool IsDayWithoutDocuments();
 bool AreAllCashiersClosed();
+
+// The weekdays that are days off, from the global key GDIAFG: bit n set for weekday n (0 Sunday).
+// The key holds -1 with the mask as text, or n for the single weekday n - 1.
+int WeeklyDayOffMask();

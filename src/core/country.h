@@ -13,6 +13,7 @@ enum class CountryFeature : std::uint32_t {
   kDaySerialsAndGrandTotals = 0x10,
   kAngolanRules = 0x20,
   kCompanyLineOnRecordReport = 0x40,
+  kSelectiveSubtotal = 0x80,
   kServiceChargeWithoutTax = 0x100,
   kHideUndocumentedClosing = 0x200,
   // Documents and consultations numbered, chained and signed by the server, the simplified-invoice

@@ -19,6 +19,7 @@ inline constexpr KeyCode kF1 = 59;
 inline constexpr KeyCode kF2 = 60;
 inline constexpr KeyCode kF3 = 61;
 inline constexpr KeyCode kF4 = 62;
+inline constexpr KeyCode kF10 = 68;
 inline constexpr KeyCode kF5 = 63;
 inline constexpr KeyCode kF6 = 64;
 inline constexpr KeyCode kPrintScreen = 155;  // 55, extended.

@@ -10,13 +10,8 @@
 #include "backoffice/params/address_zones_screen.h"
 #include "backoffice/params/param_editors.h"
 #include "backoffice/params/tax_rates_screen.h"
-#include "backoffice/people/access_control_screen.h"
 #include "backoffice/people/client_file_screen.h"
-#include "backoffice/people/employee_file_screen.h"
-#include "backoffice/site/area_configuration_screen.h"
 #include "backoffice/site/card_series_screen.h"
-#include "backoffice/site/general_definitions_screen.h"
-#include "backoffice/site/ini_editor_screen.h"
 #include "backoffice/system/keys_screen.h"
 #include "backoffice/system/terminal_hardware_screen.h"
 #include "screen/message_dialog.h"
@@ -29,7 +24,6 @@ void NotAvailable() { ShowWarningDialog("Not available"); }
 
 }  // namespace
 
-int EmployeeFileScreen(bool) { return NotAvailable(), kCancelled; }
 int NewClientForm(std::string_view) {
   NotAvailable();
   return 0;
@@ -52,10 +46,6 @@ void EditParamMatrix(HelpTopicNumber, std::string_view, std::string_view, std::s
   NotAvailable();
 }
 
-void GeneralDefinitionsScreen() { NotAvailable(); }
-void AccessControlScreen() { NotAvailable(); }
-void AreaConfigurationScreen() { NotAvailable(); }
-void IniEditorScreen() { NotAvailable(); }
 void TerminalHardwareScreen() { NotAvailable(); }
 
 // Without the maintenance visits' screen there is no visit to end, and no document to print.
@@ -81,3 +71,8 @@ int TableNamesEditor(const Mesa&, int) {
 #include "backoffice/catalogue/daily_meals.h"
 
 int GetCurrentDailyMeal() { return 0; }
+
+// Without the euro configuration the rate and currencies stay as they are.
+#include "backoffice/site/euro_configuration_screen.h"
+
+void EuroConfigurationScreen() { ShowWarningDialog("Not available"); }

@@ -26,7 +26,6 @@ void RunDirectReport(int) { NotAvailable(); }
 // No beverage dispensers, so no negative credits.
 bool PrintBeverageCredits() { return false; }
 
-void AutomaticReportsConfigScreen() { NotAvailable(); }
 void CashierOptionsConfigScreen() { NotAvailable(); }
 
 #include "cash/listings_dialog.h"

@@ -25,10 +25,3 @@ void PrintCampaignTicket(PrintJob&, int, double) {}
 #include "service/ticket_campaign_report.h"
 
 void WriteTicketCampaignReport(DayNumber) {}
-
-#include "service/rights/stored_password.h"
-
-// Without the hashed form, only a password kept in the clear can be checked.
-bool MatchesStoredPassword(std::string_view stored, int form, std::string_view typed) {
-  return form == 0 && stored == typed;
-}

@@ -37,7 +37,7 @@ bool RecordEditor::Run() {
     if (pressed == options_.help) ShowHelp(options_.help_topic);
     if (write_back) write_back(pressed);
     if (pressed == options_.ok) {
-      if (MayCommit() && session_.Commit()) {
+      if (MayCommit() && (!may_commit || may_commit()) && session_.Commit()) {
         committed = true;
         break;
       }

@@ -69,6 +69,8 @@ class RecordEditor {
   // and without showing the record over what was chosen. A refresh that follows them writes back
   // with kNoCommand first.
   std::function<bool(CommandCode pressed)> is_plain_selection;
+  // Asked on OK before the commit: false keeps the screen open, having said why.
+  std::function<bool()> may_commit;
   // Whether Cancel has changes to ask about; by default, any unsaved edit.
   std::function<bool()> has_changes;
 

@@ -1,4 +1,5 @@
 #pragma once
 
-// The settings file, edited as text.
+// The "INI Editor": this terminal's settings file as text, with undo, redo, a revert to the file
+// and a save. The program reads the file only at start.
 void IniEditorScreen();

@@ -15,19 +15,19 @@ struct StoreNumberCache {
 
 StoreNumberCache cache;
 
-int ReadStoreNumber() {
+}  // namespace
+
+int ReadStoreNumberKey() {
   const auto row = gtrlsc01.FindByKey(kWholeSite, std::string("ZONABO"));
   if (!row) return kDefaultStoreNumber;
   // The General Definitions screen writes the number as text, with the value 0.
   return row->valor != 0 ? row->valor : ParseInt(row->dscr);
 }
 
-}  // namespace
-
 int GetStoreNumber() {
   const std::uint64_t counter = gtrlsc01.change_counter();
   if (!cache.store || cache.change_counter != counter) {
-    cache.store = ReadStoreNumber();
+    cache.store = ReadStoreNumberKey();
     cache.change_counter = counter;
   }
   return *cache.store;

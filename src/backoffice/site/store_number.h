@@ -6,3 +6,6 @@
 int GetStoreNumber();
 
 inline constexpr int kDefaultStoreNumber = 2;
+
+// The store number as the key holds it now: its value, else the number in its text; 2 without it.
+int ReadStoreNumberKey();

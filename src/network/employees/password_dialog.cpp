@@ -5,6 +5,7 @@
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
 #include "service/rights/access_rights.h"
+#include "service/rights/stored_password.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {
@@ -24,7 +25,10 @@ std::optional<int> TypedPin(const TextBox& field) {
 
 bool PinMatches(int employee, int typed) {
   const auto row = gtrlmemp.FindByKey(employee);
-  return row && typed >= 0 && DecodeEmployeePin(row->passwfo) == typed;
+  if (!row || typed < 0) return false;
+  // The site's master password stands for any employee's.
+  return DecodeEmployeePin(row->passwfo) == typed ||
+         StoredPasswordMatches("PASSBD", std::to_string(typed));
 }
 
 int PasswordDialog(int employee) {

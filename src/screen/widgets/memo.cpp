@@ -97,5 +97,7 @@ std::optional<CommandCode> Memo::HandleKey(KeyEvent key) {
   }
   SetText(text);
   SetScrollOffset(ContentHeight());
+  // A memo with a code says that its text changed.
+  if (code() != kNoCommand) return code();
   return std::nullopt;
 }

@@ -8,7 +8,7 @@
 #include "screen/widgets/scroll_view.h"
 
 // A text of many lines, wrapped and never translated. An editable one takes typed keys at its end,
-// and opens the entry dialog when pressed.
+// answering its code (when it has one) after each, and opens the entry dialog when pressed.
 class Memo : public ScrollView {
  public:
   using Place = CellRect;

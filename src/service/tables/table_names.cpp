@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "core/translation.h"
 #include "service/tables/mesa.h"
+#include "service/tables/table_names.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {
@@ -15,18 +16,12 @@ constexpr std::string_view kNumberMarker = "\\nm";
 
 }  // namespace
 
-std::string Mesa::DisplayName(bool generic) const {
-  if (state.open && !name.empty() && !generic) return name;
-  if (self_consumption) {
-    const std::string consumption = TranslateText("Consumption");
-    const auto owner = gtrlmemp.FindByKey(SelfConsumptionOwner(*this));
-    return owner ? consumption + " " + owner->name : consumption;
-  }
-  if (const auto own = gtrltali.FindByKey(number())) return own->nome;
-  if (const auto pattern = gtrltali.FindByKey(-area())) {
+std::string TableDisplayName(int table, int area) {
+  if (const auto own = gtrltali.FindByKey(table)) return own->nome;
+  if (const auto pattern = gtrltali.FindByKey(-area); pattern && !pattern->nome.empty()) {
     std::string shown = pattern->nome;
     // As "%.d" prints it: nothing for 0.
-    const int within = number() - pattern->offset;
+    const int within = table - pattern->offset;
     const std::string count = within == 0 ? std::string() : Format("%d", within);
     for (std::size_t at = shown.find(kNumberMarker); at != std::string::npos;
          at = shown.find(kNumberMarker, at + count.size())) {
@@ -34,7 +29,17 @@ std::string Mesa::DisplayName(bool generic) const {
     }
     return shown;
   }
-  return Format("%d", number());
+  return Format("%d", table);
+}
+
+std::string Mesa::DisplayName(bool generic) const {
+  if (state.open && !name.empty() && !generic) return name;
+  if (self_consumption) {
+    const std::string consumption = TranslateText("Consumption");
+    const auto owner = gtrlmemp.FindByKey(SelfConsumptionOwner(*this));
+    return owner ? consumption + " " + owner->name : consumption;
+  }
+  return TableDisplayName(number(), area());
 }
 
 std::optional<CardSeriesRow> Mesa::FindCardSeries() const {

@@ -1,0 +1,63 @@
+#include "backoffice/site/general_definitions_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "../site_fixture.h"
+#include "core/money.h"
+#include "screen/widgets.h"
+#include "support/operator.h"
+#include "tabledb/config_keys.h"
+
+namespace {
+
+class GeneralDefinitions : public SiteTest {
+ protected:
+  static std::optional<ConfigKeyRow> Key(std::string_view key) {
+    return gtrlsc01.FindByKey(kWholeSite, std::string(key));
+  }
+};
+
+TEST_F(GeneralDefinitions, TheZoneAndTheWeeklyDaysOffAreStoredOnOk) {
+  Operator manager([] { GeneralDefinitionsScreen(); });
+  manager.Press("Zone").PressKey(key::kBackspace).Type("12").PressKey(key::kEnter);
+  manager.Press("Weekly Day-Off");
+  EXPECT_EQ(manager.Title(), "Weekly Day-Off");
+  manager.Choose(WeekdayName(0)).PressKey(key::kSpace, ' ');
+  manager.Choose(WeekdayName(1)).PressKey(key::kSpace, ' ');
+  manager.PressKey(key::kEscape);
+  EXPECT_EQ(manager.Title(), "General Definitions");
+  manager.Choose("View deleted records").PressKey(key::kSpace, ' ');
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_EQ(Key("ZONABO")->dscr, "12");
+  EXPECT_EQ(Key("GDIAFG")->valor, -1);
+  EXPECT_EQ(Key("GDIAFG")->dscr, "3");
+  EXPECT_EQ(GetConfigInt("GSFANU"), 1);
+  // Shown with their defaults, and stored so.
+  EXPECT_EQ(GetConfigText("QTMAXN"), "100");
+  EXPECT_EQ(GetConfigText("QTMAXP"), "10");
+  EXPECT_EQ(GetConfigInt("KEENPK"), 1);
+}
+
+TEST_F(GeneralDefinitions, TheOlderSingleDayFormIsShownAndRewrittenAsAMask) {
+  SetConfigInt("GDIAFG", 3);
+  Operator manager([] { GeneralDefinitionsScreen(); });
+  manager.Press("Weekly Day-Off").PressKey(key::kEscape).Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_EQ(Key("GDIAFG")->valor, -1);
+  EXPECT_EQ(Key("GDIAFG")->dscr, "4");  // Tuesday.
+}
+
+TEST_F(GeneralDefinitions, CancelStoresNothingAndAZoneBelowTwoIsRaised) {
+  Operator manager([] { GeneralDefinitionsScreen(); });
+  manager.Press("Zone").PressKey(key::kBackspace).Type("1").PressKey(key::kEnter);
+  manager.Press("Help").Press("OK");
+  EXPECT_EQ(dynamic_cast<TextBox*>(manager.Find("Zone"))->GetInt(), 2);
+  manager.Press("Cancel");
+  if (!manager.Finished()) manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_FALSE(Key("ZONABO"));
+  EXPECT_FALSE(Key("QTMAXN"));
+}
+
+}  // namespace
