@@ -15,8 +15,6 @@ namespace {
 
 // Cashier 99 can be defined and marked too.
 constexpr int kLastAutoCashier = 99;
-// A mark of 0 means "open"; 1 lists it without choosing it.
-constexpr int kChosen = 0;
 constexpr int kDefaultCashier = 1;
 
 bool GoesAhead(const std::string& one, const std::string& many,
@@ -30,7 +28,7 @@ bool GoesAhead(const std::string& one, const std::string& many,
 std::vector<int> AutoOpenCashierCandidates() {
   std::vector<int> candidates;
   for (int code = 1; code <= kLastAutoCashier; ++code) {
-    if (FindConfigInt("GCXAUT", code) != kChosen) continue;
+    if (FindConfigInt("GCXAUT", code) != kOpensAtStartup) continue;
     const std::optional<CashierDefinition> definition = gtrlcaix.FindByKey(code);
     if (definition && definition->aberta == 0) candidates.push_back(code);
   }
@@ -40,7 +38,7 @@ std::vector<int> AutoOpenCashierCandidates() {
 std::vector<int> AutoOpenSessionCandidates() {
   std::vector<int> candidates;
   for (const ConfigKeyRow& row : gtrlsc01) {
-    if (row.tipo != "EMPAUT" || row.valor != kChosen) continue;
+    if (row.tipo != "EMPAUT" || row.valor != kOpensAtStartup) continue;
     const std::optional<EmployeeRow> employee = gtrlmemp.FindByKey(row.codigo);
     if (!employee || employee->deleted || IsEmployeeClockedIn(row.codigo)) continue;
     candidates.push_back(row.codigo);

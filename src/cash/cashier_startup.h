@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// The `valor` of a GCXAUT or EMPAUT row that opens its cashier or session at start; 1 does not.
+inline constexpr int kOpensAtStartup = 0;
+
 void CashierStartupStep();
 void AutoOpenCashiers();
 void AutoOpenSessions();

@@ -7,6 +7,7 @@
 #include "cash/cash_reports.h"
 #include "cash/cashier_date_dialog.h"
 #include "cash/cashier_opening_dialog.h"
+#include "cash/cashier_startup.h"
 #include "cash/clock_in_dialog.h"
 #include "cash/day_serials.h"
 #include "cash/reports/daily_report.h"
@@ -122,7 +123,7 @@ bool CloseOpenTables(CloseMode mode) {
       Mesa* table = FindMesa(number);
       if (table == nullptr || !table->is_open()) continue;
       if (keep_automatic && table->AreaFlags2().Has(AreaOption2::kOpenTablesAtDayClose) &&
-          FindConfigInt("EMPAUT", table->opening.opening_emp)) {
+          FindConfigInt("EMPAUT", table->opening.opening_emp) == kOpensAtStartup) {
         continue;
       }
       if (mode == CloseMode::kAutomatic ||

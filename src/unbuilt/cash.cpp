@@ -26,8 +26,6 @@ void RunDirectReport(int) { NotAvailable(); }
 // No beverage dispensers, so no negative credits.
 bool PrintBeverageCredits() { return false; }
 
-void CashierOptionsConfigScreen() { NotAvailable(); }
-
 #include "cash/listings_dialog.h"
 
 // Without user listings there is nothing to print of a table.

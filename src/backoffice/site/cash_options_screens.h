@@ -6,4 +6,6 @@ void TillDocumentExclusionsScreen();
 class Lista;
 void TillExclusionsList(Lista& list);
 void AutomaticReportsConfigScreen();
+// The cashiers, then the employees not deleted, marked when they open at start.
+void FillAutoOpenList(Lista& list);
 void CashierOptionsConfigScreen();

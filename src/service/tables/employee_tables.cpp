@@ -1,5 +1,6 @@
 #include "service/tables/employee_tables.h"
 
+#include "cash/cashier_startup.h"
 #include "core/format.h"
 #include "core/scheduler.h"
 #include "core/settings.h"
@@ -127,7 +128,7 @@ bool EmployeeHasOpenTables(int employee_code) {
   ForEachMesa([&](Mesa& table) {
     if (found || !table.is_open() || table.self_consumption) return;
     if (authorised_may_stay && table.AreaFlags2().Has(AreaOption2::kOpenTablesAtDayClose) &&
-        FindConfigInt("EMPAUT", table.opening.opening_emp)) {
+        FindConfigInt("EMPAUT", table.opening.opening_emp) == kOpensAtStartup) {
       return;
     }
     found = BelongsTo(table, employee_code, opener_only);
