@@ -10,6 +10,9 @@
 #include "backoffice/documents/fiscal_data_dialog.h"
 #include "backoffice/loyalty/loyalty_points_screen.h"
 #include "backoffice/menus/files_menu_screen.h"
+#include "backoffice/site/area_configuration_screen.h"
+#include "backoffice/site/general_definitions_screen.h"
+#include "backoffice/site/ini_editor_screen.h"
 #include "backoffice/menus/tables_menu_screen.h"
 #include "backoffice/payment/payment_methods_screen.h"
 #include "core/country.h"
@@ -100,6 +103,13 @@ const Screenshot kFiles("files-menu", [] {
   SetKey("EXPRT6", 1);
   FilesMenu(0);
 });
+const Screenshot kAreaConfiguration("area-configuration", [] {
+  gtrltloc.Insert({.code = 1, .description = "Hall", .tables = "1:20"});
+  gtrltloc.Insert({.code = 2, .description = "Terrace", .tables = "21:30"});
+  AreaConfigurationScreen();
+});
+const Screenshot kGeneralDefinitions("general-definitions", [] { GeneralDefinitionsScreen(); });
+const Screenshot kSettingsEditor("settings-editor", [] { IniEditorScreen(); });
 const Screenshot kTables("tables-menu", [] { TablesMenu(); });
 const Screenshot kExclusions("exclusions", [] {
   AddCatalogue();

@@ -1,5 +1,6 @@
 // The cashier's windows, for a small restaurant with two tills and three employees.
 
+#include "backoffice/site/cash_options_screens.h"
 #include "cash/account_payment_dialog.h"
 #include "cash/cash_movement_dialog.h"
 #include "cash/cashier_menu.h"
@@ -109,6 +110,11 @@ const Screenshot kCashiers("cashiers", [] {
   AddCashSide();
   CashiersConfigScreen();
 });
+const Screenshot kCashierConfiguration("cashier-configuration", [] {
+  AddCashSide();
+  CashierOptionsConfigScreen();
+});
+const Screenshot kAutomaticReports("automatic-reports", [] { AutomaticReportsConfigScreen(); });
 const Screenshot kReportSetup("report-setup", [] { ReportSetupDialog(); });
 const Screenshot kAutomaticOpening("automatic-opening", [] {
   AutoOpeningCountdown("Cashiers will be opened in", {"Main till", "Bar"});

@@ -1,5 +1,7 @@
 // The windows that identify an employee and check his rights.
 
+#include "backoffice/people/access_control_screen.h"
+#include "backoffice/people/employee_file_screen.h"
 #include "network/employees/password_dialog.h"
 #include "network/employees/select_employee_dialog.h"
 #include "screenshot.h"
@@ -27,6 +29,18 @@ void AddStaff() {
   }
 }
 
+const Screenshot kEmployeeFile("employee-file", [] {
+  AddStaff();
+  (void)EmployeeFileScreen();
+});
+const Screenshot kNewEmployee("new-employee", [] {
+  AddStaff();
+  (void)NewEmployeeDialog();
+});
+const Screenshot kAccessControl("access-control", [] {
+  AddStaff();
+  AccessControlScreen();
+});
 const Screenshot kPassword("password", [] {
   AddStaff();
   PasswordDialog(2);

@@ -6,6 +6,7 @@
 #include "backoffice/system/maintenance_access_dialogs.h"
 #include "backoffice/system/system_menu.h"
 #include "backoffice/system/system_screens.h"
+#include "backoffice/system/terminal_hardware_screen.h"
 #include "backoffice/system/terminal_properties_screen.h"
 #include "backoffice/system/touch_calibration_screen.h"
 #include "tabledb/dictionary/site.h"
@@ -37,6 +38,16 @@ const Screenshot kTerminalProperties("terminal-properties", [] {
   gtrltpos.Insert({.mpos_codg = 2, .mpos_nome = "Terrace"});
   TerminalPropertiesScreen();
 });
+const Screenshot kTerminalHardware("terminal-hardware", [] {
+  gtrltpos.Insert({.mpos_codg = 1, .mpos_nome = "Counter", .mpos_talt = 2, .mpos_ttec = 1});
+  TerminalHardwareScreen();
+});
+const Screenshot kCardDrivers("card-drivers", [] { DriversScreen(1); });
+const Screenshot kTextures("textures", [] {
+  gtrlsc01.InsertOrUpdate({1, "CORBOT", "30", 0});
+  TexturesScreen(1);
+});
+const Screenshot kInputFilters("input-filters", [] { InputFiltersScreen(1); });
 const Screenshot kKeys("keys", [] {
   gtrltpos.Insert({.mpos_codg = 1, .mpos_nome = "Counter"});
   KeysScreen();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/startup_steps.h"
+#include "backoffice/system/terminal_hardware.h"
 #include "core/format.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -24,21 +25,14 @@
 namespace {
 
 constexpr int kCardFormatSlots = 100;
-constexpr int kVirtualKeyboardBase = 101;
-constexpr int kLastPhysicalLayout = 50;
 constexpr std::string_view kCardKeyPrefix = "BR";
-
-// mpos_ttec: n up to 50 is a keyboard with layout n, above it the on-screen keyboard with layout
-// 101 - n; 0 stands for layout 1 on the screen.
-int LayoutNumber(int mpos_ttec) {
-  if (mpos_ttec >= 1 && mpos_ttec <= kLastPhysicalLayout) return mpos_ttec;
-  const int on_screen = (kVirtualKeyboardBase - (mpos_ttec == 0 ? 100 : mpos_ttec)) % 100;
-  return on_screen == 0 ? 100 : on_screen;
-}
 
 void ApplyTerminalInputSettings() {
   const TerminalRow terminal = gtrltpos.RowOrEmpty(POSTO);
-  SelectKeyboardLayout(LayoutNumber(terminal.mpos_ttec), terminal.mpos_talt);
+  int layout = kDefaultLayout;
+  bool on_screen = false;
+  ReadKeyboard(terminal.mpos_ttec, layout, on_screen);
+  SelectKeyboardLayout(layout, terminal.mpos_talt);
   // An uncalibrated terminal takes the touches as the host window gives them.
   const bool calibrated = terminal.mpos_clbm == 1 || terminal.mpos_clbm == 2;
   SetTouchMapping(calibrated ? TouchMapping{.swapped = terminal.mpos_clbm == 2,

@@ -11,6 +11,8 @@ namespace {
 constexpr std::string_view kEndMarker = "__END__";
 constexpr std::string_view kLengthModifiers = "hlLqjzt";
 constexpr std::string_view kIntegerConversions = "diuxXo";
+// Longer would not fit the text that the program receives.
+constexpr std::size_t kLongestOutput = 127;
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -121,8 +123,13 @@ std::optional<std::string> PrintNumber(std::string_view format, std::int64_t num
       continue;
     }
     ++i;
+    // A width or precision is not taken beyond what the output can hold.
+    std::size_t figure = 0;
     while (i < format.size() &&
            std::string_view("-+ #0123456789.").find(format[i]) != std::string_view::npos) {
+      const bool digit = std::isdigit(static_cast<unsigned char>(format[i])) != 0;
+      figure = digit ? figure * 10 + (format[i] - '0') : 0;
+      if (figure > kLongestOutput) return std::nullopt;
       cleaned += format[i++];
     }
     while (i < format.size() && kLengthModifiers.find(format[i]) != kLengthModifiers.npos) ++i;
@@ -133,7 +140,9 @@ std::optional<std::string> PrintNumber(std::string_view format, std::int64_t num
     ++conversions;
   }
   if (conversions != 1) return std::nullopt;
-  return Format(cleaned, number);
+  std::string printed = Format(cleaned, number);
+  if (printed.size() > kLongestOutput) printed.resize(kLongestOutput);
+  return printed;
 }
 
 CardFilters& Filters() {
@@ -142,6 +151,27 @@ CardFilters& Filters() {
 }
 
 }  // namespace
+
+std::string ValidateInputFilter(std::string_view pattern) {
+  constexpr std::string_view kDefault = "%Ld";
+  constexpr std::string_view kNotNumbers = "npsceEfFgG[";
+  bool counted = false;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%') continue;
+    if (i + 1 < pattern.size() && (pattern[i + 1] == '%' || pattern[i + 1] == '*')) {
+      ++i;
+      continue;
+    }
+    ++i;
+    while (i < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[i]))) ++i;
+    if (i < pattern.size() && (pattern[i] == 'l' || pattern[i] == 'L')) ++i;
+    if (i >= pattern.size() || kNotNumbers.find(pattern[i]) != kNotNumbers.npos || counted) {
+      return std::string(kDefault);
+    }
+    counted = true;
+  }
+  return std::string(pattern);
+}
 
 std::optional<std::string> FilterCardData(std::string_view read, const CardFilter& filter) {
   if (filter.input.empty()) return std::string(read);

@@ -17,6 +17,10 @@ struct CardFilter {
   std::string output;
 };
 
+// A pattern of more than one number, or of a conversion that is not an integer's ("%s", "%c",
+// "%f", "%n"...), becomes "%Ld"; "%%" and skipped fields ("%*3c") are left as they are.
+std::string ValidateInputFilter(std::string_view pattern);
+
 // Nothing when the read is to be dropped. An empty input filter leaves the read as it is.
 std::optional<std::string> FilterCardData(std::string_view read, const CardFilter& filter);
 

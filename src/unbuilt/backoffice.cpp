@@ -13,7 +13,6 @@
 #include "backoffice/people/client_file_screen.h"
 #include "backoffice/site/card_series_screen.h"
 #include "backoffice/system/keys_screen.h"
-#include "backoffice/system/terminal_hardware_screen.h"
 #include "screen/message_dialog.h"
 
 namespace {
@@ -45,8 +44,6 @@ void EditParamMatrix(HelpTopicNumber, std::string_view, std::string_view, std::s
                      std::string_view) {
   NotAvailable();
 }
-
-void TerminalHardwareScreen() { NotAvailable(); }
 
 // Without the maintenance visits' screen there is no visit to end, and no document to print.
 

@@ -36,3 +36,9 @@ void ShowRemoteTerminalList() {}
 
 void UpdateDeliveryOrderRecord(DeliveryOrderRow&, const Mesa&, int) {}
 void SaveClientOrderArchive(int, const ListaDetalhe&) {}
+
+// Without the remote networks' screen no wide-area link is declared.
+#include "network/remote_networks_screen.h"
+#include "screen/message_dialog.h"
+
+void RemoteNetworksScreen() { ShowWarningDialog("Not available"); }

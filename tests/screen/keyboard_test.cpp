@@ -166,9 +166,23 @@ TEST(CardFilter, FiltersTurnReadsIntoTheTextsThatTheProgramUses) {
       {"card", {"%d"}, std::nullopt},
       {"42", {"%d", "%s"}, "42"},  // An output filter without a number prints it plainly.
       {"0x1F", {"%x"}, "31"},
+      {"00123abc", {"%Ld", "C%Ld"}, "C123"},
+      {"12345678901234", {"%Ld", "N%Ld"}, "N12345678901234"},  // "L" reads 64 bits.
+      // A width the output cannot hold, or a second number, is not taken from the pattern.
+      {"42", {"%d", "%999999999d"}, "42"},
+      {"42", {"%d", "%d%d%s"}, "42"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FilterCardData(c.read, c.filter), c.result) << c.read << " " << c.filter.input;
+  }
+}
+
+TEST(CardFilter, AnInputFilterOfOneIntegerIsValidAndAnyOtherBecomesTheDefault) {
+  for (const std::string_view valid : {"%Ld", "%*3c%Ld", "ID%Ld", "%%%5ld", "", "__END__;"}) {
+    EXPECT_EQ(ValidateInputFilter(valid), valid);
+  }
+  for (const std::string_view invalid : {"%d%d", "%s", "%Lf", "%5c", "%n", "%[0-9]", "ID%"}) {
+    EXPECT_EQ(ValidateInputFilter(invalid), "%Ld") << invalid;
   }
 }
 
