@@ -47,11 +47,9 @@ void EditParamMatrix(HelpTopicNumber, std::string_view, std::string_view, std::s
 
 // Without the maintenance visits' screen there is no visit to end, and no document to print.
 
-// Without bookings no product is a booking product and there is nothing to record; without the
-// tab editor no tab is named.
+// Without bookings no product is a booking product and there is nothing to record.
 
 #include "backoffice/bookings/daily_reservations.h"
-#include "backoffice/site/table_names_editor.h"
 
 bool IsBookingProduct(int) { return false; }
 int ResolveReservationClient(int, const ListaDetalhe&, int&) { return 0; }
@@ -59,10 +57,6 @@ double HandleReservationProduct(int, double&, ListaDetalhe&, int&, const Mesa&, 
 bool RecordDailyReservation(const ListaDetalhe&, int&) { return false; }
 // No meal reservations are booked, so there are none to export.
 void ExportDailyReservations() {}
-int TableNamesEditor(const Mesa&, int) {
-  ShowWarningDialog("Not available");
-  return 0;
-}
 
 // Without a daily plan there is no current meal.
 #include "backoffice/catalogue/daily_meals.h"

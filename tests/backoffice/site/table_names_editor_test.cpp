@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "../../service/closing/closing_fixture.h"
+#include "backoffice/site/table_names_editor.h"
+#include "screen/widgets.h"
+#include "support/operator.h"
+
+namespace {
+
+class NamedTabs : public ClosingTest {
+ protected:
+  // Runs the window on the table; gives what it returned.
+  int Name(int table, const std::function<void(Operator&)>& act) {
+    int result = -2;
+    {
+      Operator waiter([&] { result = TableNamesEditor(*FindMesa(table), kWaiter); });
+      EXPECT_EQ(waiter.Title(), "Tab Name");
+      act(waiter);
+      EXPECT_TRUE(waiter.Finished());
+    }
+    Settle();
+    return result;
+  }
+};
+
+TEST_F(NamedTabs, ANewTabTakesTheBillUnderItsNameAndAnotherBillJoinsIt) {
+  Ordered(5, {{kCoffee, 2}});
+  const int tab = Name(5, [](Operator& waiter) {
+    EXPECT_FALSE(waiter.Find("OK")->enabled());  // Not without a name.
+    waiter.Press("Name").Type("Rui").PressKey(key::kEnter).Press("OK");
+  });
+  ASSERT_GT(tab, 0);
+  ASSERT_NE(tab, 5);
+  EXPECT_FALSE(FindMesa(5)->is_open());
+  const Mesa& named = *FindMesa(tab);
+  EXPECT_TRUE(named.is_open());
+  EXPECT_EQ(named.name, "Rui");
+  EXPECT_THAT(Quantities(named), testing::ElementsAre(testing::Pair(kCoffee, 2.0)));
+
+  Ordered(7, {{kWine, 1}});
+  EXPECT_EQ(Name(7,
+                 [](Operator& waiter) {
+                   waiter.Choose("Rui");
+                   // The join button shows only its glyph.
+                   for (const Grob* widget : waiter.Find("OK")->window()->widgets()) {
+                     if (widget->code() == 3) waiter.Touch(widget->area().centre());
+                   }
+                 }),
+            tab);
+  EXPECT_FALSE(FindMesa(7)->is_open());
+  EXPECT_THAT(Quantities(named), testing::UnorderedElementsAre(testing::Pair(kCoffee, 2.0),
+                                                               testing::Pair(kWine, 1.0)));
+  EXPECT_EQ(named.name, "Rui");
+}
+
+}  // namespace
