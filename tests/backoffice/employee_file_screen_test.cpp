@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cash/business_day.h"
 #include "screen/card_read.h"
 #include "screen/widgets.h"
 #include "service/rights/access_rights.h"
@@ -89,6 +90,8 @@ TEST_F(EmployeeFile, ACardHeldByAnotherEmployeeIsRefusedWithTheHoldersName) {
 
 TEST_F(EmployeeFile, TheLoggedInEmployeeKeepsAccessToTheFileAndCannotBeDeleted) {
   SetSessionEmployee(kRui, false);
+  const DayNumber business_day = DateToDayNumber({2024, 3, 15});
+  ASSERT_EQ(SetLogicDate(business_day), SetLogicDateResult::kSet);
   Operator manager([] { EmployeeFileScreen(); });
   manager.Choose("Rui").Press("Access Level").Choose("Waiter");
   EXPECT_TRUE(manager.Shows("The current employee must be able to access employee files."));
@@ -103,6 +106,7 @@ TEST_F(EmployeeFile, TheLoggedInEmployeeKeepsAccessToTheFileAndCannotBeDeleted) 
   EXPECT_FALSE(gtrlmemp.FindByKey(kRui)->deleted);
   EXPECT_EQ(gtrlmemp.FindByKey(kEva)->category, 1);
   EXPECT_TRUE(gtrlmemp.FindByKey(kEva)->deleted);
+  EXPECT_EQ(gtrlmemp.FindByKey(kEva)->deleted_date, business_day);
 }
 
 TEST_F(EmployeeFile, AnInvalidTableGroupKeepsTheOldSetButTheOtherFields) {

@@ -1,6 +1,6 @@
 #include "backoffice/editing/record_editor.h"
 
-#include "core/clock.h"
+#include "cash/business_day.h"
 #include "screen/message_dialog.h"
 #include "screen/toolbar_result.h"
 #include "tabledb/config_keys.h"
@@ -58,7 +58,8 @@ bool AskToFlipDeletion(bool& deleted, DayNumber& deleted_date, const DeletionQue
     return false;
   }
   deleted = !deleted;
-  deleted_date = deleted ? SecondsToDayNumber(Now()) : 0;
+  // The business day, which lags the calendar after midnight; a recovery keeps the date.
+  if (deleted) deleted_date = GetLogicDate();
   return true;
 }
 
