@@ -10,6 +10,7 @@
 #include "service/tables/simplified_invoice.h"
 #include "service/tables/table_image.h"
 #include "table_fixture.h"
+#include "tabledb/config_keys.h"
 #include "tabledb/dictionary/orders.h"
 
 namespace {
@@ -370,6 +371,23 @@ TEST_F(TableRules, AWaitersTablesAreListedAndHandedOver) {
   EXPECT_EQ(FindMesa(20)->opening.opening_emp, 8);
   EXPECT_FALSE(EmployeeHasOpenTables(kWaiter));
   EXPECT_EQ(TransferTableOwnership(kWaiter, 8, 21), 0);  // Closed.
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableRules, OnlyASessionMarkedToOpenAtStartKeepsItsTablesOpenOverTheDayClose) {
+  AreaRow area = *gtrltloc.FindByKey(kArea);
+  area.mloc_aut2 = AreaOption2::kOpenTablesAtDayClose;
+  ASSERT_TRUE(gtrltloc.Update(area));
+  ASSERT_TRUE(SetConfigInt("AUTFOR", 1));
+  ASSERT_EQ(Order(*FindMesa(20), {{kCoffee, 1}}), RequestResult::kOk);
+  // An EMPAUT row of 1 means "do not open", as the cashier configuration writes for everyone.
+  for (const auto& [mark, has_tables] : {std::pair{1, true}, {0, false}}) {
+    ASSERT_TRUE(SetConfigInt("EMPAUT", mark, kWaiter));
+    EXPECT_EQ(EmployeeHasOpenTables(kWaiter), has_tables) << "EMPAUT " << mark;
+  }
 }
 
 }  // namespace
