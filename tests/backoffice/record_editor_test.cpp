@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cash/business_day.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "screen/widgets.h"
@@ -96,12 +97,12 @@ TEST_F(RecordEditing, MasterFilesDeleteByMarkingAfterTheirQuestion) {
   EXPECT_FALSE(deleted);
   manager.Press("OK");
   EXPECT_TRUE(deleted);
-  EXPECT_NE(date, 0);
+  EXPECT_EQ(date, GetLogicDate());  // The business day.
   EXPECT_EQ(DeletionCaption(deleted), "Recover");
   EXPECT_TRUE(manager.Shows("Do you want to recover the employee?"));
   manager.Press("OK");
   EXPECT_FALSE(deleted);
-  EXPECT_EQ(date, 0);
+  EXPECT_EQ(date, GetLogicDate());  // The date of the deletion stays.
 }
 
 }  // namespace

@@ -199,15 +199,28 @@ TEST_F(RequestScreen, AKeyThatClearsTheRequestNeedsTheRightToDeleteLines) {
 
 TEST_F(RequestScreen, ATabWithoutANameIsRequestedBeforeItIsNamed) {
   AreaOptions({}, AreaOption2::kPub);
+  // The bill closes as paid by the move, on the waiter's open cashier.
+  EXPECT_TRUE(gtrlcaix.Insert({.codigo = 1, .aberta = 1, .turno = 1}));
+  EXPECT_TRUE(gtrlses.InsertOrUpdate({.codigo = kWaiter, .caixa = 1, .numero = 1}));
   Operator waiter(Screen(5));
   // The panel shows first; the table's view has the tab.
   waiter.Press("Table").Press("Dishes").Press("Steak").Press("Tab");
   // The tab editor comes after the request.
   EXPECT_THAT(Quantities(*FindMesa(5)), ElementsAre(Pair(kSteak, 1)));
-  EXPECT_TRUE(waiter.Shows("Not available"));
-  waiter.Press("OK");
+  ASSERT_EQ(waiter.Title(), "Tab Name");
+  waiter.Press("Name").Type("Rui").PressKey(key::kEnter).Press("OK");
   Leave(waiter);
   EXPECT_TRUE(waiter.Finished());
+  Settle();
+  // The bill went onto a free table of the area, which took the name.
+  const Mesa* tab = nullptr;
+  ForEachMesa([&](Mesa& table) {
+    if (table.name == "Rui") tab = &table;
+  });
+  ASSERT_NE(tab, nullptr);
+  EXPECT_NE(tab->number(), 5);
+  EXPECT_THAT(Quantities(*tab), ElementsAre(Pair(kSteak, 1)));
+  EXPECT_FALSE(FindMesa(5)->is_open());
 }
 
 TEST_F(RequestScreen, APrintedSubtotalBlocksTheRequestOfWhoMayNotAddToIt) {
