@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "../../network/scripted_terminal.h"
 #include "../../service/closing/closing_fixture.h"
 #include "backoffice/site/table_names_editor.h"
+#include "network/connected_map.h"
+#include "network/lock_message.h"
+#include "network/message_types.h"
 #include "screen/widgets.h"
 #include "support/operator.h"
 
@@ -51,6 +55,33 @@ TEST_F(NamedTabs, ANewTabTakesTheBillUnderItsNameAndAnotherBillJoinsIt) {
   EXPECT_THAT(Quantities(named), testing::UnorderedElementsAre(testing::Pair(kCoffee, 2.0),
                                                                testing::Pair(kWine, 1.0)));
   EXPECT_EQ(named.name, "Rui");
+}
+
+TEST_F(NamedTabs, ABillThatAnotherTerminalHoldsIsLeftAsItWas) {
+  Ordered(5, {{kCoffee, 2}});
+  Name(5, [](Operator& waiter) {
+    waiter.Press("Name").Type("Rui").PressKey(key::kEnter).Press("OK");
+  });
+  Ordered(7, {{kWine, 1}});
+  // Terminal 3 holds table 7 for long.
+  ScriptedTerminal three(3);
+  three.Send(kToServer, Bytes{TypeByte(NetMessageType::kAskServerTime)});
+  ASSERT_TRUE(WaitFor([] { return IsTerminalConnected(3); }));
+  three.Send(kToServer, EncodeLockMessage({NetMessageType::kRequestLock, "MESA7", 1}));
+  ASSERT_TRUE(three.WaitForType(TypeByte(NetMessageType::kAcceptLock)));
+  static_cast<void>(QueuedTexts());
+
+  EXPECT_EQ(Name(7,
+                 [](Operator& waiter) {
+                   waiter.Choose("Rui");
+                   for (const Grob* widget : waiter.Find("OK")->window()->widgets()) {
+                     if (widget->code() == 3) waiter.Touch(widget->area().centre());
+                   }
+                 }),
+            -1);
+  EXPECT_THAT(QueuedTexts(), testing::ElementsAre("Table being used by another terminal."));
+  EXPECT_THAT(Quantities(*FindMesa(7)), testing::ElementsAre(testing::Pair(kWine, 1.0)));
+  EXPECT_TRUE(FindMesa(7)->is_open());
 }
 
 }  // namespace
