@@ -5,7 +5,8 @@
 #include "backoffice/site/startup_defaults.h"
 #include "core/text.h"
 #include "core/translation.h"
-#include "network/employee_messages.h"
+#include "network/staff_messages.h"
+#include "network/support_content.h"
 #include "screen/card_read.h"
 #include "service/rights/access_rights.h"
 
@@ -51,8 +52,8 @@ void SetSessionEmployee(int employee, bool live) {
   SetCurrentLanguage(language, live);
   current_employee = employee;
   if (employee > 0) {
-    if (EmployeeMay(employee, AccessOption::kReceiveMessages)) MarkEmployeeMessagesRead(employee);
-    OpenSupportContentWhenDue();
+    MarkEmployeeMessagesRead(employee);
+    OpenSupportContentList(employee);
   }
 }
 

@@ -74,6 +74,7 @@ std::span<tabela* const> DictionaryTables() {
       &doccounter,
       &gtrltclk,
       &gtrltwan,
+      &message,
   });
   return tables;
 }

@@ -3,3 +3,4 @@
 Table<DocCounterRow> doccounter({.object = "doccounter", .name = "files.data.doccounter"});
 Table<AttendanceRow> gtrltclk({.object = "gtrltclk", .name = "files.data.gtrltclk"});
 Table<RemoteNetworkRow> gtrltwan({.object = "gtrltwan", .name = "files.data.gtrltwan"});
+Table<StaffMessageRow> message({.object = "message", .name = "files.data.message"});

@@ -1,6 +1,7 @@
 #pragma once
 
-// The server's document counters, one for each counter and series, and the attendance clock.
+// The server's document counters, one for each counter and series, the attendance clock, the
+// remote sites and the messages that the staff send one another.
 
 #include <cstdint>
 #include <string>
@@ -44,6 +45,26 @@ struct RemoteNetworkRow {
   // clang-format on
 };
 
+// One recipient of a staff message. A message is read once `recv_timestamp` is set.
+struct StaffMessageRow {
+  // clang-format off
+  TABLE_FIELDS(StaffMessageRow,
+    (int,          id,             N(9).Key()),  // Counter 13 of the document series.
+    (int,          seq_number,     N(3).Key()),  // 1, 2, ... a recipient.
+    (int,          in_reply_to_id, N(9)),        // 0 for none.
+    (int,          from_terminal,  N(4)),
+    (int,          from_employee,  N(6)),
+    (int,          to_terminal,    N(4)),        // Minus the printer's number for a printed copy.
+    (int,          to_employee,    N(6)),        // 0 for a terminal or a printer.
+    (std::string,  message,        C(140)),      // Line breaks stored as "|".
+    (std::int64_t, sent_timestamp, N(10)),       // Seconds since 1970.
+    (std::int64_t, recv_timestamp, N(10)),       // 0 while unread.
+    (int,          recv_terminal,  N(4)),
+    (int,          recv_employee,  N(6)))
+  // clang-format on
+};
+
 extern Table<DocCounterRow> doccounter;
 extern Table<RemoteNetworkRow> gtrltwan;
 extern Table<AttendanceRow> gtrltclk;
+extern Table<StaffMessageRow> message;
