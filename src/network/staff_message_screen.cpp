@@ -10,6 +10,7 @@
 #include "screen/display.h"
 #include "screen/input.h"
 #include "screen/keys.h"
+#include "screen/message_dialog.h"
 #include "screen/theme.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
@@ -179,7 +180,12 @@ void StaffMessageWindow(int employee) {
         for (int index = 0; index < std::ssize(recipients); ++index) {
           if (targets.IsMarked(index)) marked.push_back(recipients[index]);
         }
-        if (SendStaffMessage(employee, 0, memo.text(), marked) != 0) memo.Clear();
+        if (SendStaffMessage(employee, 0, memo.text(), marked) != 0) {
+          memo.Clear();
+        } else {
+          // The text stays in the memo, so that nothing typed is lost.
+          ShowErrorDialog(ErrorType::kDatabase, "The message could not be stored.");
+        }
         if (message.change_counter() != seen) rebuild();
         break;
       }

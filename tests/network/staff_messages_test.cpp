@@ -219,6 +219,21 @@ TEST_F(StaffMessages, TheWindowSendsToTheMarkedAndRepliesToTheSender) {
   EXPECT_FALSE(IsStaffMessageWindowOpen());
 }
 
+TEST_F(StaffMessages, AMessageThatCannotBeStoredSaysSoAndKeepsItsText) {
+  // A new document series starts the counter again, so its first number is already taken.
+  Store({.id = 1, .seq_number = 1, .from_employee = kRui, .to_employee = kMarta, .message = "Old"});
+  Operator marta([] { StaffMessageWindow(kMarta); });
+  marta.Press("Reply");
+  marta.Press("Copy");
+  marta.Press("Send");
+  EXPECT_TRUE(marta.Shows("The message could not be stored.")) << marta.Sees();
+  marta.Press("OK");
+  EXPECT_EQ(message.size(), 1);
+  EXPECT_EQ(dynamic_cast<Memo*>(marta.Find("Message"))->text(), "Old") << "nothing typed is lost";
+  marta.PressKey(key::kEscape);
+  EXPECT_TRUE(marta.Finished());
+}
+
 TEST_F(StaffMessages, WithoutTheRightToSendTheWindowOnlyShowsMessages) {
   Store(
       {.id = 1, .seq_number = 1, .from_employee = kMarta, .to_employee = kRui, .message = "Hello"});
