@@ -44,3 +44,6 @@ std::string HmacSha256Hex(std::string_view key, std::string_view message);
 
 // Good for keys and salts.
 Bytes RandomBytes(std::size_t count);
+
+// Equal texts, compared in a time that does not tell where they differ.
+bool SameSecret(std::string_view a, std::string_view b);

@@ -9,7 +9,6 @@ void CreateSensorsInfrastructure() {}
 void InitSimulation() {}
 void InitExternalNetworks() {}
 void ChooseMainLanguageIfUnset() {}
-void StartHttpServer() {}
 void RunSetupWizardIfRequested() {}
 void InitProductionPlanning() {}
 void InitOfflineLoyalty() {}
@@ -19,5 +18,4 @@ void RunBenchmarkWindow() {
   LogMessage(LogClass::kFlow, 1, "No benchmark window: there is no screen to measure");
 }
 
-void StopServers() {}
 void StopRadio() {}

@@ -55,3 +55,19 @@ void EnvelopeOperationsList(std::string_view) {}
 void MorvenaCloseExport() {}
 void MorvenaFinancialClose(int) {}
 void MorvenaConfigScreen() { NotAvailable(); }
+
+// Without the report server these methods are not there.
+
+#include "cash/reports/report_server.h"
+#include "interfaces/xmlrpc.h"
+
+void RpcGetReportList(const SMLnode&, SMLnode& reply) {
+  XmlRpcWriteFault(reply, 3, "Unknown method.");
+}
+void RpcGetReportParams(const SMLnode&, SMLnode& reply) {
+  XmlRpcWriteFault(reply, 3, "Unknown method.");
+}
+void RpcGetReport(const SMLnode&, SMLnode& reply) { XmlRpcWriteFault(reply, 3, "Unknown method."); }
+void RpcRadioTableGetState(const SMLnode&, SMLnode& reply) {
+  XmlRpcWriteFault(reply, 3, "Unknown method.");
+}

@@ -19,10 +19,6 @@ std::optional<ConfigKeyRow> KeyRow(std::string_view key) {
   return gtrlsc01.FindByKey(kWholeSite, std::string(key));
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
-}
-
 }  // namespace
 
 std::string HashStoredPassword(std::string_view clear, std::string_view salt) {
@@ -48,9 +44,9 @@ bool HasStoredPassword(std::string_view key) {
 bool MatchesStoredPassword(std::string_view stored_text, int form, std::string_view typed) {
   if (StrIsBlank(stored_text)) return false;
   const std::string stored = StrTrimRight(stored_text);
-  if (form != kHashedStoredPassword) return SameText(stored, typed);
+  if (form != kHashedStoredPassword) return SameSecret(stored, typed);
   if (stored.size() <= kSaltCharacters) return false;
-  return SameText(stored, HashStoredPassword(typed, stored.substr(0, kSaltCharacters)));
+  return SameSecret(stored, HashStoredPassword(typed, stored.substr(0, kSaltCharacters)));
 }
 
 bool StoredPasswordMatches(std::string_view key, std::string_view typed) {

@@ -1,0 +1,507 @@
+#include "interfaces/http_server.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <list>
+
+#include "core/clock.h"
+#include "core/compression.h"
+#include "core/digest.h"
+#include "core/encoding.h"
+#include "core/file.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "interfaces/web_downloads.h"
+#include "interfaces/xmlrpc.h"
+
+namespace {
+
+constexpr int kDefaultPort = 8080;
+constexpr std::size_t kReceiveSize = 16384;
+constexpr int kSendPeriodMs = 10;
+constexpr std::size_t kLoggedOutput = 512;
+// A connection that sends nothing and is owed nothing for this long is dropped, so that clients
+// that stall or vanish without a word do not pile up.
+constexpr Ticks kIdleLimit = 60 * kTicksPerSecond;
+constexpr int kIdleCheckPeriodMs = 1000;
+
+struct Server {
+  bool running = false;
+  platform::Socket listener;
+  SchedulerTask listen_task;
+  SchedulerTask idle_task;
+  std::string expected_authorization;
+  std::string document_root;
+  std::string default_document;
+  bool compression = true;
+  std::list<std::unique_ptr<HTTP_client>> clients;
+};
+
+Server& server() {
+  static Server instance;
+  return instance;
+}
+
+bool ReceiveStep(HTTP_client& client);
+bool SendStep(HTTP_client& client, bool may_destroy);
+
+void DestroyClient(HTTP_client& client) {
+  client.receive_task.Remove();
+  client.send_task.Remove();
+  client.socket = {};
+  // The object goes last: this may run inside one of its tasks, which touch it no more.
+  server().clients.remove_if([&](const auto& held) { return held.get() == &client; });
+}
+
+bool AcceptStep() {
+  platform::Socket accepted = server().listener.Accept();
+  if (!accepted) return false;
+  LogMessage(LogClass::kHttp, 1, "Client connect. Handle: %d", accepted.descriptor());
+  auto created = std::make_unique<HTTP_client>();
+  HTTP_client& client = *created;
+  client.socket = std::move(accepted);
+  client.socket.SetNoDelay(true);
+  client.last_activity = TickClock();
+  client.send_task = SchedulerTask(
+      "HTTP client send data", [&client] { return SendStep(client, true); }, TaskFlag::kUrgent);
+  client.receive_task = SchedulerTask(
+      "HTTP client data process", [&client] { return ReceiveStep(client); }, TaskFlag::kUrgent);
+  client.receive_task.AttachSocket(client.socket.descriptor());
+  server().clients.push_back(std::move(created));
+  return true;
+}
+
+bool IdleStep() {
+  const Ticks now = TickClock();
+  std::vector<HTTP_client*> idle;
+  for (const auto& client : server().clients) {
+    if (client->dispatching == 0 && client->queue.empty() && client->send_buffer.empty() &&
+        now - client->last_activity > kIdleLimit) {
+      idle.push_back(client.get());
+    }
+  }
+  for (HTTP_client* client : idle) DestroyClient(*client);
+  return !idle.empty();
+}
+
+// The field's value with the Authorization value hidden.
+std::string LoggedValue(const SMLnode& field) {
+  return field.IsNamed("Authorization") ? std::string(field.Text().size(), '*') : field.Text();
+}
+
+void Compress(const HTTP_message& request, HTTP_message& response) {
+  if (response.body.empty()) return;
+  const std::string type = response.Field("content-type");
+  if (type.find("text/") == std::string::npos && type.find("image/bmp") == std::string::npos) {
+    return;
+  }
+  const std::string accepted = request.Field("accept-encoding");
+  Bytes packed;
+  std::string_view encoding;
+  if (accepted.find("gzip") != std::string::npos) {
+    packed = GzipCompressBuffer(AsBytes(response.body));
+    encoding = "gzip";
+  } else if (accepted.find("deflate") != std::string::npos) {
+    packed = ZlibCompressBuffer(AsBytes(response.body));
+    encoding = "deflate";
+  } else {
+    return;
+  }
+  if (packed.empty()) return;
+  response.body.assign(AsText(packed));
+  response.AddField("Content-Encoding", encoding);
+}
+
+int ServeStaticFile(HTTP_client& client, const HTTP_message& request, HTTP_message& response) {
+  if (HttpServeSaftPage(client, request, response)) return 0;
+  const std::string path =
+      HttpStaticPath(server().document_root, request.Uri(), server().default_document);
+  if (path.empty()) return -403;
+  switch (request.method) {
+    case HttpMethod::kOptions:
+    case HttpMethod::kTrace: return -501;
+    case HttpMethod::kPut: {
+      File file(path, FileMode::kCreate);
+      if (!file.is_open()) return -400;
+      if (!file.Write(AsBytes(request.body)) || !file.Commit()) return -400;
+      response.SetStatus(200);
+      return 0;
+    }
+    case HttpMethod::kDelete:
+      if (!NetRemoveFile(path)) return -400;
+      response.SetStatus(200);
+      return 0;
+    default: {
+      response.SetStatus(200);
+      response.SetCacheControl(false);
+      response.SetContentTypeForPath(path);
+      File file(path, FileMode::kRead);
+      if (!file.is_open()) return -404;
+      std::optional<std::string> contents = ReadWholeFile(path);
+      if (!contents) return -404;
+      response.body = std::move(*contents);
+      return 0;
+    }
+  }
+}
+
+int Route(HTTP_client& client, const HTTP_message& request,
+          std::unique_ptr<HTTP_message>& response) {
+  const std::string uri = request.Uri();
+  if (uri.size() == 5 && StartsWithIgnoringCase(uri, "/RPC")) {
+    return XmlRpcHandleRequest(client, request, *response, uri[4] - '0');
+  }
+  if (StartsWithIgnoringCase(uri, "/_internal/")) {
+    return HttpServeInternalBitmap(client, request, *response);
+  }
+  if (uri.starts_with("/saf-t/generate.zip?")) return HttpServeSaftZip(client, request, response);
+  if (uri.starts_with("/walletpt/callback")) return HttpWalletCallback(client, request, *response);
+  return ServeStaticFile(client, request, *response);
+}
+
+void Dispatch(HTTP_client& client) {
+  const HTTP_message& request = client.request;
+  if (IsLogging(LogClass::kHttp, 4)) {
+    LogMessage(LogClass::kHttp, 3, "request received: %s, uri '%s'", HttpMethodName(request.method),
+               request.Uri());
+    for (const SMLnode& field : request.header) {
+      LogMessage(LogClass::kHttp, 4, "  %s: %s", field.name(), LoggedValue(field));
+    }
+  }
+  if (!HttpAuthorizationMatches(request.Field("Authorization"), server().expected_authorization)) {
+    HttpSendErrorResponse(client, 401);
+    return;
+  }
+  if ((request.method == HttpMethod::kPut || request.method == HttpMethod::kPost) &&
+      request.body.empty()) {
+    HttpSendErrorResponse(client, 411);
+    return;
+  }
+  if (request.method == HttpMethod::kOptions ||
+      request.Field("media-Type").find("multipart") != std::string::npos) {
+    HttpSendErrorResponse(client, 501);
+    return;
+  }
+  auto response = std::make_unique<HTTP_message>();
+  const int result = Route(client, request, response);
+  if (result == kHttpResponseQueued) return;
+  if (result < 0) {
+    HttpSendErrorResponse(client, -result);
+    return;
+  }
+  if (server().compression) Compress(request, *response);
+  response->SetContentLength();
+  // A HEAD request is answered without the body, whose length still shows.
+  response->method = request.method;
+  HttpQueueResponse(client, std::move(response));
+}
+
+// Takes the text up to the separator off the front; empty when the separator is missing.
+std::optional<std::string_view> TakeUntil(std::string_view& text, char separator) {
+  const std::size_t at = text.find(separator);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view taken = text.substr(0, at);
+  text.remove_prefix(at + 1);
+  return taken;
+}
+
+std::string_view TrimControls(std::string_view text) {
+  while (!text.empty() && text.front() >= 1 && text.front() <= 32) text.remove_prefix(1);
+  while (!text.empty() && text.back() >= 1 && text.back() <= 32) text.remove_suffix(1);
+  return text;
+}
+
+// The head's status: 0 when it was read, else the error to answer before the connection ends.
+int ParseHead(HTTP_client& client) {
+  HTTP_message& request = client.request;
+  request.header.Clear();
+  request.header.SetName("header");
+  request.request = true;
+  std::string_view text = client.head;
+  const auto method = TakeUntil(text, ' ');
+  const auto uri = method ? TakeUntil(text, ' ') : std::nullopt;
+  const auto version = uri ? TakeUntil(text, '\n') : std::nullopt;
+  if (!version) return 405;
+  request.method = HttpMethodOfToken(*method);
+  if (request.method == HttpMethod::kNone) return 405;
+  request.AddField("URI", *uri);
+  for (;;) {
+    auto line = TakeUntil(text, '\n');
+    if (!line) break;
+    if (line->ends_with('\r')) line->remove_suffix(1);
+    if (line->empty()) break;
+    const std::size_t colon = line->find(':');
+    if (colon == std::string_view::npos) return 405;
+    request.AddField(line->substr(0, colon), TrimControls(line->substr(colon + 1)));
+  }
+  if (!version->starts_with("HTTP/1.1") && !version->starts_with("HTTP/1.0")) return 505;
+  return 0;
+}
+
+// The announced body length; empty for one that is not a number from 0 to the limit.
+std::optional<std::int64_t> BodyLength(const HTTP_message& request) {
+  const std::string text(TrimControls(request.Field("content-Length", "0")));
+  std::int64_t length = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (length < 0 || length > kHttpMaxBodyLength) return std::nullopt;
+  return length;
+}
+
+bool WantsKeepAlive(const HTTP_message& request) {
+  const std::string connection = request.Field("connection", "Close");
+  return EqualsIgnoringCase(connection, "Keep-Alive") ||
+         connection.find("Keep-Alive") != std::string::npos;
+}
+
+// Works through a block of received bytes; true when the connection is to end.
+bool Parse(HTTP_client& client, std::string_view bytes) {
+  while (!bytes.empty() || client.state == HttpClientState::kComplete) {
+    switch (client.state) {
+      case HttpClientState::kClosing: return false;
+      case HttpClientState::kHead: {
+        const std::size_t line_end = bytes.find('\n');
+        const std::size_t taken = line_end == std::string_view::npos ? bytes.size() : line_end + 1;
+        if (client.head.size() + taken >= kHttpHeadBufferSize) {
+          HttpSendErrorResponse(client, 414);
+          return true;
+        }
+        client.head.append(bytes.substr(0, taken));
+        bytes.remove_prefix(taken);
+        if (!client.head.ends_with("\r\n\r\n") && !client.head.ends_with("\n\n")) break;
+        const int refused = ParseHead(client);
+        client.head.clear();
+        if (refused != 0) {
+          HttpSendErrorResponse(client, refused);
+          return true;
+        }
+        const std::optional<std::int64_t> length = BodyLength(client.request);
+        if (!length) {
+          HttpSendErrorResponse(client, 400);
+          return true;
+        }
+        client.request.body.clear();
+        client.request.body.reserve(static_cast<std::size_t>(*length));
+        client.body_length = static_cast<std::size_t>(*length);
+        client.state = *length == 0 ? HttpClientState::kComplete : HttpClientState::kBody;
+        break;
+      }
+      case HttpClientState::kBody: {
+        const std::size_t missing = client.body_length - client.request.body.size();
+        const std::size_t taken = std::min(missing, bytes.size());
+        client.request.body.append(bytes.substr(0, taken));
+        bytes.remove_prefix(taken);
+        if (client.request.body.size() == client.body_length) {
+          client.state = HttpClientState::kComplete;
+        }
+        break;
+      }
+      case HttpClientState::kComplete: {
+        ++client.dispatching;
+        client.receive_task.AttachSocket(-1);
+        Dispatch(client);
+        --client.dispatching;
+        if (client.state != HttpClientState::kClosing) {
+          client.receive_task.AttachSocket(client.socket.descriptor());
+        }
+        if (client.close_after_dispatch || !WantsKeepAlive(client.request)) return true;
+        client.state = HttpClientState::kHead;
+        client.request.Clear();
+        break;
+      }
+    }
+  }
+  return false;
+}
+
+bool ReceiveStep(HTTP_client& client) {
+  if (client.dispatching > 0) return false;
+  std::array<std::uint8_t, kReceiveSize> buffer;
+  const platform::Transfer received = client.socket.Receive(buffer);
+  if (received.status == platform::TransferStatus::kWouldBlock) return false;
+  if (received.status == platform::TransferStatus::kFailed) {
+    // The peer is gone: what it was owed cannot reach it.
+    client.queue.clear();
+    client.send_buffer.clear();
+    HttpCloseClient(client);
+    return true;
+  }
+  if (received.broken() || received.count == 0) {
+    // The peer sends no more; what it asked for still goes out.
+    HttpCloseClient(client);
+    return true;
+  }
+  client.last_activity = TickClock();
+  LogMessage(LogClass::kHttp, 4, "data received: handle %d, len %d", client.socket.descriptor(),
+             static_cast<int>(received.count));
+  if (Parse(client, AsText(ByteSpan(buffer).first(received.count)))) HttpCloseClient(client);
+  return true;
+}
+
+// Puts the next message, or the next chunk of a stream, into the send buffer; false when there is
+// nothing to send yet.
+bool FillSendBuffer(HTTP_client& client) {
+  HTTP_message& next = *client.queue.front();
+  if (next.stream) return HttpProduceChunk(client, next) != 0;
+  client.send_buffer = next.Serialize(next.method != HttpMethod::kHead);
+  client.sent = 0;
+  client.queue.pop_front();
+  return true;
+}
+
+// One run of the sender. Without `may_destroy` (when called from inside a handler or the parser)
+// a connection that is to end is left for the send task to destroy.
+bool SendStep(HTTP_client& client, bool may_destroy) {
+  if (client.send_buffer.empty()) {
+    if (client.queue.empty()) {
+      client.send_task.SetPeriod(0);
+      if (client.state == HttpClientState::kClosing && client.dispatching == 0) {
+        if (!may_destroy) {
+          client.send_task.SetPeriod(kSendPeriodMs);
+          return false;
+        }
+        DestroyClient(client);
+        return true;
+      }
+      return false;
+    }
+    if (!FillSendBuffer(client)) return false;
+    if (client.send_buffer.empty()) return true;
+  }
+  if (IsLogging(LogClass::kHttp, 4)) {
+    LogMessage(LogClass::kHttp, 4, "  data produced (len %d): %s",
+               static_cast<int>(client.send_buffer.size()),
+               std::string_view(client.send_buffer).substr(0, kLoggedOutput));
+  }
+  const platform::Transfer transfer =
+      client.socket.Send(AsBytes(std::string_view(client.send_buffer).substr(client.sent)));
+  LogMessage(LogClass::kHttp, 4, "data sent, handle %d, size %d", client.socket.descriptor(),
+             static_cast<int>(transfer.count));
+  if (transfer.status == platform::TransferStatus::kWouldBlock) return false;
+  if (transfer.broken()) {
+    // A dead peer takes nothing more: drop what it was owed and end the connection.
+    client.queue.clear();
+    client.send_buffer.clear();
+    client.sent = 0;
+    client.state = HttpClientState::kClosing;
+    if (client.dispatching > 0) client.close_after_dispatch = true;
+    client.receive_task.AttachSocket(-1);
+    client.send_task.SetPeriod(kSendPeriodMs);
+    return true;
+  }
+  client.sent += transfer.count;
+  if (client.sent >= client.send_buffer.size()) {
+    client.send_buffer.clear();
+    client.sent = 0;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string HttpExpectedAuthorization(std::string_view user, std::string_view password) {
+  std::string encoded = Base64Encode(std::string(user) + ":" + std::string(password));
+  while (encoded.ends_with('=')) encoded.pop_back();
+  return "Basic " + encoded;
+}
+
+bool HttpAuthorizationMatches(std::string_view value, std::string_view expected) {
+  if (expected.empty()) return false;
+  while (value.ends_with('=')) value.remove_suffix(1);
+  return SameSecret(value, expected);
+}
+
+std::string HttpStaticPath(std::string_view root, std::string_view uri,
+                           std::string_view default_document) {
+  if (uri.find(':') != std::string_view::npos) return {};
+  for (const std::string& piece : Split(ReplaceAll(uri, "\\", "/"), '/')) {
+    if (piece == "..") return {};
+  }
+  std::string path = std::string(root) + std::string(uri);
+  if (path.ends_with('/')) path += default_document;
+  return path;
+}
+
+void HttpServerStart() {
+  Server& state = server();
+  if (state.running || ProgramSettings.GetInt("DisableHTTP") != 0) return;
+  const auto setting = [](std::string_view key, std::string_view fallback) {
+    return ProgramSettings.Exists(key) ? ProgramSettings.GetString(key) : std::string(fallback);
+  };
+  const int port =
+      ProgramSettings.Exists("HTTP_port") ? ProgramSettings.GetInt("HTTP_port") : kDefaultPort;
+  state.document_root = setting("HTTP_DocumentRoot", "www");
+  state.default_document = setting("HTTP_DefaultDocument", "index.html");
+  state.compression = !ProgramSettings.Exists("HTTP_Compression") ||
+                      ProgramSettings.GetInt("HTTP_Compression") != 0;
+  const std::string user = ProgramSettings.GetString("HTTP_username");
+  const std::string password = ProgramSettings.GetString("HTTP_password");
+  // Without a whole login nothing can be authorised.
+  state.expected_authorization =
+      user.empty() || password.empty() ? std::string() : HttpExpectedAuthorization(user, password);
+  state.listener = platform::Socket::Listen({platform::kAnyAddress, port});
+  if (!state.listener) {
+    LogMessage(LogClass::kHttp, 1, "Error: port %d already in use", port);
+    return;
+  }
+  LogMessage(LogClass::kHttp, 1, "Gastrel integrated HTTP server started");
+  state.listen_task = SchedulerTask("HTTP server listen", AcceptStep, TaskFlag::kUrgent);
+  state.listen_task.AttachSocket(state.listener.descriptor());
+  state.idle_task = SchedulerTask("HTTP client time-out", IdleStep, {}, kIdleCheckPeriodMs);
+  state.running = true;
+}
+
+void HttpServerStop() {
+  Server& state = server();
+  if (!state.running) return;
+  state.listen_task.Remove();
+  state.idle_task.Remove();
+  state.clients.clear();
+  state.listener = {};
+  LogMessage(LogClass::kHttp, 1, "Gastrel integrated HTTP server stopped");
+  state.running = false;
+}
+
+bool HttpServerRunning() { return server().running; }
+
+int HttpServerPort() { return server().running ? server().listener.LocalEndpoint().port : 0; }
+
+int HttpClientCount() { return static_cast<int>(server().clients.size()); }
+
+void HttpQueueResponse(HTTP_client& client, std::unique_ptr<HTTP_message> message) {
+  client.queue.push_back(std::move(message));
+  HttpKickSender(client);
+}
+
+void HttpKickSender(HTTP_client& client) {
+  SendStep(client, false);
+  if (!client.send_buffer.empty() || !client.queue.empty()) {
+    client.send_task.SetPeriod(kSendPeriodMs);
+  }
+}
+
+void HttpSendErrorResponse(HTTP_client& client, int code) {
+  auto response = std::make_unique<HTTP_message>();
+  response->SetStatus(code);
+  if (code == 401) response->AddField("WWW-Authenticate", "Basic realm=\"Gastrel\"");
+  const std::string_view text = HttpStatusText(code);
+  response->body = Format("<html><head><title>%s</title></head><body>Error %d: %s</body></html>",
+                          text, code, text);
+  response->SetContentLength();
+  HttpQueueResponse(client, std::move(response));
+}
+
+void HttpCloseClient(HTTP_client& client) {
+  LogMessage(LogClass::kHttp, 1, "Client disconnect. Handle: %d", client.socket.descriptor());
+  client.state = HttpClientState::kClosing;
+  if (!client.queue.empty() || !client.send_buffer.empty() || client.dispatching > 0) {
+    if (client.dispatching > 0) client.close_after_dispatch = true;
+    // Nothing more is read; the sender ends the connection once everything has gone.
+    client.receive_task.AttachSocket(-1);
+    client.send_task.SetPeriod(kSendPeriodMs);
+    return;
+  }
+  DestroyClient(client);
+}

@@ -1,0 +1,657 @@
+#include "printing/request_server.h"
+
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "backoffice/catalogue/promo_data.h"
+#include "backoffice/catalogue/promotion_lines.h"
+#include "core/code_page.h"
+#include "core/money.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "interfaces/xmlrpc.h"
+#include "network/employees/clock_state.h"
+#include "printing/request_origins.h"
+#include "printing/table_note.h"
+#include "screen/widgets/lista.h"
+#include "service/areas/area_options.h"
+#include "service/closing/cancel_lines_screen.h"
+#include "service/lines/lista_detalhe.h"
+#include "service/lines/menu_regrouping.h"
+#include "service/tables/mesa.h"
+#include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/people.h"
+
+namespace {
+
+constexpr double kLeastQuantity = 1e-6;
+constexpr int kSmartFitTag = 255;
+
+// The reply codes; a code outside them answers with the text of kNotProcessed.
+enum class Reply {
+  kOk = 100,
+  kNotProcessed = 101,
+  kAddonsMustBeAddons = 102,
+  kMenuIncrease = 103,
+  kNotPositive = 104,
+  kInvalidProduct = 105,
+  kAddonWithoutParent = 106,
+  kAddonWithAddons = 107,
+  kZeroQuantity = 108,
+  kNoLine = 109,
+  kInvalidTable = 110,
+  kInvalidEmployee = 111,
+  kNoAccess = 112,
+  kNotClockedIn = 113,
+  kTooManyAddons = 114,
+  kFailed = 115,
+};
+
+constexpr std::string_view kReplyTexts[] = {
+    "OK",
+    "The request could not be processed",
+    "For products that are not menus, addons must be products of the type addon",
+    "Cannot increase the quantity of a menu",
+    "Quantities must be positive",
+    "Invalid product",
+    "Products of type addon must be attached to a parent",
+    "Products of type addon cannot have addons",
+    "Quantity cannot be zero",
+    "No line selected",
+    "Invalid table",
+    "Invalid employee",
+    "Employee cannot acccess this table",
+    "Employee has not clocked in",
+    "Too many addons for menu",
+    "Request execution failed",
+};
+
+void WriteFault(SMLnode& reply, Reply code) {
+  int number = static_cast<int>(code);
+  if (number < 100 || number > 115) number = static_cast<int>(Reply::kNotProcessed);
+  XmlRpcWriteFault(reply, static_cast<int>(code), kReplyTexts[number - 100]);
+}
+
+// Parameter i: the i-th child of "params", whatever its name, and its "value".
+const SMLnode* Param(const SMLnode& params, int index) {
+  const SMLnode* param = params.Child(index);
+  return param == nullptr ? nullptr : param->FindChild("value");
+}
+
+const SMLnode* Typed(const SMLnode* value, std::string_view type) {
+  return value == nullptr ? nullptr : value->FindChild(type);
+}
+
+std::optional<int> ReadInt(const SMLnode* value) {
+  const SMLnode* number = Typed(value, "i4");
+  if (number == nullptr) number = Typed(value, "int");
+  if (number == nullptr) return std::nullopt;
+  return number->Int();
+}
+
+std::optional<double> ReadDouble(const SMLnode* value) {
+  const SMLnode* number = Typed(value, "double");
+  if (number == nullptr) return std::nullopt;
+  return number->Double();
+}
+
+std::optional<std::string> ReadString(const SMLnode* value) {
+  const SMLnode* text = Typed(value, "string");
+  if (text == nullptr) return std::nullopt;
+  return Utf8ToOwnText(text->Text());
+}
+
+std::optional<ProductRow> Product(int code) { return gtrlmart.FindByKey(code); }
+
+bool IsAddonProduct(int code) {
+  const std::optional<ProductRow> product = Product(code);
+  return product && product->product_type == ProductType::kAddOn;
+}
+
+std::string Cut(std::string_view text, std::size_t most) {
+  return std::string(text.substr(0, std::min(text.size(), most)));
+}
+
+// One order line struct, with its add-ons flattened after it. False refuses the struct.
+bool ReadLineStruct(const SMLnode& value, int parent_depth, LinhaDetalhe& line) {
+  const SMLnode* record = value.FindChild("struct");
+  if (record == nullptr) return false;
+  LinhaDetalhe read;
+  const SMLnode* addons = nullptr;
+  for (const SMLnode& member : *record) {
+    const std::string name = member.GetText("name");
+    const SMLnode* field = member.FindChild("value");
+    if (!member.IsNamed("member") || name.empty() || field == nullptr) return false;
+    const auto number = [&] { return ReadInt(field).value_or(0); };
+    const auto amount = [&] { return ReadDouble(field).value_or(0); };
+    const auto text = [&](std::size_t most) { return Cut(ReadString(field).value_or(""), most); };
+    if (name == "product_code")
+      read.product_code = number();
+    else if (name == "qnt")
+      read.qnt = amount();
+    else if (name == "total_price")
+      read.base_price = amount();
+    else if (name == "discount")
+      read.discount = amount();
+    else if (name == "offer")
+      read.offer = amount();
+    else if (name == "tax")
+      read.tax = amount();
+    else if (name == "promotion")
+      read.promotion = number();
+    else if (name == "description")
+      read.description = text(13);
+    else if (name == "process")
+      read.process = number();
+    else if (name == "seq_number")
+      read.seq_number = number();
+    else if (name == "operation_type")
+      read.operation = number();
+    else if (name == "abs_number")
+      read.abs_number = number();
+    else if (name == "order_code")
+      read.order_code = number();
+    else if (name == "operation_time")
+      read.operation_time = text(5);
+    else if (name == "employee_code")
+      read.employee_code = number();
+    else if (name == "relation_time")
+      read.relation_time = text(5);
+    else if (name == "relation_seq_number")
+      read.relation_seq_number = number();
+    else if (name == "source")
+      read.source = number();
+    else if (name == "warehouse_code")
+      read.warehouse_code = number();
+    else if (name == "addons")
+      addons = field;
+  }
+  // The client sends back the line's total, as the replies give it.
+  if (read.qnt > kLeastQuantity) read.base_price = RoundMoneyAmount(read.base_price / read.qnt);
+  int depth = parent_depth;
+  if (IsPromotionMenu(read.product_code)) {
+    depth = parent_depth + 1;
+  } else if (IsAddonProduct(read.product_code)) {
+    if (addons != nullptr) return false;
+    depth = 0;
+  }
+  read.promotion = depth;
+  if (addons != nullptr) {
+    const SMLnode* data = addons->Find("array.data");
+    if (data == nullptr) return false;
+    for (const SMLnode& entry : *data) {
+      LinhaDetalhe addon;
+      if (!ReadLineStruct(entry, depth, addon)) return false;
+      read.addons.push_back(addon.data());
+      read.addons.insert(read.addons.end(), addon.addons.begin(), addon.addons.end());
+    }
+  }
+  line = std::move(read);
+  return true;
+}
+
+// A missing parameter is an empty list; false refuses the list.
+bool ReadLines(const SMLnode* value, ListaDetalhe& lines) {
+  lines.FreeLines();
+  if (value == nullptr) return true;
+  const SMLnode* data = value->Find("array.data");
+  if (data == nullptr) return false;
+  for (const SMLnode& entry : *data) {
+    LinhaDetalhe line;
+    if (!ReadLineStruct(entry, 0, line)) return false;
+    lines.lines.push_back(std::move(line));
+  }
+  return true;
+}
+
+void AddMember(SMLnode& record, std::string_view name, std::string_view type,
+               std::string_view text) {
+  SMLnode& member = record.AddElement("member");
+  member.AddText("name", name);
+  member.AddElement("value").AddText(type, text);
+}
+
+SMLnode& WritePart(SMLnode& data, const LineData& part, double total) {
+  SMLnode& record = data.AddElement("value").AddElement("struct");
+  AddMember(record, "product_code", "i4", std::to_string(part.product_code));
+  AddMember(record, "qnt", "double", FormatDoubleShort(part.qnt));
+  AddMember(record, "total_price", "double", FormatDoubleShort(total));
+  AddMember(record, "description", "string", OwnTextToUtf8(part.description));
+  return record;
+}
+
+// The add-ons from `next` on, at `level`, until an add-on closes that level.
+void WriteAddons(const std::vector<LineData>& addons, std::size_t& next, int level, SMLnode& data) {
+  while (next < addons.size()) {
+    const LineData& addon = addons[next];
+    if (addon.promotion < level && !IsAddonProduct(addon.product_code)) return;
+    SMLnode& record = WritePart(data, addon, NetValueOf(addon));
+    ++next;
+    if (addon.promotion > level) {
+      SMLnode& member = record.AddElement("member");
+      member.AddText("name", "addons");
+      SMLnode& inner = member.AddElement("value").AddElement("array").AddElement("data");
+      WriteAddons(addons, next, addon.promotion, inner);
+      if (inner.ChildCount() == 0) record.RemoveChild(&member);
+    }
+  }
+}
+
+void WriteLines(const ListaDetalhe& lines, SMLnode& value) {
+  SMLnode& data = value.AddElement("array").AddElement("data");
+  for (const LinhaDetalhe& line : lines.lines) {
+    SMLnode& record = WritePart(data, line.data(), line.NetValue());
+    if (line.addons.empty()) continue;
+    SMLnode& member = record.AddElement("member");
+    member.AddText("name", "addons");
+    SMLnode& inner = member.AddElement("value").AddElement("array").AddElement("data");
+    std::size_t next = 0;
+    while (next < line.addons.size()) {
+      const std::size_t before = next;
+      WriteAddons(line.addons, next, line.promotion, inner);
+      // An add-on below the line's own level still belongs to the line.
+      if (next == before) WriteAddons(line.addons, next, line.addons[next].promotion, inner);
+    }
+    if (inner.ChildCount() == 0) record.RemoveChild(&member);
+  }
+}
+
+struct Caller {
+  int table = 0;
+  int employee = 0;
+};
+
+// The checks that every method makes, in order.
+Reply CheckCaller(const Caller& caller) {
+  Mesa* table = FindMesa(caller.table);
+  if (table == nullptr) return Reply::kInvalidTable;
+  if (!gtrlmemp.FindByKey(caller.employee)) return Reply::kInvalidEmployee;
+  if (!IsEmployeeClockedIn(caller.employee)) return Reply::kNotClockedIn;
+  if (!table->EmployeeMayAccess(caller.employee)) return Reply::kNoAccess;
+  return Reply::kOk;
+}
+
+std::optional<Caller> ReadCaller(const SMLnode& params) {
+  const std::optional<int> table = ReadInt(Param(params, 0));
+  const std::optional<int> employee = ReadInt(Param(params, 1));
+  if (!table || !employee) return std::nullopt;
+  return Caller{*table, *employee};
+}
+
+bool SmartFit(const Mesa& table) {
+  return table.AreaFlags().Has(AreaOption::kSmartPromotionFit) &&
+         GetAreaOptionValue(table.area(), AreaSetting::kFitBeforeRequesting, 0) != 0;
+}
+
+void ReplyPending(SMLnode& reply, const ListaDetalhe& lines, const Lista& list) {
+  XmlRpcAddResultValue(reply).AddText("i4", std::to_string(std::max(0, list.selected_index())));
+  if (!lines.empty()) WriteLines(lines, XmlRpcAddResultValue(reply));
+}
+
+// The pending lines in a list, with the row selected, as the request screen holds them.
+void ShowPending(const ListaDetalhe& lines, Lista& list, int row) {
+  lines.ShowInList(&list, false, false);
+  list.SelectIndex(std::clamp(row, 0, std::max(0, list.size() - 1)));
+}
+
+struct Item {
+  int product = 0;
+  double quantity = 0;
+  const SMLnode* addons = nullptr;  // The "addons" value, when given.
+};
+
+// The item of InsertRequest, and the index of the parameter that follows it.
+std::optional<std::pair<Item, int>> ReadItem(const SMLnode& params) {
+  const SMLnode* first = Param(params, 3);
+  if (Typed(first, "struct") != nullptr) {
+    Item item;
+    for (const SMLnode& member : *Typed(first, "struct")) {
+      const std::string name = member.GetText("name");
+      const SMLnode* field = member.FindChild("value");
+      if (name == "product_code") item.product = ReadInt(field).value_or(0);
+      if (name == "qnt") item.quantity = ReadDouble(field).value_or(0);
+      if (name == "addons") item.addons = field;
+    }
+    return std::pair{item, 4};
+  }
+  const std::optional<int> product = ReadInt(first);
+  const std::optional<double> quantity = ReadDouble(Param(params, 4));
+  if (!product || !quantity) return std::nullopt;
+  return std::pair{Item{*product, *quantity, nullptr}, 5};
+}
+
+// A menu line from its entries; `depth` is 1 for a top-level menu.
+Reply BuildMenu(const Mesa& table, int employee, int menu_code, double quantity,
+                const SMLnode* addons, int depth, LinhaDetalhe& built) {
+  PromoData menu;
+  menu.area = table.area();
+  if (menu.Load(menu_code, true) != 0) return Reply::kFailed;
+  const std::optional<ProductRow> product = Product(menu_code);
+  if (!product) return Reply::kInvalidProduct;
+  if (depth == 1 && product->product_type != ProductType::kNormal &&
+      product->product_type != ProductType::kSeries) {
+    return Reply::kAddonWithoutParent;
+  }
+  const SMLnode* data = addons == nullptr ? nullptr : addons->Find("array.data");
+  if (data == nullptr) return Reply::kNotProcessed;
+  ChosenLines chosen(static_cast<std::size_t>(menu.choice_count()));
+  std::size_t filled = 0;
+  for (const SMLnode& entry : *data) {
+    LinhaDetalhe read;
+    if (!ReadLineStruct(entry, depth, read)) return Reply::kNotProcessed;
+    if (filled >= chosen.size()) return Reply::kTooManyAddons;
+    if (!Product(read.product_code)) return Reply::kInvalidProduct;
+    // The first free position that offers the product, else the first free one.
+    std::size_t slot = chosen.size();
+    for (std::size_t index = 0; index < chosen.size(); ++index) {
+      if (chosen[index]) continue;
+      if (slot == chosen.size()) slot = index;
+      if (menu.FindProduct(static_cast<int>(index), read.product_code) >= 0) {
+        slot = index;
+        break;
+      }
+    }
+    LinhaDetalhe component;
+    if (IsPromotionMenu(read.product_code) && read.product_code != menu_code) {
+      const SMLnode* inner = nullptr;
+      for (const SMLnode& member : *entry.FindChild("struct")) {
+        if (member.GetText("name") == "addons") inner = member.FindChild("value");
+      }
+      const Reply nested =
+          BuildMenu(table, employee, read.product_code, quantity, inner, depth + 1, component);
+      if (nested != Reply::kOk) return nested;
+    } else {
+      component = LinhaDetalhe::CreateForProduct(
+          read.product_code, quantity, table.ProductPrice(employee, read.product_code), employee);
+      component.promotion = depth;
+    }
+    chosen[slot] = std::move(component);
+    ++filled;
+  }
+  built = BuildPromotionLines(table, employee, menu_code, depth, menu, chosen,
+                              PromotionPriceMultiplier(table, menu_code), quantity);
+  return Reply::kOk;
+}
+
+Reply InsertItem(const Mesa& table, int employee, const Item& item, ListaDetalhe& lines,
+                 Lista& list) {
+  if (!Product(item.product)) return Reply::kInvalidProduct;
+  if (item.quantity < kLeastQuantity) return Reply::kNotPositive;
+  const int tag = table.AreaFlags().Has(AreaOption::kSmartPromotionFit) ? kSmartFitTag : 0;
+  if (IsPromotionMenu(item.product)) {
+    LinhaDetalhe menu_line;
+    const Reply built =
+        BuildMenu(table, employee, item.product, item.quantity, item.addons, 1, menu_line);
+    if (built != Reply::kOk) return built;
+    lines.AppendAndRecompute(std::move(menu_line));
+    ShowPending(lines, list, list.size());
+    lines.SetListItemTag(&list, static_cast<int>(lines.size()) - 1, tag);
+    return Reply::kOk;
+  }
+  const std::optional<int> added =
+      lines.AddProduct(item.product, item.quantity, table.ProductPrice(employee, item.product),
+                       employee, &list, &table, false);
+  if (!added) return Reply::kFailed;
+  const SMLnode* data = item.addons == nullptr ? nullptr : item.addons->Find("array.data");
+  if (!IsAddonProduct(item.product) && data != nullptr) {
+    for (const SMLnode& entry : *data) {
+      LinhaDetalhe addon;
+      if (!ReadLineStruct(entry, 0, addon)) return Reply::kNotProcessed;
+      if (!addon.addons.empty()) return Reply::kAddonWithAddons;
+      const std::optional<ProductRow> product = Product(addon.product_code);
+      if (!product) return Reply::kInvalidProduct;
+      if (addon.qnt < kLeastQuantity) return Reply::kNotPositive;
+      if (product->product_type != ProductType::kAddOn) return Reply::kAddonsMustBeAddons;
+      if (!lines.AddProduct(addon.product_code, addon.qnt,
+                            table.ProductPrice(employee, addon.product_code), employee, &list,
+                            &table, false)) {
+        return Reply::kFailed;
+      }
+    }
+  }
+  lines.SetListItemTag(&list, *added, tag);
+  return Reply::kOk;
+}
+
+Reply ChangeQuantity(double change, ListaDetalhe& lines, Lista& list) {
+  if (std::fabs(change) < kLeastQuantity) return Reply::kZeroQuantity;
+  const std::optional<int> selected = lines.SelectedLine(&list);
+  if (!selected) return Reply::kNoLine;
+  LinhaDetalhe& line = lines.lines[*selected];
+  int addon = lines.SelectedAddonNumber(&list);
+  if (IsPromotionMenu(line.product_code)) {
+    if (change > kLeastQuantity) return Reply::kMenuIncrease;
+    addon = 0;
+  }
+  if (addon > 0) {
+    if (addon > static_cast<int>(line.addons.size())) return Reply::kNoLine;
+    LineData& part = line.addons[addon - 1];
+    part.qnt += change;
+    if (part.qnt < kLeastQuantity) {
+      part.qnt -= change;
+      lines.RemoveQuantity(&list, 1, false);
+    }
+    lines.Recompute();
+    return Reply::kOk;
+  }
+  if (change > 0) {
+    line.qnt += change;
+    lines.Recompute();
+  } else {
+    lines.RemoveQuantity(&list, -change, false);
+  }
+  return Reply::kOk;
+}
+
+// InsertRequest and UpdateQuantity: one change to the client's pending lines.
+void ChangePending(const SMLnode& params, SMLnode& reply, bool insert) {
+  const std::optional<Caller> caller = ReadCaller(params);
+  const std::optional<int> row = ReadInt(Param(params, 2));
+  std::optional<std::pair<Item, int>> item;
+  std::optional<double> change;
+  int pending_index = 4;
+  if (insert) {
+    item = ReadItem(params);
+    if (item) pending_index = item->second;
+  } else {
+    change = ReadDouble(Param(params, 3));
+  }
+  ListaDetalhe lines;
+  if (!caller || !row || (insert ? !item : !change) ||
+      !ReadLines(Param(params, pending_index), lines)) {
+    WriteFault(reply, Reply::kNotProcessed);
+    return;
+  }
+  if (const Reply checked = CheckCaller(*caller); checked != Reply::kOk) {
+    WriteFault(reply, checked);
+    return;
+  }
+  const Mesa& table = *FindMesa(caller->table);
+  lines.Recompute();
+  Lista list;
+  ShowPending(lines, list, *row);
+  const Reply result = insert ? InsertItem(table, caller->employee, item->first, lines, list)
+                              : ChangeQuantity(*change, lines, list);
+  if (result != Reply::kOk) {
+    WriteFault(reply, result);
+    return;
+  }
+  if (SmartFit(table)) {
+    const int selected = list.selected_index();
+    RegroupMenusAndPromotions(lines, &table);
+    ShowPending(lines, list, selected);
+  } else {
+    const int selected = list.selected_index();
+    ShowPending(lines, list, selected);
+  }
+  ReplyPending(reply, lines, list);
+}
+
+// Holds the table's lock for one call; a table that this terminal holds already is busy, as it is
+// being worked on here.
+class RequestLock {
+ public:
+  explicit RequestLock(int table) : table_(table) {
+    Mesa* held = FindMesa(table);
+    if (held == nullptr || held->lock_count > 0) return;
+    locked_ = held->RetryLockWhileShort(0) == 0;
+  }
+  RequestLock(const RequestLock&) = delete;
+  RequestLock& operator=(const RequestLock&) = delete;
+  ~RequestLock() { Release(false); }
+
+  bool locked() const { return locked_; }
+  void Release(bool store) {
+    if (!locked_) return;
+    locked_ = false;
+    if (Mesa* held = FindMesa(table_)) held->Unlock(store);
+  }
+
+ private:
+  int table_;
+  bool locked_ = false;
+};
+
+void Order(const SMLnode& params, SMLnode& reply) {
+  const std::optional<Caller> caller = ReadCaller(params);
+  ListaDetalhe lines;
+  if (!caller || !ReadLines(Param(params, 2), lines)) {
+    WriteFault(reply, Reply::kNotProcessed);
+    return;
+  }
+  if (const Reply checked = CheckCaller(*caller); checked != Reply::kOk) {
+    WriteFault(reply, checked);
+    return;
+  }
+  RequestLock lock(caller->table);
+  Mesa* table = lock.locked() ? FindMesa(caller->table) : nullptr;
+  if (table == nullptr) {
+    WriteFault(reply, Reply::kFailed);
+    return;
+  }
+  lines.Recompute();
+  const RequestResult result =
+      table->AddRequestRedirect(lines, caller->employee, 0, FindOriginForTerminal(false, POSTO),
+                                table->opening.persons, true);
+  if (result != RequestResult::kOk) {
+    WriteFault(reply, Reply::kFailed);
+    return;
+  }
+  lock.Release(true);
+  XmlRpcAddResultValue(reply).AddText("i4", "1");
+}
+
+void GetTableState(const SMLnode& params, SMLnode& reply) {
+  const std::optional<Caller> caller = ReadCaller(params);
+  if (!caller) {
+    WriteFault(reply, Reply::kNotProcessed);
+    return;
+  }
+  if (const Reply checked = CheckCaller(*caller); checked != Reply::kOk) {
+    WriteFault(reply, checked);
+    return;
+  }
+  const Mesa& table = *FindMesa(caller->table);
+  XmlRpcAddResultValue(reply).AddText("i4", std::to_string(table.PriceLevel()));
+  if (!table.lines.empty()) WriteLines(table.lines, XmlRpcAddResultValue(reply));
+}
+
+void RequestBill(const SMLnode& params, SMLnode& reply) {
+  const std::optional<Caller> caller = ReadCaller(params);
+  if (!caller) {
+    WriteFault(reply, Reply::kNotProcessed);
+    return;
+  }
+  if (const Reply checked = CheckCaller(*caller); checked != Reply::kOk) {
+    WriteFault(reply, checked);
+    return;
+  }
+  Mesa& table = *FindMesa(caller->table);
+  if (table.AreaFlags2().Has(AreaOption2::kSelectiveSubtotal)) {
+    SelectiveSubtotalScreen(table, caller->employee);
+  } else {
+    table.PrintSubtotal(caller->employee, false, FindOriginForTerminal(false, POSTO));
+  }
+  XmlRpcAddResultValue(reply).AddText("i4", "1");
+}
+
+void SetPaymentInfo(const SMLnode& params, SMLnode& reply) {
+  const std::optional<Caller> caller = ReadCaller(params);
+  std::optional<std::string> texts[4];
+  for (int index = 0; index < 4; ++index) texts[index] = ReadString(Param(params, 2 + index));
+  if (!caller || !texts[0] || !texts[1] || !texts[2] || !texts[3]) {
+    WriteFault(reply, Reply::kNotProcessed);
+    return;
+  }
+  if (const Reply checked = CheckCaller(*caller); checked != Reply::kOk) {
+    WriteFault(reply, checked);
+    return;
+  }
+  // The texts belong on the stored table, or the next terminal to store it loses them.
+  RequestLock lock(caller->table);
+  Mesa* table = lock.locked() ? FindMesa(caller->table) : nullptr;
+  if (table == nullptr) {
+    WriteFault(reply, Reply::kFailed);
+    return;
+  }
+  const std::string tax_number = StrTrim(*texts[0]);
+  const std::string name = StrTrim(*texts[1]);
+  const std::string address = StrTrim(*texts[2]);
+  if (!tax_number.empty()) table->state.fiscal_tax_number = Cut(tax_number, 12);
+  if (!name.empty()) table->state.fiscal_name = Cut(name, 40);
+  if (!address.empty()) table->state.fiscal_address = Cut(address, 40);
+  const std::string note = StrTrim(*texts[3]);
+  if (!note.empty()) PrintTableNote(*table, note);
+  lock.Release(true);
+  XmlRpcAddResultValue(reply).AddText("i4", "1");
+}
+
+}  // namespace
+
+bool RunRequestServerMethod(std::string_view name, const SMLnode& params, SMLnode& reply) {
+  if (name == "RequestServer.InsertRequest") {
+    ChangePending(params, reply, true);
+  } else if (name == "RequestServer.UpdateQuantity") {
+    ChangePending(params, reply, false);
+  } else if (name == "RequestServer.Order") {
+    Order(params, reply);
+  } else if (name == "RequestServer.GetTableState") {
+    GetTableState(params, reply);
+  } else if (name == "RequestServer.RequestBill") {
+    RequestBill(params, reply);
+  } else if (name == "RequestServer.SetPaymentInfo") {
+    SetPaymentInfo(params, reply);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void WriteTableProductionMapRpc(const Mesa& table, SMLnode& reply) {
+  SMLnode& record = XmlRpcAddResultValue(reply).AddElement("struct");
+  AddMember(record, "code", "int", std::to_string(table.number()));
+  AddMember(record, "people_count", "int", std::to_string(table.opening.persons));
+  struct Sum {
+    double quantity = 0;
+    double factor = 0;
+  };
+  std::map<int, Sum> sums;
+  const auto add = [&](const LineData& part) {
+    const std::optional<ProductRow> product = Product(part.product_code);
+    if (!product || product->order_code <= 0) return;
+    Sum& sum = sums[product->order_code];
+    if (sum.factor == 0)
+      sum.factor = product->radio_conversion == 0 ? 1 : product->radio_conversion;
+    sum.quantity += part.qnt;
+  };
+  for (const LinhaDetalhe& line : table.lines.lines) line.ForEachPart(add);
+  SMLnode& member = record.AddElement("member");
+  member.AddText("name", "map");
+  SMLnode& data = member.AddElement("value").AddElement("array").AddElement("data");
+  for (const auto& [code, sum] : sums) {
+    SMLnode& entry = data.AddElement("value").AddElement("struct");
+    AddMember(entry, "code", "int", std::to_string(code));
+    AddMember(entry, "quantity", "double", FormatDoubleShort(sum.quantity / sum.factor));
+  }
+}

@@ -1,0 +1,66 @@
+// Outside clients on the terminal's HTTP server: Python's own XML-RPC client orders on tables of
+// the real program, and the orders outlive a kill.
+
+#include <gmock/gmock.h>
+#include <signal.h>
+
+#include <cstdlib>
+
+#include "core/format.h"
+#include "platform/socket.h"
+#include "station.h"
+#include "support/free_net.h"
+#include "support/paths.h"
+#include "support/running_program.h"
+#include "support/temporary_site.h"
+
+namespace {
+
+int FreePort() {
+  const platform::Socket probe = platform::Socket::Listen({platform::kLoopbackAddress, 0});
+  return probe.LocalEndpoint().port;
+}
+
+class HttpSite : public testing::Test {
+ protected:
+  HttpSite() {
+    const std::string command = SourceFolder() + "/scripts/new-site " + site_path() + " >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    password_ = SettingOf(folder_.Read("site/gastrel.ini"), "HTTP_password");
+    setenv("HTTP_port", std::to_string(port_).c_str(), 1);
+    setenv("DisableHTTP", "0", 1);
+  }
+  ~HttpSite() override {
+    unsetenv("HTTP_port");
+    unsetenv("DisableHTTP");
+  }
+
+  int Client(const std::string& step) const {
+    const std::string command = Format("python3 %s/tests/e2e/http/order_client.py %d %s %s",
+                                       SourceFolder(), port_, password_, step);
+    return std::system(command.c_str());
+  }
+
+  std::string site_path() const { return folder_.path() / "site"; }
+
+  TemporaryFolder folder_;
+  std::string net_ = FreeNetText();
+  int port_ = FreePort();
+  std::string password_;
+};
+
+TEST_F(HttpSite, PythonOrdersOnTablesAndTheOrdersOutliveAKill) {
+  ASSERT_FALSE(password_.empty());
+  {
+    RunningProgram program(site_path(), {"1", net_});
+    ASSERT_TRUE(program.WaitForLine("Startup complete")) << program.output();
+    EXPECT_EQ(Client("order"), 0) << program.output();
+    program.Signal(SIGKILL);
+    program.WaitForExit();
+  }
+  RunningProgram again(site_path(), {"1", net_});
+  ASSERT_TRUE(again.WaitForLine("Startup complete")) << again.output();
+  EXPECT_EQ(Client("check"), 0) << again.output();
+}
+
+}  // namespace

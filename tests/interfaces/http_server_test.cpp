@@ -1,0 +1,200 @@
+#include "interfaces/http_server.h"
+
+#include <gmock/gmock.h>
+
+#include "core/encoding.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "support/http_test_client.h"
+#include "support/temporary_site.h"
+#include "support/test_clock.h"
+#include "tabledb/dictionary/catalogue.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+const std::string kLogin = "Basic " + Base64Encode("u:p");
+
+class HttpServer : public testing::Test {
+ protected:
+  HttpServer() {
+    ProgramSettings.SetString("HTTP_port", "0");
+    ProgramSettings.SetString("HTTP_username", "u");
+    ProgramSettings.SetString("HTTP_password", "p");
+    site.Write("www/index.html", "<html>hello</html>");
+    site.Write("www/a.b/c.txt", "plain");
+  }
+  ~HttpServer() override {
+    HttpServerStop();
+    for (const char* key : {"HTTP_port", "HTTP_username", "HTTP_password"}) {
+      ProgramSettings.Remove(key);
+    }
+  }
+
+  HttpTestResponse Ask(const std::string& request, bool head = false) {
+    HttpTestClient client(HttpServerPort());
+    EXPECT_TRUE(client.Send(request));
+    return client.Read(head);
+  }
+
+  TemporarySite site;
+};
+
+TEST_F(HttpServer, ServesFilesOnlyWithTheWholeLogin) {
+  HttpServerStart();
+  ASSERT_TRUE(HttpServerRunning());
+
+  const HttpTestResponse served = Ask(HttpTestClient::Request("GET", "/", kLogin));
+  EXPECT_EQ(served.status, 200);
+  EXPECT_EQ(served.Field("Content-Type"), "text/html");
+  EXPECT_EQ(served.body, "<html>hello</html>");
+
+  // The padding that base64 adds is no part of the comparison.
+  EXPECT_EQ(Ask(HttpTestClient::Request("GET", "/", kLogin + "=")).status, 200);
+  for (const std::string& wrong :
+       {std::string(), "Basic " + Base64Encode("u:pp"), kLogin + "x", std::string("Basic ")}) {
+    const HttpTestResponse refused = Ask(HttpTestClient::Request("GET", "/", wrong));
+    EXPECT_EQ(refused.status, 401) << wrong;
+    EXPECT_EQ(refused.Field("WWW-Authenticate"), "Basic realm=\"Gastrel\"");
+    EXPECT_THAT(refused.body, Not(HasSubstr("hello")));
+  }
+}
+
+TEST_F(HttpServer, WithoutAPasswordNothingIsServed) {
+  ProgramSettings.SetString("HTTP_password", "");
+  HttpServerStart();
+  EXPECT_EQ(Ask(HttpTestClient::Request("GET", "/", "Basic " + Base64Encode("u:"))).status, 401);
+}
+
+TEST_F(HttpServer, KeepsTheConnectionOnlyWhenAsked) {
+  HttpServerStart();
+  HttpTestClient client(HttpServerPort());
+  // Two requests in one segment, both answered in order; the second does not keep it.
+  ASSERT_TRUE(client.Send(
+      HttpTestClient::Request("GET", "/a.b/c.txt", kLogin, "Connection: keep-alive\r\n") +
+      HttpTestClient::Request("GET", "/index.html", kLogin)));
+  EXPECT_EQ(client.Read().body, "plain");
+  EXPECT_EQ(client.Read().body, "<html>hello</html>");
+  EXPECT_TRUE(client.ClosedByServer());
+}
+
+TEST_F(HttpServer, TypesComeFromTheFileNameAndHeadSendsNoBody) {
+  HttpServerStart();
+  // The folder's point does not count: the type is that of "c.txt".
+  EXPECT_EQ(Ask(HttpTestClient::Request("GET", "/a.b/c.txt", kLogin)).Field("Content-Type"),
+            "text/ascii");
+  HttpTestClient client(HttpServerPort());
+  ASSERT_TRUE(client.Send(HttpTestClient::Request("HEAD", "/index.html", kLogin)));
+  const HttpTestResponse head = client.Read(true);
+  EXPECT_EQ(head.status, 200);
+  EXPECT_EQ(head.Field("Content-Length"), "18");
+  EXPECT_TRUE(client.ClosedByServer());
+}
+
+TEST_F(HttpServer, RefusesPathsThatLeaveTheRoot) {
+  HttpServerStart();
+  site.Write("secret.txt", "do not show");
+  for (const char* uri :
+       {"/../secret.txt", "/a.b/../../secret.txt", "/..\\secret.txt", "/c:/secret.txt"}) {
+    const HttpTestResponse refused = Ask(HttpTestClient::Request("GET", uri, kLogin));
+    EXPECT_EQ(refused.status, 403) << uri;
+    EXPECT_THAT(refused.body, Not(HasSubstr("do not show")));
+  }
+  EXPECT_EQ(Ask(HttpTestClient::Request("GET", "/missing.html", kLogin)).status, 404);
+}
+
+TEST_F(HttpServer, PutsAndDeletesFiles) {
+  HttpServerStart();
+  EXPECT_EQ(Ask(HttpTestClient::Request("PUT", "/new.txt", kLogin, {}, "written")).status, 200);
+  EXPECT_EQ(site.Read("www/new.txt"), "written");
+  EXPECT_EQ(Ask(HttpTestClient::Request("DELETE", "/new.txt", kLogin)).status, 200);
+  EXPECT_FALSE(site.Has("www/new.txt"));
+  // No folder of that name: the file cannot be made.
+  EXPECT_EQ(Ask(HttpTestClient::Request("PUT", "/none/x.txt", kLogin, {}, "x")).status, 400);
+  EXPECT_EQ(Ask(HttpTestClient::Request("POST", "/index.html", kLogin)).status, 411);
+}
+
+TEST_F(HttpServer, RefusesMalformedHeadsAndLengths) {
+  HttpServerStart();
+  struct Case {
+    std::string request;
+    int status;
+  };
+  const Case cases[] = {
+      {"GET / HTTP/1.1\r\nContent-Length: -5\r\nAuthorization: " + kLogin + "\r\n\r\n", 400},
+      {"PUT /x HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n", 400},
+      {"PUT /x HTTP/1.1\r\nContent-Length: 12abc\r\n\r\n", 400},
+      {"GET / HTTP/1.1\r\nNo colon here\r\n\r\n", 405},
+      {"FETCH / HTTP/1.1\r\n\r\n", 405},
+      {"GET / HTTP/2.0\r\n\r\n", 505},
+      // Headers that never end are cut at the head's size.
+      {"GET / HTTP/1.1\r\n" + std::string(9000, 'x'), 414},
+  };
+  for (const Case& c : cases) {
+    HttpTestClient client(HttpServerPort());
+    client.Send(c.request);
+    EXPECT_EQ(client.Read().status, c.status) << c.request.substr(0, 40);
+    EXPECT_TRUE(client.ClosedByServer());
+  }
+  // A head just inside the limit is taken.
+  const std::string start = "GET / HTTP/1.1\r\nAuthorization: " + kLogin + "\r\nX: ";
+  const std::string filler(kHttpHeadBufferSize - 1 - start.size() - 4, 'y');
+  EXPECT_EQ(Ask(start + filler + "\r\n\r\n").status, 200);
+}
+
+TEST_F(HttpServer, DropsClientsThatVanishOrStall) {
+  TestClock clock;
+  HttpServerStart();
+  {
+    HttpTestClient vanishing(HttpServerPort());
+    vanishing.Send(HttpTestClient::Request("GET", "/index.html", kLogin));
+  }
+  HttpTestClient stalling(HttpServerPort());
+  stalling.Send("GET / HTTP/1.1\r\nX: ");
+  clock.RunForMs(1000);
+  EXPECT_EQ(HttpClientCount(), 1);
+  clock.RunForMs(61'000);
+  EXPECT_EQ(HttpClientCount(), 0);
+  EXPECT_TRUE(stalling.ClosedByServer());
+}
+
+TEST_F(HttpServer, LogsTheLoginOnlyAsStars) {
+  // The target stays for the rest of the run, so it writes into a text that does too.
+  static std::string logged;
+  AddLogTarget(
+      {.levels = {{LogClass::kHttp, 4}}, .write = [](std::string_view line) { logged += line; }});
+  HttpServerStart();
+  Ask(HttpTestClient::Request("GET", "/", kLogin));
+  EXPECT_THAT(logged, HasSubstr("request received: GET, uri '/'"));
+  EXPECT_THAT(logged, Not(HasSubstr(Base64Encode("u:p").substr(0, 4))));
+  EXPECT_THAT(logged, HasSubstr("Authorization: ****"));
+}
+
+TEST_F(HttpServer, AnswersAQueryOverXmlRpc) {
+  ASSERT_TRUE(gtrlmart.InsertOrUpdate({.code = 1, .name = "Coffee", .short_name = "Coffee"}));
+  HttpServerStart();
+  const std::string call =
+      "<?xml version=\"1.0\"?><methodCall><methodName>Query</methodName><params><param><value>"
+      "<array><data><value><string>Select(product,code,name)</string></value></data></array>"
+      "</value></param></params></methodCall>";
+  const HttpTestResponse answer = Ask(HttpTestClient::Request("POST", "/RPC3", kLogin, {}, call));
+  EXPECT_EQ(answer.status, 200);
+  EXPECT_EQ(answer.Field("Content-Type"), "text/xml");
+  std::string compact;
+  for (const char c : answer.body) {
+    if (c != ' ' && c != '\n' && c != '\r') compact += c;
+  }
+  EXPECT_THAT(compact, HasSubstr("<params><param><value><array><data><value><array><data>"
+                                 "<value><array><data><value><string>code</string></value>"
+                                 "<value><string>name</string></value></data></array></value>"
+                                 "<value><array><data><value><string>integer</string></value>"
+                                 "<value><string>string</string></value></data></array></value>"
+                                 "<value><array><data><value><i4>1</i4></value>"
+                                 "<value><string>Coffee</string></value>"));
+  // Without a body the call is no call.
+  EXPECT_EQ(Ask(HttpTestClient::Request("GET", "/RPC2", kLogin)).status, 400);
+}
+
+}  // namespace
