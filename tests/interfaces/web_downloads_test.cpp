@@ -1,0 +1,103 @@
+#include "interfaces/web_downloads.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+#include "core/company.h"
+#include "core/encoding.h"
+#include "core/settings.h"
+#include "interfaces/http_server.h"
+#include "support/http_test_client.h"
+#include "support/temporary_site.h"
+#include "tabledb/config_keys.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+const std::string kLogin = "Basic " + Base64Encode("u:p");
+constexpr std::string_view kDownload =
+    "/saf-t/generate.zip?start_date=2024-01-01&end_date=2024-01-31&other_tax=";
+
+class AuditDownload : public testing::Test {
+ protected:
+  AuditDownload() {
+    ProgramSettings.SetString("HTTP_port", "0");
+    ProgramSettings.SetString("HTTP_username", "u");
+    ProgramSettings.SetString("HTTP_password", "p");
+    Company.taxpayer_number = "123456789";
+    Company.legal_name = "Exemplo, Lda";
+    HttpServerStart();
+  }
+  ~AuditDownload() override { HttpServerStop(); }
+
+  HttpTestResponse Get(std::string_view uri, HttpTestClient& client) {
+    EXPECT_TRUE(
+        client.Send(HttpTestClient::Request("GET", uri, kLogin, "Connection: Keep-Alive\r\n")));
+    return client.Read();
+  }
+
+  TemporarySite site;
+};
+
+TEST_F(AuditDownload, SendsAChunkedZipWhoseAuditFileOnlyThePasswordOpens) {
+  SetConfigText("ZIPPWD", "secret");
+  HttpTestClient client(HttpServerPort());
+  const HttpTestResponse zip = Get(kDownload, client);
+  EXPECT_EQ(zip.status, 200);
+  EXPECT_EQ(zip.Field("Content-Type"), "application/zip");
+  EXPECT_EQ(zip.Field("Transfer-Encoding"), "chunked");
+  EXPECT_EQ(zip.Field("Content-Length"), "");
+  // The connection goes on after the last chunk.
+  EXPECT_EQ(Get("/saf-t/style.css", client).Field("Content-Type"), "text/css");
+
+  site.Write("download.zip", zip.body);
+  const std::string archive = (site.path() / "download.zip").string();
+  const std::string member = "123456789_002_2024-01-01_2024-01-31.xml";
+  const std::string out = (site.path() / "out").string();
+  EXPECT_EQ(std::system(("7z x -y -p -o" + out + " " + archive + " readme.txt >/dev/null").c_str()),
+            0);
+  const std::string readme = site.Read("out/readme.txt");
+  EXPECT_THAT(readme, HasSubstr("CompanyId: 123456789\r\nCompanyName: Exemplo, Lda\r\n"
+                                "StartDate: 2024-01-01\r\nEndDate: 2024-01-31\r\n"));
+  EXPECT_TRUE(readme.ends_with("\n") && !readme.ends_with("\r\n"));
+  EXPECT_NE(
+      std::system(
+          ("7z x -y -pwrong -o" + out + " " + archive + " " + member + " >/dev/null 2>&1").c_str()),
+      0);
+  EXPECT_EQ(
+      std::system(
+          ("7z x -y -psecret -o" + out + " " + archive + " " + member + " >/dev/null").c_str()),
+      0);
+  EXPECT_THAT(site.Read("out/" + member), HasSubstr("<AuditFile"));
+}
+
+TEST_F(AuditDownload, RefusesWithoutAPasswordOrWithDatesThatAreNoDates) {
+  HttpTestClient client(HttpServerPort());
+  SetConfigText("ZIPPWD", "  ");
+  EXPECT_EQ(Get(kDownload, client).status, 403);
+  SetConfigText("ZIPPWD", "secret");
+  HttpTestClient other(HttpServerPort());
+  EXPECT_EQ(Get("/saf-t/generate.zip?start_date=../../x&end_date=2024-01-31", other).status, 400);
+}
+
+TEST_F(AuditDownload, ServesTheFormAndItsStyleSheet) {
+  HttpTestClient client(HttpServerPort());
+  const HttpTestResponse page = Get("/saf-t/", client);
+  EXPECT_EQ(page.Field("Content-Type"), "text/html");
+  EXPECT_THAT(page.body, HasSubstr("action=\"/saf-t/generate.zip\""));
+  EXPECT_THAT(page.body, HasSubstr("name=\"simple_version\" value=\"1\""));
+}
+
+TEST(QueryParameters, EmptyValuesAndPiecesWithoutEqualsAreLeftOut) {
+  const SMLnode parameters = HttpQueryParameters("/x?a=1&b=&c&d=x=y&E=+");
+  EXPECT_EQ(parameters.GetText("a"), "1");
+  EXPECT_EQ(parameters.Find("b"), nullptr);
+  EXPECT_EQ(parameters.Find("c"), nullptr);
+  EXPECT_EQ(parameters.GetText("d"), "x=y");
+  EXPECT_EQ(parameters.GetText("e"), "+");
+}
+
+}  // namespace
