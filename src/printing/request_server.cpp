@@ -113,6 +113,58 @@ std::string Cut(std::string_view text, std::size_t most) {
   return std::string(text.substr(0, std::min(text.size(), most)));
 }
 
+// The members of an order line struct, by their name and type.
+struct IntMember {
+  std::string_view name;
+  int LineData::*field;
+};
+struct DoubleMember {
+  std::string_view name;
+  double LineData::*field;
+};
+struct TextMember {
+  std::string_view name;
+  std::string LineData::*field;
+  std::size_t most;
+};
+
+constexpr IntMember kIntMembers[] = {
+    {"product_code", &LineData::product_code},
+    {"promotion", &LineData::promotion},
+    {"process", &LineData::process},
+    {"seq_number", &LineData::seq_number},
+    {"operation_type", &LineData::operation},
+    {"abs_number", &LineData::abs_number},
+    {"order_code", &LineData::order_code},
+    {"employee_code", &LineData::employee_code},
+    {"relation_seq_number", &LineData::relation_seq_number},
+    {"source", &LineData::source},
+    {"warehouse_code", &LineData::warehouse_code},
+};
+constexpr DoubleMember kDoubleMembers[] = {
+    {"qnt", &LineData::qnt},           {"total_price", &LineData::base_price},
+    {"discount", &LineData::discount}, {"offer", &LineData::offer},
+    {"tax", &LineData::tax},
+};
+constexpr TextMember kTextMembers[] = {
+    {"description", &LineData::description, 13},
+    {"operation_time", &LineData::operation_time, 5},
+    {"relation_time", &LineData::relation_time, 5},
+};
+
+// Nothing for a name that is none of them.
+void ReadMember(std::string_view name, const SMLnode& value, LineData& line) {
+  for (const IntMember& member : kIntMembers) {
+    if (member.name == name) line.*member.field = ReadInt(&value).value_or(0);
+  }
+  for (const DoubleMember& member : kDoubleMembers) {
+    if (member.name == name) line.*member.field = ReadDouble(&value).value_or(0);
+  }
+  for (const TextMember& member : kTextMembers) {
+    if (member.name == name) line.*member.field = Cut(ReadString(&value).value_or(""), member.most);
+  }
+}
+
 // One order line struct, with its add-ons flattened after it. False refuses the struct.
 bool ReadLineStruct(const SMLnode& value, int parent_depth, LinhaDetalhe& line) {
   const SMLnode* record = value.FindChild("struct");
@@ -123,49 +175,12 @@ bool ReadLineStruct(const SMLnode& value, int parent_depth, LinhaDetalhe& line) 
     const std::string name = member.GetText("name");
     const SMLnode* field = member.FindChild("value");
     if (!member.IsNamed("member") || name.empty() || field == nullptr) return false;
-    const auto number = [&] { return ReadInt(field).value_or(0); };
-    const auto amount = [&] { return ReadDouble(field).value_or(0); };
-    const auto text = [&](std::size_t most) { return Cut(ReadString(field).value_or(""), most); };
-    if (name == "product_code")
-      read.product_code = number();
-    else if (name == "qnt")
-      read.qnt = amount();
-    else if (name == "total_price")
-      read.base_price = amount();
-    else if (name == "discount")
-      read.discount = amount();
-    else if (name == "offer")
-      read.offer = amount();
-    else if (name == "tax")
-      read.tax = amount();
-    else if (name == "promotion")
-      read.promotion = number();
-    else if (name == "description")
-      read.description = text(13);
-    else if (name == "process")
-      read.process = number();
-    else if (name == "seq_number")
-      read.seq_number = number();
-    else if (name == "operation_type")
-      read.operation = number();
-    else if (name == "abs_number")
-      read.abs_number = number();
-    else if (name == "order_code")
-      read.order_code = number();
-    else if (name == "operation_time")
-      read.operation_time = text(5);
-    else if (name == "employee_code")
-      read.employee_code = number();
-    else if (name == "relation_time")
-      read.relation_time = text(5);
-    else if (name == "relation_seq_number")
-      read.relation_seq_number = number();
-    else if (name == "source")
-      read.source = number();
-    else if (name == "warehouse_code")
-      read.warehouse_code = number();
-    else if (name == "addons")
+    if (name == "addons") {
       addons = field;
+    } else {
+      // Any other member is ignored.
+      ReadMember(name, *field, read);
+    }
   }
   // The client sends back the line's total, as the replies give it.
   if (read.qnt > kLeastQuantity) read.base_price = RoundMoneyAmount(read.base_price / read.qnt);

@@ -20,9 +20,7 @@ const std::string kLogin = "Basic " + Base64Encode("u:p");
 class HttpServer : public testing::Test {
  protected:
   HttpServer() {
-    ProgramSettings.SetString("HTTP_port", "0");
-    ProgramSettings.SetString("HTTP_username", "u");
-    ProgramSettings.SetString("HTTP_password", "p");
+    UseHttpTestLogin();
     site.Write("www/index.html", "<html>hello</html>");
     site.Write("www/a.b/c.txt", "plain");
   }

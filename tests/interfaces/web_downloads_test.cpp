@@ -24,9 +24,7 @@ constexpr std::string_view kDownload =
 class AuditDownload : public testing::Test {
  protected:
   AuditDownload() {
-    ProgramSettings.SetString("HTTP_port", "0");
-    ProgramSettings.SetString("HTTP_username", "u");
-    ProgramSettings.SetString("HTTP_password", "p");
+    UseHttpTestLogin();
     Company.taxpayer_number = "123456789";
     Company.legal_name = "Exemplo, Lda";
     HttpServerStart();

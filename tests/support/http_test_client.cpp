@@ -3,7 +3,9 @@
 #include <array>
 
 #include "core/bytes.h"
+#include "core/encoding.h"
 #include "core/scheduler.h"
+#include "core/settings.h"
 #include "core/text.h"
 
 namespace {
@@ -11,6 +13,13 @@ namespace {
 constexpr int kPatienceMs = 20'000;
 
 }  // namespace
+
+std::string UseHttpTestLogin() {
+  ProgramSettings.SetString("HTTP_port", "0");
+  ProgramSettings.SetString("HTTP_username", "u");
+  ProgramSettings.SetString("HTTP_password", "p");
+  return "Basic " + Base64Encode("u:p");
+}
 
 std::string HttpTestResponse::Field(std::string_view name) const {
   for (const std::string& line : SplitLines(head)) {

@@ -19,6 +19,10 @@ struct HttpTestResponse {
   std::string Field(std::string_view name) const;
 };
 
+// Sets the server's settings to any free port and the login u:p; answers the Authorization value
+// that the login sends.
+std::string UseHttpTestLogin();
+
 class HttpTestClient {
  public:
   explicit HttpTestClient(int port);
