@@ -294,6 +294,17 @@ std::optional<Caller> ReadCaller(const SMLnode& params) {
   return Caller{*table, *employee};
 }
 
+// The parameters were read and the caller may work on the table; otherwise the fault is written.
+bool Admit(const std::optional<Caller>& caller, bool parameters_read, SMLnode& reply) {
+  if (!caller || !parameters_read) {
+    WriteFault(reply, Reply::kNotProcessed);
+    return false;
+  }
+  const Reply checked = CheckCaller(*caller);
+  if (checked != Reply::kOk) WriteFault(reply, checked);
+  return checked == Reply::kOk;
+}
+
 bool SmartFit(const Mesa& table) {
   return table.AreaFlags().Has(AreaOption::kSmartPromotionFit) &&
          GetAreaOptionValue(table.area(), AreaSetting::kFitBeforeRequesting, 0) != 0;
@@ -341,7 +352,8 @@ Reply BuildMenu(const Mesa& table, int employee, int menu_code, double quantity,
                 const SMLnode* addons, int depth, LinhaDetalhe& built) {
   PromoData menu;
   menu.area = table.area();
-  if (menu.Load(menu_code, true) != 0) return Reply::kFailed;
+  // Every position is one the client chose, fixed or not: its entries fill them all.
+  if (menu.Load(menu_code, false) != 0) return Reply::kFailed;
   const std::optional<ProductRow> product = Product(menu_code);
   if (!product) return Reply::kInvalidProduct;
   if (depth == 1 && product->product_type != ProductType::kNormal &&
@@ -473,15 +485,11 @@ void ChangePending(const SMLnode& params, SMLnode& reply, bool insert) {
     change = ReadDouble(Param(params, 3));
   }
   ListaDetalhe lines;
-  if (!caller || !row || (insert ? !item : !change) ||
-      !ReadLines(Param(params, pending_index), lines)) {
-    WriteFault(reply, Reply::kNotProcessed);
+  if (!Admit(caller,
+             row && (insert ? item.has_value() : change.has_value()) &&
+                 ReadLines(Param(params, pending_index), lines),
+             reply))
     return;
-  }
-  if (const Reply checked = CheckCaller(*caller); checked != Reply::kOk) {
-    WriteFault(reply, checked);
-    return;
-  }
   const Mesa& table = *FindMesa(caller->table);
   lines.Recompute();
   Lista list;
@@ -516,7 +524,8 @@ class RequestLock {
   RequestLock& operator=(const RequestLock&) = delete;
   ~RequestLock() { Release(false); }
 
-  bool locked() const { return locked_; }
+  // The held table, looked up again after the wait; null when it is not held.
+  Mesa* table() const { return locked_ ? FindMesa(table_) : nullptr; }
   void Release(bool store) {
     if (!locked_) return;
     locked_ = false;
@@ -531,16 +540,9 @@ class RequestLock {
 void Order(const SMLnode& params, SMLnode& reply) {
   const std::optional<Caller> caller = ReadCaller(params);
   ListaDetalhe lines;
-  if (!caller || !ReadLines(Param(params, 2), lines)) {
-    WriteFault(reply, Reply::kNotProcessed);
-    return;
-  }
-  if (const Reply checked = CheckCaller(*caller); checked != Reply::kOk) {
-    WriteFault(reply, checked);
-    return;
-  }
+  if (!Admit(caller, ReadLines(Param(params, 2), lines), reply)) return;
   RequestLock lock(caller->table);
-  Mesa* table = lock.locked() ? FindMesa(caller->table) : nullptr;
+  Mesa* table = lock.table();
   if (table == nullptr) {
     WriteFault(reply, Reply::kFailed);
     return;
@@ -559,14 +561,7 @@ void Order(const SMLnode& params, SMLnode& reply) {
 
 void GetTableState(const SMLnode& params, SMLnode& reply) {
   const std::optional<Caller> caller = ReadCaller(params);
-  if (!caller) {
-    WriteFault(reply, Reply::kNotProcessed);
-    return;
-  }
-  if (const Reply checked = CheckCaller(*caller); checked != Reply::kOk) {
-    WriteFault(reply, checked);
-    return;
-  }
+  if (!Admit(caller, true, reply)) return;
   const Mesa& table = *FindMesa(caller->table);
   XmlRpcAddResultValue(reply).AddText("i4", std::to_string(table.PriceLevel()));
   if (!table.lines.empty()) WriteLines(table.lines, XmlRpcAddResultValue(reply));
@@ -574,14 +569,7 @@ void GetTableState(const SMLnode& params, SMLnode& reply) {
 
 void RequestBill(const SMLnode& params, SMLnode& reply) {
   const std::optional<Caller> caller = ReadCaller(params);
-  if (!caller) {
-    WriteFault(reply, Reply::kNotProcessed);
-    return;
-  }
-  if (const Reply checked = CheckCaller(*caller); checked != Reply::kOk) {
-    WriteFault(reply, checked);
-    return;
-  }
+  if (!Admit(caller, true, reply)) return;
   Mesa& table = *FindMesa(caller->table);
   if (table.AreaFlags2().Has(AreaOption2::kSelectiveSubtotal)) {
     SelectiveSubtotalScreen(table, caller->employee);
@@ -595,17 +583,10 @@ void SetPaymentInfo(const SMLnode& params, SMLnode& reply) {
   const std::optional<Caller> caller = ReadCaller(params);
   std::optional<std::string> texts[4];
   for (int index = 0; index < 4; ++index) texts[index] = ReadString(Param(params, 2 + index));
-  if (!caller || !texts[0] || !texts[1] || !texts[2] || !texts[3]) {
-    WriteFault(reply, Reply::kNotProcessed);
-    return;
-  }
-  if (const Reply checked = CheckCaller(*caller); checked != Reply::kOk) {
-    WriteFault(reply, checked);
-    return;
-  }
+  if (!Admit(caller, texts[0] && texts[1] && texts[2] && texts[3], reply)) return;
   // The texts belong on the stored table, or the next terminal to store it loses them.
   RequestLock lock(caller->table);
-  Mesa* table = lock.locked() ? FindMesa(caller->table) : nullptr;
+  Mesa* table = lock.table();
   if (table == nullptr) {
     WriteFault(reply, Reply::kFailed);
     return;

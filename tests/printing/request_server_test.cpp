@@ -1,0 +1,232 @@
+#include "printing/request_server.h"
+
+#include <gmock/gmock.h>
+
+#include "core/format.h"
+#include "core/sml.h"
+#include "production_fixture.h"
+
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::SizeIs;
+
+// XML-RPC values as a client writes them.
+std::string Int(int value) { return Format("<value><i4>%d</i4></value>", value); }
+std::string Dbl(double value) { return Format("<value><double>%g</double></value>", value); }
+std::string Str(std::string_view text) {
+  return Format("<value><string>%s</string></value>", text);
+}
+std::string Array(std::initializer_list<std::string> values) {
+  std::string text = "<value><array><data>";
+  for (const std::string& value : values) text += value;
+  return text + "</data></array></value>";
+}
+std::string Struct(std::initializer_list<std::pair<std::string, std::string>> members) {
+  std::string text = "<value><struct>";
+  for (const auto& [name, value] : members) {
+    text += "<member><name>" + name + "</name>" + value + "</member>";
+  }
+  return text + "</struct></value>";
+}
+std::string LineValue(int product, double quantity, std::string addons = {}) {
+  if (addons.empty()) return Struct({{"product_code", Int(product)}, {"qnt", Dbl(quantity)}});
+  return Struct({{"product_code", Int(product)}, {"qnt", Dbl(quantity)}, {"addons", addons}});
+}
+
+class RequestServer : public ProductionTest {
+ protected:
+  static constexpr int kTable = 5;
+  static constexpr int kMenu = 300;
+
+  // The reply to the method with these parameters.
+  SMLnode Call(std::string_view method, std::initializer_list<std::string> values) {
+    std::string text = "<?xml version=\"1.0\"?><params>";
+    for (const std::string& value : values) text += "<param>" + value + "</param>";
+    SMLnode params;
+    EXPECT_TRUE(params.ParseString(text + "</params>"));
+    SMLnode reply("methodResponse");
+    EXPECT_TRUE(RunRequestServerMethod(method, params, reply));
+    return reply;
+  }
+  static int Fault(const SMLnode& reply) {
+    return reply.GetInt("fault.value.struct.member.value.int", 0);
+  }
+  // The lines of the reply's second result, each {product, quantity, total}.
+  static std::vector<std::tuple<int, double, double>> Lines(const SMLnode& reply) {
+    std::vector<std::tuple<int, double, double>> lines;
+    const SMLnode* data = reply.Child(0) ? reply.Child(0)->Child(1) : nullptr;
+    data = data ? data->Find("value.array.data") : nullptr;
+    if (data == nullptr) return lines;
+    for (const SMLnode& value : *data) {
+      int product = 0;
+      double quantity = 0;
+      double total = 0;
+      for (const SMLnode& member : *value.FindChild("struct")) {
+        const std::string name = member.GetText("name");
+        if (name == "product_code") product = member.GetInt("value.i4");
+        if (name == "qnt") quantity = member.GetDouble("value.double");
+        if (name == "total_price") total = member.GetDouble("value.double");
+      }
+      lines.emplace_back(product, quantity, total);
+    }
+    return lines;
+  }
+  // The pending lines of a reply, as the next call sends them back.
+  static std::string Pending(const SMLnode& reply) {
+    const SMLnode* value = reply.Child(0)->Child(1)->FindChild("value");
+    return value->ToString(SmlForm::kTagText);
+  }
+};
+
+TEST_F(RequestServer, OrdersFromAClientReachTheTableAndTheKitchen) {
+  const SMLnode inserted = Call("RequestServer.InsertRequest",
+                                {Int(kTable), Int(kWaiter), Int(0), Int(kSoup), Dbl(2), Array({})});
+  ASSERT_EQ(Fault(inserted), 0) << inserted.ToString();
+  EXPECT_EQ(inserted.GetInt("params.param.value.i4", -1), 0);
+  EXPECT_THAT(Lines(inserted), testing::ElementsAre(std::tuple{kSoup, 2.0, 5.0}));
+
+  const SMLnode ordered =
+      Call("RequestServer.Order", {Int(kTable), Int(kWaiter), Pending(inserted)});
+  ASSERT_EQ(Fault(ordered), 0) << ordered.ToString();
+  EXPECT_EQ(ordered.GetInt("params.param.value.i4"), 1);
+  EXPECT_THAT(Quantities(*FindMesa(kTable)), Contains(std::pair{kSoup, 2.0}));
+  Settle();
+  EXPECT_EQ(FindMesa(kTable)->LockStatus(), -1);
+  const auto kitchen = Tickets(kKitchen);
+  ASSERT_THAT(kitchen, SizeIs(1));
+  EXPECT_THAT(kitchen[0], Contains(HasSubstr("Soup")));
+
+  const SMLnode state = Call("RequestServer.GetTableState", {Int(kTable), Int(kWaiter)});
+  EXPECT_EQ(state.GetInt("params.param.value.i4", -1), 0);
+  EXPECT_THAT(Lines(state), Contains(std::tuple{kSoup, 2.0, 5.0}));
+}
+
+TEST_F(RequestServer, RefusesWithTheCodeOfTheFirstCheckThatFails) {
+  EXPECT_TRUE(gtrlmemp.Insert({.code = 8, .name = "Rui", .table_group = "40:50"}));
+  const std::string none = Array({});
+  struct Case {
+    std::string method;
+    std::vector<std::string> values;
+    int fault;
+  };
+  const std::vector<Case> cases = {
+      {"RequestServer.GetTableState", {Int(999), Int(99)}, 110},
+      {"RequestServer.GetTableState", {Int(kTable), Int(99)}, 111},
+      // Not clocked in comes before the access to the table.
+      {"RequestServer.GetTableState", {Int(kTable), Int(8)}, 113},
+      {"RequestServer.GetTableState", {Int(kTable)}, 101},
+      {"RequestServer.InsertRequest",
+       {Int(kTable), Int(kWaiter), Int(0), Int(9999), Dbl(1), none},
+       105},
+      {"RequestServer.InsertRequest",
+       {Int(kTable), Int(kWaiter), Int(0), Int(kSoup), Dbl(0), none},
+       104},
+      {"RequestServer.InsertRequest",
+       {Int(kTable), Int(kWaiter), Int(0), LineValue(kSoup, 1, Array({LineValue(kBread, 1)})),
+        none},
+       102},
+      {"RequestServer.InsertRequest",
+       {Int(kTable), Int(kWaiter), Int(0),
+        LineValue(kSoup, 1, Array({LineValue(kCheese, 1, Array({LineValue(kCheese, 1)}))})), none},
+       101},
+      {"RequestServer.UpdateQuantity", {Int(kTable), Int(kWaiter), Int(0), Dbl(0), none}, 108},
+      {"RequestServer.UpdateQuantity", {Int(kTable), Int(kWaiter), Int(0), Dbl(1), none}, 109},
+      {"RequestServer.SetPaymentInfo", {Int(kTable), Int(kWaiter), Str("1"), Str("a")}, 101},
+  };
+  for (const Case& c : cases) {
+    std::string text = "<?xml version=\"1.0\"?><params>";
+    for (const std::string& value : c.values) text += "<param>" + value + "</param>";
+    SMLnode params;
+    ASSERT_TRUE(params.ParseString(text + "</params>"));
+    SMLnode reply("methodResponse");
+    RunRequestServerMethod(c.method, params, reply);
+    EXPECT_EQ(Fault(reply), c.fault) << c.method << " " << text;
+  }
+  EXPECT_FALSE(RunRequestServerMethod("RequestServer.Nothing", SMLnode("params"), *new SMLnode));
+}
+
+TEST_F(RequestServer, ChangesQuantitiesOfThePendingLines) {
+  const std::string pending =
+      Array({Struct({{"product_code", Int(kSoup)}, {"qnt", Dbl(3)}, {"total_price", Dbl(7.5)}})});
+  // The client's total reads back as its unit price.
+  SMLnode changed =
+      Call("RequestServer.UpdateQuantity", {Int(kTable), Int(kWaiter), Int(0), Dbl(1), pending});
+  EXPECT_THAT(Lines(changed), testing::ElementsAre(std::tuple{kSoup, 4.0, 10.0}));
+  changed = Call("RequestServer.UpdateQuantity",
+                 {Int(kTable), Int(kWaiter), Int(0), Dbl(-3), Pending(changed)});
+  EXPECT_THAT(Lines(changed), testing::ElementsAre(std::tuple{kSoup, 1.0, 2.5}));
+  changed = Call("RequestServer.UpdateQuantity",
+                 {Int(kTable), Int(kWaiter), Int(0), Dbl(-1), Pending(changed)});
+  EXPECT_EQ(Fault(changed), 0);
+  EXPECT_THAT(Lines(changed), testing::IsEmpty());
+}
+
+TEST_F(RequestServer, BuildsMenusFromTheirEntries) {
+  Menu(kMenu, 6.00, {{{kSoup, 0}}, {{kBeer, 0.5}}});
+  const SMLnode menu =
+      Call("RequestServer.InsertRequest",
+           {Int(kTable), Int(kWaiter), Int(0),
+            LineValue(kMenu, 1, Array({LineValue(kSoup, 1), LineValue(kBeer, 1)})), Array({})});
+  ASSERT_EQ(Fault(menu), 0) << menu.ToString();
+  const auto lines = Lines(menu);
+  ASSERT_THAT(lines, SizeIs(1));
+  EXPECT_EQ(std::get<0>(lines[0]), kMenu);
+  EXPECT_EQ(Fault(Call("RequestServer.UpdateQuantity",
+                       {Int(kTable), Int(kWaiter), Int(0), Dbl(1), Pending(menu)})),
+            103);
+  const SMLnode too_many = Call(
+      "RequestServer.InsertRequest",
+      {Int(kTable), Int(kWaiter), Int(0),
+       LineValue(kMenu, 1, Array({LineValue(kSoup, 1), LineValue(kBeer, 1), LineValue(kBread, 1)})),
+       Array({})});
+  EXPECT_EQ(Fault(too_many), 114);
+}
+
+TEST_F(RequestServer, OrderTakesTheLockItselfAndLeavesABusyTableAlone) {
+  const std::string lines = Array({LineValue(kSoup, 1)});
+  // This terminal works on the table already, as a waiter's open request screen does.
+  ASSERT_EQ(FindMesa(kTable)->RetryLockWhileShort(0), 0);
+  EXPECT_EQ(Fault(Call("RequestServer.Order", {Int(kTable), Int(kWaiter), lines})), 115);
+  EXPECT_TRUE(FindMesa(kTable)->lines.empty());
+  EXPECT_EQ(FindMesa(kTable)->lock_count, 1);
+  FindMesa(kTable)->Unlock(false);
+  Settle();
+  EXPECT_EQ(Fault(Call("RequestServer.Order", {Int(kTable), Int(kWaiter), lines})), 0);
+  EXPECT_EQ(FindMesa(kTable)->lock_count, 0);
+}
+
+TEST_F(RequestServer, PaymentInfoIsStoredWithTheTable) {
+  ASSERT_EQ(
+      Fault(Call("RequestServer.Order", {Int(kTable), Int(kWaiter), Array({LineValue(kSoup, 1)})})),
+      0);
+  Settle();
+  const SMLnode set =
+      Call("RequestServer.SetPaymentInfo",
+           {Int(kTable), Int(kWaiter), Str(" 123456789 "), Str("Ana Lda"), Str("Rua 1"), Str("")});
+  ASSERT_EQ(Fault(set), 0) << set.ToString();
+  EXPECT_EQ(FindMesa(kTable)->lock_count, 0);
+  Mesa stored;
+  stored.Reset(kTable, kArea, true);
+  stored.LoadTempFile();
+  EXPECT_EQ(stored.state.fiscal_tax_number, "123456789");
+  EXPECT_EQ(stored.state.fiscal_name, "Ana Lda");
+  EXPECT_EQ(stored.state.fiscal_address, "Rua 1");
+}
+
+TEST_F(RequestServer, TheProductionMapSumsQuantitiesByRequestCode) {
+  ProductRow soup = gtrlmart.RowOrEmpty(kSoup);
+  soup.radio_conversion = 0.5;
+  Save(soup);
+  ListaDetalhe request = Request({{kSoup, 3}});
+  ASSERT_EQ(FindMesa(kTable)->AddRequestRedirect(request, kWaiter, 0, 0, 2, false),
+            RequestResult::kOk);
+  SMLnode reply("methodResponse");
+  WriteTableProductionMapRpc(*FindMesa(kTable), reply);
+  const std::string text = reply.ToString();
+  EXPECT_THAT(text, HasSubstr(Format("<int>%d</int>", kSoup)));
+  EXPECT_THAT(text, HasSubstr("<double>6</double>"));
+}
+
+}  // namespace
