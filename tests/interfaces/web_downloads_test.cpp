@@ -99,3 +99,20 @@ TEST(QueryParameters, EmptyValuesAndPiecesWithoutEqualsAreLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AuditDownload, ServesTheScreenAndGlyphsAsBitmaps) {
+  HttpTestClient client(HttpServerPort());
+  const HttpTestResponse screen = Get("/_internal/SCREEN.BMP", client);
+  EXPECT_EQ(screen.status, 200);
+  EXPECT_EQ(screen.Field("Content-Type"), "image/bmp");
+  EXPECT_TRUE(screen.body.starts_with("BM"));
+  EXPECT_EQ(Get("/_internal/screen.png", client).status, 404);
+  EXPECT_EQ(Get("/_internal/image/none.bmp", client).status, 404);
+  EXPECT_TRUE(client.Send(HttpTestClient::Request("POST", "/_internal/screen.bmp", kLogin,
+                                                  "Connection: Keep-Alive\r\n", "x")));
+  EXPECT_EQ(client.Read().status, 405);
+}
+
+}  // namespace

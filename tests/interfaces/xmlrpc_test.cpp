@@ -1,0 +1,130 @@
+#include "interfaces/xmlrpc.h"
+
+#include <gmock/gmock.h>
+
+#include "core/digest.h"
+#include "interfaces/http_message.h"
+#include "interfaces/http_server.h"
+#include "support/temporary_site.h"
+#include "tabledb/dictionary/catalogue.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+std::string QueryCall(std::string_view method, std::initializer_list<std::string_view> queries) {
+  std::string call = "<?xml version=\"1.0\"?><methodCall><methodName>" + std::string(method) +
+                     "</methodName><params><param><value><array><data>";
+  for (const std::string_view query : queries) {
+    call += "<value><string>" + std::string(query) + "</string></value>";
+  }
+  return call + "</data></array></value></param></params></methodCall>";
+}
+
+class XmlRpc : public testing::Test {
+ protected:
+  XmlRpc() {
+    EXPECT_TRUE(gtrlmart.InsertOrUpdate({.code = 1, .name = "Coffee", .short_name = "Coffee"}));
+    EXPECT_TRUE(gtrlmart.InsertOrUpdate({.code = 2, .name = "Tea", .short_name = "Tea"}));
+  }
+
+  // The reply document to a call on that version.
+  SMLnode Answer(const std::string& body, int version = 3) {
+    HTTP_message request;
+    request.method = HttpMethod::kPost;
+    request.body = body;
+    HTTP_message response;
+    HTTP_client client;
+    EXPECT_EQ(XmlRpcHandleRequest(client, request, response, version), 0);
+    EXPECT_EQ(response.Field("Content-Type"), "text/xml");
+    SMLnode reply;
+    EXPECT_TRUE(reply.ParseString(response.body)) << response.body;
+    return reply;
+  }
+  static int Fault(const SMLnode& reply) {
+    return reply.GetInt("fault.value.struct.member.value.int", 0);
+  }
+
+  TemporarySite site;
+};
+
+TEST_F(XmlRpc, QueriesAnswerUnderTheLayoutOfTheirVersion) {
+  const std::string call =
+      QueryCall("Query", {"Select(product,code,name)", "Select(product,code)"});
+  const SMLnode standard = Answer(call, 3);
+  ASSERT_NE(standard.Find("params.param.value.array.data"), nullptr) << standard.ToString();
+  EXPECT_EQ(standard.Find("params.param.value.array.data")->ChildCount(), 2);
+  const SMLnode older = Answer(call, 2);
+  ASSERT_NE(older.Find("params.value.array.data"), nullptr) << older.ToString();
+  EXPECT_EQ(older.Find("params.value.array.data")->ChildCount(), 2);
+}
+
+TEST_F(XmlRpc, AnEmptyQueryStopsTheRequestWithNoResults) {
+  const SMLnode reply = Answer(QueryCall("Query", {"Select(product,code)", "", "Select(product)"}));
+  EXPECT_EQ(Fault(reply), 5);
+  EXPECT_EQ(reply.ChildCount(), 1);
+  EXPECT_EQ(Fault(Answer("<?xml version=\"1.0\"?><methodCall><methodName>Query</methodName>"
+                         "</methodCall>")),
+            4);
+}
+
+TEST_F(XmlRpc, ARefusedQueryAnswersNoRowsOfTheQueryBefore) {
+  const std::string text =
+      Answer(QueryCall("Query", {"Select(product,code,name)", "Select(nosuchtable,code)"}))
+          .ToString();
+  // The product names show once: for the first query only.
+  const std::size_t first = text.find("Coffee");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(text.find("Coffee", first + 1), std::string::npos);
+}
+
+TEST_F(XmlRpc, HashesChangeWithAnyField) {
+  const std::string call =
+      QueryCall("QueryHash", {"Select(product,code,name)", "Filter(product,code,=,99)"});
+  const SMLnode before = Answer(call);
+  const SMLnode* data = before.Find("params.param.value.array.data");
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(data->ChildCount(), 2);
+  const std::string hash = data->Child(0)->GetText("string");
+  EXPECT_EQ(hash, Md5Hex("1Coffee2Tea"));
+  EXPECT_EQ(data->Child(1)->GetText("string"), Md5Hex(""));
+  ASSERT_TRUE(gtrlmart.InsertOrUpdate({.code = 2, .name = "Teas", .short_name = "Tea"}));
+  EXPECT_NE(Answer(call).Find("params.param.value.array.data")->Child(0)->GetText("string"), hash);
+}
+
+TEST_F(XmlRpc, FaultsForWhatIsNoCall) {
+  EXPECT_EQ(Fault(Answer("not xml at all")), 1);
+  EXPECT_EQ(Fault(Answer("<?xml version=\"1.0\"?><methodCall></methodCall>")), 1);
+  std::string nested = "<?xml version=\"1.0\"?>";
+  for (int level = 0; level < 5000; ++level) nested += "<a>";
+  EXPECT_EQ(Fault(Answer(nested)), 1);
+  for (const char* method : {"Nothing", "RequestServer.Nothing", "Radio.Table.GetState"}) {
+    const SMLnode reply = Answer(std::string("<?xml version=\"1.0\"?><methodCall><methodName>") +
+                                     method + "</methodName></methodCall>",
+                                 2);
+    EXPECT_EQ(Fault(reply), 3) << method;
+  }
+  HTTP_message get;
+  get.method = HttpMethod::kPut;
+  get.body = "x";
+  HTTP_message response;
+  HTTP_client client;
+  EXPECT_EQ(XmlRpcHandleRequest(client, get, response, 3), -405);
+}
+
+TEST_F(XmlRpc, TheBrowserOpensOnlyAnAddress) {
+  const auto open = [&](std::string_view value) {
+    return Answer(
+               "<?xml version=\"1.0\"?><methodCall><methodName>Wbrowser.Open</methodName>"
+               "<params><param><value>" +
+               std::string(value) + "</value></param></params></methodCall>")
+        .GetInt("params.param.value.int", -1);
+  };
+  EXPECT_EQ(open("<int>5</int>"), 0);
+  // A text that reads as an option is not handed to the plug-in.
+  EXPECT_EQ(open("<string>--remote-debugging-port=9</string>"), 0);
+  EXPECT_EQ(open("<string>http://example.invalid/</string>"), 1);
+}
+
+}  // namespace
