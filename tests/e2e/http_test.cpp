@@ -4,9 +4,13 @@
 #include <gmock/gmock.h>
 #include <signal.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/format.h"
+#include "core/text.h"
 #include "platform/socket.h"
 #include "station.h"
 #include "support/free_net.h"
@@ -19,6 +23,14 @@ namespace {
 int FreePort() {
   const platform::Socket probe = platform::Socket::Listen({platform::kLoopbackAddress, 0});
   return probe.LocalEndpoint().port;
+}
+
+// The ZIPPWD key's text in the configuration keys of a site.
+std::string ZipPasswordOf(const std::string& keys) {
+  for (const std::string& line : SplitLines(keys)) {
+    if (line.size() > 32 && line.substr(6, 6) == "ZIPPWD") return StrTrim(line.substr(12, 20));
+  }
+  return {};
 }
 
 class HttpSite : public testing::Test {
@@ -61,6 +73,25 @@ TEST_F(HttpSite, PythonOrdersOnTablesAndTheOrdersOutliveAKill) {
   RunningProgram again(site_path(), {"1", net_});
   ASSERT_TRUE(again.WaitForLine("Startup complete")) << again.output();
   EXPECT_EQ(Client("check"), 0) << again.output();
+}
+
+TEST_F(HttpSite, TheAuditFileFormWorksInABrowser) {
+  RunningProgram program(site_path(), {"1", net_});
+  ASSERT_TRUE(program.WaitForLine("Startup complete")) << program.output();
+  const std::string downloads = (folder_.path() / "downloads").string();
+  std::filesystem::create_directories(downloads);
+  const int result = std::system(Format("python3 %s/tests/e2e/http/audit_form.py %d %s %s",
+                                        SourceFolder(), port_, password_, downloads)
+                                     .c_str());
+  if (WEXITSTATUS(result) == 77) GTEST_SKIP() << "Chromium cannot start on this machine";
+  ASSERT_EQ(result, 0) << program.output();
+  // The site's own download password opens the audit file.
+  const std::string zip_password = ZipPasswordOf(folder_.Read("site/config/gtrlsc01.000"));
+  ASSERT_EQ(zip_password.size(), 12u);
+  const std::string test = Format("7z t -p%s %s/generate.zip >/dev/null", zip_password, downloads);
+  EXPECT_EQ(std::system(test.c_str()), 0);
+  const std::string wrong = Format("7z t -pwrong %s/generate.zip >/dev/null 2>&1", downloads);
+  EXPECT_NE(std::system(wrong.c_str()), 0);
 }
 
 }  // namespace
