@@ -10,6 +10,7 @@
 #include "app/site_network.h"
 #include "core/settings.h"
 #include "figure.h"
+#include "loopback.h"
 #include "network/lock_client.h"
 #include "network/lock_message.h"
 #include "platform/clock.h"
@@ -23,57 +24,6 @@
 #include "tabledb/journal.h"
 
 namespace {
-
-bool AwaitReadable(const platform::Socket& socket) {
-  platform::Watch watch{socket.descriptor()};
-  return platform::SystemClock().Poll(std::span(&watch, 1), 10'000);
-}
-
-void SendAll(platform::Socket& socket, ByteSpan bytes) {
-  while (!bytes.empty()) {
-    const platform::Transfer sent = socket.Send(bytes);
-    if (sent.broken()) throw std::runtime_error("send");
-    bytes = bytes.subspan(sent.count);
-  }
-}
-
-void ReceiveExactly(platform::Socket& socket, std::span<std::uint8_t> buffer) {
-  std::size_t received = 0;
-  while (received < buffer.size()) {
-    if (!AwaitReadable(socket)) throw std::runtime_error("no answer");
-    const platform::Transfer got = socket.Receive(buffer.subspan(received));
-    if (got.broken()) throw std::runtime_error("receive");
-    received += got.count;
-  }
-}
-
-// Sends back whatever it receives, on a thread of its own.
-class EchoPeer {
- public:
-  EchoPeer() : listener_(platform::Socket::Listen({platform::kLoopbackAddress, 0})) {
-    thread_ = std::thread([this] {
-      AwaitReadable(listener_);
-      platform::Socket connection = listener_.Accept();
-      connection.SetNoDelay(true);
-      std::array<std::uint8_t, 4096> buffer;
-      while (!stop_ && AwaitReadable(connection)) {
-        const platform::Transfer got = connection.Receive(buffer);
-        if (got.broken()) return;
-        SendAll(connection, ByteSpan(buffer).first(got.count));
-      }
-    });
-  }
-  ~EchoPeer() {
-    stop_ = true;
-    thread_.join();
-  }
-  int port() const { return listener_.LocalEndpoint().port; }
-
- private:
-  platform::Socket listener_;
-  std::atomic<bool> stop_ = false;
-  std::thread thread_;
-};
 
 // A site whose terminal table has this process's terminal 2.
 void MakeSite(const std::string& path) {
