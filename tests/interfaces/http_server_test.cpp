@@ -78,6 +78,15 @@ TEST_F(HttpServer, KeepsTheConnectionOnlyWhenAsked) {
   EXPECT_TRUE(client.ClosedByServer());
 }
 
+TEST_F(HttpServer, AnswersWhileADialogWaits) {
+  HttpServerStart();
+  // Only urgent tasks run, as while a dialog is open on the terminal; the request is served once.
+  HttpTestClient client(HttpServerPort(), Urgency::kUrgentOnly);
+  ASSERT_TRUE(client.Send(HttpTestClient::Request("GET", "/index.html", kLogin)));
+  EXPECT_EQ(client.Read().body, "<html>hello</html>");
+  EXPECT_TRUE(client.ClosedByServer());
+}
+
 TEST_F(HttpServer, TypesComeFromTheFileNameAndHeadSendsNoBody) {
   HttpServerStart();
   // The folder's point does not count: the type is that of "c.txt".

@@ -31,16 +31,19 @@ std::string HttpTestResponse::Field(std::string_view name) const {
   return {};
 }
 
-HttpTestClient::HttpTestClient(int port)
-    : socket_(platform::Socket::Connect({platform::kLoopbackAddress, port})) {
+HttpTestClient::HttpTestClient(int port, Urgency urgency)
+    : urgency_(urgency), socket_(platform::Socket::Connect({platform::kLoopbackAddress, port})) {
   socket_.AwaitConnection(kPatienceMs);
   // Reads what comes, so that a connection the server ended does not keep the waits busy.
-  wake_ = SchedulerTask("HTTP test client", [this] {
-    const std::size_t before = in_.size();
-    const bool was_closed = closed_;
-    Fill();
-    return in_.size() != before || closed_ != was_closed;
-  });
+  wake_ = SchedulerTask(
+      "HTTP test client",
+      [this] {
+        const std::size_t before = in_.size();
+        const bool was_closed = closed_;
+        Fill();
+        return in_.size() != before || closed_ != was_closed;
+      },
+      TaskFlag::kUrgent);
   wake_.AttachSocket(socket_.descriptor());
 }
 
@@ -53,7 +56,7 @@ bool HttpTestClient::Send(std::string_view bytes) {
                sent += transfer.count;
                return sent == bytes.size();
              },
-             kPatienceMs, Urgency::kAllTasks, "test client sending") &&
+             kPatienceMs, urgency_, "test client sending") &&
          sent == bytes.size();
 }
 
@@ -71,7 +74,7 @@ bool HttpTestClient::Fill() {
 }
 
 bool HttpTestClient::Want(std::size_t count) {
-  WaitUntil([&] { return in_.size() >= count || Fill(); }, kPatienceMs, Urgency::kAllTasks,
+  WaitUntil([&] { return in_.size() >= count || Fill(); }, kPatienceMs, urgency_,
             "test client reading");
   return in_.size() >= count;
 }
@@ -84,8 +87,8 @@ std::string HttpTestClient::Take(std::size_t count) {
 }
 
 std::string HttpTestClient::TakeLine() {
-  WaitUntil([&] { return in_.find("\r\n") != std::string::npos || Fill(); }, kPatienceMs,
-            Urgency::kAllTasks, "test client reading a line");
+  WaitUntil([&] { return in_.find("\r\n") != std::string::npos || Fill(); }, kPatienceMs, urgency_,
+            "test client reading a line");
   const std::size_t end = in_.find("\r\n");
   if (end == std::string::npos) return Take(in_.size());
   std::string line = in_.substr(0, end);
@@ -96,7 +99,7 @@ std::string HttpTestClient::TakeLine() {
 HttpTestResponse HttpTestClient::Read(bool head_request) {
   HttpTestResponse response;
   WaitUntil([&] { return in_.find("\r\n\r\n") != std::string::npos || Fill(); }, kPatienceMs,
-            Urgency::kAllTasks, "test client reading a head");
+            urgency_, "test client reading a head");
   const std::size_t end = in_.find("\r\n\r\n");
   if (end == std::string::npos) return response;
   response.head = in_.substr(0, end + 2);
@@ -121,8 +124,7 @@ HttpTestResponse HttpTestClient::Read(bool head_request) {
 }
 
 bool HttpTestClient::ClosedByServer() {
-  WaitUntil([&] { return Fill() || !in_.empty(); }, kPatienceMs, Urgency::kAllTasks,
-            "test client closing");
+  WaitUntil([&] { return Fill() || !in_.empty(); }, kPatienceMs, urgency_, "test client closing");
   return closed_ && in_.empty();
 }
 

@@ -25,7 +25,8 @@ std::string UseHttpTestLogin();
 
 class HttpTestClient {
  public:
-  explicit HttpTestClient(int port);
+  // With kUrgentOnly its waits run only urgent tasks, as the waits of an open dialog do.
+  explicit HttpTestClient(int port, Urgency urgency = Urgency::kAllTasks);
 
   // False when the server stopped taking bytes.
   bool Send(std::string_view bytes);
@@ -45,6 +46,7 @@ class HttpTestClient {
   std::string Take(std::size_t count);
   std::string TakeLine();
 
+  Urgency urgency_;
   platform::Socket socket_;
   // Wakes the waits when the server's bytes come.
   SchedulerTask wake_;
