@@ -282,8 +282,8 @@ bool Parse(HTTP_client& client, std::string_view bytes) {
           HttpSendErrorResponse(client, 400);
           return true;
         }
+        // The body grows as its bytes come, so an announced length alone takes no memory.
         client.request.body.clear();
-        client.request.body.reserve(static_cast<std::size_t>(*length));
         client.body_length = static_cast<std::size_t>(*length);
         client.state = *length == 0 ? HttpClientState::kComplete : HttpClientState::kBody;
         break;

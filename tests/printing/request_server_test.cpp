@@ -144,7 +144,8 @@ TEST_F(RequestServer, RefusesWithTheCodeOfTheFirstCheckThatFails) {
     RunRequestServerMethod(c.method, params, reply);
     EXPECT_EQ(Fault(reply), c.fault) << c.method << " " << text;
   }
-  EXPECT_FALSE(RunRequestServerMethod("RequestServer.Nothing", SMLnode("params"), *new SMLnode));
+  SMLnode reply("methodResponse");
+  EXPECT_FALSE(RunRequestServerMethod("RequestServer.Nothing", SMLnode("params"), reply));
 }
 
 TEST_F(RequestServer, ChangesQuantitiesOfThePendingLines) {
