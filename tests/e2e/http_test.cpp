@@ -39,6 +39,10 @@ class HttpSite : public testing::Test {
     const std::string command = SourceFolder() + "/scripts/new-site " + site_path() + " >/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
     password_ = SettingOf(folder_.Read("site/gastrel.ini"), "HTTP_password");
+    // The printed tickets on the console too.
+    std::string log = folder_.Read("site/log.ini");
+    log.insert(log.find("[console]") + 10, "CONTROL=2\n");
+    folder_.Write("site/log.ini", log);
     setenv("HTTP_port", std::to_string(port_).c_str(), 1);
     setenv("DisableHTTP", "0", 1);
   }
@@ -67,6 +71,13 @@ TEST_F(HttpSite, PythonOrdersOnTablesAndTheOrdersOutliveAKill) {
     RunningProgram program(site_path(), {"1", net_});
     ASSERT_TRUE(program.WaitForLine("Startup complete")) << program.output();
     EXPECT_EQ(Client("order"), 0) << program.output();
+    // The kitchen gets the ticket of the order on table 5.
+    ASSERT_TRUE(program.WaitForLine("printer name:Kitchen,")) << program.output();
+    ASSERT_TRUE(program.WaitForLine("PRINT_END")) << program.output();
+    const std::string& output = program.output();
+    const std::size_t ticket = output.find("printer name:Kitchen,");
+    EXPECT_THAT(output.substr(ticket, output.find("PRINT_END", ticket) - ticket),
+                testing::HasSubstr("Green broth with chorizo"));
     program.Signal(SIGKILL);
     program.WaitForExit();
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "../../network/scripted_terminal.h"
 #include "../../service/closing/closing_fixture.h"
 #include "backoffice/site/table_names_editor.h"
@@ -25,6 +27,15 @@ class NamedTabs : public ClosingTest {
     Settle();
     return result;
   }
+  // The join button shows only its glyph. The touch ends the window, so its place is taken first.
+  static void PressJoin(Operator& waiter) {
+    std::optional<PixelPoint> join;
+    for (const Grob* widget : waiter.Find("OK")->window()->widgets()) {
+      if (widget->code() == 3) join = widget->area().centre();
+    }
+    ASSERT_TRUE(join.has_value());
+    waiter.Touch(*join);
+  }
 };
 
 TEST_F(NamedTabs, ANewTabTakesTheBillUnderItsNameAndAnotherBillJoinsIt) {
@@ -45,10 +56,7 @@ TEST_F(NamedTabs, ANewTabTakesTheBillUnderItsNameAndAnotherBillJoinsIt) {
   EXPECT_EQ(Name(7,
                  [](Operator& waiter) {
                    waiter.Choose("Rui");
-                   // The join button shows only its glyph.
-                   for (const Grob* widget : waiter.Find("OK")->window()->widgets()) {
-                     if (widget->code() == 3) waiter.Touch(widget->area().centre());
-                   }
+                   PressJoin(waiter);
                  }),
             tab);
   EXPECT_FALSE(FindMesa(7)->is_open());
@@ -74,9 +82,7 @@ TEST_F(NamedTabs, ABillThatAnotherTerminalHoldsIsLeftAsItWas) {
   EXPECT_EQ(Name(7,
                  [](Operator& waiter) {
                    waiter.Choose("Rui");
-                   for (const Grob* widget : waiter.Find("OK")->window()->widgets()) {
-                     if (widget->code() == 3) waiter.Touch(widget->area().centre());
-                   }
+                   PressJoin(waiter);
                  }),
             -1);
   EXPECT_THAT(QueuedTexts(), testing::ElementsAre("Table being used by another terminal."));
