@@ -4,7 +4,9 @@
 
 #include "core/format.h"
 #include "core/sml.h"
+#include "interfaces/http_server.h"
 #include "production_fixture.h"
+#include "support/http_test_client.h"
 
 namespace {
 
@@ -196,6 +198,32 @@ TEST_F(RequestServer, OrderTakesTheLockItselfAndLeavesABusyTableAlone) {
   Settle();
   EXPECT_EQ(Fault(Call("RequestServer.Order", {Int(kTable), Int(kWaiter), lines})), 0);
   EXPECT_EQ(FindMesa(kTable)->lock_count, 0);
+}
+
+TEST_F(RequestServer, OrdersThatArriveTogetherAreEachServedOnce) {
+  const std::string login = UseHttpTestLogin();
+  HttpServerStart();
+  const std::string call =
+      "<?xml version=\"1.0\"?><methodCall><methodName>RequestServer.Order</methodName><params>" +
+      Format("<param>%s</param><param>%s</param><param>%s</param>", Int(kTable), Int(kWaiter),
+             Array({LineValue(kSoup, 1)})) +
+      "</params></methodCall>";
+  // Every call is on the wire before the first is answered.
+  std::vector<std::unique_ptr<HttpTestClient>> clients;
+  for (int client = 0; client < 3; ++client) {
+    clients.push_back(std::make_unique<HttpTestClient>(HttpServerPort()));
+    ASSERT_TRUE(clients.back()->Send(HttpTestClient::Request("POST", "/RPC3", login, {}, call)));
+  }
+  for (const auto& client : clients) {
+    const HttpTestResponse answer = client->Read();
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_THAT(answer.body, HasSubstr("<i4>1</i4>")) << answer.body;
+  }
+  Settle();
+  double ordered = 0;
+  for (const auto& [product, quantity] : Quantities(*FindMesa(kTable))) ordered += quantity;
+  EXPECT_EQ(ordered, 3.0);
+  HttpServerStop();
 }
 
 TEST_F(RequestServer, PaymentInfoIsStoredWithTheTable) {
