@@ -2,6 +2,7 @@
 
 #include "backoffice/site/cash_options_screens.h"
 #include "cash/account_payment_dialog.h"
+#include "cash/cash_reports.h"
 #include "cash/cash_movement_dialog.h"
 #include "cash/cashier_menu.h"
 #include "cash/cashier_opening_dialog.h"
@@ -42,6 +43,24 @@ void AddCashSide() {
   SetSessionEmployee(1, false);
 }
 
+void AddReportDay() {
+  AddCashSide();
+  session.Insert({.abs_number = 1, .cashier_code = 1, .shift_number = 1,
+                  .operation_type = SessionOperationType::kCashierOpened, .employee_code = 1});
+}
+
+const Screenshot kCashierReport("cashier-report", [] {
+  AddReportDay();
+  CashierReportDialog();
+});
+const Screenshot kDailyReport("daily-report", [] {
+  AddReportDay();
+  DailyReportDialog();
+});
+const Screenshot kSessionReport("session-report", [] {
+  AddReportDay();
+  SessionReportDialog(1);
+});
 const Screenshot kCashierMenu("cashier-operations", [] {
   AddCashSide();
   CashierOperationsMenu(1);

@@ -17,7 +17,8 @@ enum class ReportEvent { kDayClose = 0, kShiftClose = 1, kCashierClose = 2, kSes
 void RunEventReports(ReportEvent event, int shift, int cashier, int employee);
 
 // The windows of the cashier menu's reports and records.
-void SessionReportDialog();
+// The employee who opens the session report (0 for none) sees the sessions his rights allow.
+void SessionReportDialog(int requesting_employee);
 void CashierReportDialog();
 void ShiftReportDialog();
 void DailyReportDialog();

@@ -228,7 +228,7 @@ void CashierOperationsMenu(int employee) {
       case kCloseSession: ClockOutDialog(employee, false, CloseMode::kManual); break;
       case kCloseCashier: CashierCloseDialog(employee, false, CloseMode::kManual); break;
       case kCloseDay: CloseDay(employee, CloseMode::kManual); break;
-      case kSessionReport: SessionReportDialog(); break;
+      case kSessionReport: SessionReportDialog(employee); break;
       case kCashierReport: CashierReportDialog(); break;
       case kShiftReport: ShiftReportDialog(); break;
       case kDailyReport: DailyReportDialog(); break;

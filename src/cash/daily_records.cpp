@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "backoffice/catalogue/promo_data.h"
 #include "backoffice/site/store_number.h"
 #include "cash/business_day.h"
 #include "cash/cashier_movements.h"
@@ -14,6 +15,8 @@
 #include "screen/window.h"
 #include "service/rights/access_rights.h"
 #include "service/rights/employee_identification.h"
+#include "service/tables/mesa.h"
+#include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/dictionary.h"
 #include "tabledb/open_tables.h"
 
@@ -173,6 +176,116 @@ std::optional<CashierMovement> FindFirstMovementByPayMethod(int operation,
     if (!first || movement.pay_method < first->pay_method) first = movement;
   }
   return first;
+}
+
+namespace {
+
+constexpr int kMaxLoadedPayments = 32;
+constexpr int kPromotionRequestCode = -1000;
+
+// A payment text typed for the whole document: "~" and the text.
+bool IsDocumentPaymentText(std::string_view description) {
+  return description.size() > 1 && description.front() == '~';
+}
+
+// The order lines of a document, as LoadDocument describes them.
+ListaDetalhe LoadDocumentContents(const Table<DetailRow>& details, const DocumentHeaderRow& header,
+                                  bool as_sale) {
+  ListaDetalhe list;
+  std::optional<LinhaDetalhe> consumption;  // Appended after all the others.
+  enum class Current { kNone, kListed, kConsumption } current = Current::kNone;
+  for (const DetailRow& row : details.RowsWithKey(header.process)) {
+    const bool taken = row.operation_type == static_cast<int>(LineKind::kSale) ||
+                       (header.canceled && row.relation_seq_number == row.seq_number);
+    if (!taken) continue;
+    // A product taken out of the table since then keeps its line, as it was stored.
+    const std::optional<ProductRow> product = gtrlmart.FindByKey(row.product_code);
+    const ProductType type = product ? product->product_type : ProductType::kNormal;
+    LineData data = ToLineData(row);
+    if (as_sale) data.operation = static_cast<int>(LineKind::kSale);
+    bool main_line =
+        type != ProductType::kAddOn && (row.promotion == 0 || current == Current::kNone);
+    if (!main_line) {
+      main_line = (product && IsPromotionMenu(row.product_code) && row.promotion <= 1) ||
+                  (row.promotion == 1 && row.request_code == kPromotionRequestCode);
+    }
+    if (main_line) {
+      LinhaDetalhe line;
+      line.data() = std::move(data);
+      line.state = LineState::kRegistered;
+      if (type == ProductType::kConsumption) {
+        consumption = std::move(line);
+        current = Current::kConsumption;
+      } else {
+        list.lines.push_back(std::move(line));
+        current = Current::kListed;
+      }
+    } else if (current == Current::kListed) {
+      list.lines.back().addons.push_back(std::move(data));
+    } else if (current == Current::kConsumption) {
+      consumption->addons.push_back(std::move(data));
+    }
+  }
+  if (consumption) {
+    const double own = consumption->NetValueWithAddons();
+    if (own > 0) {
+      const double others = list.TotalValue();
+      consumption->base_price = others + own;
+      consumption->discount = others;
+    }
+    list.lines.push_back(std::move(*consumption));
+  }
+  return list;
+}
+
+std::vector<PaymentLine> LoadDocumentPayments(const DailyRecords& records,
+                                              const DocumentHeaderRow& header) {
+  std::vector<PaymentLine> payments;
+  const auto* footers = static_cast<const Table<FooterRow>*>(records.fdocfooter());
+  const Table<CashierMovement>* movements = CashierTable(records);
+  if (footers == nullptr || movements == nullptr) return payments;
+  const auto [type, number] = MovementKey(DocTypeToCashierOperation(header.doc_type),
+                                          header.process, header.doc_number, *movements);
+  const std::vector<CashierMovement> probe = movements->RowsWithKey(type, number);
+  const std::string document_text =
+      !probe.empty() && IsDocumentPaymentText(probe.front().description) ? probe.front().description
+                                                                         : std::string();
+  for (const FooterRow& footer : footers->RowsWithKey(header.process)) {
+    if (std::ssize(payments) >= kMaxLoadedPayments) break;
+    PaymentLine payment{
+        .amount = footer.pay_value, .method = footer.pay_method, .client = footer.client_code};
+    if (const std::optional<CashierMovement> found =
+            movements->FindByKey(type, number, footer.pay_method)) {
+      payment.dscr = document_text.empty() ? found->description : document_text;
+      payment.nif = found->nif;
+    } else if (!probe.empty()) {
+      // The document's first movement stands in, without the text typed for it.
+      payment.dscr = document_text.empty() ? probe.front().description : std::string();
+      payment.nif = probe.front().nif;
+    }
+    payments.push_back(std::move(payment));
+  }
+  return payments;
+}
+
+}  // namespace
+
+bool DailyRecords::LoadDocument(Mesa& context, int process, std::vector<PaymentLine>* payments,
+                                bool as_sale) const {
+  context.Clear();
+  if (payments != nullptr) payments->clear();
+  const auto* headers = static_cast<const Table<DocumentHeaderRow>*>(fdocheader());
+  const auto* details = static_cast<const Table<DetailRow>*>(fdocdetail());
+  if (headers == nullptr || details == nullptr) return false;
+  const std::optional<DocumentHeaderRow> header = headers->FindByKey(process);
+  if (!header) return false;
+  context.opening = *header;
+  context.lines = LoadDocumentContents(*details, *header, as_sale);
+  if (payments != nullptr) *payments = LoadDocumentPayments(*this, *header);
+  context.state.number = header->table_id;
+  context.state.area = header->local;
+  context.state.open = !context.lines.lines.empty();
+  return true;
 }
 
 std::string RecordDayText(DayNumber day) {

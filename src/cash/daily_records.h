@@ -16,6 +16,8 @@
 
 class Lista;
 class tabela;
+struct Mesa;
+struct PaymentLine;
 
 class DailyRecords {
  public:
@@ -47,6 +49,16 @@ class DailyRecords {
   tabela* cashier() const { return shortcuts_.cashier; }
   tabela* session() const { return shortcuts_.session; }
   tabela* fdocorder() const { return shortcuts_.fdocorder; }
+
+  // Loads a document of the day into a cleared table record: its header as the opening record,
+  // its sale lines (a cancelled document's cancelled lines) as order lines with their add-ons, and,
+  // when `payments` is given, at most 32 of its payments with their texts and tax numbers. A line
+  // whose product is no longer in the product table loads as an ordinary line, as it was stored.
+  // With `as_sale` every line loads as a sale. False, with the record cleared, when the day has no
+  // such document.
+  [[nodiscard]] bool LoadDocument(Mesa& context, int process,
+                                  std::vector<PaymentLine>* payments = nullptr,
+                                  bool as_sale = false) const;
 
  private:
   struct DayTable {

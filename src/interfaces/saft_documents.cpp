@@ -85,21 +85,6 @@ SelectedDocuments SelectSaftDocuments(const std::vector<DocumentHeaderRow>& head
   return selected;
 }
 
-LineData ToLineData(const DetailRow& row) {
-  LineData line;
-  line.process = row.process;
-  line.seq_number = row.seq_number;
-  line.operation = row.operation_type;
-  line.product_code = row.product_code;
-  line.qnt = row.qnt;
-  line.base_price = row.base_price;
-  line.discount = row.discount;
-  line.offer = row.offer;
-  line.tax = row.tax;
-  line.relation_seq_number = row.relation_seq_number;
-  return line;
-}
-
 bool IsWithholding(const std::optional<ProductRow>& product) {
   return product && product->product_type == ProductType::kWithholding;
 }

@@ -15,8 +15,6 @@ void NotAvailable() { ShowWarningDialog("Not available"); }
 void ShowQuickActionsPanel() { NotAvailable(); }
 
 void RunEventReports(ReportEvent, int, int, int) {}
-void SessionReportDialog() { NotAvailable(); }
-void DailyReportDialog() { NotAvailable(); }
 void ReportConfigurationList() { NotAvailable(); }
 void StatisticsCharts() { NotAvailable(); }
 void ConsultRegistersScreen() { NotAvailable(); }

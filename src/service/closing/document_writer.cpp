@@ -37,29 +37,6 @@ constexpr double kNoGiveAwayLimit = 999999999.0;
 
 bool document_write_in_progress = false;
 
-DetailRow ToDetailRow(const LineData& line) {
-  return {.process = line.process,
-          .seq_number = line.seq_number,
-          .operation_type = line.operation,
-          .abs_number = line.abs_number,
-          .product_code = line.product_code,
-          .request_code = line.order_code,
-          .description = line.description,
-          .qnt = line.qnt,
-          .base_price = line.base_price,
-          .discount = line.discount,
-          .offer = line.offer,
-          .tax = line.tax,
-          .operation_time = line.operation_time,
-          .employee_code = line.employee_code,
-          .relation_time = line.relation_time,
-          .relation_seq_number = line.relation_seq_number,
-          .source = line.source,
-          .promotion = line.promotion,
-          .warehouse_code = line.warehouse_code,
-          .table = line.table};
-}
-
 // The movements of a payment method: its lines summed, the texts and client of its last line.
 struct MethodPayment {
   double amount = 0;

@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "core/translation.h"
 #include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/documents.h"
 
 namespace {
 
@@ -164,3 +165,49 @@ double NetValueOf(const LineData& part) {
 }
 
 double ValueWithoutTaxOf(const LineData& part) { return NetValueOf(part) / (1 + part.tax * 0.01); }
+
+LineData ToLineData(const DetailRow& row) {
+  return {.process = row.process,
+          .seq_number = row.seq_number,
+          .operation = row.operation_type,
+          .abs_number = row.abs_number,
+          .product_code = row.product_code,
+          .order_code = row.request_code,
+          .description = row.description,
+          .qnt = row.qnt,
+          .base_price = row.base_price,
+          .discount = row.discount,
+          .offer = row.offer,
+          .tax = row.tax,
+          .operation_time = row.operation_time,
+          .employee_code = row.employee_code,
+          .relation_time = row.relation_time,
+          .relation_seq_number = row.relation_seq_number,
+          .source = row.source,
+          .promotion = row.promotion,
+          .warehouse_code = row.warehouse_code,
+          .table = row.table};
+}
+
+DetailRow ToDetailRow(const LineData& line) {
+  return {.process = line.process,
+          .seq_number = line.seq_number,
+          .operation_type = line.operation,
+          .abs_number = line.abs_number,
+          .product_code = line.product_code,
+          .request_code = line.order_code,
+          .description = line.description,
+          .qnt = line.qnt,
+          .base_price = line.base_price,
+          .discount = line.discount,
+          .offer = line.offer,
+          .tax = line.tax,
+          .operation_time = line.operation_time,
+          .employee_code = line.employee_code,
+          .relation_time = line.relation_time,
+          .relation_seq_number = line.relation_seq_number,
+          .source = line.source,
+          .promotion = line.promotion,
+          .warehouse_code = line.warehouse_code,
+          .table = line.table};
+}

@@ -10,6 +10,8 @@
 #include "core/bytes.h"
 #include "service/lines/line_flags.h"
 
+struct DetailRow;
+
 // The kind of line, in the low four bits of `operation`; a production macro's number lies above.
 enum class LineKind : int {
   kNone = 0,  // The cancelled line's copy in a table's cancellations.
@@ -88,3 +90,7 @@ double DiscountTotalOf(const LineData& part);
 double NetValueOf(const LineData& part);
 // Divided by the part's own tax, not rounded.
 double ValueWithoutTaxOf(const LineData& part);
+
+// A document's stored line and the order line it was, field by field.
+LineData ToLineData(const DetailRow& row);
+DetailRow ToDetailRow(const LineData& line);
