@@ -6,6 +6,7 @@
 #include "cash/safebag.h"
 #include "core/bytes.h"
 #include "core/clock.h"
+#include "core/log.h"
 #include "core/scheduler.h"
 #include "core/settings.h"
 #include "core/translation.h"
@@ -84,6 +85,7 @@ void AutoDayCloseCountdown(AutoDayCloseRequest request) {
   ClosePaymentTerminalPeriods();
   // Tried once a run: a cancelled close waits for the next start.
   Checker().Remove();
+  LogMessage(LogClass::kFlow, 1, "The day closes automatically in %d seconds", kCountdownSeconds);
   const bool go = ShowCloseCountdown();
   ClearExitRequest();
   if (go) CloseDay(request.employee, request.force ? CloseMode::kForced : CloseMode::kAutomatic);

@@ -157,6 +157,8 @@ bool CloseOpenTables(CloseMode mode) {
   return true;
 }
 
+}  // namespace
+
 void PrintDayCloseReports(DayNumber day) {
   const std::optional<int> level = FindConfigInt("GAP41");
   if (IsConfigOn("GAPUR4") && level && *level != -1 &&
@@ -174,9 +176,6 @@ void PrintDayCloseReports(DayNumber day) {
     PrintAllSessionsReport(day, blocks, -1, 0, true, 0);
   }
 }
-
-}  // namespace
-
 void CollectAutoCloseRefusal(ErrorType type, std::string_view text, CloseMode mode) {
   if (mode == CloseMode::kManual) {
     ShowErrorDialog(type, text);
@@ -230,12 +229,11 @@ void SendAutoCloseToDevices(std::uint32_t device_class, int command) {
   }
 }
 
-DayCloseResult RunDayClose(int employee, CloseMode mode) {
+void CloseDay(int employee, CloseMode mode) {
   bool broadcast = false;
   const auto stop = [&] {
     if (broadcast) ListenAgain();
     LogMessage(LogClass::kFlow, 1, "The day close stopped");
-    return DayCloseResult::kStopped;
   };
   if (mode >= CloseMode::kForced) {
     BroadcastDayClose(true);
@@ -283,9 +281,6 @@ DayCloseResult RunDayClose(int employee, CloseMode mode) {
   if (mode == CloseMode::kManual) {
     ShowWarningDialog("System is shut off. Press OK when all printing tasks are done.");
   }
-  return DayCloseResult::kClosed;
-}
-
-void CloseDay(int employee, CloseMode mode) {
-  if (RunDayClose(employee, mode) == DayCloseResult::kClosed) ShutdownProgram();
+  LogMessage(LogClass::kFlow, 1, "The day is closed");
+  ShutdownProgram();
 }

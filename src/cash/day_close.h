@@ -8,19 +8,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/dates.h"
 #include "core/error_queue.h"
 
 // The close mode: by hand (questions and error windows), automatic (a refusal is a queued
 // warning), or forced (open tables are closed unasked, counting and withdrawals are skipped).
 enum class CloseMode { kManual = 0, kAutomatic = 1, kForced = 2 };
 
-enum class DayCloseResult { kClosed, kStopped };
-
-// Closes the day and ends the program; returns only when the close stopped.
+// Closes the day and ends the program with code 1; returns only when the close stopped, which
+// then said why. A close that stops after the other terminals were told to end listens for them
+// again.
 void CloseDay(int employee, CloseMode mode);
-// The close without the end of the program. A close that stops after the other terminals were
-// told to end listens for them again.
-DayCloseResult RunDayClose(int employee, CloseMode mode);
 
 // Closes the open tables, clocks everyone out and closes the cashiers; false when something
 // refused, which then said why.
@@ -28,6 +26,9 @@ bool CloseOpenWorkForDayClose(int employee, CloseMode mode);
 // The total of the day's sale documents, stored with the day's serial.
 void StoreDaySalesTotal();
 double DaySalesTotal();
+// The daily and all-sessions reports that the close prints for the day closed, as GAPUR4, GAP41
+// and GAP23 ask, read from its archives.
+void PrintDayCloseReports(DayNumber day);
 // Stops taking terminals and tells every other terminal to end.
 void BroadcastDayClose(bool broadcast);
 // The 8-byte close command {command, 0, 0, 0, day} to each instance of the device class whose

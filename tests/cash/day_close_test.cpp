@@ -3,12 +3,16 @@
 #include <gmock/gmock.h>
 
 #include "../service/tables/table_fixture.h"
+#include "cash/cashier_sessions.h"
 #include "cash/daily_records.h"
 #include "cash/day_serials.h"
 #include "core/country.h"
 #include "core/error_queue.h"
 #include "network/terminal_network.h"
+#include "support/operator.h"
+#include "support/program_exit.h"
 #include "tabledb/config_keys.h"
+#include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/documents.h"
 
 namespace {
@@ -31,6 +35,12 @@ class DayClose : public TableTest {
               RequestResult::kOk);
     Settle();
   }
+  // Whether the close ended the program, as a finished close does.
+  static bool CloseEndsTheProgram(CloseMode mode) {
+    const std::optional<int> code = ExitCodeOf([mode] { CloseDay(0, mode); });
+    EXPECT_TRUE(!code || *code == 1) << *code;
+    return code.has_value();
+  }
   static std::vector<std::string> Warnings() {
     std::vector<std::string> texts;
     while (const std::optional<QueuedMessage> message = TakeQueuedMessage()) {
@@ -42,7 +52,7 @@ class DayClose : public TableTest {
 
 TEST_F(DayClose, AnAutomaticCloseLeavesAnOpenTableAndTheDateAsTheyAre) {
   OpenTableWithCoffee(5);
-  EXPECT_EQ(RunDayClose(0, CloseMode::kAutomatic), DayCloseResult::kStopped);
+  EXPECT_FALSE(CloseEndsTheProgram(CloseMode::kAutomatic));
   EXPECT_THAT(Warnings(), testing::Contains("Day can't be auto closed due to:\nOpened tables"));
   EXPECT_TRUE(FindMesa(5)->is_open());
   EXPECT_EQ(GetLogicDate(), kToday - 1);
@@ -51,8 +61,7 @@ TEST_F(DayClose, AnAutomaticCloseLeavesAnOpenTableAndTheDateAsTheyAre) {
 
 TEST_F(DayClose, AForcedCloseStopsAtATableThatCannotBeClosedAndListensAgain) {
   OpenTableWithCoffee(5);
-  EXPECT_EQ(RunDayClose(0, CloseMode::kForced), DayCloseResult::kStopped)
-      << testing::PrintToString(Warnings());
+  EXPECT_FALSE(CloseEndsTheProgram(CloseMode::kForced)) << testing::PrintToString(Warnings());
   // The waiter's cashier is closed, so his table cannot be paid; the terminals may join again.
   Settle();
   EXPECT_FALSE(ShutdownWarned());
@@ -71,7 +80,7 @@ TEST_F(DayClose, AnUnattendedCloseArchivesTheDayUnderItsDateAndMovesToToday) {
                                  .base_price = 1.5}));
   ASSERT_TRUE(fdocfooter.Insert({.process = 1, .pay_value = 3, .pay_method = 1}));
   ASSERT_TRUE(fdocheader.Save() && fdocdetail.Save() && fdocfooter.Save());
-  EXPECT_EQ(RunDayClose(0, CloseMode::kAutomatic), DayCloseResult::kClosed);
+  EXPECT_TRUE(CloseEndsTheProgram(CloseMode::kAutomatic));
   EXPECT_EQ(GetLogicDate(), kToday);
   EXPECT_TRUE(fdocheader.empty());
   EXPECT_EQ(gtrlses.RowOrEmpty(kWaiter).numero, 0);  // Clocked out.
@@ -83,6 +92,60 @@ TEST_F(DayClose, AnUnattendedCloseArchivesTheDayUnderItsDateAndMovesToToday) {
   const auto& documents = static_cast<const ::Table<DocumentHeaderRow>&>(*records.fdocheader());
   ASSERT_EQ(documents.size(), 1);
   EXPECT_DOUBLE_EQ(documents.Rows()[0].total, 3.00);
+}
+
+TEST_F(DayClose, AManualCloseArchivesTheDayMovesToTheChosenDateAndEndsTheProgram) {
+  const DayNumber march10 = DateToDayNumber({2024, 3, 10});
+  network.clock.SetNow({2024, 3, 11}, {8, 30, 0});
+  gtrldata.Clear();
+  ASSERT_TRUE(gtrldata.Insert({.data = march10}));
+  ASSERT_TRUE(gtrldata.SaveWholeFile());
+  ASSERT_TRUE(SetConfigInt("GAP42", 1));  // The clock-outs and the till's close without windows.
+  // The waiter's till is open and he is clocked in on it.
+  ASSERT_TRUE(gtrlcaix.Insert({.codigo = 1, .dscr = "Bar", .aberta = 1, .turno = 1}));
+  ASSERT_TRUE(gtrlses.InsertOrUpdate({.codigo = kWaiter, .caixa = 1, .numero = 1}));
+  for (const SessionOperationType operation :
+       {SessionOperationType::kCashierOpened, SessionOperationType::kClockIn}) {
+    ASSERT_TRUE(RegisterSessionOperation({.cashier_code = 1,
+                                          .shift_number = 1,
+                                          .operation_type = operation,
+                                          .employee_code = kWaiter}));
+  }
+  // One sale, paid in cash.
+  ASSERT_TRUE(fdocheader.Insert({.process = 1, .doc_date = march10, .doc_type = 1, .total = 3}));
+  ASSERT_TRUE(fdocdetail.Insert({.process = 1,
+                                 .seq_number = 1,
+                                 .operation_type = 1,
+                                 .product_code = kCoffee,
+                                 .qnt = 2,
+                                 .base_price = 1.5}));
+  ASSERT_TRUE(fdocfooter.Insert({.process = 1, .pay_value = 3, .pay_method = 1}));
+  ASSERT_TRUE(cashier.Insert({.doc_type = 117,
+                              .doc_number = 1,
+                              .pay_method = 1,
+                              .cashier_value = 3,
+                              .description = "Sale"}));
+
+  std::optional<int> exit_code;
+  Operator manager([&] { exit_code = ExitCodeOf([] { CloseDay(kWaiter, CloseMode::kManual); }); });
+  ASSERT_TRUE(manager.Shows("Are you sure you want to close the day?")) << manager.Sees();
+  manager.Press("OK");
+  ASSERT_EQ(manager.Title(), "Cashier Date Actualization") << manager.Sees();
+  manager.Press("Next Day: Monday 11/03/2024");
+  ASSERT_TRUE(manager.Shows("System is shut off. Press OK when all printing tasks are done."))
+      << manager.Sees();
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_EQ(exit_code, 1);
+
+  for (const char* name :
+       {"c2403100.002", "d2403100.002", "r2403100.002", "x2403100.002", "s2403100.002"}) {
+    EXPECT_TRUE(site.Has(std::string("files/export/") + name)) << name;
+  }
+  EXPECT_TRUE(fdocheader.empty() && fdocdetail.empty() && fdocfooter.empty());
+  EXPECT_TRUE(cashier.empty() && session.empty());
+  EXPECT_EQ(GetLogicDate(), march10 + 1);
+  EXPECT_EQ(site.Read("files/data/gtrldata.000"), "11/03/2024\r\n");
 }
 
 TEST_F(DayClose, TheDaySalesTotalLeavesOutNonSalesAndCancelledDocuments) {
@@ -106,9 +169,9 @@ TEST_F(DayClose, DaysAreNumberedAndTheirSalesAddUpWhereTheCountryAsks) {
   gtrldata.Clear();
   ASSERT_TRUE(gtrldata.Insert({.data = kToday - 2}));
   ASSERT_TRUE(fdocheader.Insert({.process = 1, .doc_type = 1, .total = 100}));
-  ASSERT_EQ(RunDayClose(0, CloseMode::kForced), DayCloseResult::kClosed);
+  ASSERT_TRUE(CloseEndsTheProgram(CloseMode::kForced));
   ASSERT_TRUE(fdocheader.Insert({.process = 2, .doc_type = 1, .total = 250}));
-  ASSERT_EQ(RunDayClose(0, CloseMode::kForced), DayCloseResult::kClosed);
+  ASSERT_TRUE(CloseEndsTheProgram(CloseMode::kForced));
 
   // The first close moved to today, the clock's day.
   ASSERT_EQ(gtrldlyc.size(), 2);
