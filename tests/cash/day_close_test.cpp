@@ -3,12 +3,15 @@
 #include <gmock/gmock.h>
 
 #include "../service/tables/table_fixture.h"
+#include "cash/auto_day_close.h"
 #include "cash/cashier_sessions.h"
 #include "cash/daily_records.h"
 #include "cash/day_serials.h"
 #include "core/country.h"
 #include "core/error_queue.h"
 #include "network/terminal_network.h"
+#include "screen/widgets.h"
+#include "screen/window.h"
 #include "support/operator.h"
 #include "support/program_exit.h"
 #include "tabledb/config_keys.h"
@@ -146,6 +149,50 @@ TEST_F(DayClose, AManualCloseArchivesTheDayMovesToTheChosenDateAndEndsTheProgram
   EXPECT_TRUE(cashier.empty() && session.empty());
   EXPECT_EQ(GetLogicDate(), march10 + 1);
   EXPECT_EQ(site.Read("files/data/gtrldata.000"), "11/03/2024\r\n");
+}
+
+TEST_F(DayClose, TheAutomaticCloseCountsDownTwoMinutesAfterItsTimeAndMovesToTheNewDay) {
+  const DayNumber march10 = DateToDayNumber({2024, 3, 10});
+  gtrldata.Clear();
+  ASSERT_TRUE(gtrldata.Insert({.data = march10}));
+  ASSERT_TRUE(SetConfigInt("CXAUTO", 1));
+  ASSERT_TRUE(SetConfigText("CXTIME", "4:00:00"));
+  // Four in the morning belongs to the night after the business day.
+  network.clock.SetNow({2024, 3, 10}, {4, 0, 5});
+  EXPECT_FALSE(CheckAutoDayClose());
+  network.clock.SetNow({2024, 3, 11}, {4, 0, 1});
+
+  std::optional<int> exit_code;
+  Operator server([&] {
+    exit_code = ExitCodeOf([] {
+      EXPECT_TRUE(CheckAutoDayClose());
+      // The countdown waits for the screen to be idle, as on the table map.
+      Window idle({0, 0, 20, 10}, "Tables");
+      idle.Run();
+    });
+  });
+  ASSERT_EQ(server.Title(), "Automatic Closing Day") << server.Sees();
+  EXPECT_TRUE(server.Shows("Day will be closed in"));
+  EXPECT_TRUE(server.Shows("120"));
+  server.LetTimePass(network.clock, 30'500);
+  EXPECT_TRUE(server.Shows("90")) << server.Sees();
+  EXPECT_EQ(GetLogicDate(), march10);
+  server.LetTimePass(network.clock, 90'000);
+  ASSERT_TRUE(server.Finished()) << server.Sees();
+  EXPECT_EQ(exit_code, 1);
+  EXPECT_EQ(GetLogicDate(), march10 + 1);
+}
+
+TEST_F(DayClose, ACancelledCountdownClosesNothing) {
+  gtrldata.Clear();
+  ASSERT_TRUE(gtrldata.Insert({.data = kToday - 1}));
+  std::optional<int> exit_code;
+  Operator server([&] { exit_code = ExitCodeOf([] { AutoDayCloseCountdown({}); }); });
+  ASSERT_EQ(server.Title(), "Automatic Closing Day");
+  server.Press("Cancel");
+  ASSERT_TRUE(server.Finished());
+  EXPECT_EQ(exit_code, std::nullopt);
+  EXPECT_EQ(GetLogicDate(), kToday - 1);
 }
 
 TEST_F(DayClose, TheDaySalesTotalLeavesOutNonSalesAndCancelledDocuments) {
