@@ -38,6 +38,19 @@ class DayClose : public TableTest {
               RequestResult::kOk);
     Settle();
   }
+  // One document of two coffees, paid in cash.
+  static void SellTwoCoffees() {
+    ASSERT_TRUE(
+        fdocheader.Insert({.process = 1, .doc_date = GetLogicDate(), .doc_type = 1, .total = 3}));
+    ASSERT_TRUE(fdocdetail.Insert({.process = 1,
+                                   .seq_number = 1,
+                                   .operation_type = 1,
+                                   .product_code = kCoffee,
+                                   .qnt = 2,
+                                   .base_price = 1.5}));
+    ASSERT_TRUE(fdocfooter.Insert({.process = 1, .pay_value = 3, .pay_method = 1}));
+    ASSERT_TRUE(fdocheader.Save() && fdocdetail.Save() && fdocfooter.Save());
+  }
   // Whether the close ended the program, as a finished close does.
   static bool CloseEndsTheProgram(CloseMode mode) {
     const std::optional<int> code = ExitCodeOf([mode] { CloseDay(0, mode); });
@@ -74,15 +87,7 @@ TEST_F(DayClose, AForcedCloseStopsAtATableThatCannotBeClosedAndListensAgain) {
 }
 
 TEST_F(DayClose, AnUnattendedCloseArchivesTheDayUnderItsDateAndMovesToToday) {
-  ASSERT_TRUE(fdocheader.Insert({.process = 1, .doc_type = 1, .total = 3}));
-  ASSERT_TRUE(fdocdetail.Insert({.process = 1,
-                                 .seq_number = 1,
-                                 .operation_type = 1,
-                                 .product_code = kCoffee,
-                                 .qnt = 2,
-                                 .base_price = 1.5}));
-  ASSERT_TRUE(fdocfooter.Insert({.process = 1, .pay_value = 3, .pay_method = 1}));
-  ASSERT_TRUE(fdocheader.Save() && fdocdetail.Save() && fdocfooter.Save());
+  SellTwoCoffees();
   EXPECT_TRUE(CloseEndsTheProgram(CloseMode::kAutomatic));
   EXPECT_EQ(GetLogicDate(), kToday);
   EXPECT_TRUE(fdocheader.empty());
@@ -114,15 +119,7 @@ TEST_F(DayClose, AManualCloseArchivesTheDayMovesToTheChosenDateAndEndsTheProgram
                                           .operation_type = operation,
                                           .employee_code = kWaiter}));
   }
-  // One sale, paid in cash.
-  ASSERT_TRUE(fdocheader.Insert({.process = 1, .doc_date = march10, .doc_type = 1, .total = 3}));
-  ASSERT_TRUE(fdocdetail.Insert({.process = 1,
-                                 .seq_number = 1,
-                                 .operation_type = 1,
-                                 .product_code = kCoffee,
-                                 .qnt = 2,
-                                 .base_price = 1.5}));
-  ASSERT_TRUE(fdocfooter.Insert({.process = 1, .pay_value = 3, .pay_method = 1}));
+  SellTwoCoffees();
   ASSERT_TRUE(cashier.Insert({.doc_type = 117,
                               .doc_number = 1,
                               .pay_method = 1,

@@ -16,6 +16,7 @@
 #include "raw_terminal.h"
 #include "service/closing/close_message.h"
 #include "service/tables/mesa.h"
+#include "station.h"
 #include "support/free_net.h"
 #include "support/paths.h"
 #include "support/running_program.h"
@@ -106,10 +107,7 @@ class ClosingSite : public testing::Test {
 
   template <typename Work>
   void InSite(Work work) {
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(site_path());
-    work();
-    std::filesystem::current_path(previous);
+    InFolder(site_path(), work);
   }
 
   std::string site_path() const { return folder_.path() / "site"; }

@@ -72,10 +72,7 @@ class DayCloseSite : public testing::Test {
 
   template <typename Work>
   void InSite(Work work) {
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(site_path());
-    work();
-    std::filesystem::current_path(previous);
+    InFolder(site_path(), work);
   }
   std::string site_path() const { return folder_.path() / "site"; }
   std::vector<std::string> Arguments(int terminal) const {

@@ -4,6 +4,7 @@
 // own, worked with the mouse and keys of that display.
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,15 @@ inline std::string SettingOf(const std::string& ini, const std::string& key) {
     if (line.starts_with(key + "=")) return StrTrim(line.substr(key.size() + 1));
   }
   return {};
+}
+
+// Runs the work with the folder as the working folder, as the program runs in its site.
+template <typename Work>
+void InFolder(const std::string& folder, Work work) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  work();
+  std::filesystem::current_path(previous);
 }
 
 class Station {

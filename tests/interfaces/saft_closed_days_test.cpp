@@ -20,6 +20,7 @@
 #include "interfaces/saft.h"
 #include "printing/print_job.h"
 #include "support/paths.h"
+#include "support/program_exit.h"
 #include "tabledb/dictionary/params.h"
 
 namespace {
@@ -188,7 +189,8 @@ class AuditFileOfClosedDays : public ClosingTest {
   }
 
   void CloseTheDay() {
-    ASSERT_EQ(RunDayClose(0, CloseMode::kForced), DayCloseResult::kClosed) << Queued();
+    // A finished close ends the program.
+    ASSERT_EQ(ExitCodeOf([] { CloseDay(0, CloseMode::kForced); }), 1) << Queued();
     // The next day's staff clock in again on an open cashier.
     CashierDefinition cashier = gtrlcaix.RowOrEmpty(kCashier);
     cashier.aberta = 1;
