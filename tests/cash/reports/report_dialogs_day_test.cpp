@@ -121,7 +121,10 @@ TEST_F(ReportDialogsOfADay, TheSessionReportListsWhomTheAskerMayReportOn) {
   const PrintedJob all = LastPrinted(kOfficePrinter);
   EXPECT_TRUE(JobHas(all, DoubleSize("ALL SESSIONS")));
   // One employee prints his session report.
-  ana.Choose("Rui").PressKey(key::kF2).Press("OK").PressKey(key::kEscape);
+  // Rui's code is that of Print, and choosing him prints nothing.
+  ana.Choose("Rui");
+  EXPECT_TRUE(LastPrinted(kOfficePrinter).empty());
+  ana.PressKey(key::kF2).Press("OK").PressKey(key::kEscape);
   ASSERT_TRUE(ana.Finished());
   EXPECT_TRUE(JobHas(LastPrinted(kOfficePrinter), DoubleSize("SESSION POST-REPORT")));
   EXPECT_EQ(GetSharedInt("ApuraSesDefLE"), kRui);
