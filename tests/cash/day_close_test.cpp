@@ -9,6 +9,8 @@
 #include "cash/day_serials.h"
 #include "core/country.h"
 #include "core/error_queue.h"
+#include "e2e/raw_terminal.h"
+#include "network/message_types.h"
 #include "network/terminal_network.h"
 #include "screen/widgets.h"
 #include "screen/window.h"
@@ -159,6 +161,14 @@ TEST_F(DayClose, TheAutomaticCloseCountsDownTwoMinutesAfterItsTimeAndMovesToTheN
   EXPECT_FALSE(CheckAutoDayClose());
   network.clock.SetNow({2024, 3, 11}, {4, 0, 1});
 
+  // Terminal 2 has joined.
+  RawTerminal other(2, NetPort());
+  ASSERT_TRUE(other.connected());
+  const std::uint8_t ping[] = {TypeByte(NetMessageType::kRequestPingTest)};
+  other.Send(1, ping);
+  Settle();
+  ASSERT_TRUE(other.Next(TypeByte(NetMessageType::kPingTestAcknowledge)));
+
   std::optional<int> exit_code;
   Operator server([&] {
     exit_code = ExitCodeOf([] {
@@ -171,7 +181,13 @@ TEST_F(DayClose, TheAutomaticCloseCountsDownTwoMinutesAfterItsTimeAndMovesToTheN
   ASSERT_EQ(server.Title(), "Automatic Closing Day") << server.Sees();
   EXPECT_TRUE(server.Shows("Day will be closed in"));
   EXPECT_TRUE(server.Shows("120"));
-  server.LetTimePass(network.clock, 30'500);
+  // The other terminal is warned.
+  server.LetTimePass(network.clock, 100);
+  const std::optional<NetFramePtr> warning = other.Next(TypeByte(NetMessageType::kUserMessage));
+  ASSERT_TRUE(warning);
+  EXPECT_THAT(AsText((*warning)->body().subspan(1)),
+              testing::StartsWith("Server will make auto close day in 120 seconds.\n"));
+  server.LetTimePass(network.clock, 30'400);
   EXPECT_TRUE(server.Shows("90")) << server.Sees();
   EXPECT_EQ(GetLogicDate(), march10);
   server.LetTimePass(network.clock, 90'000);
