@@ -37,6 +37,9 @@ struct Server {
   std::string default_document;
   bool compression = true;
   std::list<std::unique_ptr<HTTP_client>> clients;
+  // Requests being handled. A handler's waits run the server's tasks, so while one runs no
+  // connection is read: requests are handled one at a time, each to its end.
+  int dispatching = 0;
 };
 
 Server& server() {
@@ -68,9 +71,20 @@ bool AcceptStep() {
       "HTTP client send data", [&client] { return SendStep(client, true); }, TaskFlag::kUrgent);
   client.receive_task = SchedulerTask(
       "HTTP client data process", [&client] { return ReceiveStep(client); }, TaskFlag::kUrgent);
-  client.receive_task.AttachSocket(client.socket.descriptor());
+  if (server().dispatching == 0) client.receive_task.AttachSocket(client.socket.descriptor());
   server().clients.push_back(std::move(created));
   return true;
+}
+
+// Stops or starts reading every connection that is still open.
+void ListenToClients(bool listen) {
+  for (const auto& client : server().clients) {
+    if (!listen) {
+      client->receive_task.AttachSocket(-1);
+    } else if (client->state != HttpClientState::kClosing) {
+      client->receive_task.AttachSocket(client->socket.descriptor());
+    }
+  }
 }
 
 bool IdleStep() {
@@ -300,12 +314,10 @@ bool Parse(HTTP_client& client, std::string_view bytes) {
       }
       case HttpClientState::kComplete: {
         ++client.dispatching;
-        client.receive_task.AttachSocket(-1);
+        if (server().dispatching++ == 0) ListenToClients(false);
         Dispatch(client);
         --client.dispatching;
-        if (client.state != HttpClientState::kClosing) {
-          client.receive_task.AttachSocket(client.socket.descriptor());
-        }
+        if (--server().dispatching == 0) ListenToClients(true);
         if (client.close_after_dispatch || !WantsKeepAlive(client.request)) return true;
         client.state = HttpClientState::kHead;
         client.request.Clear();
@@ -317,7 +329,7 @@ bool Parse(HTTP_client& client, std::string_view bytes) {
 }
 
 bool ReceiveStep(HTTP_client& client) {
-  if (client.dispatching > 0) return false;
+  if (client.dispatching > 0 || server().dispatching > 0) return false;
   std::array<std::uint8_t, kReceiveSize> buffer;
   const platform::Transfer received = client.socket.Receive(buffer);
   if (received.status == platform::TransferStatus::kWouldBlock) return false;
