@@ -13,6 +13,7 @@
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/dictionary.h"
 #include "tabledb/dictionary/documents.h"
+#include "tabledb/dictionary/network.h"
 #include "tabledb/journal.h"
 #include "tabledb/open_tables.h"
 #include "tabledb/transaction.h"
@@ -23,8 +24,8 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 const DayNumber kDay = DateToDayNumber({2024, 3, 15});
-const std::vector<std::string> kArchives = {"c2403150.002", "d2403150.002", "r2403150.002",
-                                            "s2403150.002", "x2403150.002"};
+const std::vector<std::string> kArchives = {"c2403150.002", "d2403150.002", "l2403150.002",
+                                            "r2403150.002", "s2403150.002", "x2403150.002"};
 
 // One paid sale of two lines, its cash movement and the cashier's opening.
 void SellOnce() {
@@ -53,6 +54,7 @@ void SellOnce() {
                               .session_date = kDay,
                               .cashier_code = 1,
                               .operation_type = SessionOperationType::kCashierOpened}));
+  ASSERT_TRUE(message.Insert({.id = 1, .seq_number = 1, .to_terminal = 2, .message = "Table 4"}));
   ASSERT_TRUE(transaction.Commit());
 }
 
@@ -73,8 +75,8 @@ void ExpectTheDayClosed(const TemporarySite& site,
                         const std::string& when) {
   EXPECT_EQ(Archives(site), undisturbed) << when;
   EXPECT_EQ(GetLogicDate(), kDay + 1) << when;
-  const std::vector<const tabela*> day_tables = {&fdocheader, &fdocdetail, &fdocfooter, &cashier,
-                                                 &session};
+  const std::vector<const tabela*> day_tables = {&fdocheader, &fdocdetail, &fdocfooter,
+                                                 &cashier,    &session,    &message};
   for (const tabela* table : day_tables) {
     EXPECT_TRUE(table->empty()) << table->name() << ", " << when;
   }

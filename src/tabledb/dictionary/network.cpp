@@ -3,4 +3,9 @@
 Table<DocCounterRow> doccounter({.object = "doccounter", .name = "files.data.doccounter"});
 Table<AttendanceRow> gtrltclk({.object = "gtrltclk", .name = "files.data.gtrltclk"});
 Table<RemoteNetworkRow> gtrltwan({.object = "gtrltwan", .name = "files.data.gtrltwan"});
-Table<StaffMessageRow> message({.object = "message", .name = "files.data.message"});
+// The day's messages go to its archive with the day close.
+Table<StaffMessageRow> message({
+    .object = "message",
+    .name = "files.data.message",
+    .archive_letter = 'l',
+});
