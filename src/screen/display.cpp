@@ -18,6 +18,9 @@ struct Display {
   ScreenSetup setup;
   int cell_width = kSizeWithoutMonitor.width / kLongSideCells;
   int cell_height = kSizeWithoutMonitor.height / kShortSideCells;
+  // Those of the window at work, when it is drawn smaller; 0 when none is.
+  int window_cell_width = 0;
+  int window_cell_height = 0;
   gtrl_bitmap frame;
   CellMap dirty;
   bool updating = false;
@@ -86,22 +89,45 @@ const ScreenSetup& CurrentScreenSetup() { return TheDisplay().setup; }
 
 gtrl_bitmap& FrameBitmap() {
   gtrl_bitmap& frame = TheDisplay().frame;
-  if (frame.empty()) frame.Reset(GridColumns() * CellWidth(), GridRows() * CellHeight());
+  if (frame.empty()) {
+    frame.Reset(GridColumns() * ScreenCellWidth(), GridRows() * ScreenCellHeight());
+  }
   return frame;
 }
 
 int GridColumns() { return PortraitScreen() ? kShortSideCells : kLongSideCells; }
 int GridRows() { return PortraitScreen() ? kLongSideCells : kShortSideCells; }
-int CellWidth() { return TheDisplay().cell_width; }
-int CellHeight() { return TheDisplay().cell_height; }
+int CellWidth() {
+  const Display& display = TheDisplay();
+  return display.window_cell_width > 0 ? display.window_cell_width : display.cell_width;
+}
+int CellHeight() {
+  const Display& display = TheDisplay();
+  return display.window_cell_height > 0 ? display.window_cell_height : display.cell_height;
+}
+int ScreenCellWidth() { return TheDisplay().cell_width; }
+int ScreenCellHeight() { return TheDisplay().cell_height; }
+
+CellSizeScope::CellSizeScope(int width, int height)
+    : previous_width_(TheDisplay().window_cell_width),
+      previous_height_(TheDisplay().window_cell_height) {
+  TheDisplay().window_cell_width = width;
+  TheDisplay().window_cell_height = height;
+}
+
+CellSizeScope::~CellSizeScope() {
+  TheDisplay().window_cell_width = previous_width_;
+  TheDisplay().window_cell_height = previous_height_;
+}
 
 PixelRect CellsToPixels(CellRect cells) {
-  return {cells.x * CellWidth(), cells.y * CellHeight(), cells.width * CellWidth(),
-          cells.height * CellHeight()};
+  const int width = ScreenCellWidth();
+  const int height = ScreenCellHeight();
+  return {cells.x * width, cells.y * height, cells.width * width, cells.height * height};
 }
 
 CellPoint CellAt(PixelPoint point) {
-  return {FloorDivide(point.x, CellWidth()), FloorDivide(point.y, CellHeight())};
+  return {FloorDivide(point.x, ScreenCellWidth()), FloorDivide(point.y, ScreenCellHeight())};
 }
 
 CellRect PixelsToCells(PixelRect pixels) {

@@ -43,10 +43,28 @@ gtrl_bitmap& FrameBitmap();
 int GridColumns();
 int GridRows();
 inline CellRect WholeGrid() { return {0, 0, GridColumns(), GridRows()}; }
-// In pixels. On the wide screens a cell is not square.
+// In pixels. On the wide screens a cell is not square. While a window that is drawn with smaller
+// cells, so that it fits the screen, paints or takes input, these give its cells.
 int CellWidth();
 int CellHeight();
+// The screen's own cells, whichever window is at work.
+int ScreenCellWidth();
+int ScreenCellHeight();
 
+// While it lives, CellWidth and CellHeight give these sizes. Scopes nest.
+class CellSizeScope {
+ public:
+  CellSizeScope(int width, int height);
+  CellSizeScope(const CellSizeScope&) = delete;
+  CellSizeScope& operator=(const CellSizeScope&) = delete;
+  ~CellSizeScope();
+
+ private:
+  int previous_width_;
+  int previous_height_;
+};
+
+// These are in the screen's cells.
 PixelRect CellsToPixels(CellRect cells);
 // The cells that any of the pixels lie in.
 CellRect PixelsToCells(PixelRect pixels);

@@ -60,28 +60,61 @@ void Window::Move(CellPoint corner, bool keep_on_screen) {
   place_.x = corner.x;
   place_.y = corner.y;
   keep_on_screen_ = keep_on_screen;
+  // The frame may lie just off the screen, so that the client area fills it.
+  hides_frame_ =
+      style_ == WindowStyle::kFramed && corner.x == -kFrameSide && corner.y == -kFrameTitle;
   if (keep_on_screen) {
-    const CellRect grid = WholeGrid();
-    const CellRect frame = FrameCells();
-    // The frame may lie just off the screen, so that the client area fills it.
-    const bool hides_frame =
-        style_ == WindowStyle::kFramed && corner.x == -kFrameSide && corner.y == -kFrameTitle;
-    const int left = hides_frame ? -kFrameSide : 0;
-    const int top = hides_frame ? -kFrameTitle : 0;
-    const int right = hides_frame ? grid.width + kFrameSide : grid.width;
-    const int bottom = hides_frame ? grid.height + kFrameBottom : grid.height;
-    place_.width -= std::max(0, frame.width - (right - left));
-    place_.height -= std::max(0, frame.height - (bottom - top));
-    const CellRect fitted = FrameCells();
-    place_.x = std::clamp(place_.x, left, std::max(left, right - fitted.width));
-    place_.y = std::clamp(place_.y, top, std::max(top, bottom - fitted.height));
+    const CellRect room = Room();
+    const CellRect fitted = FittedFrame();
+    place_.x = std::clamp(place_.x, room.x, std::max(room.x, room.right() - fitted.width));
+    place_.y = std::clamp(place_.y, room.y, std::max(room.y, room.bottom() - fitted.height));
   }
   Invalidate();
 }
 
+CellRect Window::Room() const {
+  const CellRect grid = WholeGrid();
+  if (!hides_frame_) return grid;
+  return {-kFrameSide, -kFrameTitle, grid.width + 2 * kFrameSide,
+          grid.height + kFrameTitle + kFrameBottom};
+}
+
+PixelPoint Window::CellSize() const {
+  const int width = ScreenCellWidth();
+  const int height = ScreenCellHeight();
+  const CellRect frame = FrameCells();
+  const CellRect room = Room();
+  if (!keep_on_screen_ || frame.empty() ||
+      (frame.width <= room.width && frame.height <= room.height)) {
+    return {width, height};
+  }
+  const double share = std::min(static_cast<double>(room.width) / frame.width,
+                                static_cast<double>(room.height) / frame.height);
+  return {std::max(1, static_cast<int>(width * share)),
+          std::max(1, static_cast<int>(height * share))};
+}
+
+CellSizeScope Window::UseCells() const {
+  const PixelPoint cell = CellSize();
+  return CellSizeScope(cell.x, cell.y);
+}
+
+CellRect Window::FittedFrame() const {
+  const CellRect frame = FrameCells();
+  const PixelPoint cell = CellSize();
+  const int width = ScreenCellWidth();
+  const int height = ScreenCellHeight();
+  return {frame.x, frame.y, (frame.width * cell.x + width - 1) / width,
+          (frame.height * cell.y + height - 1) / height};
+}
+
+PixelPoint Window::Corner() const {
+  return {place_.x * ScreenCellWidth(), place_.y * ScreenCellHeight()};
+}
+
 void Window::Centre() {
   const CellRect room = WorkArea();
-  const CellRect frame = FrameCells();
+  const CellRect frame = FittedFrame();
   Move({room.x + (room.width - frame.width) / 2, room.y + (room.height - frame.height) / 2});
 }
 
@@ -179,24 +212,34 @@ bool Window::shown() const { return IsOnScreen(this); }
 
 bool Window::TitleFits() const {
   if (style_ != WindowStyle::kFramed || title_.empty()) return true;
+  const CellSizeScope cells = UseCells();
   const Theme& theme = CurrentTheme();
   const PixelRect band = theme.TitleBand(area(), ToPixels({0, 0, place_.width, place_.height}));
   return theme.FitTitle(band, TranslateText(title_)).fits;
 }
 
-PixelRect Window::area() const { return CellsToPixels(FrameCells()); }
+PixelRect Window::area() const {
+  const CellRect frame = FrameCells();
+  return FrameToPixels({0, 0, frame.width, frame.height});
+}
 
 PixelRect Window::ToPixels(CellRect cells) const {
   const bool framed = style_ == WindowStyle::kFramed;
-  return CellsToPixels(
-      cells.Moved(place_.x + (framed ? kFrameSide : 0), place_.y + (framed ? kFrameTitle : 0)));
+  return FrameToPixels(cells.Moved(framed ? kFrameSide : 0, framed ? kFrameTitle : 0));
+}
+
+PixelRect Window::FrameToPixels(CellRect cells) const {
+  const PixelPoint corner = Corner();
+  const PixelPoint cell = CellSize();
+  return {corner.x + cells.x * cell.x, corner.y + cells.y * cell.y, cells.width * cell.x,
+          cells.height * cell.y};
 }
 
 std::optional<PixelRect> Window::CloseButtonArea() const {
   if (style_ != WindowStyle::kFramed || !exitable_ || !wants_close_button_) return std::nullopt;
   const CellRect frame = FrameCells();
-  return CellsToPixels(
-      {frame.right() - kFrameSide - kCloseButtonCells, frame.y, kCloseButtonCells, kFrameTitle});
+  return FrameToPixels(
+      {frame.width - kFrameSide - kCloseButtonCells, 0, kCloseButtonCells, kFrameTitle});
 }
 
 Grob* Window::WidgetAt(PixelPoint point) const {
@@ -214,6 +257,7 @@ void Window::Draw(gtrl_bitmap& bitmap, PixelRect dirty) const {
   const PixelRect frame = area();
   const PixelRect visible = frame.Intersection(dirty);
   if (visible.empty()) return;
+  const CellSizeScope cells = UseCells();
   const ClipScope clip(bitmap, visible);
   const Theme& theme = CurrentTheme();
   const PixelRect client = ToPixels({0, 0, place_.width, place_.height});

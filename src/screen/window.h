@@ -11,6 +11,7 @@
 
 #include "core/clock.h"
 #include "screen/colour.h"
+#include "screen/display.h"
 #include "screen/grob.h"
 #include "screen/toolbar_result.h"
 
@@ -46,8 +47,9 @@ enum class WindowStyle {
 class Window {
  public:
   // `place` holds the corner of the frame and the size of the client area. A window that would
-  // stick out is moved in, and narrowed when the screen is narrower; one at (-1, -3) stays there,
-  // with its frame off the screen.
+  // stick out is moved in; one at (-1, -3) stays there, with its frame off the screen. One that is
+  // wider or taller than the screen keeps its layout and is drawn with smaller cells, the same
+  // share smaller on both sides, so that the whole of it shows.
   explicit Window(CellRect place, std::string_view title = {},
                   WindowStyle style = WindowStyle::kFramed);
   Window(const Window&) = delete;
@@ -114,6 +116,10 @@ class Window {
   // On the screen: the whole frame, cells of the client area, and the close button if it shows.
   PixelRect area() const;
   PixelRect ToPixels(CellRect cells) const;
+  // The size in pixels of this window's cells: the screen's, unless it had to be drawn smaller.
+  PixelPoint CellSize() const;
+  // Makes CellWidth and CellHeight give this window's cells while its widgets paint or take input.
+  CellSizeScope UseCells() const;
   std::optional<PixelRect> CloseButtonArea() const;
   // The enabled widget that a touch there presses.
   Grob* WidgetAt(PixelPoint point) const;
@@ -125,6 +131,14 @@ class Window {
   friend class WindowInput;
 
   CellRect FrameCells() const;
+  // The screen's cells that the frame must keep within.
+  CellRect Room() const;
+  // The frame as it is drawn, rounded up to whole cells of the screen.
+  CellRect FittedFrame() const;
+  // The top left pixel of the frame.
+  PixelPoint Corner() const;
+  // Cells counted from the frame's corner, in this window's cells.
+  PixelRect FrameToPixels(CellRect cells) const;
   void SetExitable(bool exitable);
   void SetFocusRing(bool shown);
 
@@ -133,6 +147,7 @@ class Window {
   WindowStyle style_;
   Colour background_ = colour::kDefault;
   bool keep_on_screen_ = true;
+  bool hides_frame_ = false;
   bool wants_close_button_ = true;
   bool exitable_ = false;
   int page_ = 0;

@@ -143,6 +143,7 @@ WindowInput::Answer WindowInput::Key(Window* window, const RunOptions& options) 
 // Nothing when the window does not use the key, which is then still queued; else the code to
 // answer, kNoCommand for none. A key that it used is taken, unless it starts an entry dialog.
 WindowInput::Answer WindowInput::KeyInWindow(Window& target, KeyEvent key) {
+  const CellSizeScope cells = target.UseCells();
   // A key that starts an entry stays for the dialog; one that no dialog took is dropped then.
   const auto leave_for_entry = [&](Grob& widget) {
     if (!widget.StartsEntry(key)) GetKey();
@@ -288,6 +289,7 @@ void WindowInput::Touch(Window& target, Grob* widget, PixelPoint point) {
   target.finger_on_touched_ = widget != nullptr;
   if (!widget) return;
   if (Focusable(*widget)) target.SetFocus(widget);
+  const CellSizeScope cells = target.UseCells();
   widget->PointerDown(point);
   widget->Invalidate();
 }
@@ -332,6 +334,7 @@ WindowInput::Answer WindowInput::Pointer(Window* window, const RunOptions& optio
   }
   Grob* widget = target->touched_;
   if (!widget) return std::nullopt;
+  const CellSizeScope cells = target->UseCells();
   if (event.action == Action::kMove) {
     const bool on = widget->area().Contains(event.point);
     if (on != target->finger_on_touched_) {

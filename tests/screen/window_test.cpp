@@ -211,9 +211,39 @@ TEST(Window, StaysOnTheScreenUnlessItsFrameIsHidden) {
   Window hidden_frame({-1, -3, 80, 60}, "Full");
   EXPECT_EQ(hidden_frame.ToPixels({0, 0, 80, 60}), CellsToPixels({0, 0, 80, 60}));
   Window too_wide({0, 0, 100, 10}, "Wide");
-  EXPECT_EQ(too_wide.width(), 78);
   too_wide.Move({-5, 70}, false);
   EXPECT_EQ(too_wide.place().x, -5);
+}
+
+// A layout made for the wide screen, on the portrait one, and one taller than the wide screen.
+TEST(Window, OneLargerThanTheScreenShowsWholeInSmallerCells) {
+  struct Case {
+    ScreenSetup setup;
+    CellRect place;
+  };
+  for (const Case& c : {Case{{.portrait = true}, {30, 2, 71, 56}}, Case{{}, {0, 0, 50, 70}}}) {
+    ChangeScreenMode(c.setup);
+    const PixelRect screen = CellsToPixels(WholeGrid());
+    std::vector<CommandCode> codes;
+    Operator waiter([&] {
+      Window window(c.place, "Settings");
+      StandardButtons buttons(window, {c.place.width - 11, c.place.height - 20}, kOk, kCancel);
+      EXPECT_EQ(window.width(), c.place.width);
+      EXPECT_EQ(screen.Intersection(window.area()), window.area());
+      const PixelPoint cell = window.CellSize();
+      EXPECT_LT(cell.x, ScreenCellWidth());
+      // The same share smaller on both sides, and the screen's own cells are left as they were.
+      EXPECT_EQ(cell.x * ScreenCellHeight(), cell.y * ScreenCellWidth());
+      EXPECT_EQ(CellWidth(), ScreenCellWidth());
+      codes.push_back(window.Run());
+    });
+    ASSERT_TRUE(waiter.Find("OK"));
+    EXPECT_EQ(screen.Intersection(waiter.Find("OK")->area()), waiter.Find("OK")->area());
+    waiter.Press("OK");
+    EXPECT_TRUE(waiter.Finished());
+    EXPECT_EQ(codes, std::vector<CommandCode>{kOk});
+  }
+  ChangeScreenMode({});
 }
 
 TEST(Window, WidgetsOutliveTheirWindowAndJoinAnother) {

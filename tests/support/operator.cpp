@@ -122,6 +122,7 @@ void Operator::CheckCaptionsFit() {
     if (!window->TitleFits() && reported_.insert("title: " + window->title()).second) {
       ADD_FAILURE() << "The title \"" << window->title() << "\" does not fit its window";
     }
+    const CellSizeScope cells = window->UseCells();
     for (const Grob* widget : window->widgets()) {
       if (!widget->IsShownOnPage() || widget->TextFits()) continue;
       const std::string what = window->title() + ": " + widget->ShownText();
