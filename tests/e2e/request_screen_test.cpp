@@ -14,7 +14,6 @@
 #include "support/paths.h"
 #include "support/rfb_viewer.h"
 #include "support/temporary_site.h"
-#include "tabledb/dictionary/cash.h"
 
 namespace {
 
@@ -65,23 +64,6 @@ class RemoteScreen {
   bool logged_in_ = false;
 };
 
-// The waiter clocks in on the site before it starts.
-void ClockIn(const std::string& site) {
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(site);
-  ASSERT_TRUE(gtrlses.Open());
-  ASSERT_TRUE(gtrlses.InsertOrUpdate({.codigo = kWaiter, .numero = 1}));
-  ASSERT_TRUE(gtrlses.SaveWholeFile());
-  std::filesystem::current_path(previous);
-}
-
-// The printed tickets, and the tables that other terminals store, on the console too.
-void ShowTicketsAndStoredTables(const TemporaryFolder& folder) {
-  std::string log = folder.Read("site/log.ini");
-  log.insert(log.find("[console]") + 10, "CONTROL=2\nNET=1\n");
-  folder.Write("site/log.ini", log);
-}
-
 // The text of the ticket printed on that printer; empty when there is none.
 std::string Ticket(const std::string& output, const std::string& printer) {
   const std::size_t start = output.find("printer name:" + printer + ",");
@@ -94,8 +76,9 @@ TEST(RequestScreen, AnOrderReachesTheKitchenTheBarAndASecondTerminal) {
   TemporaryFolder folder;
   const std::string site = folder.path() / "site";
   ASSERT_EQ(std::system((SourceFolder() + "/scripts/new-site " + site + " >/dev/null").c_str()), 0);
-  ClockIn(site);
-  ShowTicketsAndStoredTables(folder);
+  ClockIn(site, kWaiter);
+  // The printed tickets, and the tables that other terminals store, on the console too.
+  LogOnConsole(folder, "CONTROL=2\nNET=1\n");
   const std::string net = FreeNetText();
 
   Station waiter, colleague;

@@ -18,7 +18,6 @@
 #include "support/free_net.h"
 #include "support/paths.h"
 #include "support/temporary_site.h"
-#include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/dictionary.h"
 
 namespace {
@@ -32,14 +31,8 @@ class SharedTables : public testing::Test {
     const std::string command = SourceFolder() + "/scripts/new-site " + site() + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     // The tables that other terminals store, on the console.
-    std::string log = folder_.Read("site/log.ini");
-    log.insert(log.find("[console]") + 10, "NET=1\n");
-    folder_.Write("site/log.ini", log);
-    InSite([] {
-      ASSERT_TRUE(gtrlses.Open());
-      ASSERT_TRUE(gtrlses.InsertOrUpdate({.codigo = kWaiter, .numero = 1}));
-      ASSERT_TRUE(gtrlses.SaveWholeFile());
-    });
+    LogOnConsole(folder_, "NET=1\n");
+    ClockIn(site(), kWaiter);
   }
 
   std::string site() const { return folder_.path() / "site"; }

@@ -3,6 +3,8 @@
 // A terminal of the site as a waiter meets it: the real program in a window on a display of its
 // own, worked with the mouse and keys of that display.
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,7 +14,9 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "support/running_program.h"
+#include "support/temporary_site.h"
 #include "support/virtual_display.h"
+#include "tabledb/dictionary/cash.h"
 
 // The value of a key of a settings file's text; empty when it has none.
 inline std::string SettingOf(const std::string& ini, const std::string& key) {
@@ -29,6 +33,23 @@ void InFolder(const std::string& folder, Work work) {
   std::filesystem::current_path(folder);
   work();
   std::filesystem::current_path(previous);
+}
+
+// The employee clocks in on the site before its terminals start.
+inline void ClockIn(const std::string& site, int employee) {
+  InFolder(site, [employee] {
+    EXPECT_TRUE(gtrlses.Open());
+    EXPECT_TRUE(gtrlses.InsertOrUpdate({.codigo = employee, .numero = 1}));
+    EXPECT_TRUE(gtrlses.SaveWholeFile());
+  });
+}
+
+// Adds levels such as "CONTROL=2\n" to the console's section of the log settings of the site in
+// the folder's "site".
+inline void LogOnConsole(const TemporaryFolder& folder, std::string_view levels) {
+  std::string log = folder.Read("site/log.ini");
+  log.insert(log.find("[console]") + 10, levels);
+  folder.Write("site/log.ini", log);
 }
 
 class Station {
@@ -91,7 +112,10 @@ class Station {
   // by their request codes, each through the code window whose Enter takes the code and then
   // presses OK.
   bool Order(int table, const std::vector<std::string>& codes) const {
-    const int place = table - 1;
+    return OrderAt(table - 1, codes);
+  }
+  // The same, with the table at that place of the grid's first area, counted from 0.
+  bool OrderAt(int place, const std::vector<std::string>& codes) const {
     if (!ClickPixel(358 + 128 * (place % 4), 141 + 77 * (place / 4))) return false;
     for (const std::string& code : codes) {
       if (!Type(code) || !Key("Return Return")) return false;
