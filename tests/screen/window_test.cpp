@@ -3,12 +3,14 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "core/format.h"
 #include "core/translation.h"
 #include "screen/card_read.h"
 #include "screen/display.h"
 #include "screen/input.h"
 #include "screen/theme.h"
 #include "screen/widgets/botao.h"
+#include "screen/widgets/lista.h"
 #include "screen/widgets/standard_buttons.h"
 #include "screen/widgets/texto.h"
 #include "screen/window_stack.h"
@@ -228,6 +230,9 @@ TEST(Window, OneLargerThanTheScreenShowsWholeInSmallerCells) {
     Operator waiter([&] {
       Window window(c.place, "Settings");
       StandardButtons buttons(window, {c.place.width - 11, c.place.height - 20}, kOk, kCancel);
+      // Its rows are as high as the window's cells make them, in input as in drawing.
+      Lista list(window, {1, 1, 20, 40}, "Tables", kPrint);
+      for (int table = 1; table <= 30; ++table) list.AddItem(Format("Table %d", table), table);
       EXPECT_EQ(window.width(), c.place.width);
       EXPECT_EQ(screen.Intersection(window.area()), window.area());
       const PixelPoint cell = window.CellSize();
@@ -235,13 +240,17 @@ TEST(Window, OneLargerThanTheScreenShowsWholeInSmallerCells) {
       // The same share smaller on both sides, and the screen's own cells are left as they were.
       EXPECT_EQ(cell.x * ScreenCellHeight(), cell.y * ScreenCellWidth());
       EXPECT_EQ(CellWidth(), ScreenCellWidth());
-      codes.push_back(window.Run());
+      for (CommandCode code = kNoCommand; code != kOk;) {
+        code = window.Run();
+        codes.push_back(code == kPrint ? list.SelectedCode() : code);
+      }
     });
+    waiter.Choose("Table 17");
     ASSERT_TRUE(waiter.Find("OK"));
     EXPECT_EQ(screen.Intersection(waiter.Find("OK")->area()), waiter.Find("OK")->area());
     waiter.Press("OK");
     EXPECT_TRUE(waiter.Finished());
-    EXPECT_EQ(codes, std::vector<CommandCode>{kOk});
+    EXPECT_EQ(codes, (std::vector<CommandCode>{17, kOk}));
   }
   ChangeScreenMode({});
 }

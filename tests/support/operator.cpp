@@ -165,6 +165,7 @@ Operator& Operator::Press(std::string_view caption) {
     ADD_FAILURE() << "\"" << caption << "\" cannot be pressed: it is disabled";
   } else if (const auto* keyboard = dynamic_cast<const Keyboard*>(widget)) {
     // A key of the keyboard on the screen, rather than the keyboard.
+    const CellSizeScope cells = widget->window()->UseCells();
     TouchWidget(*widget, keyboard->KeyArea(caption)->centre());
   } else {
     TouchWidget(*widget, widget->area().centre());
@@ -243,6 +244,8 @@ std::string Operator::Title() const {
 }
 Operator& Operator::Choose(std::string_view row) {
   for (const Window* window : WindowsInReach()) {
+    // Rows lie where the window's own cells put them.
+    const CellSizeScope cells = window->UseCells();
     for (Grob* widget : window->widgets()) {
       Lista* list = dynamic_cast<Lista*>(widget);
       if (!list || !list->IsShownOnPage()) continue;
