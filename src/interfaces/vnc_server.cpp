@@ -501,8 +501,8 @@ void VncClient::UpdateRequest(ByteSpan message) {
     const int y = GetU16(message, 4);
     const int width = GetU16(message, 6);
     const int height = GetU16(message, 8);
-    const int cw = CellWidth();
-    const int ch = CellHeight();
+    const int cw = ScreenCellWidth();
+    const int ch = ScreenCellHeight();
     MarkCells({x / cw, y / ch, (x + width + cw - 2) / cw - x / cw + 1,
                (y + height + ch - 2) / ch - y / ch + 1});
   }
@@ -548,8 +548,8 @@ bool VncClient::ChooseBatch() {
       return true;
     };
     while (area.bottom() < rows && row_dirty(area.bottom())) ++area.height;
-    const std::size_t row_bytes = static_cast<std::size_t>(area.width) * CellWidth() *
-                                  CellHeight() * translation_.viewer_bytes_per_pixel();
+    const std::size_t row_bytes = static_cast<std::size_t>(area.width) * ScreenCellWidth() *
+                                  ScreenCellHeight() * translation_.viewer_bytes_per_pixel();
     if (row_bytes * area.height > room) {
       area.height = std::max<int>(kLeastRows, static_cast<int>(room / row_bytes));
     }

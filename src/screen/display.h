@@ -51,7 +51,7 @@ int CellHeight();
 int ScreenCellWidth();
 int ScreenCellHeight();
 
-// While it lives, CellWidth and CellHeight give these sizes. Scopes nest.
+// While it lives, CellWidth and CellHeight give these sizes, or the screen's for 0. Scopes nest.
 class CellSizeScope {
  public:
   CellSizeScope(int width, int height);

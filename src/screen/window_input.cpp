@@ -57,6 +57,9 @@ CommandCode Window::RunLoop(Window* window, const RunOptions& options) {
 }
 
 CommandCode WindowInput::Run(Window* window, const RunOptions& options) {
+  // A widget of a window drawn smaller may open this wait, and the tasks that it runs, the
+  // windows that it paints and the frame that it shows all go by the screen's cells.
+  const CellSizeScope screen_cells(0, 0);
   const Ticks start = TickClock();
   const Ticks refresh_after = std::exchange(WindowRefreshTicks, 0);
   if (window) {

@@ -14,8 +14,8 @@
 
 gtrl_bitmap MakeScreenMiniature() {
   const gtrl_bitmap& frame = FrameBitmap();
-  const int width = (frame.empty() ? GridColumns() * CellWidth() : frame.width()) / 8;
-  const int height = (frame.empty() ? GridRows() * CellHeight() : frame.height()) / 8;
+  const int width = (frame.empty() ? GridColumns() * ScreenCellWidth() : frame.width()) / 8;
+  const int height = (frame.empty() ? GridRows() * ScreenCellHeight() : frame.height()) / 8;
   gtrl_bitmap miniature(width, height, PixelFormat::kBgr);
   if (frame.empty()) {
     miniature.Clear(Ink(CurrentTheme().Surface()));

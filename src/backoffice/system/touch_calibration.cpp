@@ -40,8 +40,8 @@ int ClampToField(int value) { return std::clamp(value, -9999, 99999); }
 }  // namespace
 
 CalibrationPoints TouchCalibrationTargets() {
-  const int width = GridColumns() * CellWidth();
-  const int height = GridRows() * CellHeight();
+  const int width = GridColumns() * ScreenCellWidth();
+  const int height = GridRows() * ScreenCellHeight();
   const int columns = GridColumns();
   const int rows = GridRows();
   const CellRect work = WorkArea();
