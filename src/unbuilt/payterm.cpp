@@ -20,6 +20,9 @@ bool PayElectronicLines(FechoMesa& record, const Mesa&) {
   return true;
 }
 
+// Nor does any payment terminal refund by itself.
+int AutoRefundOnPaymentTerminals(std::string_view, std::string_view, double) { return 1; }
+
 LoyaltyResult ProcessLoyaltyForTable(Mesa&, FechoMesa&, LoyaltyEvent, bool, bool) { return {}; }
 
 // No mobile wallet: no bill offers it.

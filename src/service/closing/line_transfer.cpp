@@ -24,7 +24,7 @@ void Show(const Mesa& table, Lista* widget, bool hide_marked) {
 }
 
 void Arrive(Mesa& table, LinhaDetalhe line) {
-  if (table.AreaFlags().Has(AreaOption::kDoNotGroupDetails)) {
+  if (table.keep_lines_apart || table.AreaFlags().Has(AreaOption::kDoNotGroupDetails)) {
     table.lines.AppendAndRecompute(std::move(line));
   } else {
     table.lines.AddOrMerge(std::move(line), TransferMergeFlags());
@@ -97,7 +97,8 @@ void MoveAllLines(Mesa& destination, Lista* destination_widget, Lista* source_wi
   source.lines.FreeLines();
   source.lines.Recompute();
   destination.lines.Recompute();
-  if (!destination.AreaFlags().Has(AreaOption::kDoNotGroupDetails)) {
+  if (!destination.keep_lines_apart &&
+      !destination.AreaFlags().Has(AreaOption::kDoNotGroupDetails)) {
     destination.lines.MergeEqualLines(GiveBackMergeFlags());
   }
   Show(source, source_widget, hide_marked);

@@ -79,6 +79,9 @@ struct Mesa {
   TextBox* total_box = nullptr;
   bool detached = false;  // A working copy, outside the table list: never locked nor stored.
   bool self_consumption = false;
+  // Its lines stand each for one line of a document, such as a credit note's: moves never merge
+  // them.
+  bool keep_lines_apart = false;
   int lock_count = 0;  // 1 while this terminal holds the table's lock.
   // A close was sent: the server stores the table's final image, and the store of the release
   // that follows would overwrite it.

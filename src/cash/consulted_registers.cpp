@@ -1,0 +1,149 @@
+#include "cash/consulted_registers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "backoffice/catalogue/exclusions.h"
+#include "cash/daily_records.h"
+#include "cash/document_cancellation.h"
+#include "core/country.h"
+#include "core/dates.h"
+#include "core/format.h"
+#include "core/settings.h"
+#include "network/employees/clock_state.h"
+#include "screen/widgets/lista.h"
+#include "service/rights/access_rights.h"
+#include "service/tables/mesa.h"
+#include "tabledb/config_keys.h"
+#include "tabledb/dictionary/people.h"
+
+namespace {
+
+constexpr int kMorningMinute = 360;
+// The letter of a document's kind, by type 0 to 17; documents of one letter sort by number.
+constexpr std::string_view kKindLetters = "0VFVCFVPXRMVFVVFVR";
+
+char KindLetter(int doc_type) {
+  return doc_type >= 0 && doc_type < static_cast<int>(kKindLetters.size()) ? kKindLetters[doc_type]
+                                                                           : 0;
+}
+
+int HourOf(std::string_view hhmm) {
+  return hhmm.size() >= 2 && std::isdigit(static_cast<unsigned char>(hhmm[0])) &&
+                 std::isdigit(static_cast<unsigned char>(hhmm[1]))
+             ? (hhmm[0] - '0') * 10 + (hhmm[1] - '0')
+             : 0;
+}
+
+bool IsAnyOf(int value, std::initializer_list<int> values) {
+  return std::ranges::find(values, value) != values.end();
+}
+
+}  // namespace
+
+bool IsListedDocumentType(int doc_type) {
+  if (doc_type == 0) return HasCountryFeature(CountryFeature::kListsDocumentsOfTypeZero);
+  return IsAnyOf(doc_type, {1, 2, 3, 5, 6}) || (doc_type >= 8 && doc_type <= 18);
+}
+
+bool CompareRegisters(const DocumentHeaderRow& a, const DocumentHeaderRow& b) {
+  if (a.abs_number != b.abs_number) return a.abs_number < b.abs_number;
+  const int minute_a = MinutesFromHhmmText(kMorningMinute, a.closing_hour);
+  const int minute_b = MinutesFromHhmmText(kMorningMinute, b.closing_hour);
+  if (minute_a != minute_b) return minute_a < minute_b;
+  if (KindLetter(a.doc_type) == KindLetter(b.doc_type)) return a.doc_number < b.doc_number;
+  return a.process < b.process;
+}
+
+std::vector<DocumentHeaderRow> FilterRegisters(const DailyRecords& records,
+                                               const RegistersFilter& filter) {
+  std::vector<DocumentHeaderRow> found;
+  const auto* headers = static_cast<const Table<DocumentHeaderRow>*>(records.fdocheader());
+  if (headers == nullptr) return found;
+  for (const DocumentHeaderRow& row : *headers) {
+    const int hour = HourOf(row.closing_hour);
+    if ((filter.employee != 0 && row.closing_emp != filter.employee) ||
+        row.table_id < filter.first_table || row.table_id > filter.last_table ||
+        hour < filter.first_hour || hour >= filter.end_hour ||
+        row.doc_number < filter.first_document || row.doc_number > filter.last_document ||
+        (filter.area != 0 && row.local != filter.area) || !IsListedDocumentType(row.doc_type)) {
+      continue;
+    }
+    found.push_back(row);
+  }
+  std::ranges::stable_sort(found, CompareRegisters);
+  return found;
+}
+
+void FillRegistersList(const DailyRecords& records, Lista& list, const RegistersFilter& filter,
+                       bool select_last) {
+  const int selected = list.selected_index();
+  list.Clear();
+  for (const DocumentHeaderRow& row : FilterRegisters(records, filter)) {
+    const std::optional<EmployeeRow> employee = gtrlmemp.FindByKey(row.closing_emp);
+    ListItem item{
+        .text = employee
+                    ? Format("%s M%d %s", row.closing_hour, row.table_id, employee->internal_name)
+                    : Format("%s M%d Emprg.%d", row.closing_hour, row.table_id, row.closing_emp),
+        .code = row.process + kRegisterCodeBase,
+        .amount = row.total,
+        .colour = row.canceled ? colour::kCancelledRow : colour::kNormalRow,
+    };
+    list.AddItem(std::move(item));
+  }
+  if (select_last || selected < 0 || !list.SelectIndex(selected)) {
+    list.SelectIndex(list.size() - 1);
+  }
+}
+
+RegisterActions AllowedRegisterActions(const Mesa& context, const DailyRecords& records,
+                                       int employee) {
+  RegisterActions refused;
+  const auto* headers = static_cast<const Table<DocumentHeaderRow>*>(records.fdocheader());
+  const std::optional<DocumentHeaderRow> row =
+      headers ? headers->FindByKey(context.opening.process) : std::nullopt;
+  const int type = row ? row->doc_type : -1;
+  if (!row) {
+    refused.print = refused.cancel = true;
+  } else if (row->canceled) {
+    refused.print = refused.cancel = refused.credit_note = true;
+  } else if (type == 4) {
+    refused.print = refused.cancel = refused.credit_note = true;
+  } else if (!IsAnyOf(type, {1, 2, 3, 5, 6}) && !(type >= 9 && type <= 18)) {
+    refused.print = true;
+  }
+  if (!EmployeeMay(employee, AccessOption::kCancelDocuments)) refused.cancel = true;
+  if (!EmployeeMay(employee, AccessOption::kCreateCreditNotes)) refused.credit_note = true;
+  if (!EmployeeMay(employee, AccessOption::kPrintDuplicate) &&
+      (IsAnyOf(type, {1, 2, 5, 6}) || (type >= 9 && type <= 18))) {
+    refused.print = true;
+  }
+  if (type == 3 && !EmployeeMay(employee, AccessOption::kPrintReceipts)) refused.print = true;
+  if (!records.is_live()) refused.cancel = true;
+  if (row && !(refused.cancel && refused.credit_note) &&
+      IsAccessExcluded(ExcludedAccess::kDeleteRecords, row->local, POSTO)) {
+    refused.cancel = refused.credit_note = true;
+  }
+  if (row && row->client_code != kNoClient && IsConfigOn("PNTCVD")) {
+    const std::optional<ClientRow> client = gtrlmcli.FindByKey(row->client_code);
+    double discounts = 0;
+    for (const LinhaDetalhe& line : context.lines.lines)
+      discounts += line.DiscountTotalWithAddons();
+    refused.points_document = client && client->points != 0 &&
+                              std::abs(context.lines.TotalValue()) < 0.005 &&
+                              std::abs(discounts) >= 0.005;
+  }
+  if (!refused.cancel && !EmployeeMay(employee, AccessOption::kChangeReopenedQuantities) &&
+      !IsEmployeeClockedIn(employee)) {
+    refused.cancel = true;
+  }
+  if (row && !refused.cancel && !refused.points_document &&
+      !FindCancellationTarget(*row, records)) {
+    refused.cancel = true;
+  }
+  if (!refused.credit_note && !IsAnyOf(type, {1, 2, 3, 5, 6, 11, 12, 13, 14, 15, 16})) {
+    refused.credit_note = true;
+  }
+  return refused;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// The documents of a consulted day as the consult screen lists them, with its filter, and what
+// may be done with the one selected.
+
+#include <string>
+#include <vector>
+
+#include "tabledb/dictionary/documents.h"
+
+class DailyRecords;
+class Lista;
+struct Mesa;
+
+inline constexpr int kRegisterCodeBase = 100000000;
+
+// The filter of the consult screen; the defaults list everything.
+struct RegistersFilter {
+  int employee = 0;  // 0 for all.
+  int first_table = 0;
+  int last_table = 99999;
+  int first_hour = 0;
+  int end_hour = 24;
+  int first_document = 0;
+  int last_document = 99999999;
+  int area = 0;  // 0 for all.
+  std::string employee_text;
+  std::string area_text;
+};
+
+// Whether a document of that type is listed: 1, 2, 3, 5, 6 and 8 to 18, and 0 where the country
+// lists those.
+bool IsListedDocumentType(int doc_type);
+// The order of the list: by session number, then by the closing minute counted from 06:00, then
+// by number for documents of one kind, else by process.
+bool CompareRegisters(const DocumentHeaderRow& a, const DocumentHeaderRow& b);
+// The day's documents that pass the filter, in list order.
+std::vector<DocumentHeaderRow> FilterRegisters(const DailyRecords& records,
+                                               const RegistersFilter& filter);
+// Refills the list, an item a document coded by its process + kRegisterCodeBase; keeps the
+// selection unless told to select the last, or nothing was selected.
+void FillRegistersList(const DailyRecords& records, Lista& list, const RegistersFilter& filter,
+                       bool select_last);
+
+// What the selected document refuses.
+struct RegisterActions {
+  bool print = false;
+  bool cancel = false;
+  bool credit_note = false;
+  bool points_document = false;
+};
+// The actions that the employee may take on the loaded document of the day.
+RegisterActions AllowedRegisterActions(const Mesa& context, const DailyRecords& records,
+                                       int employee);

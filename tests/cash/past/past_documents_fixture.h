@@ -1,0 +1,94 @@
+#pragma once
+
+// A day of closed documents for the tests of consulting, cancelling and correcting them: the
+// closing fixture's server with a printer for documents and the system, and documents closed at
+// a chosen hour.
+
+#include <gmock/gmock.h>
+
+#include "../../service/closing/closing_fixture.h"
+#include "cash/daily_records.h"
+#include "core/file.h"
+#include "devices/device_config.h"
+#include "printing/print_job.h"
+#include "printing/print_job_send.h"
+#include "printing/print_templates.h"
+#include "printing/spool_file.h"
+#include "service/rights/employee_identification.h"
+#include "tabledb/config_keys.h"
+#include "tabledb/dictionary/printing.h"
+
+class PastDocuments : public ClosingTest {
+ protected:
+  static constexpr int kPrinter = 1;
+  static constexpr int kCard = 2;
+
+  PastDocuments() {
+    site.Write(
+        "files/data/gtrldrvs.win",
+        "[CONNECTIONS]\r\n\r\n[01010001]\r\nDEV_ID=0x01010002\r\nNAME=Bar\r\nPOSTO=1\r\n\r\n");
+    EXPECT_TRUE(LoadDeviceConfig());
+    FindNextSpoolNumber();
+    EXPECT_TRUE(SetTerminalConfigInt("IMPSIS", kPrinter));
+    EXPECT_TRUE(gtrltcdc.InsertOrUpdate(LayoutFieldRow{1, 1, 0, 40, 1, 0x1513}));
+    EXPECT_TRUE(gtrltcdc.InsertOrUpdate(LayoutFieldRow{1, 1, 3, 6, 24, 2}));
+    for (const int zone : {1, 2}) {
+      EXPECT_TRUE(
+          gtrltzon.InsertOrUpdate({.zimp_czon = zone, .zimp_cloc = kArea, .zimp_cimp = kPrinter}));
+    }
+    PrintTemplates = {{.key = TemplateKey(kReceiptTemplate, 0),
+                       .header = {"RECEIPT \\nd"},
+                       .footer = {"TOTAL \\vt"}},
+                      {.key = TemplateKey(kCancellationTemplate, 0),
+                       .header = {"CANCELLATION \\nd"},
+                       .footer = {"TOTAL \\vt"}}};
+    EXPECT_TRUE(paymentmethod.InsertOrUpdate(
+        {.code = kCashPayMethod, .parent = 1, .rate = 1, .name = "Cash", .forpay = true}));
+    EXPECT_TRUE(paymentmethod.InsertOrUpdate(
+        {.code = kCard, .parent = 2, .rate = 1, .name = "Card", .forpay = true}));
+    EXPECT_TRUE(gtrlmemp.InsertOrUpdate(
+        {.code = kWaiter, .name = "Ana Lopes", .internal_name = "Ana", .table_group = "1:50"}));
+    SetSessionEmployee(kWaiter, false);
+  }
+  ~PastDocuments() override {
+    SetSessionEmployee(kNoEmployee, false);
+    DiscardQueuedMessages();
+  }
+
+  // The table's products closed at that hour of the business day as a document of the type, paid
+  // as given (in cash by default); its header.
+  DocumentHeaderRow Closed(int table, std::initializer_list<std::pair<int, double>> products,
+                           HmsTime at, int doc_type = 1, std::vector<PaymentLine> payments = {}) {
+    network.clock.SetNow({2024, 3, 15}, at);
+    Mesa& mesa = Ordered(table, products);
+    const bool own_payments = !payments.empty();
+    EXPECT_TRUE(
+        Close(mesa, Record(doc_type, std::move(payments)), own_payments ? 0 : kCashPayMethod));
+    DocumentHeaderRow last{};
+    for (const DocumentHeaderRow& row : fdocheader.Rows()) {
+      if (row.process > last.process) last = row;
+    }
+    return last;
+  }
+
+  // The printed lines of every job that reached the printer, in the order they were spooled.
+  static std::vector<std::vector<std::string>> Printed() {
+    std::vector<std::vector<std::string>> jobs;
+    std::vector<std::string> files = NetListDirectory(SpoolFilePattern(PrinterInstance(kPrinter)));
+    std::ranges::sort(files);
+    for (const std::string& file : files) {
+      const std::optional<Bytes> stream = ReadSpoolFile("temp\\" + ExtractFileName(file));
+      if (!stream) continue;
+      PrintJob job;
+      if (!job.Deserialize(*stream)) continue;
+      jobs.push_back(job.TextLines());
+    }
+    return jobs;
+  }
+
+  static std::vector<CashierMovement> MovementsOf(int doc_type) {
+    return cashier.RowsByFields(&CashierMovement::doc_type, doc_type);
+  }
+
+  std::unique_ptr<DailyRecords> Today() const { return OpenDailyRecords(GetLogicDate()); }
+};
