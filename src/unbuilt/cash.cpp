@@ -16,8 +16,6 @@ void ShowQuickActionsPanel() { NotAvailable(); }
 
 void RunEventReports(ReportEvent, int, int, int) {}
 void ReportConfigurationList() { NotAvailable(); }
-void StatisticsCharts() { NotAvailable(); }
-void ConsultRegistersScreen() { NotAvailable(); }
 std::vector<std::string> CollectDirectReportButtons() { return {}; }
 void RunDirectReport(int) { NotAvailable(); }
 
@@ -28,20 +26,6 @@ bool PrintBeverageCredits() { return false; }
 
 // Without user listings there is nothing to print of a table.
 void ShowListingsDialog(const tabela&) { ShowWarningDialog("Not available"); }
-
-// Without the consultation of records there is no document to browse.
-
-#include "cash/consult_records_screen.h"
-
-void ConsultRecordsScreen(int) { ShowWarningDialog("Not available"); }
-
-// Without the records of past days no document can be chosen.
-
-#include "cash/past_day_document_dialog.h"
-
-bool SelectDocumentOfPastDay(Mesa&, std::string_view, std::string&, std::string&, int, int&) {
-  return false;
-}
 
 // Without the financial-close module's screens, envelopes and files there is nothing to manage,
 // close or export.

@@ -231,8 +231,15 @@ TEST_F(Payment, ARefundNeedsItsPurchaseOnlyWhereTheAreaAsks) {
       localsetting.InsertOrUpdate({.local_code = kArea,
                                    .conf_id = static_cast<int>(AreaSetting::kMarkPurchaseOnRefund),
                                    .value = 1}));
-  // No purchase could be chosen here.
-  EXPECT_EQ(CheckRefundAgainstPurchase(table, table.lines, purchase, tax_number, process), -1);
+  // The day has no documents, so no purchase can be chosen.
+  int result = 0;
+  Operator waiter([&] {
+    result = CheckRefundAgainstPurchase(table, table.lines, purchase, tax_number, process);
+  });
+  EXPECT_TRUE(waiter.Shows("Registers do not exist."));
+  waiter.Press("OK");
+  ASSERT_TRUE(waiter.Finished());
+  EXPECT_EQ(result, -1);
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+#include "cash/credit_note_dialog.h"
+
+#include "backoffice/documents/document_series.h"
+#include "cash/cashier_movements.h"
+#include "cash/credited_quantities.h"
+#include "cash/daily_records.h"
+#include "core/country.h"
+#include "core/format.h"
+#include "core/text.h"
+#include "interfaces/fiscal_doc_ref.h"
+#include "network/employees/clock_state.h"
+#include "screen/widgets.h"
+#include "service/closing/table_hold.h"
+#include "service/closing/transfer_buttons.h"
+#include "service/tables/mesa.h"
+#include "tabledb/edit_session.h"
+
+namespace {
+
+enum Command : CommandCode { kOk = 5, kCancel = 6 };
+
+bool IsInvoice(int type) { return type == 2 || type == 5 || type == 12 || type == 15; }
+
+bool MayBeCredited(int type) {
+  return type == 1 || type == 3 || type == 6 || type == 11 || type == 13 || type == 14 ||
+         type == 16 || IsInvoice(type);
+}
+
+// "FT 002/5", from the document's fiscal record, else from its type, the default series and its
+// number.
+std::string FiscalNumber(const DocumentHeaderRow& header, const DailyRecords& records) {
+  const auto* signatures = static_cast<const Table<FiscalDocRef>*>(records.fdochash());
+  if (signatures != nullptr) {
+    if (const auto row = signatures->FindByKey(FiscalDocKind::kInvoice, header.process)) {
+      return FormatFiscalDocNumber(*row);
+    }
+  }
+  return Format("%s %s/%d", DocTypeLetters(header.doc_type), GetDefaultDocumentSeries(),
+                header.doc_number);
+}
+
+}  // namespace
+
+void CreditNoteDialog(const Mesa& context, const DailyRecords& records, int employee) {
+  const DocumentHeaderRow& header = context.opening;
+  if (!IsEmployeeClockedIn(employee) || header.canceled || !MayBeCredited(header.doc_type)) return;
+  const std::string fiscal_number = FiscalNumber(header, records);
+  const auto* movements = static_cast<const Table<CashierMovement>*>(records.cashier());
+  const std::string tax_number =
+      movements ? FindDocumentByTypeAndNumber(*movements, header) : std::string();
+
+  Mesa reference;
+  context.CopyTo(reference);
+  reference.detached = true;
+  reference.keep_lines_apart = true;
+  RemoveCreditedQuantities(reference.lines);
+  Mesa credit;
+  credit.Reset(0, context.area(), true);
+  credit.opening = header;
+  credit.state = context.state;
+  // The credit note is written under no table of the map, whose stored image and day figures it
+  // would otherwise replace.
+  credit.state.number = 0;
+  credit.state.open = false;
+  credit.keep_lines_apart = true;
+
+  Window window({0, 0, 56, 44}, "Credit Note");
+  window.Centre();
+  Lista left(window, {1, 1, 23, 35}, "Reference");
+  Lista right(window, {32, 1, 23, 35}, "Credit Note");
+  left.SetStyle(ListStyle::kAmounts);
+  right.SetStyle(ListStyle::kAmounts);
+  if (HasCountryFeature(CountryFeature::kPortugueseRules)) left.SetCaption(fiscal_number);
+  TransferButtons buttons(window, {25, 1});
+  CancelButton cancel(window, {32, 37}, kCancel);
+  OkButton ok(window, {44, 37}, kOk);
+  reference.ShowLines(&left, false);
+  credit.ShowLines(&right, false);
+  for (;;) {
+    reference.RecomputeTotal();
+    credit.RecomputeTotal();
+    ok.SetEnabled(!credit.lines.empty());
+    const CommandCode pressed = window.Run();
+    if (buttons.Transfer(pressed, &left, &right, reference, credit)) continue;
+    if (pressed == kCancel) return;
+    if (pressed == kOk && !credit.lines.empty()) break;
+  }
+
+  const ListaDetalhe credited = credit.lines;
+  credit.Open(employee, header.persons, 0);
+  credit.opening.client_code = header.client_code;
+  reference.RecomputeTotal();
+  credit.RecomputeTotal();
+  reference.NumberSecondListLines();
+  credit.NumberSecondListLines();
+  EditSession edit(refundedquantity);
+  RecordCreditedQuantities(credit.opening.process, credited, refundedquantity);
+  PaymentLine payment{.amount = credit.total(),
+                      .method = IsInvoice(header.doc_type) ? kClientAccountMethod : kCashPayMethod,
+                      .client = header.client_code};
+  if (!StrIsBlank(fiscal_number))
+    payment.dscr = fiscal_number.substr(0, kPaymentDescriptionSize - 1);
+  if (!StrIsBlank(tax_number)) payment.nif = tax_number;
+  FechoMesa record{.closing_emp = employee,
+                   .origin = ThisTerminalOrigin(),
+                   .doc_type = IsInvoice(header.doc_type) ? 18 : 17,
+                   .related_proc = header.process};
+  record.SetPayments(std::span(&payment, 1));
+  credit.ClearLineIntLists();
+  // The quantities count only once the credit note is on its way to the server.
+  if (IsEmployeeClockedIn(employee) && credit.CloseAsPaymentTable(record, 0)) {
+    static_cast<void>(edit.Commit());
+  }
+}
