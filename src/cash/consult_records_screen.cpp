@@ -68,6 +68,7 @@ enum Command : CommandCode {
   kRegisters = 11,
   kDetailLevel = 12,
   kPrinterList = 13,
+  kMovements = 14,
 };
 
 bool IsFilterCode(CommandCode code) {
@@ -105,7 +106,7 @@ struct ConsultScreen {
         count(window, {1, 1, 24}, "Registers",
               {.format = FieldFormat::kInteger, .editable = false, .caption_width = 17}),
         registers(window, {1, 6, 24, 41}, "", kRegisters),
-        movements(window, {26, 1, 21, 24}, "Movements"),
+        movements(window, {26, 1, 21, 24}, "Movements", kMovements),
         client(window, {26, 26, 21}, "Client", {.editable = false}),
         printer(window, {26, 33, 14, 6}, "Printer", kPrinterList),
         print_report(window, {41, 33, 6, 6}, "Report", kRecordReport, {Icon::kPrint}),
@@ -136,7 +137,7 @@ struct ConsultScreen {
               GetTerminalKeyForFunction(KeyFunction::kInvoice)),
         print_without_details(window, {37, 49, 10, 6}, "Print\\N.Desc.", kPrintWithoutDetails, {},
                               GetTerminalKeyForFunction(KeyFunction::kReceiptWithoutDetail)),
-        remove(window, {48, 49, 10, 6}, "Delete\\acashier", kDelete, {},
+        remove(window, {48, 49, 10, 6}, "Delete\acashier", kDelete, {},
                GetTerminalKeyForFunction(KeyFunction::kCancel)) {
     window.Centre();
     registers.SetStyle(ListStyle::kAmounts);

@@ -17,7 +17,7 @@
 
 namespace {
 
-enum Command : CommandCode { kOk = 5, kCancel = 6 };
+enum Command : CommandCode { kOk = 5, kCancel = 6, kReference = 7, kCredited = 8 };
 
 bool IsInvoice(int type) { return type == 2 || type == 5 || type == 12 || type == 15; }
 
@@ -66,8 +66,8 @@ void CreditNoteDialog(const Mesa& context, const DailyRecords& records, int empl
 
   Window window({0, 0, 56, 44}, "Credit Note");
   window.Centre();
-  Lista left(window, {1, 1, 23, 35}, "Reference");
-  Lista right(window, {32, 1, 23, 35}, "Credit Note");
+  Lista left(window, {1, 1, 23, 35}, "Reference", kReference);
+  Lista right(window, {32, 1, 23, 35}, "Credit Note", kCredited);
   left.SetStyle(ListStyle::kAmounts);
   right.SetStyle(ListStyle::kAmounts);
   if (HasCountryFeature(CountryFeature::kPortugueseRules)) left.SetCaption(fiscal_number);

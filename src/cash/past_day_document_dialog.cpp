@@ -13,7 +13,15 @@
 
 namespace {
 
-enum Command : CommandCode { kOk = 1, kCancel = 2, kFind = 3, kReload = 4, kDocuments = 5 };
+enum Command : CommandCode {
+  kOk = 1,
+  kCancel = 2,
+  kFind = 3,
+  kReload = 4,
+  kDocuments = 5,
+  kLines = 6,
+  kDays = 7
+};
 constexpr int kRefundType = 9;
 
 bool IsOffered(const DocumentHeaderRow& row, int excluded_type) {
@@ -63,11 +71,11 @@ bool SelectDocumentOfPastDay(Mesa& context, std::string_view title, std::string&
   window.Centre();
   Lista documents(window, {1, 1, 26, 37}, "", kDocuments);
   documents.SetStyle(ListStyle::kAmounts);
-  Lista lines(window, {28, 1, 27, 23});
+  Lista lines(window, {28, 1, 27, 23}, "", kLines);
   lines.SetStyle(ListStyle::kAmounts);
   TextBox number(window, {28, 25, 27}, "N#",
                  {.format = FieldFormat::kInteger, .code = kFind, .max_length = 9});
-  Lista days(window, {28, 32, 20, 6}, "Days");
+  Lista days(window, {28, 32, 20, 6}, "Days", kDays);
   Botao reload(window, {49, 32, 6, 6}, "Reload", kReload, {Icon::kReprint});
   CancelButton cancel(window, {32, 39}, kCancel);
   OkButton ok(window, {44, 39}, kOk);

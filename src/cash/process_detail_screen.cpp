@@ -21,9 +21,15 @@
 
 namespace {
 
-enum Command : CommandCode { kOk = 1, kCancel = 2, kOpener = 3, kCloser = 4, kPayMethod = 5 };
-constexpr int kEnterKey = 28;
-constexpr int kEscapeKey = 1;
+enum Command : CommandCode {
+  kOk = 1,
+  kCancel = 2,
+  kOpener = 3,
+  kCloser = 4,
+  kPayMethod = 5,
+  kList = 6,
+  kInfo = 7
+};
 
 std::string EmployeeName(int code) {
   const std::optional<EmployeeRow> row = gtrlmemp.FindByKey(code);
@@ -34,7 +40,7 @@ std::string EmployeeName(int code) {
 int PickFromList(std::string_view title, const std::function<void(Lista&)>& fill) {
   Window window({0, 0, 32, 40}, title);
   window.Centre();
-  Lista list(window, {1, 1, 30, 30});
+  Lista list(window, {1, 1, 30, 30}, "", kList);
   fill(list);
   CancelButton cancel(window, {8, 33}, kCancel);
   OkButton ok(window, {20, 33}, kOk);
@@ -137,13 +143,14 @@ void ProcessDetailScreen(int process, const DailyRecords& records, int employee)
   if (headers == nullptr || !headers->ExistsByKey(process)) return;
   Window window({0, 0, 70, 54}, "Process Detail");
   window.Centre();
-  Lista header_list(window, {1, 1, 32, 14}, "Header");
+  Lista header_list(window, {1, 1, 32, 14}, "Header", kInfo);
   TextBox opener(window, {35, 1, 26}, "Opening Employee", {.editable = false});
   Botao change_opener(window, {62, 1, 7, 6}, "Opener", kOpener, {Icon::kPassword});
   TextBox closer(window, {35, 8, 26}, "Closing Employee", {.editable = false});
   Botao change_closer(window, {62, 8, 7, 6}, "Closer", kCloser, {Icon::kPassword});
   TextBox total(window, {35, 15, 26}, "Total", {.format = FieldFormat::kAmount, .editable = false});
-  Lista lines(window, {1, 22, 68, 21}, "Type\tQt.\tProduct\tPrice\tDiscount\tHour\tEmployee");
+  Lista lines(window, {1, 22, 68, 21}, "Type\tQt.\tProduct\tPrice\tDiscount\tHour\tEmployee",
+              kInfo);
   lines.SetColumns({{0, Justify::kLeft},
                     {50, Justify::kRight},
                     {54, Justify::kLeft},
@@ -151,7 +158,7 @@ void ProcessDetailScreen(int process, const DailyRecords& records, int employee)
                     {280, Justify::kRight},
                     {284, Justify::kLeft},
                     {330, Justify::kLeft}});
-  Lista methods(window, {1, 44, 60, 9}, "Pay Methods");
+  Lista methods(window, {1, 44, 60, 9}, "Pay Methods", kInfo);
   Botao change_method(window, {62, 46, 7, 6}, "Method", kPayMethod, {Icon::kPayment});
   ProcessDetailLines(lines, records, process);
   const bool live = records.is_live();

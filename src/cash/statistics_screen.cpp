@@ -16,7 +16,7 @@
 
 namespace {
 
-enum Command : CommandCode { kConfigure = 1, kPrint = 2, kOk = 3 };
+enum Command : CommandCode { kConfigure = 1, kPrint = 2, kOk = 3, kStyle = 4, kWidth = 5 };
 constexpr CommandCode kKindBits = 14;
 constexpr CommandCode kPeriodBits = 13;
 constexpr CommandCode kStep = 16;
@@ -54,7 +54,7 @@ struct ChartLook {
 void ChartStyleDialog(ChartLook& look) {
   Window window({0, 0, 34, 34}, "Statistics");
   window.Centre();
-  Lista style(window, {1, 1, 32, 6}, "Style");
+  Lista style(window, {1, 1, 32, 6}, "Style", kStyle);
   for (const char* name : {"Simple Bars", "Gradient Bars", "Relief Bars", "Lines"}) {
     style.AddItem(TranslateText(name), style.size());
   }
@@ -65,7 +65,7 @@ void ChartStyleDialog(ChartLook& look) {
   ColorBox colour(window, {2, 14}, look.colour, {.editable = true});
   Texto second(window, {17, 12}, "Color 2");
   ColorBox colour2(window, {17, 14}, look.colour2, {.editable = true});
-  Lista width(window, {1, 23, 32, 6}, "Line Width");
+  Lista width(window, {1, 23, 32, 6}, "Line Width", kWidth);
   width.AddItem(TranslateText("1 Pixel"), 1);
   for (int pixels = 2; pixels <= 5; ++pixels) {
     width.AddItem(TranslateText("%d Pixel's", pixels), pixels);

@@ -113,3 +113,46 @@ TEST_F(ClosedProcess, ASaleOnAccountWithoutItsSettlementKeepsItsMethod) {
 }
 
 }  // namespace
+
+#include "cash/process_detail_screen.h"
+#include "screen/grob.h"
+#include "screen/toolbar_result.h"
+#include "support/operator.h"
+
+namespace {
+
+class ProcessDetail : public ClosedProcess {
+ protected:
+  ~ProcessDetail() override { ClearExitRequest(); }
+};
+
+TEST_F(ProcessDetail, TheSinglePaymentChangesItsMethodAndTwoPaymentsCannot) {
+  const DocumentHeaderRow split = Closed(
+      5, {{kBread, 2}}, {12, 0}, 1, {{.amount = 6.15, .method = 1}, {.amount = 6.15, .method = 2}});
+  const DocumentHeaderRow single = Closed(6, {{kBread, 2}}, {12, 10});
+  const std::unique_ptr<DailyRecords> records = Today();
+  {
+    Operator cashier([&] { ProcessDetailScreen(split.process, *records, kWaiter); });
+    ASSERT_EQ(cashier.Title(), "Process Detail");
+    EXPECT_TRUE(cashier.Shows("Cash 6.15")) << cashier.Sees();
+    EXPECT_FALSE(cashier.Find("Method")->enabled());
+    cashier.PressKey(key::kEscape);
+    ASSERT_TRUE(cashier.Finished());
+  }
+  ClearExitRequest();
+  Operator person([&] { ProcessDetailScreen(single.process, *records, kWaiter); });
+  person.Press("Method");
+  ASSERT_EQ(person.Title(), "Pay Method");
+  person.Choose("Card").Press("OK");
+  EXPECT_TRUE(person.Shows("Card 12.30")) << person.Sees();
+  person.PressKey(key::kEscape);
+  ASSERT_TRUE(person.Finished());
+  EXPECT_EQ(fdocfooter.RowOrEmpty(single.process, 0).pay_method, kCard);
+  std::vector<std::pair<int, double>> methods;
+  for (const CashierMovement& row : MovementsOf(17))
+    methods.emplace_back(row.pay_method, row.cashier_value);
+  EXPECT_THAT(methods, testing::UnorderedElementsAre(std::pair(1, 6.15), std::pair(kCard, 6.15),
+                                                     std::pair(kCard, 12.30)));
+}
+
+}  // namespace

@@ -37,7 +37,7 @@ class PastDocuments : public ClosingTest {
           gtrltzon.InsertOrUpdate({.zimp_czon = zone, .zimp_cloc = kArea, .zimp_cimp = kPrinter}));
     }
     PrintTemplates = {{.key = TemplateKey(kReceiptTemplate, 0),
-                       .header = {"RECEIPT \\nd"},
+                       .header = {"\\ds", "NIF \\nc", "RECEIPT \\nd"},
                        .footer = {"TOTAL \\vt"}},
                       {.key = TemplateKey(kCancellationTemplate, 0),
                        .header = {"CANCELLATION \\nd"},

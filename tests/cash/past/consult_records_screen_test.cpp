@@ -1,0 +1,105 @@
+#include "cash/consult_records_screen.h"
+
+#include "backoffice/site/terminal_keys.h"
+#include "cash/credited_quantities.h"
+#include "core/country.h"
+#include "core/settings.h"
+#include "past_documents_fixture.h"
+#include "screen/grob.h"
+#include "screen/toolbar_result.h"
+#include "support/operator.h"
+#include "tabledb/dictionary/people.h"
+
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+
+class ConsultRecordsScreenTest : public PastDocuments {
+ protected:
+  static constexpr int kBread = 104;
+  static constexpr int kCake = 105;
+  static constexpr int kOne = 108;
+
+  ConsultRecordsScreenTest() {
+    Product(kBread, 6.15);
+    Product(kCake, 6.15);
+    Product(kOne, 1.00);
+  }
+  ~ConsultRecordsScreenTest() override {
+    ProgramSettings.Remove("PrintCancellations");
+    CountryMask = {};
+    ClearExitRequest();
+  }
+};
+
+TEST_F(ConsultRecordsScreenTest, AReprintIsMarkedAsADuplicateAndStoredSo) {
+  const DocumentHeaderRow header = Closed(5, {{kBread, 2}}, {13, 5});
+  Operator cashier([] { ConsultRecordsScreen(kWaiter); });
+  ASSERT_EQ(cashier.Title(), "Consult Registers");
+  EXPECT_TRUE(cashier.Shows("13:05 M5 Ana\t12.30")) << cashier.Sees();
+  cashier.Press("Print").PressKey(key::kEscape);
+  ASSERT_TRUE(cashier.Finished());
+  EXPECT_EQ(fdocheader.RowOrEmpty(header.process).doc_type, 6);
+  const auto jobs = Printed();
+  ASSERT_FALSE(jobs.empty()) << testing::PrintToString(QueuedTexts());
+  EXPECT_THAT(jobs.back(), Contains(HasSubstr("DUPLICATED")));
+}
+
+TEST_F(ConsultRecordsScreenTest, DeletingADocumentCancelsItsLinesAndTakesItsMoneyBack) {
+  ProgramSettings.SetInt("PrintCancellations", 1);
+  const DocumentHeaderRow header = Closed(5, {{kBread, 1}, {kCake, 1}}, {13, 5});
+  Operator cashier([] { ConsultRecordsScreen(kWaiter); });
+  cashier.Press("Delete");
+  ASSERT_EQ(cashier.Title(), "Cancel Document");
+  cashier.Choose("1 P104\t6.15").Press("Waste").Press("OK");
+  if (cashier.Shows("Do you want to register the document again?")) cashier.Press("Cancel");
+  if (cashier.Title() != "Consult Registers") cashier.PressKey(key::kEscape);
+  ASSERT_EQ(cashier.Title(), "Consult Registers") << cashier.Sees();
+  EXPECT_TRUE(fdocheader.RowOrEmpty(header.process).canceled);
+  EXPECT_EQ(fdocdetail.RowOrEmpty(header.process, 1).operation_type, 3);
+  EXPECT_EQ(fdocdetail.RowOrEmpty(header.process, 2).operation_type, 2);
+  const std::vector<CashierMovement> back = MovementsOf(33);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].credit_entity_number, kCashier);
+  EXPECT_EQ(back[0].debt_entity_type, CashierEntity::kOther);
+  EXPECT_DOUBLE_EQ(back[0].cashier_value, 12.30);
+  const auto jobs = Printed();
+  EXPECT_THAT(jobs, Contains(Contains(HasSubstr("CANCELLATION"))));
+  EXPECT_FALSE(cashier.Find("Delete")->enabled()) << "a cancelled document";
+  cashier.PressKey(key::kEscape);
+}
+
+TEST_F(ConsultRecordsScreenTest, ACreditNoteCreditsPartOfALineOnce) {
+  CountryMask = CountryFeature::kPortugueseRules;
+  ASSERT_TRUE(gtrlaccs.Insert({.group_code = 0, .access_id = 530, .allow = 1}));  // Credit notes.
+  const DocumentHeaderRow header = Closed(5, {{kOne, 3}}, {13, 5});
+  // F4 moves the selected line's quantity, as the product key does.
+  ASSERT_TRUE(gtrlttec.InsertOrUpdate({.mtec_post = 1, .mtec_codg = key::kF4, .mtec_func = 3}));
+  LoadTerminalKeyMap();
+  Operator cashier([] { ConsultRecordsScreen(kWaiter); });
+  cashier.Press("Credit Note");
+  ASSERT_EQ(cashier.Title(), "Credit Note");
+  cashier.Press("Qty").Type("2").PressKey(key::kEnter);
+  cashier.Choose("3 P108\t3.00");
+  cashier.PressKey(key::kF4);
+  cashier.Press("OK");
+  Settle();
+  ASSERT_EQ(cashier.Title(), "Consult Registers") << cashier.Sees();
+  const std::optional<DocumentHeaderRow> credit =
+      fdocheader.FindByFields(&DocumentHeaderRow::doc_type, 17);
+  ASSERT_TRUE(credit);
+  EXPECT_DOUBLE_EQ(credit->total, -2.00);
+  const std::vector<RefundedQuantityRow> credited = refundedquantity.RowsWithKey(header.process);
+  ASSERT_EQ(credited.size(), 1u);
+  EXPECT_DOUBLE_EQ(credited[0].qnt, 2);
+
+  cashier.Choose("13:05 M5 Ana\t3.00");
+  EXPECT_FALSE(cashier.Find("Delete")->enabled()) << "a credited document stays";
+  cashier.Press("Credit Note");
+  EXPECT_TRUE(cashier.Shows("1 P108\t1.00")) << cashier.Sees();
+  cashier.Press("Cancel").PressKey(key::kEscape);
+  EXPECT_TRUE(cashier.Finished());
+}
+
+}  // namespace
