@@ -21,14 +21,14 @@ std::optional<std::set<int>> CancelDocumentDialog(const DailyRecords& records, i
   enum Command : CommandCode { kOk = 1, kCancel = 2, kToggle = 4, kMarkAll = 5, kList = 6 };
   const auto* details = static_cast<const Table<DetailRow>*>(records.fdocdetail());
   if (details == nullptr) return std::nullopt;
-  Window window({0, 0, 44, 38}, "Cancel Document");
+  Window window({0, 0, 48, 38}, "Cancel Document");
   window.Centre();
-  Lista lines(window, {1, 1, 34, 36}, "Cancelations with waste", kList);
+  Lista lines(window, {1, 1, 35, 36}, "Cancelations with waste", kList);
   lines.SetStyle({ListStyle::kAmounts, ListStyle::kMarks});
-  Botao toggle(window, {36, 1, 7, 6}, "Waste", kToggle, {Icon::kDeleteLine});
-  Botao mark_all(window, {36, 8, 7, 6}, "All", kMarkAll, {Icon::kMarkAll}, 60);
-  CancelButton cancel(window, {36, 24}, kCancel);
-  OkButton ok(window, {36, 31}, kOk);
+  Botao toggle(window, {37, 1, 10, 6}, "Waste", kToggle, {Icon::kDeleteLine});
+  Botao mark_all(window, {37, 8, 10, 6}, "All", kMarkAll, {Icon::kMarkAll}, 60);
+  CancelButton cancel(window, {37, 24}, kCancel);
+  OkButton ok(window, {37, 31}, kOk);
   lines.AttachMarkButton(toggle);
   for (int seq = 1;; ++seq) {
     const std::optional<DetailRow> row = details->FindByKey(process, seq);

@@ -141,15 +141,15 @@ void ProcessPaymentLines(Lista& list, const DailyRecords& records, int process) 
 void ProcessDetailScreen(int process, const DailyRecords& records, int employee) {
   const auto* headers = static_cast<const Table<DocumentHeaderRow>*>(records.fdocheader());
   if (headers == nullptr || !headers->ExistsByKey(process)) return;
-  Window window({0, 0, 70, 54}, "Process Detail");
+  Window window({0, 0, 58, 54}, "Process Detail");
   window.Centre();
-  Lista header_list(window, {1, 1, 32, 14}, "Header", kInfo);
-  TextBox opener(window, {35, 1, 26}, "Opening Employee", {.editable = false});
-  Botao change_opener(window, {62, 1, 7, 6}, "Opener", kOpener, {Icon::kPassword});
-  TextBox closer(window, {35, 8, 26}, "Closing Employee", {.editable = false});
-  Botao change_closer(window, {62, 8, 7, 6}, "Closer", kCloser, {Icon::kPassword});
-  TextBox total(window, {35, 15, 26}, "Total", {.format = FieldFormat::kAmount, .editable = false});
-  Lista lines(window, {1, 22, 68, 21}, "Type\tQt.\tProduct\tPrice\tDiscount\tHour\tEmployee",
+  Lista header_list(window, {1, 1, 27, 14}, "Header", kInfo);
+  TextBox opener(window, {29, 1, 20}, "Opening Employee", {.editable = false});
+  Botao change_opener(window, {50, 1, 7, 6}, "Opener", kOpener, {Icon::kPassword});
+  TextBox closer(window, {29, 8, 20}, "Closing Employee", {.editable = false});
+  Botao change_closer(window, {50, 8, 7, 6}, "Closer", kCloser, {Icon::kPassword});
+  TextBox total(window, {29, 15, 20}, "Total", {.format = FieldFormat::kAmount, .editable = false});
+  Lista lines(window, {1, 22, 56, 21}, "Type\tQt.\tProduct\tPrice\tDiscount\tHour\tEmployee",
               kInfo);
   lines.SetColumns({{0, Justify::kLeft},
                     {50, Justify::kRight},
@@ -158,8 +158,8 @@ void ProcessDetailScreen(int process, const DailyRecords& records, int employee)
                     {280, Justify::kRight},
                     {284, Justify::kLeft},
                     {330, Justify::kLeft}});
-  Lista methods(window, {1, 44, 60, 9}, "Pay Methods", kInfo);
-  Botao change_method(window, {62, 46, 7, 6}, "Method", kPayMethod, {Icon::kPayment});
+  Lista methods(window, {1, 44, 48, 9}, "Pay Methods", kInfo);
+  Botao change_method(window, {50, 46, 7, 6}, "Method", kPayMethod, {Icon::kPayment});
   ProcessDetailLines(lines, records, process);
   const bool live = records.is_live();
   for (;;) {

@@ -23,7 +23,6 @@ constexpr CommandCode kStep = 16;
 constexpr int kPeriods[] = {60, 30, 15};
 constexpr int kGradientFrom = 466;
 constexpr int kGradientTo = 436;
-constexpr int kLabelColour = 471;
 
 struct ChartLook {
   int period = 0;  // Index into kPeriods.
@@ -87,23 +86,23 @@ void ChartStyleDialog(ChartLook& look) {
 
 void ShowStatisticsChart(const DailyRecords& records, DayNumber day) {
   ChartLook look = ChartLook::Stored();
-  Window window({0, 0, 63, 56}, "Statistics");
+  Window window({0, 0, 58, 56}, "Statistics");
   window.Centre();
   std::unique_ptr<Chart> chart;
   static constexpr const char* kKinds[] = {"Income", "Clients", "Personnel\\Costs",
                                            "Costs/\\Income", "Income/\\Client"};
   std::vector<std::unique_ptr<Botao>> kinds;
   for (int kind = 1; kind <= 5; ++kind) {
-    kinds.push_back(std::make_unique<Botao>(window, CellRect{1 + (kind - 1) * 10, 45, 9, 6},
+    kinds.push_back(std::make_unique<Botao>(window, CellRect{1 + (kind - 1) * 9, 45, 8, 6},
                                             kKinds[kind - 1], kind * kStep + kKindBits));
   }
-  Lista period(window, {51, 45, 11, 6}, "Period");
+  Lista period(window, {46, 45, 11, 6}, "Period");
   for (const char* name : {"1 Hour", "30 min", "15 min"}) {
     period.AddItem(TranslateText(name), period.size() * kStep + kPeriodBits);
   }
   period.SelectIndex(look.period);
   Botao configure(window, {1, 52, 14, 4}, "Configure", kConfigure, {}, 59);
-  Botao print(window, {48, 52, 14, 4}, "Print", kPrint, {},
+  Botao print(window, {43, 52, 14, 4}, "Print", kPrint, {},
               GetTerminalKeyForFunction(KeyFunction::kInvoice));
   StatisticsKind kind = StatisticsKind::kIncome;
   StatisticsChartData shown;
@@ -115,11 +114,11 @@ void ShowStatisticsChart(const DailyRecords& records, DayNumber day) {
       look.period = std::max(0, period.selected_index());
       shown =
           DrawStatisticsChart(kind, kPeriods[look.period], records).value_or(StatisticsChartData{});
-      chart = std::make_unique<Chart>(window, CellRect{1, 1, 61, 43}, shown.legend);
-      chart->SetGridStyle(3, 0);
-      chart->SetTextStyle(kLabelColour, FontSize::kSmall);
+      chart = std::make_unique<Chart>(window, CellRect{1, 1, 56, 43}, shown.legend);
+      // The grid and labels keep the theme's colours, so that they read on its surface.
+      chart->SetGridStyle(3, colour::kDefault);
       chart->SetBackground(-1);
-      chart->SetTickStyle(0, 2);
+      chart->SetTickStyle(colour::kDefault, 2);
       ChartSeries* series = chart->AddSeries({.style = look.style,
                                               .colour = look.colour,
                                               .colour2 = look.colour2,
