@@ -5,12 +5,14 @@
 #include <cmath>
 
 #include "backoffice/catalogue/exclusions.h"
+#include "backoffice/documents/document_series.h"
 #include "cash/daily_records.h"
 #include "cash/document_cancellation.h"
 #include "core/country.h"
 #include "core/dates.h"
 #include "core/format.h"
 #include "core/settings.h"
+#include "interfaces/fiscal_doc_ref.h"
 #include "network/employees/clock_state.h"
 #include "screen/widgets/lista.h"
 #include "service/rights/access_rights.h"
@@ -41,6 +43,17 @@ bool IsAnyOf(int value, std::initializer_list<int> values) {
 }
 
 }  // namespace
+
+std::string DocumentFiscalNumber(const DocumentHeaderRow& header, const DailyRecords& records) {
+  const auto* signatures = static_cast<const Table<FiscalDocRef>*>(records.fdochash());
+  if (signatures != nullptr) {
+    if (const auto row = signatures->FindByKey(FiscalDocKind::kInvoice, header.process)) {
+      return FormatFiscalDocNumber(*row);
+    }
+  }
+  return Format("%s %s/%d", DocTypeLetters(header.doc_type), GetDefaultDocumentSeries(),
+                header.doc_number);
+}
 
 bool IsListedDocumentType(int doc_type) {
   if (doc_type == 0) return HasCountryFeature(CountryFeature::kListsDocumentsOfTypeZero);

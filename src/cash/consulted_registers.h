@@ -28,6 +28,10 @@ struct RegistersFilter {
   std::string area_text;
 };
 
+// The document's fiscal number ("FT 002/5"): from its fiscal record of the day, else from its
+// type's letters, the default series and its number.
+std::string DocumentFiscalNumber(const DocumentHeaderRow& header, const DailyRecords& records);
+
 // Whether a document of that type is listed: 1, 2, 3, 5, 6 and 8 to 18, and 0 where the country
 // lists those.
 bool IsListedDocumentType(int doc_type);

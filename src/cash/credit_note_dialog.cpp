@@ -2,6 +2,7 @@
 
 #include "backoffice/documents/document_series.h"
 #include "cash/cashier_movements.h"
+#include "cash/consulted_registers.h"
 #include "cash/credited_quantities.h"
 #include "cash/daily_records.h"
 #include "core/country.h"
@@ -26,25 +27,12 @@ bool MayBeCredited(int type) {
          type == 16 || IsInvoice(type);
 }
 
-// "FT 002/5", from the document's fiscal record, else from its type, the default series and its
-// number.
-std::string FiscalNumber(const DocumentHeaderRow& header, const DailyRecords& records) {
-  const auto* signatures = static_cast<const Table<FiscalDocRef>*>(records.fdochash());
-  if (signatures != nullptr) {
-    if (const auto row = signatures->FindByKey(FiscalDocKind::kInvoice, header.process)) {
-      return FormatFiscalDocNumber(*row);
-    }
-  }
-  return Format("%s %s/%d", DocTypeLetters(header.doc_type), GetDefaultDocumentSeries(),
-                header.doc_number);
-}
-
 }  // namespace
 
 void CreditNoteDialog(const Mesa& context, const DailyRecords& records, int employee) {
   const DocumentHeaderRow& header = context.opening;
   if (!IsEmployeeClockedIn(employee) || header.canceled || !MayBeCredited(header.doc_type)) return;
-  const std::string fiscal_number = FiscalNumber(header, records);
+  const std::string fiscal_number = DocumentFiscalNumber(header, records);
   const auto* movements = static_cast<const Table<CashierMovement>*>(records.cashier());
   const std::string tax_number =
       movements ? FindDocumentByTypeAndNumber(*movements, header) : std::string();

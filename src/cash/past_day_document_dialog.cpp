@@ -2,6 +2,7 @@
 
 #include "backoffice/documents/document_series.h"
 #include "cash/cashier_movements.h"
+#include "cash/consulted_registers.h"
 #include "cash/daily_records.h"
 #include "core/format.h"
 #include "core/translation.h"
@@ -50,17 +51,6 @@ void FillDocuments(const DailyRecords& records, Lista& list, int excluded_type) 
   list.SelectIndex(0);
 }
 
-std::string FiscalNumber(const DailyRecords& records, const DocumentHeaderRow& header) {
-  const auto* signatures = static_cast<const Table<FiscalDocRef>*>(records.fdochash());
-  if (signatures != nullptr) {
-    if (const auto row = signatures->FindByKey(FiscalDocKind::kInvoice, header.process)) {
-      return FormatFiscalDocNumber(*row);
-    }
-  }
-  return Format("%s %s/%d", DocTypeLetters(header.doc_type), GetDefaultDocumentSeries(),
-                header.doc_number);
-}
-
 }  // namespace
 
 bool SelectDocumentOfPastDay(Mesa& context, std::string_view title, std::string& fiscal_number,
@@ -96,7 +86,7 @@ bool SelectDocumentOfPastDay(Mesa& context, std::string_view title, std::string&
     loaded = documents.SelectedItem() != nullptr &&
              records.LoadDocument(context, static_cast<int>(documents.SelectedCode()));
     context.ShowLines(&lines, false);
-    fiscal_number = loaded ? FiscalNumber(records, context.opening) : std::string();
+    fiscal_number = loaded ? DocumentFiscalNumber(context.opening, records) : std::string();
     // Nothing is handed back until a document is loaded.
     ok.SetEnabled(loaded);
     const CommandCode pressed = window.Run({.exitable = true});

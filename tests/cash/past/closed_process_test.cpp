@@ -6,13 +6,9 @@ namespace {
 
 class ClosedProcess : public PastDocuments {
  protected:
-  static constexpr int kBread = 104;
   static constexpr int kOther = 8;
 
-  ClosedProcess() {
-    Product(kBread, 6.15);
-    ClockedIn(kWaiter, 0);
-  }
+  ClosedProcess() { ClockedIn(kWaiter, 0); }
 
   static void ClockedIn(int employee, int abs_number, bool purse = false) {
     EXPECT_TRUE(session.InsertOrUpdate({.abs_number = abs_number,
@@ -86,12 +82,7 @@ TEST_F(ClosedProcess, ANewCloserOnAPurseTakesThePurseMovement) {
 // old method while the payment moves.
 TEST_F(ClosedProcess, ASaleOnAccountWithoutItsSettlementKeepsItsMethod) {
   const DocumentHeaderRow header = Closed(5, {{kBread, 2}}, {12, 0});
-  CashierMovement movement = MovementsOf(17)[0];
-  ASSERT_TRUE(cashier.Erase(movement));
-  movement.debt_entity_type = CashierEntity::kClientAccount;
-  movement.debt_entity_number = kClient;
-  movement.credit_entity_type = CashierEntity::kOther;
-  ASSERT_TRUE(cashier.Insert(movement));
+  const CashierMovement movement = ChargeToClient();
 
   EXPECT_EQ(ChangeClosedProcess(header.process, {.pay_method = kCard}),
             "Cashier detail not found.");

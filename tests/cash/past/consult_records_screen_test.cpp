@@ -17,15 +17,9 @@ using testing::HasSubstr;
 
 class ConsultRecordsScreenTest : public PastDocuments {
  protected:
-  static constexpr int kBread = 104;
-  static constexpr int kCake = 105;
   static constexpr int kOne = 108;
 
-  ConsultRecordsScreenTest() {
-    Product(kBread, 6.15);
-    Product(kCake, 6.15);
-    Product(kOne, 1.00);
-  }
+  ConsultRecordsScreenTest() { Product(kOne, 1.00); }
   ~ConsultRecordsScreenTest() override {
     ProgramSettings.Remove("PrintCancellations");
     CountryMask = {};

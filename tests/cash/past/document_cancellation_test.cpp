@@ -8,14 +8,6 @@ using testing::ElementsAre;
 
 class DocumentCancellation : public PastDocuments {
  protected:
-  static constexpr int kBread = 104;
-  static constexpr int kCake = 105;
-
-  DocumentCancellation() {
-    Product(kBread, 6.15);
-    Product(kCake, 6.15);
-  }
-
   // Loads the document into a context as the consult screen holds it.
   static Mesa Loaded(const DocumentHeaderRow& header) {
     Mesa context;
@@ -126,13 +118,8 @@ TEST_F(DocumentCancellation, TheMoneyComesBackInItsMethodsOnlyWithCnlorg) {
 
 TEST_F(DocumentCancellation, ASaleOnAccountSettledTheSameDayComesBackFromTheNearestSettlement) {
   const DocumentHeaderRow header = Closed(5, {{kBread, 1}}, {12, 0});
-  CashierMovement sale = MovementsOf(17)[0];
-  ASSERT_TRUE(cashier.Erase(sale));
-  sale.debt_entity_type = CashierEntity::kClientAccount;
-  sale.debt_entity_number = kClient;
-  sale.credit_entity_type = CashierEntity::kOther;
-  sale.cashier_hour = "12:00";
-  ASSERT_TRUE(cashier.Insert(sale));
+  const CashierMovement sale = ChargeToClient();
+  ASSERT_EQ(sale.cashier_hour, "12:00");
   const std::unique_ptr<DailyRecords> records = Today();
   EXPECT_FALSE(FindCancellationTarget(header, *records)) << "not settled";
   int number = 900;

@@ -22,6 +22,8 @@ class PastDocuments : public ClosingTest {
  protected:
   static constexpr int kPrinter = 1;
   static constexpr int kCard = 2;
+  static constexpr int kBread = 104;
+  static constexpr int kCake = 105;
 
   PastDocuments() {
     site.Write(
@@ -49,6 +51,8 @@ class PastDocuments : public ClosingTest {
     EXPECT_TRUE(gtrlmemp.InsertOrUpdate(
         {.code = kWaiter, .name = "Ana Lopes", .internal_name = "Ana", .table_group = "1:50"}));
     SetSessionEmployee(kWaiter, false);
+    Product(kBread, 6.15);
+    Product(kCake, 6.15);
   }
   ~PastDocuments() override {
     SetSessionEmployee(kNoEmployee, false);
@@ -71,23 +75,21 @@ class PastDocuments : public ClosingTest {
     return last;
   }
 
-  // The printed lines of every job that reached the printer, in the order they were spooled.
-  static std::vector<std::vector<std::string>> Printed() {
-    std::vector<std::vector<std::string>> jobs;
-    std::vector<std::string> files = NetListDirectory(SpoolFilePattern(PrinterInstance(kPrinter)));
-    std::ranges::sort(files);
-    for (const std::string& file : files) {
-      const std::optional<Bytes> stream = ReadSpoolFile("temp\\" + ExtractFileName(file));
-      if (!stream) continue;
-      PrintJob job;
-      if (!job.Deserialize(*stream)) continue;
-      jobs.push_back(job.TextLines());
-    }
-    return jobs;
-  }
+  static std::vector<std::vector<std::string>> Printed() { return SpooledDocuments(kPrinter); }
 
   static std::vector<CashierMovement> MovementsOf(int doc_type) {
     return cashier.RowsByFields(&CashierMovement::doc_type, doc_type);
+  }
+
+  // Books the document's one cash sale movement again as a sale charged to the client's account.
+  static CashierMovement ChargeToClient() {
+    CashierMovement sale = MovementsOf(17).at(0);
+    EXPECT_TRUE(cashier.Erase(sale));
+    sale.debt_entity_type = CashierEntity::kClientAccount;
+    sale.debt_entity_number = kClient;
+    sale.credit_entity_type = CashierEntity::kOther;
+    EXPECT_TRUE(cashier.Insert(sale));
+    return sale;
   }
 
   std::unique_ptr<DailyRecords> Today() const { return OpenDailyRecords(GetLogicDate()); }

@@ -9,6 +9,10 @@
 #include "cash/business_day.h"
 #include "cash/cashier_movements.h"
 #include "core/error_queue.h"
+#include "core/file.h"
+#include "printing/print_job.h"
+#include "printing/print_job_send.h"
+#include "printing/spool_file.h"
 #include "service/closing/fac_rec.h"
 #include "service/closing/fecho_mesa.h"
 #include "service/tables/table_image.h"
@@ -55,6 +59,21 @@ class ClosingTest : public TableTest {
     table.Unlock(true);
     Settle();
     return sent;
+  }
+
+  // The printed lines of every job that reached the printer, in the order they were spooled.
+  static std::vector<std::vector<std::string>> SpooledDocuments(int printer) {
+    std::vector<std::vector<std::string>> jobs;
+    std::vector<std::string> files = NetListDirectory(SpoolFilePattern(PrinterInstance(printer)));
+    std::ranges::sort(files);
+    for (const std::string& file : files) {
+      const std::optional<Bytes> stream = ReadSpoolFile("temp\\" + ExtractFileName(file));
+      if (!stream) continue;
+      PrintJob job;
+      if (!job.Deserialize(*stream)) continue;
+      jobs.push_back(job.TextLines());
+    }
+    return jobs;
   }
 
   static std::vector<std::string> QueuedTexts() {

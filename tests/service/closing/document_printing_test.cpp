@@ -46,20 +46,7 @@ class DocumentPrinting : public ClosingTest {
                        .footer = {"TOTAL \\vt"}}};
   }
 
-  // The printed lines of every job that reached the printer, in the order they were spooled.
-  static std::vector<std::vector<std::string>> Printed() {
-    std::vector<std::vector<std::string>> jobs;
-    std::vector<std::string> files = NetListDirectory(SpoolFilePattern(PrinterInstance(kPrinter)));
-    std::ranges::sort(files);
-    for (const std::string& file : files) {
-      const std::optional<Bytes> stream = ReadSpoolFile("temp\\" + ExtractFileName(file));
-      if (!stream) continue;
-      PrintJob job;
-      if (!job.Deserialize(*stream)) continue;
-      jobs.push_back(job.TextLines());
-    }
-    return jobs;
-  }
+  static std::vector<std::vector<std::string>> Printed() { return SpooledDocuments(kPrinter); }
 
   static void SetAreaOption(AreaOption option) {
     AreaRow area = gtrltloc.RowOrEmpty(kArea);
