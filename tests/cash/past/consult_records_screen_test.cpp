@@ -3,6 +3,7 @@
 #include "backoffice/site/terminal_keys.h"
 #include "cash/credited_quantities.h"
 #include "core/country.h"
+#include "core/format.h"
 #include "core/settings.h"
 #include "past_documents_fixture.h"
 #include "screen/grob.h"
@@ -94,6 +95,51 @@ TEST_F(ConsultRecordsScreenTest, ACreditNoteCreditsPartOfALineOnce) {
   EXPECT_TRUE(cashier.Shows("1 P108\t1.00")) << cashier.Sees();
   cashier.Press("Cancel").PressKey(key::kEscape);
   EXPECT_TRUE(cashier.Finished());
+}
+
+}  // namespace
+
+namespace {
+
+// A reprint without details asks for the meals; leaving the question keeps the stored count.
+TEST_F(ConsultRecordsScreenTest, AReprintWithoutDetailsKeepsThePeopleWhenTheMealsAreNotGiven) {
+  const DocumentHeaderRow header = Closed(5, {{kBread, 2}}, {13, 5});
+  ASSERT_EQ(header.persons, 2);
+  Operator cashier([] { ConsultRecordsScreen(kWaiter); });
+  cashier.Press("Print N.Desc.");
+  ASSERT_EQ(cashier.Title(), "Meals") << cashier.Sees();
+  cashier.PressKey(key::kEscape);
+  ClearExitRequest();
+  EXPECT_EQ(fdocheader.RowOrEmpty(header.process).persons, 2);
+  ASSERT_EQ(cashier.Title(), "Consult Registers") << cashier.Sees();
+  cashier.Press("Print N.Desc.");
+  cashier.Type("4").PressKey(key::kEnter);
+  EXPECT_EQ(fdocheader.RowOrEmpty(header.process).persons, 4);
+  cashier.PressKey(key::kEscape);
+  EXPECT_TRUE(cashier.Finished());
+}
+
+}  // namespace
+
+namespace {
+
+// Each buyer named without a number is remembered under the document's own process.
+TEST_F(ConsultRecordsScreenTest, AReceiptReprintedAsASaleAsksItsBuyerUnderItsOwnProcess) {
+  const DocumentHeaderRow header = Closed(5, {{kBread, 2}}, {13, 5}, 3);
+  ASSERT_EQ(header.doc_type, 3);
+  CountryMask = CountryFeature::kAngolanRules;  // Where the buyer's data are asked.
+  Operator cashier([] { ConsultRecordsScreen(kWaiter); });
+  cashier.Press("Print");
+  ASSERT_EQ(cashier.Title(), "Fiscal Data") << cashier.Sees();
+  cashier.Press("Name").Type("rita").PressKey(key::kEnter).Press("OK");
+  ASSERT_EQ(cashier.Title(), "Consult Registers") << cashier.Sees();
+  cashier.PressKey(key::kEscape);
+  ASSERT_TRUE(cashier.Finished());
+  EXPECT_EQ(fdocheader.RowOrEmpty(header.process).doc_type, 1);
+  const std::string reference = Format("#%d", header.process);
+  EXPECT_TRUE(fiscaldata.ExistsByKey(reference)) << reference;
+  EXPECT_FALSE(fiscaldata.ExistsByKey(std::string("#-1")));
+  for (const CashierMovement& row : MovementsOf(117)) EXPECT_EQ(row.nif, reference);
 }
 
 }  // namespace
