@@ -48,3 +48,26 @@ TEST_F(CreditedQuantities, PiecesOfOneLineAreRecordedTogether) {
 }
 
 }  // namespace
+
+#include "service/closing/line_transfer.h"
+
+namespace {
+
+// Merged, two lines of the document would be credited as one, and one of them never.
+TEST_F(CreditedQuantities, LinesOfADocumentAreNotMergedWhileTheyAreCredited) {
+  Mesa reference;
+  reference.Reset(5, kArea, true);
+  reference.lines.lines = {Line(1, kCoffee, 1), Line(2, kCoffee, 1)};
+  reference.lines.Recompute();
+  Mesa credit;
+  credit.Reset(0, kArea, true);
+  for (Mesa* context : {&reference, &credit}) context->keep_lines_apart = true;
+  for (int move = 0; move < 2; ++move) {
+    ASSERT_TRUE(Mesa::TransferLines(TransferKind::kSelectedToRight, nullptr, nullptr, reference,
+                                    credit, 1, false));
+  }
+  ASSERT_EQ(credit.lines.size(), 2);
+  EXPECT_NE(credit.lines.lines[0].seq_number, credit.lines.lines[1].seq_number);
+}
+
+}  // namespace
