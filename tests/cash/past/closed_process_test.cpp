@@ -147,3 +147,19 @@ TEST_F(ProcessDetail, TheSinglePaymentChangesItsMethodAndTwoPaymentsCannot) {
 }
 
 }  // namespace
+
+namespace {
+
+// An employee clocked out ahead in the clock-in table does not disable the corrections.
+TEST_F(ProcessDetail, TheEmployeeButtonsLookAtEveryoneClockedIn) {
+  const DocumentHeaderRow header = Closed(5, {{kBread, 2}}, {12, 0});
+  ASSERT_TRUE(gtrlses.InsertOrUpdate({.codigo = 1, .caixa = kCashier, .numero = 0}));
+  const std::unique_ptr<DailyRecords> records = Today();
+  Operator cashier([&] { ProcessDetailScreen(header.process, *records, kWaiter); });
+  EXPECT_TRUE(cashier.Find("Opener")->enabled());
+  EXPECT_TRUE(cashier.Find("Closer")->enabled());
+  cashier.PressKey(key::kEscape);
+  ASSERT_TRUE(cashier.Finished());
+}
+
+}  // namespace

@@ -143,3 +143,31 @@ TEST_F(ConsultRecordsScreenTest, AReceiptReprintedAsASaleAsksItsBuyerUnderItsOwn
 }
 
 }  // namespace
+
+namespace {
+
+// The money would never come back from a till that the employee may not work on.
+TEST_F(ConsultRecordsScreenTest, ACancellationFromAnotherEmployeesTillIsRefusedBeforeAnything) {
+  const DocumentHeaderRow header = Closed(5, {{kBread, 1}}, {13, 5});
+  CashierDefinition till = gtrlcaix.RowOrEmpty(kCashier);
+  till.single_user = 1;
+  ASSERT_TRUE(gtrlcaix.Update(till));
+  ASSERT_TRUE(session.Insert({.abs_number = 900,
+                              .cashier_code = kCashier,
+                              .shift_number = till.turno,
+                              .operation_type = SessionOperationType::kCashierOpened,
+                              .employee_code = 99}));
+  ASSERT_TRUE(gtrlaccs.Insert({.group_code = 0, .access_id = 527, .allow = 0}));
+  Operator cashier([] { ConsultRecordsScreen(kWaiter); });
+  cashier.Press("Delete");
+  EXPECT_TRUE(cashier.Shows("This cashier was assigned to user: ")) << cashier.Sees();
+  cashier.Press("OK");
+  ASSERT_EQ(cashier.Title(), "Consult Registers") << cashier.Sees();
+  cashier.PressKey(key::kEscape);
+  ASSERT_TRUE(cashier.Finished());
+  EXPECT_FALSE(fdocheader.RowOrEmpty(header.process).canceled);
+  EXPECT_EQ(fdocdetail.RowOrEmpty(header.process, 1).operation_type, 1);
+  EXPECT_TRUE(MovementsOf(33).empty());
+}
+
+}  // namespace
