@@ -171,3 +171,24 @@ TEST_F(ConsultRecordsScreenTest, ACancellationFromAnotherEmployeesTillIsRefusedB
 }
 
 }  // namespace
+
+namespace {
+
+// A reprint writes its header back: it must be the stored one, not the one read at first.
+TEST_F(ConsultRecordsScreenTest, AReprintKeepsACorrectionMadeMeanwhile) {
+  const DocumentHeaderRow header = Closed(5, {{kBread, 2}}, {13, 5});
+  Operator cashier([] { ConsultRecordsScreen(kWaiter); });
+  cashier.Do([&] {
+    DocumentHeaderRow corrected = fdocheader.RowOrEmpty(header.process);
+    corrected.opening_emp = 42;
+    ASSERT_TRUE(fdocheader.Update(corrected));
+    ASSERT_TRUE(fdocheader.Save());
+  });
+  cashier.Refresh().Press("Print").PressKey(key::kEscape);
+  ASSERT_TRUE(cashier.Finished());
+  const DocumentHeaderRow stored = fdocheader.RowOrEmpty(header.process);
+  EXPECT_EQ(stored.opening_emp, 42);
+  EXPECT_EQ(stored.doc_type, 6);
+}
+
+}  // namespace
