@@ -53,13 +53,3 @@ void RpcGetReport(const SMLnode&, SMLnode& reply) { XmlRpcWriteFault(reply, 3, "
 void RpcRadioTableGetState(const SMLnode&, SMLnode& reply) {
   XmlRpcWriteFault(reply, 3, "Unknown method.");
 }
-
-// Without the loader of a day's documents no document is found.
-
-#include "cash/daily_records.h"
-#include "service/tables/mesa.h"
-
-bool DailyRecords::LoadDocument(Mesa& context, int, std::vector<PaymentLine>*, bool) const {
-  context.Clear();
-  return false;
-}
