@@ -3,19 +3,14 @@
 #include "core/format.h"
 #include "core/money.h"
 #include "tabledb/config_keys.h"
+#include "tabledb/money_display.h"
 
 ReportCurrencyMode CurrentReportCurrencyMode = ReportCurrencyMode::kBase;
-
-int IsAfterEuroChangeover(DayNumber day) {
-  const std::optional<DayNumber> changeover = ParseDmyDate(GetConfigText("EURDAT", "01/01/2002"));
-  const DayNumber first_day = changeover.value_or(-1);
-  return day >= first_day ? 1 : 0;
-}
 
 void SetReportCurrencyMode(DayNumber day) {
   if (GetConfigInt("DOCOPM") != 0) {
     CurrentReportCurrencyMode = ReportCurrencyMode::kOtherConverted;
-  } else if (IsAfterEuroChangeover(day) != GetConfigInt("BASCUR")) {
+  } else if ((IsAfterEuroChangeover(day) ? 1 : 0) != GetConfigInt("BASCUR")) {
     CurrentReportCurrencyMode = ReportCurrencyMode::kOtherFormat;
   } else {
     CurrentReportCurrencyMode = ReportCurrencyMode::kBase;

@@ -18,8 +18,6 @@ extern ReportCurrencyMode CurrentReportCurrencyMode;
 
 // Chooses the mode for a report of that business day.
 void SetReportCurrencyMode(DayNumber day);
-// 1 on or after the change-over date of the key EURDAT; an unreadable date puts every day after it.
-int IsAfterEuroChangeover(DayNumber day);
 
 // The amount as the current report writes money.
 std::string FormatReportAmount(double amount);

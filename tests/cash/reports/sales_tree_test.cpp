@@ -9,6 +9,7 @@
 #include "service/lines/line_data.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
+#include "tabledb/money_display.h"
 
 namespace {
 
@@ -134,8 +135,8 @@ TEST(ReportCurrency, ChoosesTheMoneyOfTheReportedDay) {
   Money.format(Currency::kEuro).symbol = "EUR";
   const DayNumber in_2001 = DateToDayNumber({2001, 6, 1});
   const DayNumber in_2003 = DateToDayNumber({2003, 6, 1});
-  EXPECT_EQ(IsAfterEuroChangeover(in_2001), 0);
-  EXPECT_EQ(IsAfterEuroChangeover(in_2003), 1);
+  EXPECT_FALSE(IsAfterEuroChangeover(in_2001));
+  EXPECT_TRUE(IsAfterEuroChangeover(in_2003));
 
   SetReportCurrencyMode(in_2001);
   EXPECT_EQ(FormatReportAmount(2.5), "2.50");
@@ -152,7 +153,7 @@ TEST(ReportCurrency, ChoosesTheMoneyOfTheReportedDay) {
   EXPECT_EQ(FormatPlainAmount(1234.5), "1234.50");
   // An unreadable change-over date puts every day after it.
   ASSERT_TRUE(SetConfigText("EURDAT", "junk"));
-  EXPECT_EQ(IsAfterEuroChangeover(in_2001), 1);
+  EXPECT_TRUE(IsAfterEuroChangeover(in_2001));
 }
 
 }  // namespace
