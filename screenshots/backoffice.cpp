@@ -1,5 +1,7 @@
 // The back office, with a few rows of a small restaurant.
 
+#include <tuple>
+
 #include "backoffice/catalogue/exclusions_screen.h"
 #include "backoffice/catalogue/image_selection_dialog.h"
 #include "backoffice/catalogue/promotion_choice_dialog.h"
@@ -14,6 +16,7 @@
 #include "backoffice/site/general_definitions_screen.h"
 #include "backoffice/site/ini_editor_screen.h"
 #include "backoffice/menus/tables_menu_screen.h"
+#include "backoffice/params/param_editors.h"
 #include "backoffice/payment/payment_methods_screen.h"
 #include "core/country.h"
 #include "core/settings.h"
@@ -188,3 +191,35 @@ const Screenshot kImages("image-selection", [] {
 });
 
 }  // namespace
+
+// The parameter lists, with the groups of a small restaurant.
+void AddGroups() {
+  for (const auto& [type, code, name] :
+       {std::tuple{"GDSC", "1", "Regulars"}, {"GDSC", "2", "Staff"}, {"GDSC", "3", "Monthly"},
+        {"GDSA", "1", "Drinks"}, {"GDSA", "2", "Food"}, {"GDSA", "10", "Desserts"},
+        {"UNID", "UN", "Unit"}, {"UNID", "KG", "Kilogram"}, {"UNID", "LT", "Litre"},
+        {"NACS", "1", "Manager"}, {"NACS", "2", "Waiter"}}) {
+    gtrltprm.Insert(ParamRow{.param_type = type, .code = code, .description = name});
+  }
+  gtrltprm.InsertOrUpdate(ParamRow{.param_type = "GDSC", .code = "3", .description = "Monthly",
+                                   .text = "1"});
+  gtrltprm.Insert(ParamRow{.param_type = "GDSM", .code = "21", .param_value = 10});
+  gtrltprm.Insert(ParamRow{.param_type = "GDSM", .code = "22", .param_value = 20});
+}
+
+const Screenshot kDiscountGroups("param-code-name", [] {
+  AddGroups();
+  EditParamCodeNameTable(5025, "Client Discount Group", "GDSC", 1, 99, 0, true);
+});
+const Screenshot kAccessLevels("param-code-name-values", [] {
+  AddGroups();
+  EditParamCodeNameValues(5028, "Access Levels", "NACS", 1, 99, true);
+});
+const Screenshot kUnits("param-text-code", [] {
+  AddGroups();
+  EditParamTextCodeTable(5032, "Measurement Units", "UNID", 2, 10);
+});
+const Screenshot kDiscountMatrix("param-matrix", [] {
+  AddGroups();
+  EditParamMatrix(5027, "Client\\Product Discount", "GDSM", "GDSA", "GDSC");
+});

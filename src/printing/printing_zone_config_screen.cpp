@@ -31,6 +31,8 @@ enum Command : CommandCode {
 
 constexpr HelpTopicNumber kPrintingZoneHelp = 5035;
 constexpr int kLastZone = 99;
+// Zones are stored right-aligned in two characters.
+constexpr int kZoneCodeWidth = 2;
 constexpr int kRequestLayouts = 0;
 constexpr int kBillLayouts = 1;
 
@@ -202,7 +204,7 @@ void ShowPrintingZoneConfig() {
       case kMark: printers.MarkFromButton(); break;
       case kZones:
         EditParamCodeNameTable(kPrintingZoneHelp, "Requests Printing Zone", param::kPrintingZone, 1,
-                               kLastZone);
+                               kLastZone, kZoneCodeWidth);
         FillZones(zones);
         break;
       case kOrigins: {

@@ -8,7 +8,6 @@
 #include "backoffice/catalogue/product_file_screen.h"
 #include "backoffice/catalogue/products_in_automatic_screen.h"
 #include "backoffice/params/address_zones_screen.h"
-#include "backoffice/params/param_editors.h"
 #include "backoffice/params/tax_rates_screen.h"
 #include "backoffice/people/client_file_screen.h"
 #include "backoffice/site/card_series_screen.h"
@@ -30,20 +29,6 @@ int NewClientForm(std::string_view) {
 // Without the delivery dialogs no client is found by phone.
 int SelectClientDialog(std::string_view) { return 999999; }
 void DailysMenu() { NotAvailable(); }
-void EditParamCodeNameTable(HelpTopicNumber, std::string_view, std::string_view, int, int, int,
-                            bool) {
-  NotAvailable();
-}
-void EditParamCodeNameValues(HelpTopicNumber, std::string_view, std::string_view, int, int, bool) {
-  NotAvailable();
-}
-void EditParamTextCodeTable(HelpTopicNumber, std::string_view, std::string_view, int, int) {
-  NotAvailable();
-}
-void EditParamMatrix(HelpTopicNumber, std::string_view, std::string_view, std::string_view,
-                     std::string_view) {
-  NotAvailable();
-}
 
 // Without the maintenance visits' screen there is no visit to end, and no document to print.
 

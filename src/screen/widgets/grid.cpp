@@ -211,7 +211,8 @@ CommandCode Grid::Press() {
   if (current_row_ < 0 || current_column_ < 0) return code();
   GridCell& cell = cells_[current_row_][current_column_];
   if (!cell.editable) return code();
-  const std::optional<std::string> typed = RunEntryDialog({.title = caption(), .text = cell.text});
+  const std::optional<std::string> typed =
+      RunEntryDialog({.title = caption(), .text = cell.text, .format = cell.entry});
   if (!typed) return kNoCommand;
   cell.text = *typed;
   Invalidate();

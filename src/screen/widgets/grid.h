@@ -6,6 +6,7 @@
 
 #include "core/sml.h"
 #include "screen/colour.h"
+#include "screen/entry_dialog.h"
 #include "screen/font.h"
 #include "screen/text_layout.h"
 #include "screen/widgets/scroll_view.h"
@@ -19,6 +20,8 @@ struct GridCell {
   Justify align = Justify::kLeft;
   bool keyboard = false;  // Edited with the keys on the screen.
   bool editable = false;
+  // How an edit is typed; a cell that outside programs send is text.
+  FieldFormat entry = FieldFormat::kText;
 
   // Under the keys "data", "backcolor", "fontcolor", "fontsize", "align", "keyboard", "editable".
   void WriteSml(SMLnode& node) const;
