@@ -17,6 +17,7 @@
 #include "backoffice/site/ini_editor_screen.h"
 #include "backoffice/menus/tables_menu_screen.h"
 #include "backoffice/params/param_editors.h"
+#include "backoffice/site/setup_wizard_screen.h"
 #include "backoffice/payment/payment_methods_screen.h"
 #include "core/country.h"
 #include "core/settings.h"
@@ -223,3 +224,7 @@ const Screenshot kDiscountMatrix("param-matrix", [] {
   AddGroups();
   EditParamMatrix(5027, "Client\\Product Discount", "GDSM", "GDSA", "GDSC");
 });
+
+// The assistant's samples are those beside the program, where the pictures are drawn.
+const Screenshot kSetupDatabase("setup-database", [] { SetupWizardDatabasePage(); });
+const Screenshot kSetupTerminal("setup-terminal", [] { SetupWizardTerminalPage(); });

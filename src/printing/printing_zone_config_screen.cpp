@@ -30,6 +30,7 @@ enum Command : CommandCode {
 };
 
 constexpr HelpTopicNumber kPrintingZoneHelp = 5035;
+constexpr HelpTopicNumber kZoneNamesHelp = 5033;
 constexpr int kLastZone = 99;
 // Zones are stored right-aligned in two characters.
 constexpr int kZoneCodeWidth = 2;
@@ -203,7 +204,7 @@ void ShowPrintingZoneConfig() {
     switch (pressed) {
       case kMark: printers.MarkFromButton(); break;
       case kZones:
-        EditParamCodeNameTable(kPrintingZoneHelp, "Requests Printing Zone", param::kPrintingZone, 1,
+        EditParamCodeNameTable(kZoneNamesHelp, "Requests Printing Zone", param::kPrintingZone, 1,
                                kLastZone, kZoneCodeWidth);
         FillZones(zones);
         break;

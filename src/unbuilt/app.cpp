@@ -9,7 +9,6 @@ void CreateSensorsInfrastructure() {}
 void InitSimulation() {}
 void InitExternalNetworks() {}
 void ChooseMainLanguageIfUnset() {}
-void RunSetupWizardIfRequested() {}
 void InitProductionPlanning() {}
 void InitOfflineLoyalty() {}
 

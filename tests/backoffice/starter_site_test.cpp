@@ -9,8 +9,10 @@
 #include "backoffice/documents/tax_numbers.h"
 #include "backoffice/params/param_table.h"
 #include "backoffice/payment/payment_methods.h"
+#include "screen/help.h"
 #include "site_fixture.h"
 #include "support/paths.h"
+#include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/people.h"
@@ -83,6 +85,26 @@ TEST_F(StarterSite, ClientsWithSoundTaxNumbers) {
     if (!client.tax_number.empty()) {
       EXPECT_TRUE(IsValidPortugueseTaxNumber(client.tax_number)) << client.name;
     }
+  }
+}
+
+TEST_F(StarterSite, MasterFilesMayBeChangedOnTheSiteAndHelpTopicsAreUnique) {
+  std::filesystem::copy(
+      SourceFolder() + "/assets/starter/config", site.path() / "config",
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(gtrlsc01.Open());
+  for (const char* flag : {"EXPRT1", "EXPRT2", "EXPRT3", "EXPRT4", "EXPRT5", "EXPRT6"}) {
+    EXPECT_TRUE(IsConfigOn(flag)) << flag;
+  }
+  ASSERT_TRUE(LoadHelpFile());
+  std::set<int> topics;
+  for (const HelpTopic& topic : HelpTopics()) {
+    EXPECT_TRUE(topics.insert(topic.number).second) << "topic " << topic.number << " twice";
+  }
+  // The catalogue's code lists and the assistant.
+  for (int topic :
+       {5021, 5024, 5025, 5026, 5027, 5028, 5029, 5030, 5031, 5032, 5033, 5071, 5074, 6000}) {
+    EXPECT_TRUE(topics.contains(topic)) << topic;
   }
 }
 
