@@ -23,11 +23,16 @@ TEST_F(CardSeries, RangesNeverOverlapAndNeverRunBackwards) {
   Operator manager([] { CardSeriesScreen(); });
   manager.Choose("Terrace\t500\t600");
   manager.Press("From").Type("50").PressKey(key::kEnter);
+  manager.Press("To").Type("150").PressKey(key::kEnter);
   manager.Do([] {
     const CardSeriesRow terrace = cardseries.FindByKey(2).value();
-    EXPECT_EQ(terrace.start, 500);  // 50 to 600 overlaps the bar: put back.
+    EXPECT_EQ(terrace.start, 500);  // 50 to 150 overlaps the bar: put back.
     EXPECT_EQ(terrace.end, 600);
   });
+  // The typed pair stays in view until it fits.
+  EXPECT_EQ(Box(manager, "From").GetInt(), 50);
+  EXPECT_EQ(Box(manager, "To").GetInt(), 150);
+  EXPECT_TRUE(manager.Shows("Terrace\t500\t600"));
   manager.Press("From").Type("300").PressKey(key::kEnter);
   manager.Press("To").Type("200").PressKey(key::kEnter);
   manager.Press("OK");

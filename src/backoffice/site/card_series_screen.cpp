@@ -1,6 +1,7 @@
 #include "backoffice/site/card_series_screen.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "backoffice/catalogue/selling_fields.h"
 #include "backoffice/editing/record_editor.h"
@@ -20,6 +21,12 @@ enum Command : CommandCode {
   kNew = 4,
   kNameOrRange = 5,
   kSeriesList = 6,
+};
+
+struct TypedRange {
+  std::int64_t id = 0;
+  int start = 0;
+  int end = 0;
 };
 
 constexpr std::size_t kDescriptionLength = 40;
@@ -75,13 +82,17 @@ void CardSeriesScreen() {
                       cardseries);
   FillSeries(series);
   CardSeriesRow shown;
+  // A range is typed one end at a time: while the pair typed so far overlaps another series, it
+  // stays in the fields, and the series keeps its stored range, until the other end is typed.
+  std::optional<TypedRange> typed;
   editor.is_plain_selection = IsPlainListSelection;
   editor.show = [&] {
     shown = series.empty() ? CardSeriesRow{} : cardseries.RowOrEmpty(series.SelectedCode());
+    if (typed && typed->id != shown.id) typed.reset();
     erase.SetEnabled(!series.empty());
     description.SetText(shown.description);
-    start.SetInt(shown.start);
-    end.SetInt(shown.end);
+    start.SetInt(typed ? typed->start : shown.start);
+    end.SetInt(typed ? typed->end : shown.end);
     comission.SetNumber(shown.fixed_comission);
     needs_activation.SetChecked(shown.needs_activation);
     active.SetChecked(shown.active);
@@ -100,7 +111,9 @@ void CardSeriesScreen() {
     CardSeriesRow row = shown;
     row.start = start.GetInt();
     row.end = std::max(end.GetInt(), row.start);
+    typed.reset();
     if (RangeOverlapsOther(cardseries, row.id, row.start, row.end) != 0) {
+      typed = TypedRange{row.id, row.start, row.end};
       row.start = shown.start;
       row.end = shown.end;
     }
