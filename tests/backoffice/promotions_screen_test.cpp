@@ -100,6 +100,21 @@ TEST_F(PromotionsWindow, APriceChangeKeepsTheHappyHourCodesAndCancelDropsEveryth
   EXPECT_EQ(GetSharedInt("PromoFamilia"), kMenus);
 }
 
+TEST_F(PromotionsWindow, AFamilyOrMenuChosenShowsItsRowsAtOnce) {
+  ASSERT_TRUE(gtrlmfam.Insert(FamilyRow{.code = 204, .name = "Set menus", .short_name = "Set"}));
+  AddProduct(600, "Dinner menu", 204);
+  AddProduct(601, "Tasting menu", 204);
+  ASSERT_TRUE(gtrlprom.Insert({.menu_code = 601, .product_pos = 1, .product_code = 11}));
+  Operator manager([] { PromotionsScreen(); });
+  manager.Press("Promotion Family").Choose("Set");
+  EXPECT_EQ(List(manager, "Promotion Products").size(), 2);
+  EXPECT_TRUE(List(manager, "Seleccion").empty());
+  manager.Choose("Tasting menu");
+  EXPECT_EQ(List(manager, "Seleccion").size(), 1);
+  manager.Press("Cancel");
+  ASSERT_TRUE(manager.Finished());
+}
+
 TEST_F(PromotionsWindow, WithoutAMenuOrASelectedRowNothingIsWritten) {
   ProductRow menu = gtrlmart.FindByKey(kMenu).value();
   menu.forsale = false;  // The family has no menu for sale.

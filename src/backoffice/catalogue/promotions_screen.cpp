@@ -164,6 +164,7 @@ void PromotionsScreen() {
                       gtrlprom);
   std::optional<int> family_shown;
   MenuPosition shown;
+  // Every press shows again, so that a family, menu or position chosen shows its rows at once.
   editor.show = [&] {
     if (Selected(families) != family_shown) {
       family_shown = Selected(families);
@@ -205,9 +206,6 @@ void PromotionsScreen() {
       case kExclusives: ExclusiveProductsDialog(); break;
       default: break;
     }
-  };
-  editor.is_plain_selection = [](CommandCode pressed) {
-    return pressed == kPick || pressed == kSelect;
   };
   if (editor.Run() && family_shown) {
     // Every terminal opens the screen on the family last chosen.
