@@ -5,6 +5,7 @@
 #include "backoffice/catalogue/happy_hour_notice.h"
 #include "cash/business_day.h"
 #include "core/clock.h"
+#include "core/log.h"
 #include "printing/current_date_time.h"
 #include "screen/toolbar.h"
 #include "service/happy_hour/happy_state.h"
@@ -85,6 +86,8 @@ bool UpdateHappyHourState() {
   happy_hours.current = std::move(state);
   happy_hours.indicator = !happy_hours.current.empty();
   SetStatusIcon(StatusIndicator::kHappyHour, happy_hours.indicator ? 1 : 0);
+  LogMessage(LogClass::kFlow, 1, "happy hours changed: %s",
+             happy_hours.indicator ? "some area is in one" : "none is active");
   for (int number = 0; number < kNumbers; ++number) {
     ShowHappyHourChangeWindow(number, true, old);
     ShowHappyHourChangeWindow(number, false, old);
