@@ -34,10 +34,25 @@ RecordEditorOptions EditorOptions(HelpTopicNumber help) {
   return {.help_topic = help, .cancel_question = "", .ok = kOk, .cancel = kCancel, .help = kHelp};
 }
 
-void FillCodes(Lista& codes, int first, int last) {
-  for (int code = first; code <= last; ++code)
-    codes.AddItem(Format("%d", code), ListItemCode(code));
-}
+// The window of the numbered lists: the codes first to last, a name and the three buttons.
+struct NumberedListWindow {
+  NumberedListWindow(std::string_view title, int first, int last)
+      : window({7, 11, 31, 22}, title),
+        codes(window.Add<Lista>({1, 1, 7, 20}, "Code")),
+        name(window.Add<TextBox>({9, 1, 21}, "Name",
+                                 TextBoxOptions{.code = kField, .max_length = kNameLength})) {
+    window.Add<HelpButton>({20, 8}, kHelp);
+    window.Add<OkButton>({20, 15}, kOk);
+    window.Add<CancelButton>({9, 15}, kCancel);
+    for (int code = first; code <= last; ++code) {
+      codes.AddItem(Format("%d", code), ListItemCode(code));
+    }
+  }
+
+  Window window;
+  Lista& codes;
+  TextBox& name;
+};
 
 // Printing zones 1 and 2 print the documents, and keep their names.
 bool KeepsItsName(std::string_view type, int code) {
@@ -48,16 +63,12 @@ bool KeepsItsName(std::string_view type, int code) {
 
 void EditParamCodeNameTable(HelpTopicNumber help, std::string_view title, std::string_view type,
                             int first, int last, int code_width, bool deferred_box) {
-  Window window({7, 11, 31, 22}, title);
-  Lista& codes = window.Add<Lista>({1, 1, 7, 20}, "Code");
-  TextBox& name = window.Add<TextBox>({9, 1, 21}, "Name",
-                                      TextBoxOptions{.code = kField, .max_length = kNameLength});
+  NumberedListWindow list(title, first, last);
+  Window& window = list.window;
+  Lista& codes = list.codes;
+  TextBox& name = list.name;
   CheckBox& deferred = window.Add<CheckBox>(CellSpan{9, 8, 10}, "Deferred", kDeferredOrNew);
   deferred.SetVisible(deferred_box);
-  window.Add<HelpButton>({20, 8}, kHelp);
-  window.Add<OkButton>({20, 15}, kOk);
-  window.Add<CancelButton>({9, 15}, kCancel);
-  FillCodes(codes, first, last);
 
   RecordEditor editor(window, EditorOptions(help), gtrltprm);
   ParamRow shown;
@@ -85,19 +96,15 @@ void EditParamCodeNameTable(HelpTopicNumber help, std::string_view title, std::s
 
 void EditParamCodeNameValues(HelpTopicNumber help, std::string_view title, std::string_view type,
                              int first, int last, bool amount) {
-  Window window({7, 11, 31, 22}, title);
-  Lista& codes = window.Add<Lista>({1, 1, 7, 20}, "Code");
-  TextBox& name = window.Add<TextBox>({9, 1, 21}, "Name",
-                                      TextBoxOptions{.code = kField, .max_length = kNameLength});
+  NumberedListWindow list(title, first, last);
+  Window& window = list.window;
+  Lista& codes = list.codes;
+  TextBox& name = list.name;
   TextBox& value = window.Add<TextBox>(
       {9, 7, 10}, amount ? "Cost" : "Value",
       TextBoxOptions{.format = amount ? FieldFormat::kAmount : FieldFormat::kNumber,
                      .code = kField,
                      .max_length = 10});
-  window.Add<HelpButton>({20, 8}, kHelp);
-  window.Add<OkButton>({20, 15}, kOk);
-  window.Add<CancelButton>({9, 15}, kCancel);
-  FillCodes(codes, first, last);
 
   RecordEditor editor(window, EditorOptions(help), gtrltprm);
   ParamRow shown;
