@@ -23,6 +23,7 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "service/tables/mesa.h"
+#include "shared_site.h"
 #include "station.h"
 #include "support/free_net.h"
 #include "support/operator.h"
@@ -56,14 +57,11 @@ class CatalogueByTouch : public testing::Test {
     if (!Station::Possible()) GTEST_SKIP() << "Xvfb or xdotool is not installed: no display";
     const std::string command = SourceFolder() + "/scripts/new-site " + site() + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    std::string log = folder_.Read("site/log.ini");
-    log.insert(log.find("[console]") + 10, "NET=1\n");
-    folder_.Write("site/log.ini", log);
+    // The tables that other terminals store, on the console.
+    LogOnConsole(folder_, "NET=1\n");
+    ClockIn(site(), kWaiter);
     previous_folder_ = std::filesystem::current_path();
     std::filesystem::current_path(site());
-    ASSERT_TRUE(gtrlses.Open());
-    ASSERT_TRUE(gtrlses.InsertOrUpdate({.codigo = kWaiter, .numero = 1}));
-    ASSERT_TRUE(gtrlses.SaveWholeFile());
   }
   void TearDown() override {
     if (!previous_folder_.empty()) std::filesystem::current_path(previous_folder_);
@@ -90,14 +88,6 @@ class CatalogueByTouch : public testing::Test {
       if (widget->code() == code) return *widget;
     }
     throw std::logic_error("no such widget");
-  }
-  // The table as its stored image has it.
-  static Mesa StoredTable(int number) {
-    Mesa table;
-    table.Reset(number, 1, true);
-    const auto image = ReadWholeFile(Format("temp/gtrl%04d.000", number));
-    EXPECT_TRUE(image && table.LoadFromPacked(AsBytes(*image)));
-    return table;
   }
   static TextBox& Box(const Operator& person, std::string_view caption) {
     return *dynamic_cast<TextBox*>(person.Find(caption));

@@ -14,6 +14,7 @@
 #include "core/file.h"
 #include "core/money.h"
 #include "service/tables/mesa.h"
+#include "shared_site.h"
 #include "station.h"
 #include "support/free_net.h"
 #include "support/paths.h"
@@ -55,10 +56,7 @@ class SharedTables : public testing::Test {
     Mesa table;
     InSite([&] {
       ASSERT_TRUE(RegisterTableDictionary());
-      table.Reset(number, 1, true);
-      const auto image = ReadWholeFile(Format("temp/gtrl%04d.000", number));
-      ASSERT_TRUE(image);
-      ASSERT_TRUE(table.LoadFromPacked(AsBytes(*image)));
+      table = ::StoredTable(number);
     });
     return table;
   }
