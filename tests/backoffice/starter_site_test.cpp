@@ -16,6 +16,7 @@
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/people.h"
+#include "tabledb/dictionary/site.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ class StarterSite : public SiteTest {
                               std::filesystem::copy_options::overwrite_existing);
     for (tabela* table : {static_cast<tabela*>(&gtrltprm), static_cast<tabela*>(&paymentmethod),
                           static_cast<tabela*>(&gtrlmfam), static_cast<tabela*>(&gtrlmart),
-                          static_cast<tabela*>(&gtrlprom), static_cast<tabela*>(&gtrlmcli)}) {
+                          static_cast<tabela*>(&gtrlprom), static_cast<tabela*>(&gtrlmcli),
+                          static_cast<tabela*>(&gtrltloc)}) {
       ASSERT_TRUE(table->Open()) << table->name();
     }
   }
@@ -55,6 +57,9 @@ TEST_F(StarterSite, CashCardAndTheClientAccount) {
   ASSERT_EQ(tree.ChildCount(), 3);
   EXPECT_EQ(tree.Child(1)->GetText("name"), "Card");
   EXPECT_EQ(tree.Child(2)->GetText("name"), "Client account");
+  // A bill paid with OK alone goes to the till: the client account would first need a client.
+  ASSERT_EQ(gtrltloc.size(), 3u);
+  for (const AreaRow& area : gtrltloc) EXPECT_EQ(area.payment_type, cash.code) << area.description;
 }
 
 TEST_F(StarterSite, ProductsInFamiliesWithRequestCodesAddOnsAndAMenu) {

@@ -91,3 +91,27 @@ TEST_F(NewSite, IsNeverOverwritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InstalledCopy, MakesANewSiteThatStarts) {
+  TemporaryFolder folder;
+  const std::filesystem::path prefix = folder.path() / "usr";
+  const std::string build = std::filesystem::path(ProgramPath()).parent_path();
+  const std::string install = "cmake --install " + build + " --prefix " + prefix.string();
+  ASSERT_EQ(std::system((install + " >/dev/null").c_str()), 0);
+
+  // Made from the installed starter data alone, with no checkout beside it.
+  const std::string site = folder.path() / "site";
+  const std::string new_site = (prefix / "share/gastrel/scripts/new-site").string() + " " + site;
+  ASSERT_EQ(std::system((new_site + " >/dev/null").c_str()), 0);
+  EXPECT_TRUE(std::filesystem::exists(site + "/files/data/gtrlmart.000"));
+  EXPECT_TRUE(std::filesystem::exists(site + "/databases/cafe/gtrlmart.000"));
+
+  RunningProgram program(site, {"1", FreeNetText()}, prefix / "bin/gastrel");
+  ASSERT_TRUE(program.WaitForLine("Startup complete")) << program.output();
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(), 1) << program.output();
+}
+
+}  // namespace

@@ -12,18 +12,20 @@ namespace {
 
 constexpr int kQuietLimitMs = 60'000;
 
-platform::ChildProcess Started(const std::string& folder, std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), ProgramPath());
+platform::ChildProcess Started(const std::string& folder, std::vector<std::string> arguments,
+                               const std::string& program) {
+  arguments.insert(arguments.begin(), program.empty() ? ProgramPath() : program);
   auto process =
       platform::ChildProcess::Start(arguments, {.working_folder = folder, .capture_output = true});
-  if (!process) throw std::runtime_error("cannot start " + ProgramPath());
+  if (!process) throw std::runtime_error("cannot start " + arguments.front());
   return std::move(*process);
 }
 
 }  // namespace
 
-RunningProgram::RunningProgram(const std::string& folder, const std::vector<std::string>& arguments)
-    : process_(Started(folder, arguments)) {}
+RunningProgram::RunningProgram(const std::string& folder, const std::vector<std::string>& arguments,
+                               const std::string& program)
+    : process_(Started(folder, arguments, program)) {}
 
 RunningProgram::~RunningProgram() {
   process_.Kill();

@@ -8,7 +8,9 @@
 // The real `gastrel` program, started in a folder and read through its console.
 class RunningProgram {
  public:
-  RunningProgram(const std::string& folder, const std::vector<std::string>& arguments = {});
+  // The program of this build, or the one at `program`.
+  RunningProgram(const std::string& folder, const std::vector<std::string>& arguments = {},
+                 const std::string& program = {});
   RunningProgram(const RunningProgram&) = delete;
   // Kills it if it still runs.
   ~RunningProgram();
