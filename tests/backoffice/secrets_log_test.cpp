@@ -30,7 +30,11 @@ class Secrets : public SiteTest {
     std::map<LogClass, int> everything;
     for (const auto& [log_class, name] : LogClassNames())
       everything[log_class] = kMostDetailedLogLevel;
-    AddLogTarget({.levels = everything, .write = [this](std::string_view line) { log += line; }});
+    AddLogTarget({.levels = everything, .write = [this](std::string_view line) {
+                    // The stamp's milliseconds may spell a PIN by chance: what follows is searched.
+                    const std::size_t stamp_end = line.find(" ms) ");
+                    log += stamp_end == std::string_view::npos ? line : line.substr(stamp_end + 5);
+                  }});
     SetConfigInt("EXPRT3", 1);
     for (const auto& [code, name] : {std::pair{"1", "Manager"}, {"2", "Waiter"}}) {
       EXPECT_TRUE(gtrltprm.Insert({.param_type = "NACS", .code = code, .description = name}));
