@@ -16,6 +16,7 @@
 #include "raw_terminal.h"
 #include "service/closing/close_message.h"
 #include "service/tables/mesa.h"
+#include "signed_chain.h"
 #include "station.h"
 #include "support/free_net.h"
 #include "support/paths.h"
@@ -148,12 +149,6 @@ TEST_F(ClosingSite, ThreeTerminalsClosingAtOnceLeaveAnUnbrokenSignedChain) {
   const int documents = kClosesPerTerminal * std::ssize(kTerminals);
   ASSERT_EQ(std::ssize(headers), documents);
   ASSERT_EQ(std::ssize(chain), documents);
-  std::ranges::sort(chain, {},
-                    [](const FiscalDocRef& row) { return std::stoi(row.invoice_number); });
-  for (int index = 0; index < documents; ++index) {
-    EXPECT_EQ(chain[index].invoice_number, std::to_string(index + 1)) << "no gap and no repeat";
-    EXPECT_EQ(chain[index].invoice_series, chain[0].invoice_series);
-  }
 
   // Every closed table is stored closed, so that every terminal shows it so.
   for (const int terminal : kTerminals) {
@@ -167,22 +162,7 @@ TEST_F(ClosingSite, ThreeTerminalsClosingAtOnceLeaveAnUnbrokenSignedChain) {
     }
   }
 
-  // Every link: the signature of the document's text and the signature before it.
-  const std::filesystem::path work = folder_.path() / "verify";
-  std::filesystem::create_directories(work);
-  const std::string key = site_path() + "/config/signing-public.pem";
-  std::string previous;
-  for (const FiscalDocRef& document : chain) {
-    SCOPED_TRACE(document.invoice_number);
-    ASSERT_EQ(document.hash.size(), kSignatureLength);
-    std::ofstream(work / "text", std::ios::binary) << BuildSignatureText(document, previous);
-    std::ofstream(work / "signature", std::ios::binary) << Base64Decode(document.hash);
-    const std::string verify = "openssl dgst -sha1 -verify " + key + " -signature " +
-                               (work / "signature").string() + " " + (work / "text").string() +
-                               " >/dev/null";
-    EXPECT_EQ(std::system(verify.c_str()), 0);
-    previous = document.hash;
-  }
+  ExpectUnbrokenSignedChain(chain, site_path(), folder_.path() / "verify");
 }
 
 }  // namespace

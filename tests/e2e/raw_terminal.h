@@ -4,6 +4,7 @@
 // socket of its own and waits in real time.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,8 @@ class RawTerminal {
     SendRaw(NetFrame::Create(terminal_, destination, body)->wire());
   }
   void Close() { socket_ = {}; }
+  // Takes the frames that a wait for another type passes over, in the order that they came.
+  void OnOtherFrames(std::function<void(const NetFrame&)> take) { others_ = std::move(take); }
 
   // The next frame of that type, skipping the others; empty after ten seconds or at the end.
   std::optional<NetFramePtr> Next(std::uint8_t type) {
@@ -41,6 +44,9 @@ class RawTerminal {
       for (auto frame = pending_.begin(); frame != pending_.end(); ++frame) {
         if ((*frame)->type() != type) continue;
         NetFramePtr found = *frame;
+        if (others_) {
+          for (auto other = pending_.begin(); other != frame; ++other) others_(**other);
+        }
         pending_.erase(pending_.begin(), frame + 1);
         return found;
       }
@@ -76,5 +82,6 @@ class RawTerminal {
   platform::Socket socket_;
   FrameAssembler assembler_;
   std::vector<NetFramePtr> pending_;
+  std::function<void(const NetFrame&)> others_;
   bool closed_ = false;
 };

@@ -24,6 +24,7 @@ class RunningProgram {
   // Everything read so far, with what the program wrote to its error console.
   const std::string& output() const { return output_; }
 
+  int pid() const { return process_.pid(); }
   void Signal(int number);
   // The exit code, or 128 plus the signal that ended it.
   int WaitForExit();

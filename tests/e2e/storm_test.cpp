@@ -1,0 +1,585 @@
+// A seeded storm on a real server: terminals, each a process of its own that speaks the protocol,
+// open tables, order on them and close them at random, while the server and the terminals are
+// killed in the middle of a message and started again, and the receipt printer on the network
+// goes away and comes back. Whatever the server acknowledged must be there exactly once, and the
+// site must be whole: no bill both open and closed, documents numbered without a gap and chained
+// by signatures, every printed receipt a stored document, the till in step with the documents, and
+// every terminal seeing the tables as the server stored them.
+//
+// The length and the seed come from the environment, for a long run by hand:
+//   STORM_ROUNDS=200 STORM_SEED=7 build/release/tests/e2e_tests --gtest_filter='Storm.*'
+
+#include <gmock/gmock.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "core/digest.h"
+#include "core/format.h"
+#include "core/money.h"
+#include "network/lock_message.h"
+#include "network/message_types.h"
+#include "platform/process.h"
+#include "platform/socket.h"
+#include "raw_terminal.h"
+#include "service/closing/close_message.h"
+#include "service/tables/mesa.h"
+#include "service/tables/table_image.h"
+#include "signed_chain.h"
+#include "station.h"
+#include "support/free_net.h"
+#include "support/paths.h"
+#include "support/running_program.h"
+#include "support/temporary_site.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/dictionary.h"
+#include "tabledb/dictionary/documents.h"
+#include "tabledb/dictionary/site.h"
+#include "tabledb/journal.h"
+#include "tabledb/sealed_transaction.h"
+
+namespace {
+
+using enum NetMessageType;
+
+constexpr int kBasePort = 6500;
+constexpr int kEmployee = 1;
+constexpr int kCashier = 1;
+constexpr int kProduct = 1;
+constexpr int kCashPayment = 1;
+constexpr int kTerminals[] = {2, 3, 4};
+constexpr int kTablesPerTerminal = 4;
+constexpr int kMostLines = 4;
+constexpr std::string_view kOrdersFile = "storm-orders.txt";
+constexpr std::string_view kAcknowledgedFile = "acknowledged.txt";
+constexpr std::string_view kSeenFile = "tables-seen.txt";
+constexpr std::string_view kSoldMark = "storm terminal: sold";
+
+// The tables of a terminal: 1 to 4, 9 to 12 and 21 to 24, in the starter site's two rooms.
+int TableOf(int terminal, int index) {
+  return (terminal == 4 ? 21 : 1 + (terminal - 2) * 8) + index;
+}
+int AreaOf(int table) { return table <= 20 ? 1 : 2; }
+std::vector<int> AllTables() {
+  std::vector<int> tables;
+  for (const int terminal : kTerminals) {
+    for (int index = 0; index < kTablesPerTerminal; ++index) {
+      tables.push_back(TableOf(terminal, index));
+    }
+  }
+  return tables;
+}
+
+// Line n of every bill costs n + 1, so that the lines of a bill tell which requests it holds.
+double PriceOfLine(int line) { return 1.0 + line; }
+
+// What one start of a terminal does: its steps, and where it kills the server or itself, each
+// between sending a message and its acknowledgement; -1 for never.
+struct Orders {
+  int terminal = 0;
+  int port = 0;
+  unsigned seed = 0;
+  int steps = 0;
+  int start = 0;  // Numbers this start's bills apart from the earlier ones.
+  int server_pid = 0;
+  int kill_server_at = -1;
+  int die_at = -1;
+  int hold = 0;  // Whether it waits for the end of its input before it says what it sees.
+  std::string site;
+};
+
+std::string Written(const Orders& orders) {
+  return Format("%d %d %u %d %d %d %d %d %d %s\n", orders.terminal, orders.port, orders.seed,
+                orders.steps, orders.start, orders.server_pid, orders.kill_server_at, orders.die_at,
+                orders.hold, orders.site);
+}
+
+Orders ReadOrders() {
+  std::ifstream in{std::string(kOrdersFile)};
+  Orders orders;
+  in >> orders.terminal >> orders.port >> orders.seed >> orders.steps >> orders.start >>
+      orders.server_pid >> orders.kill_server_at >> orders.die_at >> orders.hold >> orders.site;
+  return orders;
+}
+
+std::optional<Mesa> TableFromImage(int number, ByteSpan image) {
+  Mesa table;
+  table.Reset(number, AreaOf(number), true);
+  if (!table.LoadFromPacked(image)) return std::nullopt;
+  return table;
+}
+
+std::optional<Bytes> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  return Bytes(text.begin(), text.end());
+}
+
+// The terminal's side: what it knows of every table, from the files when it joins and from the
+// transactions that the server passes on afterwards.
+class StormTerminal {
+ public:
+  explicit StormTerminal(const Orders& orders)
+      : orders_(orders), self_(orders.terminal, orders.port), random_(orders.seed) {
+    self_.OnOtherFrames([this](const NetFrame& frame) { Take(frame); });
+  }
+
+  bool Join() {
+    if (!self_.connected() || !Ping()) return false;
+    // Taken in: from now on every stored change reaches it.
+    for (const int number : AllTables()) {
+      const auto image = ReadFile(orders_.site + "/temp/" + Format("gtrl%04d.000", number));
+      if (image) seen_[number] = *image;
+    }
+    return true;
+  }
+
+  // False when the server went away.
+  bool Step(int step) {
+    const int number = TableOf(orders_.terminal, static_cast<int>(random_() % kTablesPerTerminal));
+    Mesa table;
+    table.Reset(number, AreaOf(number), true);
+    if (const auto stored = Stored(number)) table = *stored;
+    if (!table.is_open()) {
+      table.Reset(number, AreaOf(number), true);
+      table.state.open = true;
+      table.opening.process = orders_.terminal * 1'000'000 + orders_.start * 1000 + step + 1;
+      table.opening.table_id = number;
+      table.opening.local = AreaOf(number);
+      table.opening.opening_emp = kEmployee;
+      table.opening.persons = 2;
+    }
+    const int lines = table.lines.size();
+    const bool close = lines > 0 && static_cast<int>(random_() % kMostLines) < lines;
+    if (close) {
+      self_.Send(1, CloseOf(table));
+    } else {
+      LinhaDetalhe line =
+          LinhaDetalhe::CreateForProduct(kProduct, 1, PriceOfLine(lines + 1), kEmployee);
+      line.table = number;
+      table.lines.AppendAndRecompute(line);
+      table.opening.total = table.lines.TotalValue();
+      if (!Request(table)) return false;
+    }
+    if (step == orders_.kill_server_at) kill(orders_.server_pid, SIGKILL);
+    if (step == orders_.die_at) raise(SIGKILL);
+    if (!Ping()) return false;
+    std::ofstream(std::string(kAcknowledgedFile), std::ios::app)
+        << (close ? 'C' : 'R') << ' ' << number << ' ' << table.opening.process << ' '
+        << table.lines.size() << '\n';
+    return true;
+  }
+
+  // The tables as this terminal has them once everything stored so far has reached it, each as
+  // the CRC-32 of its stored image.
+  void WriteSeen() {
+    if (!Ping()) return;
+    std::ofstream out{std::string(kSeenFile)};
+    for (const auto& [number, image] : seen_) out << number << ' ' << Crc32OfBuffer(image) << '\n';
+  }
+
+ private:
+  std::optional<Mesa> Stored(int number) const {
+    const auto found = seen_.find(number);
+    if (found == seen_.end()) return std::nullopt;
+    return TableFromImage(number, found->second);
+  }
+
+  void Take(const NetFrame& frame) {
+    if (frame.type() != TypeByte(kNetworkTransaction)) return;
+    const auto records = UnsealTransaction(frame.body().subspan(1));
+    if (!records) return;
+    for (const TransactionRecord& record : *records) {
+      const FileWrite* write = std::get_if<FileWrite>(&record);
+      if (write == nullptr || write->mode != WriteMode::kWholeFile) continue;
+      for (const int number : AllTables()) {
+        if (write->path == TableImagePath(number)) seen_[number] = write->data;
+      }
+    }
+  }
+
+  bool Ping() {
+    const std::uint8_t ping[] = {TypeByte(kRequestPingTest)};
+    self_.Send(1, ping);
+    return self_.Next(TypeByte(kPingTestAcknowledge)).has_value();
+  }
+
+  // A request as a terminal stores one: under the table's lock, its whole new image.
+  bool Request(const Mesa& table) {
+    const std::string lock = Format("MESA%d", table.number());
+    self_.Send(1, EncodeLockMessage({.type = kRequestLock, .name = lock, .value = 0}));
+    if (!self_.Next(TypeByte(kAcceptLock))) return false;
+    const FileWrite write{.path = TableImagePath(table.number()), .data = *table.Pack()};
+    Bytes body{TypeByte(kNetworkTransaction)};
+    const Bytes sealed = SealTransaction({write});
+    body.insert(body.end(), sealed.begin(), sealed.end());
+    self_.Send(1, body);
+    self_.Send(1, EncodeLockMessage({.type = kReleaseLock, .name = lock, .value = 0}));
+    return true;
+  }
+
+  // The whole bill paid in cash, with its receipt printed.
+  static Bytes CloseOf(const Mesa& table) {
+    CloseMessage message{.table_number = table.number()};
+    FechoMesa record{.closing_emp = kEmployee, .doc_type = 1, .doc_imp = 1};
+    const PaymentLine payment{.amount = table.total(), .method = kCashPayment, .dscr = "Cash"};
+    record.SetPayments(std::span(&payment, 1));
+    message.parts.push_back({.record = record, .image = *table.Pack()});
+    Mesa closed;
+    closed.Reset(table.number(), table.area(), true);
+    message.final_image = *closed.Pack();
+    return EncodeCloseMessage(message);
+  }
+
+  Orders orders_;
+  RawTerminal self_;
+  std::mt19937 random_;
+  std::map<int, Bytes> seen_;
+};
+
+// One start of a terminal, run in a process of its own by the storm below.
+TEST(StormTerminal, DISABLED_Sells) {
+  const Orders orders = ReadOrders();
+  ASSERT_GT(orders.terminal, 1);
+  StormTerminal self(orders);
+  if (!self.Join()) GTEST_SKIP() << "no server";
+  for (int step = 0; step < orders.steps; ++step) {
+    if (!self.Step(step)) GTEST_SKIP() << "the server went away";
+  }
+  if (orders.hold != 0) {
+    std::cout << kSoldMark << std::endl;
+    while (std::cin.get() != EOF) {
+    }
+  }
+  self.WriteSeen();
+}
+
+// The receipt printer on the network: it takes every connection in turn and keeps what came, and
+// it can be switched off, which drops its connection and refuses new ones.
+class NetworkPrinter {
+ public:
+  NetworkPrinter() { SwitchOn(); }
+  int port() const { return port_; }
+  void SwitchOn() {
+    if (listener_) return;
+    listener_ = platform::Socket::Listen({platform::kLoopbackAddress, port_});
+    if (listener_) port_ = listener_.LocalEndpoint().port;
+  }
+  void SwitchOff() {
+    Read();
+    connection_ = {};
+    listener_ = {};
+  }
+  // Takes what has come so far, without waiting.
+  const std::string& Read() {
+    for (;;) {
+      if (!connection_) {
+        if (!listener_ || !Readable(listener_)) break;
+        connection_ = listener_.Accept();
+        continue;
+      }
+      if (!Readable(connection_)) break;
+      std::array<std::uint8_t, 4096> buffer;
+      const platform::Transfer got = connection_.Receive(buffer);
+      if (got.broken() || got.count == 0) {
+        connection_ = {};
+        continue;
+      }
+      printed_.append(reinterpret_cast<const char*>(buffer.data()), got.count);
+    }
+    return printed_;
+  }
+
+ private:
+  static bool Readable(const platform::Socket& socket) {
+    pollfd waiting{.fd = socket.descriptor(), .events = POLLIN, .revents = 0};
+    return poll(&waiting, 1, 0) > 0;
+  }
+
+  int port_ = 0;
+  platform::Socket listener_;
+  platform::Socket connection_;
+  std::string printed_;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+int Setting(const char* name, int fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != 0 ? std::atoi(value) : fallback;
+}
+
+class Storm : public testing::Test {
+ protected:
+  Storm() {
+    const std::string command = SourceFolder() + "/scripts/new-site " + site_path() + " >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    folder_.Write("site/files/data/gtrldrvs.win",
+                  Format("[CONNECTIONS]\n"
+                         "0106060001=0101010001\n\n"
+                         "[06060001]\nDEV_ID=0x06060001\nNAME=Receipts\n"
+                         "POSTO=1\nADDRESS=127.0.0.1\nPORT=%d\n\n"
+                         "[01010001]\nDEV_ID=0x01010001\nNAME=Bar\n"
+                         "POSTO=1\nSPEC8=0A\n",
+                         printer_.port()));
+    InSite([] {
+      EXPECT_TRUE(RegisterTableDictionary());
+      // Watched, so that a terminal that goes is reported and the others go on.
+      for (const int terminal : kTerminals) {
+        EXPECT_TRUE(gtrltpos.InsertOrUpdate({.mpos_codg = terminal,
+                                             .mpos_nome = Format("Till %d", terminal),
+                                             .mpos_tipo = TerminalRole::kImportant}));
+      }
+      EXPECT_TRUE(
+          gtrlcaix.InsertOrUpdate({.codigo = kCashier, .dscr = "Till", .aberta = 1, .turno = 1}));
+      EXPECT_TRUE(gtrlses.InsertOrUpdate({.codigo = kEmployee, .caixa = kCashier, .numero = 1}));
+      EXPECT_TRUE(gtrltpos.Save() && gtrlcaix.Save() && gtrlses.Save());
+      EXPECT_TRUE(CheckpointJournal());
+    });
+  }
+
+  template <typename Work>
+  void InSite(Work work) {
+    InFolder(site_path(), work);
+  }
+  std::string site_path() const { return folder_.path() / "site"; }
+  std::string TerminalFolder(int terminal) const { return "terminal" + std::to_string(terminal); }
+
+  std::unique_ptr<RunningProgram> StartServer() {
+    auto server =
+        std::make_unique<RunningProgram>(site_path(), std::vector<std::string>{"1", net_});
+    EXPECT_TRUE(server->WaitForLine("network terminals check")) << server->output();
+    return server;
+  }
+
+  // Reads the terminal's output until the mark; false when it ended first, or went quiet for a
+  // minute.
+  static bool WaitForMark(const platform::ChildProcess& terminal) {
+    std::string output;
+    while (output.find(kSoldMark) == std::string::npos) {
+      pollfd wanted{.fd = terminal.output().number(), .events = POLLIN, .revents = 0};
+      if (poll(&wanted, 1, 60'000) <= 0) return false;
+      std::array<char, 4096> buffer;
+      const ssize_t got = read(terminal.output().number(), buffer.data(), buffer.size());
+      if (got <= 0) return false;
+      output.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    return true;
+  }
+
+  platform::ChildProcess StartTerminal(const Orders& orders) {
+    folder_.Write(TerminalFolder(orders.terminal) + "/" + std::string(kOrdersFile),
+                  Written(orders));
+    auto process = platform::ChildProcess::Start(
+        {"/proc/self/exe", "--gtest_filter=StormTerminal.DISABLED_Sells",
+         "--gtest_also_run_disabled_tests", "--gtest_brief=1"},
+        {.working_folder = folder_.path() / TerminalFolder(orders.terminal),
+         .capture_output = orders.hold != 0,
+         .feed_input = orders.hold != 0});
+    EXPECT_TRUE(process);
+    return std::move(*process);
+  }
+
+  TemporaryFolder folder_;
+  std::string net_ = FreeNetText();
+  NetworkPrinter printer_;
+};
+
+TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinter) {
+  const int rounds = Setting("STORM_ROUNDS", 6);
+  const unsigned seed = static_cast<unsigned>(Setting("STORM_SEED", 1));
+  std::mt19937 random(seed);
+  const int port = kBasePort + std::stoi(net_);
+  constexpr int kSteps = 12;
+
+  std::unique_ptr<RunningProgram> server;
+  for (int round = 0; round <= rounds; ++round) {
+    SCOPED_TRACE(Format("round %d of seed %u", round, seed));
+    const bool last = round == rounds;
+    if (!server) server = StartServer();
+    if (!last && random() % 3 == 0) printer_.SwitchOff();
+    if (last || random() % 3 == 0) printer_.SwitchOn();
+    // In each round but the last, one terminal may kill the server and one may die, each in
+    // the middle of one of its steps.
+    const int killer = last || random() % 2 == 0 ? 0 : kTerminals[random() % 3];
+    const int dying = last ? 0 : kTerminals[random() % 3];
+    std::vector<platform::ChildProcess> terminals;
+    for (const int terminal : kTerminals) {
+      const Orders orders{
+          .terminal = terminal,
+          .port = port,
+          .seed = static_cast<unsigned>(random()),
+          .steps = kSteps,
+          .start = round,
+          .server_pid = server->pid(),
+          .kill_server_at = terminal == killer ? static_cast<int>(random() % kSteps) : -1,
+          .die_at = terminal == dying ? static_cast<int>(random() % kSteps) : -1,
+          .hold = last ? 1 : 0,
+          .site = site_path()};
+      terminals.push_back(StartTerminal(orders));
+    }
+    // In the last round, each terminal looks at the tables once all have sold.
+    if (last) {
+      for (platform::ChildProcess& terminal : terminals) EXPECT_TRUE(WaitForMark(terminal));
+      for (platform::ChildProcess& terminal : terminals) terminal.CloseInput();
+    }
+    for (platform::ChildProcess& terminal : terminals) {
+      const int code = terminal.WaitForExit();
+      if (last) {
+        EXPECT_EQ(code, 0);
+      }
+      printer_.Read();
+    }
+    if (killer != 0) {
+      // A killer that died first leaves it to the storm.
+      server->Signal(SIGKILL);
+      EXPECT_EQ(server->WaitForExit(), 128 + SIGKILL) << server->output();
+      server.reset();
+    }
+  }
+  // The server prints what waited for the printer before it ends.
+  server->Signal(SIGTERM);
+  EXPECT_EQ(server->WaitForExit(), 1) << server->output();
+  printer_.Read();
+
+  std::vector<FiscalDocRef> chain;
+  std::vector<DocumentHeaderRow> headers;
+  std::vector<DetailRow> details;
+  std::vector<CashierMovement> movements;
+  InSite([&] {
+    for (tabela* table :
+         std::initializer_list<tabela*>{&fdochash, &fdocheader, &fdocdetail, &cashier}) {
+      ASSERT_TRUE(table->Open());
+    }
+    chain = fdochash.Rows();
+    headers = fdocheader.Rows();
+    details = fdocdetail.Rows();
+    movements = cashier.Rows();
+  });
+  ASSERT_FALSE(headers.empty()) << "the storm closed no bill";
+  ASSERT_EQ(chain.size(), headers.size());
+  ExpectUnbrokenSignedChain(chain, site_path(), folder_.path() / "verify");
+
+  // Each bill by its process: its documents and their lines' prices.
+  std::map<int, int> documents;
+  std::map<int, std::multiset<double>> prices;
+  double documented = 0;
+  for (const DocumentHeaderRow& header : headers) {
+    ++documents[header.process];
+    documented += header.total;
+  }
+  for (const DetailRow& line : details) prices[line.process].insert(line.base_price);
+  std::map<int, Mesa> open;
+  for (const int number : AllTables()) {
+    const std::string path = site_path() + "/temp/" + Format("gtrl%04d.000", number);
+    const auto image = ReadFile(path);
+    if (!image) continue;
+    const auto table = TableFromImage(number, *image);
+    ASSERT_TRUE(table) << number;
+    if (table->is_open()) open.emplace(table->opening.process, *table);
+  }
+
+  // No bill is both open and closed, and none closed twice.
+  for (const auto& [process, table] : open) {
+    EXPECT_EQ(documents.count(process), 0u) << "bill " << process << " is open and closed";
+  }
+  for (const auto& [process, count] : documents) EXPECT_EQ(count, 1) << "bill " << process;
+  // A bill's n lines cost 2 to n + 1, each once: no request was stored twice.
+  const auto ExpectWholeLines = [](const std::multiset<double>& lines, int process) {
+    std::multiset<double> expected;
+    for (int line = 1; line <= std::ssize(lines); ++line) expected.insert(PriceOfLine(line));
+    EXPECT_EQ(lines, expected) << "bill " << process;
+  };
+  for (const auto& [process, lines] : prices) ExpectWholeLines(lines, process);
+  for (auto& [process, table] : open) {
+    std::multiset<double> lines;
+    table.lines.ForEachLine([&](LineData& line) { lines.insert(line.base_price); });
+    ExpectWholeLines(lines, process);
+  }
+
+  // Every request and close that the server acknowledged is there.
+  int acknowledged = 0;
+  for (const int terminal : kTerminals) {
+    for (const std::string& line :
+         Lines(folder_.Read(TerminalFolder(terminal) + "/" + std::string(kAcknowledgedFile)))) {
+      std::istringstream fields(line);
+      char kind = 0;
+      int number = 0;
+      int process = 0;
+      std::size_t lines = 0;
+      fields >> kind >> number >> process >> lines;
+      SCOPED_TRACE(line);
+      ++acknowledged;
+      if (kind == 'C') {
+        EXPECT_EQ(documents[process], 1);
+        EXPECT_EQ(prices[process].size(), lines);
+      } else if (documents.contains(process)) {
+        EXPECT_GE(prices[process].size(), lines);
+      } else {
+        ASSERT_TRUE(open.contains(process));
+        EXPECT_GE(static_cast<std::size_t>(open.at(process).lines.size()), lines);
+      }
+    }
+  }
+  EXPECT_GT(acknowledged, 0);
+
+  // The till holds the documents' payments, and nothing else.
+  double paid = 0;
+  for (const CashierMovement& movement : movements) {
+    if (movement.pay_method == kCashPayment) paid += movement.cashier_value;
+  }
+  EXPECT_DOUBLE_EQ(RoundMoneyAmount(paid), RoundMoneyAmount(documented));
+
+  // Every receipt that came out is of a stored document.
+  std::set<std::string> numbers;
+  for (const FiscalDocRef& document : chain) numbers.insert(document.invoice_number);
+  const std::string& printed = printer_.Read();
+  const std::regex receipt_number("Invoice (\\S+)/(\\d+)\n");
+  int receipts = 0;
+  for (auto found = std::sregex_iterator(printed.begin(), printed.end(), receipt_number);
+       found != std::sregex_iterator(); ++found, ++receipts) {
+    EXPECT_TRUE(numbers.contains((*found)[2].str()))
+        << "a receipt of no document: " << found->str();
+    EXPECT_EQ((*found)[1].str(), chain[0].invoice_series);
+  }
+  EXPECT_GT(receipts, 0);
+  std::cout << Format("%d rounds of seed %u: %d acknowledged, %d documents, %d receipts\n", rounds,
+                      seed, acknowledged, std::ssize(headers), receipts);
+
+  // Every terminal of the last round sees every table as the server stored it.
+  for (const int terminal : kTerminals) {
+    SCOPED_TRACE(terminal);
+    std::map<int, std::uint32_t> stored;
+    for (const int number : AllTables()) {
+      const auto image = ReadFile(site_path() + "/temp/" + Format("gtrl%04d.000", number));
+      if (image) stored[number] = Crc32OfBuffer(*image);
+    }
+    std::map<int, std::uint32_t> seen;
+    for (const std::string& line :
+         Lines(folder_.Read(TerminalFolder(terminal) + "/" + std::string(kSeenFile)))) {
+      std::istringstream fields(line);
+      int number = 0;
+      std::uint32_t crc = 0;
+      fields >> number >> crc;
+      seen[number] = crc;
+    }
+    EXPECT_EQ(seen, stored);
+  }
+}
+
+}  // namespace
