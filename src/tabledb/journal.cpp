@@ -120,6 +120,17 @@ struct OwedRewrite {
   std::shared_ptr<const RowStore> rows;
 };
 
+// A whole file that exists is rewritten where it stands, as a write in place is: the journal
+// keeps the bytes until the checkpoint syncs the file, and puts them back after a power cut. A
+// new file is made whole at once.
+bool WriteFile(const FileWrite& write) {
+  const bool whole = write.mode == WriteMode::kWholeFile;
+  if (whole && !NetFileExists(write.path)) return ReplaceFile(write.path, AsText(write.data));
+  File file(write.path, whole ? FileMode::kCreate : FileMode::kUpdate);
+  if (!whole) file.Seek(write.offset);
+  return file.is_open() && file.Write(write.data) && file.Flush();
+}
+
 class Journal {
  public:
   // A failed write that could not be undone keeps the journal shut until it can be.
@@ -141,6 +152,11 @@ class Journal {
   }
 
   [[nodiscard]] bool Checkpoint() {
+    // In the order in which they were acknowledged, so that the last one stands.
+    while (!owed_writes_.empty()) {
+      if (!WriteFile(owed_writes_.front())) return false;
+      owed_writes_.erase(owed_writes_.begin());
+    }
     for (auto owed = owed_.begin(); owed != owed_.end();) {
       if (!owed->second.file->WriteWhole(*owed->second.rows)) return false;
       owed = owed_.erase(owed);
@@ -169,6 +185,13 @@ class Journal {
     }
   }
   void WroteFile(const std::string& path) { dirty_files_.insert(path); }
+  // A file write that failed after the journal had it, and every later one to that file, are
+  // written again before the journal may be emptied: syncing the file would keep what tore.
+  bool OwesWriteTo(const std::string& path) const {
+    return std::ranges::any_of(
+        owed_writes_, [&](const FileWrite& owed) { return ToLower(owed.path) == ToLower(path); });
+  }
+  void OweWrite(const FileWrite& write) { owed_writes_.push_back(write); }
   void OweRewrite(std::shared_ptr<TableFile> file, std::shared_ptr<const RowStore> rows) {
     TableFile* key = file.get();
     owed_[key] = {std::move(file), std::move(rows)};
@@ -232,6 +255,7 @@ class Journal {
   std::vector<std::shared_ptr<TableFile>> dirty_tables_;
   std::set<std::string> dirty_files_;
   std::map<TableFile*, OwedRewrite> owed_;
+  std::vector<FileWrite> owed_writes_;
 };
 
 Journal& TheJournal() {
@@ -327,7 +351,9 @@ class FileHolderCommit {
     }
     for (const TransactionRecord& record : records_) {
       if (const FileWrite* write = std::get_if<FileWrite>(&record)) {
-        written = WriteFile(*write) && written;
+        const bool done = WriteFile(*write);
+        if (!done || journal.OwesWriteTo(write->path)) journal.OweWrite(*write);
+        written = done && written;
         journal.WroteFile(write->path);
       }
     }
@@ -346,17 +372,6 @@ class FileHolderCommit {
       }
     }
     return true;
-  }
-
-  // A whole file that exists is rewritten where it stands, as a write in place is: the journal
-  // keeps the bytes until the checkpoint syncs the file, and puts them back after a power cut. A
-  // new file is made whole at once.
-  static bool WriteFile(const FileWrite& write) {
-    const bool whole = write.mode == WriteMode::kWholeFile;
-    if (whole && !NetFileExists(write.path)) return ReplaceFile(write.path, AsText(write.data));
-    File file(write.path, whole ? FileMode::kCreate : FileMode::kUpdate);
-    if (!whole) file.Seek(write.offset);
-    return file.is_open() && file.Write(write.data) && file.Flush();
   }
 
   static void Announce(const std::vector<TransactionRecord>& records, ChangeOrigin origin) {
@@ -576,7 +591,7 @@ bool RecoverJournal() {
     for (auto& [path, file] : line_files) written = file.Flush() && written;
     for (const TransactionRecord& record : *records) {
       if (const FileWrite* write = std::get_if<FileWrite>(&record)) {
-        written = FileHolderCommit::WriteFile(*write) && written;
+        written = WriteFile(*write) && written;
         written_files.insert(write->path);
       }
     }

@@ -231,4 +231,40 @@ TEST(Durability, AFullOrFailingDiskIsReportedAndNothingChanges) {
   EXPECT_TRUE(stored.ExistsByKey(50));
 }
 
+// A file write that the full disk tore after the journal had it is acknowledged, so it is written
+// again from the journal before the journal lets it go, and survives the next power cut.
+TEST(Durability, AFileWriteThatTheFullDiskToreIsWrittenAgainOnceThereIsRoom) {
+  TemporarySite site;
+  WriteStartingFiles(site);
+  TestDisk disk;
+  ASSERT_TRUE(RecoverJournal());
+  const auto image = [](std::string_view text) {
+    return FileWrite{.path = "temp/table.txt", .data = Bytes(text.begin(), text.end())};
+  };
+  {
+    Transaction transaction;
+    ASSERT_TRUE(RecordJournalChange(image("first, and long enough to be torn")));
+    ASSERT_TRUE(transaction.Commit());
+  }
+  disk.FillUpAfter(4);
+  {
+    Transaction transaction;
+    ASSERT_TRUE(RecordJournalChange(image("second, which the disk tears on the way")));
+    EXPECT_TRUE(transaction.Commit());
+  }
+  EXPECT_EQ(TakeQueuedMessage()->error, ErrorType::kFile);
+  DiscardQueuedMessages();
+
+  disk.Repair();
+  {
+    Transaction transaction;
+    ASSERT_TRUE(RecordJournalChange({.path = "temp/other.txt", .data = Bytes{'o'}}));
+    EXPECT_TRUE(transaction.Commit());
+  }
+  EXPECT_EQ(site.Read("temp/table.txt"), "second, which the disk tears on the way");
+  disk.Restart();
+  ASSERT_TRUE(RecoverJournal());
+  EXPECT_EQ(site.Read("temp/table.txt"), "second, which the disk tears on the way");
+}
+
 }  // namespace
