@@ -252,9 +252,11 @@ TEST(StormTerminal, DISABLED_Sells) {
   const Orders orders = ReadOrders();
   ASSERT_GT(orders.terminal, 1);
   StormTerminal self(orders);
-  if (!self.Join()) GTEST_SKIP() << "no server";
+  // A terminal whose server is gone simply ends, as the storm expects; the storm checks what
+  // the last round's terminals see.
+  if (!self.Join()) return;
   for (int step = 0; step < orders.steps; ++step) {
-    if (!self.Step(step)) GTEST_SKIP() << "the server went away";
+    if (!self.Step(step)) return;
   }
   if (orders.hold != 0) {
     std::cout << kSoldMark << std::endl;
