@@ -12,6 +12,7 @@
 #include "core/format.h"
 #include "network/message_types.h"
 #include "network/signature_text.h"
+#include "network/terminal_network.h"
 #include "platform/process.h"
 #include "raw_terminal.h"
 #include "service/closing/close_message.h"
@@ -32,7 +33,6 @@ namespace {
 
 using enum NetMessageType;
 
-constexpr int kBasePort = 6500;
 constexpr int kEmployee = 1;
 constexpr int kCashier = 1;
 constexpr int kProduct = 1;
@@ -95,14 +95,10 @@ class ClosingSite : public testing::Test {
   ClosingSite() {
     const std::string command = SourceFolder() + "/scripts/new-site " + site_path() + " >/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
+    OpenTill(site_path(), kCashier, kEmployee);
     InSite([] {
-      EXPECT_TRUE(RegisterTableDictionary());
       EXPECT_TRUE(gtrltpos.InsertOrUpdate({.mpos_codg = 4, .mpos_nome = "Bar 2"}));
-      EXPECT_TRUE(
-          gtrlcaix.InsertOrUpdate({.codigo = kCashier, .dscr = "Till", .aberta = 1, .turno = 1}));
-      EXPECT_TRUE(gtrlses.InsertOrUpdate({.codigo = kEmployee, .caixa = kCashier, .numero = 1}));
-      EXPECT_TRUE(gtrltpos.Save() && gtrlcaix.Save() && gtrlses.Save());
-      EXPECT_TRUE(CheckpointJournal());
+      EXPECT_TRUE(gtrltpos.Save() && CheckpointJournal());
     });
   }
 
@@ -126,7 +122,7 @@ TEST_F(ClosingSite, ThreeTerminalsClosingAtOnceLeaveAnUnbrokenSignedChain) {
   for (const int terminal : kTerminals) {
     const std::string folder = "terminal" + std::to_string(terminal);
     folder_.Write(folder + "/" + std::string(kOrdersFile),
-                  std::to_string(terminal) + " " + std::to_string(kBasePort + std::stoi(net_)));
+                  std::to_string(terminal) + " " + std::to_string(kNetBasePort + std::stoi(net_)));
     auto process = platform::ChildProcess::Start(
         {"/proc/self/exe", "--gtest_filter=ClosingTerminal.DISABLED_ClosesItsTables",
          "--gtest_also_run_disabled_tests", "--gtest_brief=1"},

@@ -10,6 +10,7 @@
 #include "network/counter_messages.h"
 #include "network/lock_message.h"
 #include "network/message_types.h"
+#include "network/terminal_network.h"
 #include "raw_terminal.h"
 #include "support/free_net.h"
 #include "support/paths.h"
@@ -23,8 +24,6 @@ namespace {
 
 using enum NetMessageType;
 using testing::HasSubstr;
-
-constexpr int kBasePort = 6500;
 
 // A site whose terminal table has terminal 2 (watched), and 3 to 6 (not watched), which the test
 // plays itself.
@@ -53,7 +52,7 @@ class NetworkedSite : public testing::Test {
   }
   std::string site_path() const { return folder_.path() / "site"; }
   std::string other_path() const { return folder_.path() / "other"; }
-  int port() const { return net_ + kBasePort; }
+  int port() const { return net_ + kNetBasePort; }
   std::vector<std::string> Arguments(int terminal) const {
     return {std::to_string(terminal), std::to_string(net_), "127.0.0.1"};
   }

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/text.h"
+#include "network/terminal_network.h"
 #include "screen/geometry.h"
 #include "station.h"
 #include "support/free_net.h"
@@ -20,7 +21,6 @@ namespace {
 using testing::HasSubstr;
 
 constexpr int kWaiter = 2;
-constexpr int kBasePort = 6500;
 // A point of the button of table 5 on the table map of a frame of 960 x 720, beside its caption.
 constexpr PixelPoint kTableFiveOnTheMap = {515, 48};
 
@@ -85,7 +85,7 @@ TEST(RequestScreen, AnOrderReachesTheKitchenTheBarAndASecondTerminal) {
   ASSERT_TRUE(waiter.has_display() && colleague.has_display());
   RunningProgram& server = waiter.Start(site, {"1", net});
   ASSERT_TRUE(server.WaitForLine("Loading files")) << server.output();
-  const int remote_screen = kBasePort + FreeNetNumber();
+  const int remote_screen = kNetBasePort + FreeNetNumber();
   RunningProgram& second = colleague.Start(site, {"2", net, "127.0.0.1"}, remote_screen);
   ASSERT_TRUE(second.WaitForLine("Startup complete")) << second.output();
   ASSERT_TRUE(server.WaitForLine("Startup complete")) << server.output();

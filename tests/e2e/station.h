@@ -17,6 +17,8 @@
 #include "support/temporary_site.h"
 #include "support/virtual_display.h"
 #include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/dictionary.h"
+#include "tabledb/journal.h"
 
 // The value of a key of a settings file's text; empty when it has none.
 inline std::string SettingOf(const std::string& ini, const std::string& key) {
@@ -41,6 +43,18 @@ inline void ClockIn(const std::string& site, int employee) {
     EXPECT_TRUE(gtrlses.Open());
     EXPECT_TRUE(gtrlses.InsertOrUpdate({.codigo = employee, .numero = 1}));
     EXPECT_TRUE(gtrlses.SaveWholeFile());
+  });
+}
+
+// The till opens on the site with the employee clocked in on it, before its terminals start.
+inline void OpenTill(const std::string& site, int cashier, int employee) {
+  InFolder(site, [=] {
+    EXPECT_TRUE(RegisterTableDictionary());
+    EXPECT_TRUE(
+        gtrlcaix.InsertOrUpdate({.codigo = cashier, .dscr = "Till", .aberta = 1, .turno = 1}));
+    EXPECT_TRUE(gtrlses.InsertOrUpdate({.codigo = employee, .caixa = cashier, .numero = 1}));
+    EXPECT_TRUE(gtrlcaix.Save() && gtrlses.Save());
+    EXPECT_TRUE(CheckpointJournal());
   });
 }
 

@@ -28,6 +28,7 @@
 #include "core/money.h"
 #include "network/lock_message.h"
 #include "network/message_types.h"
+#include "network/terminal_network.h"
 #include "platform/process.h"
 #include "platform/socket.h"
 #include "raw_terminal.h"
@@ -51,7 +52,6 @@ namespace {
 
 using enum NetMessageType;
 
-constexpr int kBasePort = 6500;
 constexpr int kEmployee = 1;
 constexpr int kCashier = 1;
 constexpr int kProduct = 1;
@@ -339,19 +339,15 @@ class Storm : public testing::Test {
                          "[01010001]\nDEV_ID=0x01010001\nNAME=Bar\n"
                          "POSTO=1\nSPEC8=0A\n",
                          printer_.port()));
+    OpenTill(site_path(), kCashier, kEmployee);
     InSite([] {
-      EXPECT_TRUE(RegisterTableDictionary());
       // Watched, so that a terminal that goes is reported and the others go on.
       for (const int terminal : kTerminals) {
         EXPECT_TRUE(gtrltpos.InsertOrUpdate({.mpos_codg = terminal,
                                              .mpos_nome = Format("Till %d", terminal),
                                              .mpos_tipo = TerminalRole::kImportant}));
       }
-      EXPECT_TRUE(
-          gtrlcaix.InsertOrUpdate({.codigo = kCashier, .dscr = "Till", .aberta = 1, .turno = 1}));
-      EXPECT_TRUE(gtrlses.InsertOrUpdate({.codigo = kEmployee, .caixa = kCashier, .numero = 1}));
-      EXPECT_TRUE(gtrltpos.Save() && gtrlcaix.Save() && gtrlses.Save());
-      EXPECT_TRUE(CheckpointJournal());
+      EXPECT_TRUE(gtrltpos.Save() && CheckpointJournal());
     });
   }
 
@@ -406,7 +402,7 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
   const int rounds = Setting("STORM_ROUNDS", 6);
   const unsigned seed = static_cast<unsigned>(Setting("STORM_SEED", 1));
   std::mt19937 random(seed);
-  const int port = kBasePort + std::stoi(net_);
+  const int port = kNetBasePort + std::stoi(net_);
   constexpr int kSteps = 12;
 
   std::unique_ptr<RunningProgram> server;
