@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "cash/business_day.h"
 #include "cash/cash_reports.h"
 #include "cash/cashier_date_dialog.h"
 #include "cash/cashier_sessions.h"
 #include "cash/safebag.h"
+#include "core/log.h"
+#include "core/money.h"
 #include "core/translation.h"
 #include "interfaces/external_modules.h"
 #include "screen/message_dialog.h"
@@ -193,7 +196,12 @@ bool CloseCashierMoney(int cashier_code, double transport, std::optional<int> ne
     definition->aberta = 0;
     if (!gtrlcaix.Update(*definition) || !gtrlcaix.Save()) return false;
   }
-  return transaction.Commit();
+  if (!transaction.Commit()) return false;
+  LogMessage(
+      LogClass::kFlow, 1, "cashier %d closed with %s counted", cashier_code,
+      FormatMoney(count.counted ? std::accumulate(count.counted->begin(), count.counted->end(), 0.0)
+                                : 0.0));
+  return true;
 }
 
 void RunCashierCloseReports(const CashierDefinition& definition) {

@@ -10,6 +10,7 @@
 #include "cash/day_stamp.h"
 #include "core/clock.h"
 #include "core/format.h"
+#include "core/log.h"
 #include "core/money.h"
 #include "core/translation.h"
 #include "devices/beverage_credits.h"
@@ -162,6 +163,8 @@ ClockOutResult CloseEmployeeSession(int employee, bool remote, int commission_gr
     static_cast<void>(RegisterCashierMovement(booking, remote, nullptr, acting, false));
   }
   static_cast<void>(transaction.Commit());
+  LogMessage(LogClass::kFlow, 1, "employee %d clocked out of cashier %d", employee,
+             clock_in->caixa);
   ShowRemoteTerminalList();
   return ClockOutResult::kDone;
 }

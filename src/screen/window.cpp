@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/log.h"
 #include "core/translation.h"
 #include "screen/display.h"
 #include "screen/theme.h"
@@ -36,6 +37,8 @@ CommandCode Window::Run(const RunOptions& options) {
 }
 
 void Window::show(bool deactivate_previous) {
+  // Named in the log, so that a script working the screen knows what it faces.
+  LogMessage(LogClass::kGui, 2, "window shown: %s", title_);
   PushWindow(*this, deactivate_previous);
   Invalidate();
 }

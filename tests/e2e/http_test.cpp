@@ -20,11 +20,6 @@
 
 namespace {
 
-int FreePort() {
-  const platform::Socket probe = platform::Socket::Listen({platform::kLoopbackAddress, 0});
-  return probe.LocalEndpoint().port;
-}
-
 // The ZIPPWD key's text in the configuration keys of a site.
 std::string ZipPasswordOf(const std::string& keys) {
   for (const std::string& line : SplitLines(keys)) {
@@ -61,7 +56,7 @@ class HttpSite : public testing::Test {
 
   TemporaryFolder folder_;
   std::string net_ = FreeNetText();
-  int port_ = FreePort();
+  int port_ = FreeTcpPort();
   std::string password_;
 };
 

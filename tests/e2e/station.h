@@ -111,6 +111,17 @@ class Station {
     return Run(Format("xdotool key --delay 150 %s", names));
   }
 
+  // Clicks the pixel of the frame and waits until the program logs the text after it, such as
+  // "window shown: Payment" for the window that the click opens.
+  bool ClickAndWait(int x, int y, const std::string& text) {
+    const std::size_t from = program_->output().size();
+    return ClickPixel(x, y) && program_->WaitForOneOf({text}, from) == 0;
+  }
+  bool KeyAndWait(const std::string& names, const std::string& text) {
+    const std::size_t from = program_->output().size();
+    return Key(names) && program_->WaitForOneOf({text}, from) == 0;
+  }
+
   // The toolbar's "Requests", then the waiter's code; true once the request mode is entered.
   bool EnterRequests(int waiter) {
     return ClickCell(76, 17) && Type(std::to_string(waiter)) && Key("Return") &&
@@ -130,11 +141,17 @@ class Station {
   }
   // The same, with the table at that place of the grid's first area, counted from 0.
   bool OrderAt(int place, const std::vector<std::string>& codes) const {
-    if (!ClickPixel(358 + 128 * (place % 4), 141 + 77 * (place / 4))) return false;
+    if (!ClickPlace(place)) return false;
     for (const std::string& code : codes) {
       if (!Type(code) || !Key("Return Return")) return false;
     }
     return true;
+  }
+  // The table's button on the number grid of the first area, as a table or a transfer's
+  // destination is chosen.
+  bool ClickTable(int table) const { return ClickPlace(table - 1); }
+  bool ClickPlace(int place) const {
+    return ClickPixel(358 + 128 * (place % 4), 141 + 77 * (place / 4));
   }
   // The "Request" button below the grid, pressed again after the message that another terminal
   // is using the table, as a waiter would; true once the request is on the table.

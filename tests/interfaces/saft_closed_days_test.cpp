@@ -246,14 +246,6 @@ class AuditFileOfClosedDays : public ClosingTest {
     return command;
   }
 
-  static std::filesystem::path Schemas() {
-    for (const char* candidate : {"../shared/saft", "../../shared/saft"}) {
-      const std::filesystem::path path = std::filesystem::path(SourceFolder()) / candidate;
-      if (std::filesystem::exists(path / "SAFTPT1.03_01.xsd")) return path;
-    }
-    return {};
-  }
-
   static constexpr int kRefundArea = 6;
   const DayNumber kFirstDay = DateToDayNumber({2026, 3, 14});
 };
@@ -281,7 +273,7 @@ TEST_F(AuditFileOfClosedDays, TheSchemasAcceptTheFileAndTheScriptFindsItSigned) 
   const std::vector<std::string> reports = WriteDailyReports();
   EXPECT_EQ(Shell(Checker(file, reports)), 0) << Output(Checker(file, reports));
 
-  const std::filesystem::path schemas = Schemas();
+  const std::filesystem::path schemas = AuditFileSchemaFolder();
   if (schemas.empty()) GTEST_SKIP() << "the audit-file schemas are not beside the source folder";
   if (Shell("xmllint --version") != 0) GTEST_SKIP() << "no xmllint";
   for (const auto& [version, schema] :

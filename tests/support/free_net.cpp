@@ -13,3 +13,8 @@ int FreeNetNumber() {
 }
 
 std::string FreeNetText() { return std::to_string(FreeNetNumber()); }
+
+int FreeTcpPort() {
+  const platform::Socket probe = platform::Socket::Listen({platform::kLoopbackAddress, 0});
+  return probe.LocalEndpoint().port;
+}

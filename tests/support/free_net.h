@@ -6,3 +6,5 @@
 // UDP, so that each test site has a network of its own.
 int FreeNetNumber();
 std::string FreeNetText();
+// A loopback TCP port that the system has just found free.
+int FreeTcpPort();

@@ -7,3 +7,7 @@ std::string SourceFolder();
 
 // The `gastrel` program of the build that the running test belongs to.
 std::string ProgramPath();
+
+// The folder of the tax authority's audit-file schemas beside the checkout; empty when they are
+// not there.
+std::string AuditFileSchemaFolder();

@@ -298,4 +298,7 @@ void HandleRegistaMesa(const NetMessage& message) {
     return;
   }
   if (table && stored_image) static_cast<void>(table->LoadFromPacked(*stored_image));
+  LogMessage(LogClass::kFlow, 1, "close of table %d from terminal %d stored: %d of %d parts",
+             close->table_number, message.source, std::ssize(close->parts) - std::ssize(refused),
+             std::ssize(close->parts));
 }
