@@ -6,10 +6,12 @@
 #include <filesystem>
 
 #include "app/site_network.h"
+#include "cash/cashier_movements.h"
 #include "core/money.h"
 #include "core/settings.h"
 #include "devices/device_config.h"
 #include "devices/device_drivers.h"
+#include "printing/print_job_send.h"
 #include "printing/print_templates.h"
 #include "screen/toolbar_result.h"
 #include "service/keyboard_requests_screen.h"
@@ -21,7 +23,9 @@
 #include "support/paths.h"
 #include "support/temporary_site.h"
 #include "support/test_clock.h"
+#include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/site.h"
 #include "tabledb/open_tables.h"
 
 namespace {
@@ -114,3 +118,19 @@ TEST_F(StarterRestaurant, TheKeyboardTakesAnOrderByItsKeys) {
 }
 
 }  // namespace
+
+// A waiter's OK on the payment window pays in cash, and the reports of the till and the day find
+// a printer on every terminal.
+TEST_F(StarterRestaurant, EveryRoomPaysInCashAndEveryTerminalHasASystemPrinter) {
+  ASSERT_TRUE(gtrltloc.Open());
+  ASSERT_FALSE(gtrltloc.empty());
+  for (const AreaRow& area : gtrltloc) {
+    Mesa table;
+    table.Reset(1, area.code, true);
+    EXPECT_EQ(table.AreaPrintMode(), kCashPayMethod) << area.description;
+  }
+  for (const int terminal : {1, 2, 3}) {
+    const int printer = GetTerminalConfigInt("IMPSIS", 0, terminal);
+    EXPECT_NE(FindDeviceInfo(PrinterInstance(printer)), nullptr) << terminal;
+  }
+}
