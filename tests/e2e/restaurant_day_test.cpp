@@ -1,8 +1,8 @@
 // A whole day of a new site on three real terminals, each in a window of its own, worked with the
-// mouse and the keys as the waiters and the manager work it: orders, a transfer, a split bill,
-// the till's close with its counted values and the day close, which ends every terminal; then
-// each starts again on the new day, and the accountant downloads the day's audit file from the
-// server's HTTP server.
+// mouse and the keys as the waiters and the manager work it: orders, a transfer, a split bill, a
+// credit note on the consult screen, the till's close with its counted values and the day close,
+// which ends every terminal; then each starts again on the new day, and the accountant downloads
+// the day's audit file from the server's HTTP server.
 //
 // Two things are done another way than at a screen: the printers and the few settings of the site
 // (counted values at the till's close, the daily report printed by the day close) are written into
@@ -15,8 +15,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
-#include <set>
 
 #include "core/clock.h"
 #include "core/dates.h"
@@ -61,6 +61,10 @@ constexpr Point kCloseDay = {600, 180};
 constexpr Point kCountedCash = {616, 272};
 constexpr Point kCountedOk = {624, 564};
 constexpr Point kNextDay = {204, 342};
+constexpr Point kViewRegisters = {252, 576};
+constexpr Point kCreditNoteButton = {378, 660};
+constexpr Point kCreditOne = {432, 240};
+constexpr Point kCreditOk = {684, 588};
 
 std::string Shown(const std::string& title) { return "window shown: " + title; }
 
@@ -76,23 +80,6 @@ constexpr std::string_view kPrinters =
     "[01010003]\nDEV_ID=0x01010001\nNAME=Bar\nPOSTO=1\nSPEC8=0A\n";
 
 int Shell(const std::string& command) { return std::system(command.c_str()); }
-
-// Every match of the pattern's first group in the text.
-std::vector<std::string> AllOf(const std::string& text, const std::string& pattern) {
-  std::vector<std::string> found;
-  const std::regex expression(pattern);
-  for (auto match = std::sregex_iterator(text.begin(), text.end(), expression);
-       match != std::sregex_iterator(); ++match) {
-    found.push_back((*match)[1]);
-  }
-  return found;
-}
-
-double Sum(const std::vector<std::string>& amounts) {
-  double sum = 0;
-  for (const std::string& amount : amounts) sum += std::stod(amount);
-  return sum;
-}
 
 class RestaurantDay : public testing::Test {
  protected:
@@ -205,11 +192,23 @@ TEST_F(RestaurantDay, ADayOfOrdersEndsInAClosedDayWhoseAuditFileHoldsItsDocument
   ASSERT_TRUE(server.WaitForLine("close of table 8 from terminal 3 stored: 1 of 1 parts"))
       << server.output();
 
-  // The manager clocks the three out, closes the till with the cash counted, and closes the day.
+  // The manager credits the sea bass with its chips on the consult screen: its first row is the
+  // bill of table 8, whose waiter's session sorts first, and its first line is selected.
   ASSERT_TRUE(manager_.ClickPixel(kCashierToolbar.x, kCashierToolbar.y));
   ASSERT_TRUE(manager_.Type(std::to_string(kManager)) &&
               manager_.KeyAndWait("Return", Shown("Cashier operations")))
       << server.output();
+  ASSERT_TRUE(
+      manager_.ClickAndWait(kViewRegisters.x, kViewRegisters.y, Shown("Consult Registers")));
+  ASSERT_TRUE(
+      manager_.ClickAndWait(kCreditNoteButton.x, kCreditNoteButton.y, Shown("Credit Note")));
+  ASSERT_TRUE(manager_.ClickPixel(kCreditOne.x, kCreditOne.y));
+  ASSERT_TRUE(manager_.ClickAndWait(kCreditOk.x, kCreditOk.y,
+                                    "close of table 0 from terminal 1 stored: 1 of 1 parts"))
+      << server.output();
+  ASSERT_TRUE(manager_.Key("Escape"));
+
+  // The manager clocks the three out, closes the till with the cash counted, and closes the day.
   for (const int employee : {kManager, kRui, kInes}) {
     ASSERT_TRUE(manager_.ClickAndWait(kCloseSession.x, kCloseSession.y, Shown("Clock-Out")));
     ASSERT_TRUE(manager_.KeyAndWait("Return", Shown("Confirmation")));
@@ -218,13 +217,15 @@ TEST_F(RestaurantDay, ADayOfOrdersEndsInAClosedDayWhoseAuditFileHoldsItsDocument
     ASSERT_TRUE(manager_.Key("Return"));
   }
   const double sales = 18.70 + 18.00;
+  const double credited = 18.00;
   ASSERT_TRUE(manager_.ClickAndWait(kCloseCashier.x, kCloseCashier.y, Shown("Closing of Cashier")));
   ASSERT_TRUE(manager_.KeyAndWait("Return", Shown("Confirmation")));
   ASSERT_TRUE(manager_.KeyAndWait("Return", Shown("Cashier 1"))) << server.output();
   ASSERT_TRUE(manager_.ClickPixel(kCountedCash.x, kCountedCash.y));
-  ASSERT_TRUE(manager_.Type(Format("%.2f", sales)) && manager_.Key("Return"));
+  ASSERT_TRUE(manager_.Type(Format("%.2f", sales - credited)) && manager_.Key("Return"));
   ASSERT_TRUE(manager_.ClickAndWait(kCountedOk.x, kCountedOk.y, Shown("Confirmation")));
-  ASSERT_TRUE(manager_.KeyAndWait("Return", "cashier 1 closed with 36.70")) << server.output();
+  ASSERT_TRUE(manager_.KeyAndWait("Return", Format("cashier 1 closed with %.2f", sales - credited)))
+      << server.output();
   ASSERT_TRUE(manager_.ClickAndWait(kCloseDay.x, kCloseDay.y, Shown("Confirmation")))
       << server.output();
   ASSERT_TRUE(manager_.KeyAndWait("Return", Shown("Cashier Date Actualization")));
@@ -274,23 +275,31 @@ TEST_F(RestaurantDay, ADayOfOrdersEndsInAClosedDayWhoseAuditFileHoldsItsDocument
     EXPECT_EQ(station->program().WaitForExit(), 1) << station->program().output();
   }
 
-  // The documents of the day: the two halves of table 5 and the bill of table 8, numbered in
-  // one series from 1 without a gap, adding up to what was sold and to the daily report.
+  // The documents of the day: the two halves of table 5 and the bill of table 8, numbered from 1
+  // without a gap, and the credit note, the first of its series; they add up to what was sold
+  // less what was credited, and to the daily report.
   const std::string text =
       folder_.Read("downloads/" + std::filesystem::path(audit_file).filename().string());
-  std::vector<int> numbers;
-  for (const std::string& number : AllOf(text, "<InvoiceNo>[^<]*/(\\d+)</InvoiceNo>")) {
-    numbers.push_back(std::stoi(number));
+  std::map<std::string, std::vector<int>> numbers;
+  std::map<std::string, std::vector<double>> gross;
+  const std::regex invoice(
+      "<InvoiceNo>(\\w+) [^<]*/(\\d+)</InvoiceNo>[\\s\\S]*?<GrossTotal>([0-9.]+)</GrossTotal>");
+  for (auto match = std::sregex_iterator(text.begin(), text.end(), invoice);
+       match != std::sregex_iterator(); ++match) {
+    numbers[(*match)[1]].push_back(std::stoi((*match)[2]));
+    gross[(*match)[1]].push_back(std::stod((*match)[3]));
   }
-  std::ranges::sort(numbers);
-  EXPECT_THAT(numbers, testing::ElementsAre(1, 2, 3)) << text;
-  const std::vector<std::string> series = AllOf(text, "<InvoiceNo>([^<]*)/\\d+</InvoiceNo>");
-  EXPECT_EQ(std::set(series.begin(), series.end()).size(), 1u) << "one series";
-  const std::vector<std::string> totals = AllOf(text, "<GrossTotal>([0-9.]+)</GrossTotal>");
-  ASSERT_EQ(totals.size(), 3u);
-  EXPECT_THAT(totals, testing::UnorderedElementsAre("2.20", "16.50", "18.00"));
-  EXPECT_DOUBLE_EQ(Sum(totals), sales);
-  EXPECT_THAT(text, HasSubstr(Format("<TotalDebit>0.00</TotalDebit>")));
+  for (auto& [type, list] : numbers) std::ranges::sort(list);
+  EXPECT_THAT(numbers, testing::ElementsAre(testing::Pair("FS", std::vector{1, 2, 3}),
+                                            testing::Pair("NC", std::vector{1})))
+      << text;
+  // The halves of table 5 are its cola and its steak.
+  using testing::DoubleEq;
+  EXPECT_THAT(gross["FS"],
+              testing::UnorderedElementsAre(DoubleEq(2.20), DoubleEq(16.50), DoubleEq(18.00)));
+  EXPECT_THAT(gross["NC"], testing::ElementsAre(DoubleEq(credited)));
+  EXPECT_THAT(text, HasSubstr("<NumberOfEntries>4</NumberOfEntries>"));
+  // The file's own totals are its documents', and the daily report's.
   EXPECT_EQ(
       Shell(Format("%s/scripts/check-audit-file %s %s/config/signing-public.pem %s", SourceFolder(),
                    audit_file, site(), (folder_.path() / "daily-report.txt").string())),
