@@ -22,6 +22,7 @@
 #include "core/dates.h"
 #include "core/format.h"
 #include "core/text.h"
+#include "screen/geometry.h"
 #include "station.h"
 #include "support/free_net.h"
 #include "support/paths.h"
@@ -39,10 +40,7 @@ constexpr int kRui = 2;
 constexpr int kInes = 3;
 
 // Points of the 960 x 720 frame of a 1024 x 768 display, in pixels of the window.
-struct Point {
-  int x;
-  int y;
-};
+using Point = PixelPoint;
 constexpr Point kCloseButton = {738, 539};
 constexpr Point kTransferButton = {828, 503};
 constexpr Point kBackButton = {918, 684};
