@@ -162,7 +162,10 @@ ClockOutResult CloseEmployeeSession(int employee, bool remote, int commission_gr
                                    -balance, description);
     static_cast<void>(RegisterCashierMovement(booking, remote, nullptr, acting, false));
   }
-  static_cast<void>(transaction.Commit());
+  if (!transaction.Commit()) {
+    LogMessage(LogClass::kFlow, 1, "the clock-out of employee %d could not be stored", employee);
+    return ClockOutResult::kNotStored;
+  }
   LogMessage(LogClass::kFlow, 1, "employee %d clocked out of cashier %d", employee,
              clock_in->caixa);
   ShowRemoteTerminalList();

@@ -24,6 +24,7 @@ enum class ClockOutResult {
   kNotClockedIn = 2,
   kNegativeBeverageCredits = 3,
   kCashierNotAvailable = 4,
+  kNotStored = 5,  // The disk refused it: nothing of it is kept.
 };
 // Brings the purse back, prints the slips and the session report, books the session's balance on
 // the employee account and clocks him out. A refusal changes nothing.

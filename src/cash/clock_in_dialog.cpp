@@ -184,6 +184,7 @@ bool ClockOutDialog(int employee, bool fast, CloseMode mode) {
     case ClockOutResult::kNotClockedIn:
       CollectAutoCloseRefusal(ErrorType::kInternal, "Employee session is closed.", mode);
       return false;
+    case ClockOutResult::kNotStored:  // The failed commit has told the operator.
     case ClockOutResult::kNegativeBeverageCredits:
     case ClockOutResult::kCashierNotAvailable: return false;
   }
