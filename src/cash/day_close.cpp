@@ -6,6 +6,7 @@
 #include "cash/business_day.h"
 #include "cash/cash_reports.h"
 #include "cash/cashier_date_dialog.h"
+#include "cash/cashier_movements.h"
 #include "cash/cashier_opening_dialog.h"
 #include "cash/cashier_startup.h"
 #include "cash/clock_in_dialog.h"
@@ -48,7 +49,6 @@ constexpr std::uint32_t kPaymentServerClass = 0x0b080000;
 constexpr int kFiscalPrinterEndOfDay = 5;
 constexpr int kPaymentServerPeriodClose = 1;
 constexpr int kDocumentTypeOfClosedTable = 3;
-constexpr int kCashPayMethod = 1;
 constexpr std::size_t kTerminateMessageSize = 64;
 constexpr int kBetweenBroadcastsMs = 20;
 constexpr int kAfterNewDateMs = 1000;
