@@ -3,6 +3,7 @@
 
 #include "backoffice/system/keys_screen.h"
 #include "core/format.h"
+#include "core/translation.h"
 #include "screen/help.h"
 #include "screen/input.h"
 #include "screen/keyboard.h"
@@ -61,13 +62,15 @@ void RecordSequence(int terminal) {
     ShowErrorDialog(ErrorType::kDatabase, "Key already in use.");
     return;
   }
-  text.SetText("Press keys in sequence.Shift+Esc to leave.");
+  // The way out stays in sight while the keys are recorded: Esc itself is a key that records.
+  const std::string hint = TranslateText("Press keys in sequence.Shift+Esc to leave.");
+  text.SetText(hint);
   std::vector<KeyEvent> steps;
   while (steps.size() < kMaxSteps) {
     const KeyEvent pressed = NextKey();
     if (pressed.code == kEndRecording) break;
     steps.push_back(pressed);
-    text.SetText(Describe(steps));
+    text.SetText(hint + "\n" + Describe(steps));
   }
   for (std::size_t step = 0; step < steps.size(); ++step) {
     const int recorded = steps[step].code * 256 + static_cast<unsigned char>(steps[step].character);

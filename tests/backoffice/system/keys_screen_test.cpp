@@ -86,6 +86,24 @@ TEST_F(KeysWindow, ASequenceIsRecordedUntilShiftEscapeAndKeptWithOk) {
   EXPECT_EQ(gtrlttec.RowOrEmpty(1, 3 * 4096 + 63).mtec_valo, 48 * 256 + 'b');
 }
 
+// Esc records as a key, so the way out must stay in sight however many keys are taken; the
+// longest sequence still fits the prompt.
+TEST_F(KeysWindow, TheWayOutStaysShownWhileEscapesAreRecorded) {
+  Operator technician([] { KeysScreen(); });
+  technician.Press("Key Sequences").PressKey(key::kInsert).PressKey(63);
+  for (int step = 1; step < 32; ++step) {
+    technician.PressKey(key::kEscape);
+    ASSERT_TRUE(technician.Shows("Shift+Esc to leave.")) << "after " << step << " keys";
+  }
+  technician.PressKey(key::kShift | key::kEscape);
+  EXPECT_EQ(technician.Title(), "Key Sequences");
+  EXPECT_TRUE(technician.Find("Description"));
+  technician.PressKey(key::kEscape);
+  technician.Press("OK");
+  ASSERT_TRUE(technician.Finished());
+  EXPECT_EQ(gtrlttec.RowOrEmpty(1, 4096 + 63).mtec_valo, 31);
+}
+
 TEST_F(KeysWindow, CancelAfterRecordingKeepsNoSequence) {
   Operator technician([] { KeysScreen(); });
   technician.Press("Key Sequences").PressKey(key::kInsert).PressKey(63);
