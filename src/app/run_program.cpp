@@ -107,7 +107,7 @@ void LoadResourceFiles() {
 
 }  // namespace
 
-void RunProgram(const CommandLine& command_line) {
+void StartTerminal(const CommandLine& command_line) {
   SetProgramEndHooks({.stop_services = StopServices});
   ReadSettings(command_line);
   const bool server = IsServerTerminal();
@@ -147,7 +147,10 @@ void RunProgram(const CommandLine& command_line) {
   Step("Startup complete");
   ApplyCountryDocumentRules();
   WaitForNetworkQueue();
+}
 
+void RunProgram(const CommandLine& command_line) {
+  StartTerminal(command_line);
   if (ProgramSettings.GetInt("Benchmark") != 0) {
     RunBenchmarkWindow();
   } else {
