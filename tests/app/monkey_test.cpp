@@ -7,8 +7,8 @@
 //
 //   MONKEY_SEED=7 MONKEY_STEPS=20000 build/sanitize/tests/app_tests --gtest_filter='Monkey.*'
 //
-// It does not press what ends the program (leaving the application, the day close) and so never
-// reaches what follows them.
+// It never says yes to what ends the program (leaving the application, the day close). The
+// windows that it does not reach are listed in docs/architecture.md, under Tests.
 
 #include <gtest/gtest.h>
 
