@@ -187,9 +187,20 @@ UserEvent WaitUserEvent(Flags<InputKind> kinds, int timeout_ms) {
 }
 
 void WaitInputReleased(int timeout_ms) {
+  constexpr std::string_view kReason = "waiting for the release";
   UpdateScreen();
-  WaitUntil([] { return !keys_held && !pointer_held; }, timeout_ms, Urgency::kAllTasks,
-            "waiting for the release");
+  const auto released = [] { return !keys_held && !pointer_held; };
+  if (idle_hook) {
+    // Whoever drives the input lifts the finger, so it has its turn at every pass of this wait.
+    const Ticks start = TickClock();
+    while (!released() &&
+           (timeout_ms == kNoTimeout || TickClock() - start < timeout_ms / kMsPerTick)) {
+      idle_hook();
+      RunScheduler({.timeout_ms = 0}, kReason);
+    }
+  } else {
+    WaitUntil(released, timeout_ms, Urgency::kAllTasks, kReason);
+  }
   for (auto next = Oldest(InputKind::kPointer);
        next != events.end() && std::get<PointerEvent>(*next).action != Action::kPress;
        next = Oldest(InputKind::kPointer)) {
