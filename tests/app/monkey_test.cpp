@@ -84,6 +84,8 @@ constexpr KeyCode kKeys[] = {key::kEnter,
                              key::kF6,
                              key::kF10,
                              key::kTab | key::kShift};
+constexpr KeyCode kModifiers[] = {key::kCtrl, key::kAlt, key::kCtrl | key::kAlt,
+                                  key::kCtrl | key::kAlt | key::kShift};
 constexpr std::string_view kTypedCharacters = "0123456789abcdefghijklmnopqrstuvwxyz ABCXYZ.,-/";
 
 unsigned SeedFromEnvironment() {
@@ -261,7 +263,8 @@ class Hands {
 
   void TypeText() {
     std::string text;
-    for (int length = 1 + Chance(10); length > 0; --length) {
+    // Now and then more than any field holds.
+    for (int length = Chance(5) == 0 ? 20 + Chance(60) : 1 + Chance(10); length > 0; --length) {
       text += kTypedCharacters[Chance(static_cast<int>(kTypedCharacters.size()))];
     }
     Note(Format("type \"%s\"", text));
@@ -269,7 +272,11 @@ class Hands {
   }
 
   void PressAKey() {
-    const KeyCode code = OneOf(kKeys);
+    KeyCode code = OneOf(kKeys);
+    // With Ctrl, Alt and Shift too: the maintenance keys, and letters as no field expects them.
+    if (Chance(8) == 0) {
+      code = (Chance(2) ? OneOf(kKeys) : 16 + Chance(35)) | OneOf(kModifiers);
+    }
     Note(Format("key %d", code));
     screens_.PressKey(code);
   }
