@@ -213,6 +213,18 @@ ButtonParts Theme::LayOutButton(PixelRect area, const ButtonLook& look) const {
   }
   if (!look.caption.empty()) {
     layout.caption = FitText(look.caption, Font(look.font), layout.text.width, layout.text.height);
+    // A caption is never cut off: where the glyph leaves it too little room, it gives way.
+    if (!layout.caption.fits && !layout.icon.empty() && !look.image) {
+      const int strip = look.corner.empty() ? 0 : TextHeight(Font(FontSize::kTiny)) / 2;
+      const PixelRect whole = {inner.x, inner.y + strip, inner.width, inner.height - strip};
+      const FittedText alone = FitText(look.caption, Font(look.font), whole.width, whole.height);
+      if (alone.fits) {
+        layout.icon = {};
+        layout.text = whole;
+        layout.justify = Justify::kCentre;
+        layout.caption = alone;
+      }
+    }
   }
   return layout;
 }

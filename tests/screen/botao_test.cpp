@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/display.h"
+#include "screen/theme.h"
 #include "screen/widgets/standard_buttons.h"
 #include "screen/widgets/texto.h"
 #include "screen/window.h"
@@ -74,6 +76,27 @@ TEST(Texto, ReachesToTheWindowsEdgeAndWraps) {
   EXPECT_FALSE(note.TextFits());
   note.SetWrap(12, 14);
   EXPECT_TRUE(note.TextFits());
+}
+
+}  // namespace
+
+namespace {
+
+// A payment method's button of the split payment, on the smallest screen: two words under a
+// glyph have no room, so the caption takes the glyph's place rather than being cut off.
+TEST(Botao, ACaptionThatDoesNotFitBesideItsGlyphTakesTheWholeFace) {
+  ChangeScreenMode({.mode = ScreenMode::k640x480});
+  Window window({0, 0, 40, 20}, "Payment");
+  Botao method(window, {1, 1, 6, 5}, "Client account", 1, ButtonFace{Icon::kPaymentNotes});
+  EXPECT_TRUE(method.TextFits());
+  const ButtonParts long_caption = CurrentTheme().LayOutButton(
+      method.area(), {.caption = "Client account", .face = ButtonFace{Icon::kPaymentNotes}});
+  EXPECT_TRUE(long_caption.icon.empty());
+  const ButtonParts short_caption = CurrentTheme().LayOutButton(
+      method.area(), {.caption = "Card", .face = ButtonFace{Icon::kPaymentNotes}});
+  EXPECT_FALSE(short_caption.icon.empty()) << "a caption that fits keeps its glyph";
+  EXPECT_TRUE(short_caption.caption.fits);
+  ChangeScreenMode({});
 }
 
 }  // namespace
