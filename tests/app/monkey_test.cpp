@@ -401,6 +401,11 @@ TEST_F(Monkey, RandomHandsAlwaysFindTheirWayBackToTheLogin) {
   // The start-up's own windows are the first that the hands meet.
   Operator screens([] {
     StartTerminal({.terminal = 1, .network = FreeNetNumber()});
+    if (const char* screen = std::getenv("MONKEY_SCREEN")) {
+      ChangeScreenMode({.mode = std::string_view(screen) == "small" ? ScreenMode::k640x480
+                                                                    : ScreenMode::kAutomatic,
+                        .portrait = std::string_view(screen) == "portrait"});
+    }
     MainModeLoop();
   });
   Hands hands(screens, clock_, seed, GetConfigText("PASSBM"));
