@@ -7,6 +7,8 @@
 //
 //   MONKEY_SEED=7 MONKEY_STEPS=20000 build/sanitize/tests/app_tests --gtest_filter='Monkey.*'
 //
+// and MONKEY_SCREEN=small or MONKEY_SCREEN=portrait for the 640 x 480 or the turned screen.
+//
 // It never says yes to what ends the program (leaving the application, the day close). The
 // windows that it does not reach are listed in docs/architecture.md, under Tests.
 
