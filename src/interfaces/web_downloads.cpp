@@ -272,7 +272,10 @@ int HttpServeSaftZip(HTTP_client& client, const HTTP_message& request,
   response->SetCacheControl(false);
   response->SetContentType("application/zip");
   response->AddField("Transfer-Encoding", "chunked");
+  // A HEAD request learns what the download would be, and no archive is written for it.
+  response->method = request.method;
   HttpQueueResponse(client, std::move(response));
+  if (request.method == HttpMethod::kHead) return kHttpResponseQueued;
 
   auto archive = std::make_unique<HTTP_stream_message>();
   const std::string readme = Readme(start, end);

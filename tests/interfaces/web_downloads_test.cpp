@@ -72,6 +72,20 @@ TEST_F(AuditDownload, SendsAChunkedZipWhoseAuditFileOnlyThePasswordOpens) {
   EXPECT_THAT(site.Read("out/" + member), HasSubstr("<AuditFile"));
 }
 
+TEST_F(AuditDownload, AnswersAHeadRequestWithoutTheArchive) {
+  SetConfigText("ZIPPWD", "secret");
+  HttpTestClient client(HttpServerPort());
+  ASSERT_TRUE(client.Send(
+      HttpTestClient::Request("HEAD", kDownload, kLogin, "Connection: Keep-Alive\r\n")));
+  const HttpTestResponse head = client.Read(true);
+  EXPECT_EQ(head.status, 200);
+  EXPECT_EQ(head.Field("Content-Type"), "application/zip");
+  // The next answer on the connection is the style sheet's, not the archive's bytes.
+  const HttpTestResponse next = Get("/saf-t/style.css", client);
+  EXPECT_EQ(next.status, 200);
+  EXPECT_EQ(next.Field("Content-Type"), "text/css");
+}
+
 TEST_F(AuditDownload, RefusesWithoutAPasswordOrWithDatesThatAreNoDates) {
   HttpTestClient client(HttpServerPort());
   SetConfigText("ZIPPWD", "  ");
