@@ -1,5 +1,5 @@
 // Outside clients on the terminal's HTTP server: Python's own XML-RPC client orders on tables of
-// the real program, and the orders outlive a kill.
+// the real program, the orders outlive a kill, and hostile connections do not stop the selling.
 
 #include <gmock/gmock.h>
 #include <signal.h>
@@ -79,6 +79,19 @@ TEST_F(HttpSite, PythonOrdersOnTablesAndTheOrdersOutliveAKill) {
   RunningProgram again(site_path(), {"1", net_});
   ASSERT_TRUE(again.WaitForLine("Startup complete")) << again.output();
   EXPECT_EQ(Client("check"), 0) << again.output();
+}
+
+TEST_F(HttpSite, TheTillSellsWhileHostileClientsAreConnected) {
+  {
+    RunningProgram program(site_path(), {"1", net_});
+    ASSERT_TRUE(program.WaitForLine("Startup complete")) << program.output();
+    EXPECT_EQ(Client("hostile"), 0) << program.output();
+    program.Signal(SIGKILL);
+    program.WaitForExit();
+  }
+  RunningProgram again(site_path(), {"1", net_});
+  ASSERT_TRUE(again.WaitForLine("Startup complete")) << again.output();
+  EXPECT_EQ(Client("check-hostile"), 0) << again.output();
 }
 
 TEST_F(HttpSite, TheAuditFileFormWorksInABrowser) {
