@@ -146,6 +146,8 @@ bool ClockOutDialog(int employee, bool fast, CloseMode mode) {
   StandardButtons buttons(window, {1, buttons_row}, kOk, kCancel, kHelp, ButtonLayout::kRow);
   if (employee <= 0 || EmployeeMay(employee, AccessOption::kCloseSessionAnyone)) {
     if (!FillClockedInEmployeesList(employees, true)) return false;
+    // The window opens on the employee who asked, when clocked in, not on whoever is listed first.
+    if (employee > 0) employees.SelectCode(EmployeeItemCode(employee));
   } else {
     employees.AddItem(gtrlmemp.RowOrEmpty(employee).internal_name, EmployeeItemCode(employee));
   }

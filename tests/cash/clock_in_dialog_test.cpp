@@ -67,6 +67,22 @@ TEST_F(ClockInDialogs, TheClockOutAsksAndClocksOut) {
   EXPECT_FALSE(IsEmployeeClockedIn(kRui));
 }
 
+TEST_F(ClockInDialogs, TheClockOutOpensOnTheEmployeeWhoAsks) {
+  ASSERT_TRUE(gtrlses.Insert({.codigo = kAna, .caixa = 1, .numero = 1}));
+  ASSERT_TRUE(gtrlses.Insert({.codigo = kRui, .caixa = 1, .numero = 1}));
+  Operator rui([] { ClockOutDialog(kRui, false, CloseMode::kManual); });
+  EXPECT_TRUE(rui.Shows("Rui")) << rui.Sees();
+  rui.Press("OK").Press("OK").Press("OK");
+  ASSERT_TRUE(rui.Finished());
+  EXPECT_FALSE(IsEmployeeClockedIn(kRui));
+  EXPECT_TRUE(IsEmployeeClockedIn(kAna));
+  // Without a window the same employee goes.
+  ASSERT_TRUE(gtrlses.Insert({.codigo = kEva, .caixa = 1, .numero = 1}));
+  EXPECT_TRUE(ClockOutDialog(kEva, true, CloseMode::kManual));
+  EXPECT_FALSE(IsEmployeeClockedIn(kEva));
+  EXPECT_TRUE(IsEmployeeClockedIn(kAna));
+}
+
 TEST_F(ClockInDialogs, TheAttendanceClockCountsTheDaysClockIns) {
   ASSERT_TRUE(RecordAttendance(kEva, true));
   ASSERT_TRUE(RecordAttendance(kEva, false));
