@@ -10,6 +10,7 @@
 #include "service/closing/offer_screen.h"
 #include "service/closing/partial_payment_screen.h"
 #include "service/closing/table_division_screen.h"
+#include "service/closing/transfer_table_screen.h"
 #include "service/closing/payment_screen.h"
 #include "service/keyboard_requests_screen.h"
 #include "service/tables/mesa.h"
@@ -144,6 +145,12 @@ const Screenshot kPartialPayment("partial-payment", [] {
 const Screenshot kDivision("division", [] {
   AddMethods();
   static_cast<void>(TableDivisionScreen(Dinner(), 3, gtrlmemp.RowOrEmpty(kWaiter)));
+});
+const Screenshot kTableTransfer("table-transfer", [] {
+  Mesa& dinner = Dinner();
+  auto empty = std::make_unique<Mesa>();
+  empty->Reset(14, 1, true);
+  TransferBetweenTables(dinner, AddMesa(std::move(empty)), gtrlmemp.RowOrEmpty(kWaiter));
 });
 const Screenshot kMultipleClose("multiple-close", [] {
   Dinner();

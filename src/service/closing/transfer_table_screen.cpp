@@ -96,10 +96,12 @@ void TransferTableScreen(Mesa& table, const EmployeeRow& employee) {
     ShowErrorDialog(ErrorType::kAccess, "Transfer denied.");
     return;
   }
-  const bool notice = GetConfigInt("PRTRAN") != 0;
   Mesa* chosen = ChooseDestination(table, employee);
-  if (chosen == nullptr) return;
-  Mesa& other = *chosen;
+  if (chosen != nullptr) TransferBetweenTables(table, *chosen, employee);
+}
+
+void TransferBetweenTables(Mesa& table, Mesa& other, const EmployeeRow& employee) {
+  const bool notice = GetConfigInt("PRTRAN") != 0;
   TableHold source_hold(table);
   if (!source_hold.held()) return;
   TableHold destination_hold(other);
@@ -114,7 +116,8 @@ void TransferTableScreen(Mesa& table, const EmployeeRow& employee) {
   left_list.SetStyle(ListStyle::kAmounts);
   right_list.SetStyle(ListStyle::kAmounts);
   TransferButtons buttons(window, {28, 1});
-  Memo& reason = window.Add<Memo>({1, 32, 39, 13}, "Reason", kReason);
+  // Below the quantity field, which stands under the arrows.
+  Memo& reason = window.Add<Memo>({1, 34, 39, 11}, "Reason", kReason);
   window.Add<CancelButton>({41, 39}, kCancel);
   OkButton& ok = window.Add<OkButton>({52, 39}, kOk);
   const bool reason_needed = ReasonRequired(table);

@@ -9,6 +9,8 @@ struct Mesa;
 // lines is closed as a payment table with no document; the people of both tables follow their
 // values.
 void TransferTableScreen(Mesa& table, const EmployeeRow& employee);
+// The transfer window between two tables already chosen; each is held while it is open.
+void TransferBetweenTables(Mesa& table, Mesa& other, const EmployeeRow& employee);
 
 // The people of two tables after a transfer, shared out by their values: the first and the second.
 struct PeopleShare {
