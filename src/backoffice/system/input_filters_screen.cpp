@@ -36,34 +36,34 @@ struct FilterBoxes {
 }  // namespace
 
 void InputFiltersScreen(int terminal) {
-  Window window({3, 8, 57, 33}, "Filters");
+  Window window({3, 6, 57, 38}, "Filters");
   const TextBoxOptions filter_box{.code = kEdited, .max_length = kFilterLength};
   std::array<FilterBoxes, 2> groups{};
   for (std::size_t n = 0; n < kGroups.size(); ++n) {
     const FilterGroup& group = kGroups[n];
-    window.Add<Texto>(CellPoint{group.left, 0}, group.caption,
+    window.Add<Texto>(CellPoint{group.left, 1}, group.caption,
                       TextoOptions{.font = FontSize::kSmall});
-    window.Add<Relevo>(CellRect{group.left, 2, 27, 12});
+    window.Add<Relevo>(CellRect{group.left, 3, 27, 14});
     groups[n].input =
-        &window.Add<TextBox>(CellSpan{group.left + 1, 3, 25}, "In Filter", filter_box);
+        &window.Add<TextBox>(CellSpan{group.left + 1, 4, 25}, "In Filter", filter_box);
     groups[n].output =
-        &window.Add<TextBox>(CellSpan{group.left + 1, 8, 25}, "Out Filter", filter_box);
+        &window.Add<TextBox>(CellSpan{group.left + 1, 10, 25}, "Out Filter", filter_box);
     groups[n].input->SetText(
         FindConfigText(group.input_key, terminal).value_or(std::string(kDefaultFilter)));
     groups[n].output->SetText(
         FindConfigText(group.output_key, terminal).value_or(std::string(kDefaultFilter)));
   }
-  window.Add<Texto>(CellPoint{1, 15}, "Test Area", TextoOptions{.font = FontSize::kSmall});
-  window.Add<Relevo>(CellRect{1, 17, 55, 15});
+  window.Add<Texto>(CellPoint{1, 18}, "Test Area", TextoOptions{.font = FontSize::kSmall});
+  window.Add<Relevo>(CellRect{1, 20, 55, 17});
   CheckBox& use_magnetic =
-      window.Add<CheckBox>(CellSpan{2, 18, 40}, "Use magnetic card filter to test", kEdited);
+      window.Add<CheckBox>(CellSpan{2, 21, 40}, "Use magnetic card filter to test", kEdited);
   use_magnetic.SetChecked(true);
-  TextBox& input = window.Add<TextBox>(CellSpan{2, 21, 41}, "Input",
+  TextBox& input = window.Add<TextBox>(CellSpan{2, 24, 41}, "Input",
                                        TextBoxOptions{.code = kEdited, .max_length = 70});
   input.SetText("123456789");
   TextBox& output =
-      window.Add<TextBox>(CellSpan{2, 26, 41}, "Output", TextBoxOptions{.editable = false});
-  window.Add<HelpButton>(CellPoint{45, 22}, kHelp);
+      window.Add<TextBox>(CellSpan{2, 30, 41}, "Output", TextBoxOptions{.editable = false});
+  window.Add<HelpButton>(CellPoint{45, 26}, kHelp);
 
   // The test area takes reads as the readers give them.
   const bool filtering = CardFilterEnabled;
