@@ -120,6 +120,14 @@ struct OwedRewrite {
   std::shared_ptr<const RowStore> rows;
 };
 
+// Line writes that failed after the journal had them. They are made again where they were planned,
+// since the journal's entries name those places: a table written whole in another order would
+// have a recovery put them over other rows.
+struct OwedLines {
+  std::shared_ptr<TableFile> file;
+  std::vector<LineWrite> writes;
+};
+
 // A whole file that exists is rewritten where it stands, as a write in place is: the journal
 // keeps the bytes until the checkpoint syncs the file, and puts them back after a power cut. A
 // new file is made whole at once.
@@ -157,6 +165,12 @@ class Journal {
       if (!WriteFile(owed_writes_.front())) return false;
       owed_writes_.erase(owed_writes_.begin());
     }
+    while (!owed_lines_.empty()) {
+      OwedLines& owed = owed_lines_.front();
+      if (!owed.file->Apply(owed.writes)) return false;
+      WroteInPlace(std::move(owed.file));
+      owed_lines_.erase(owed_lines_.begin());
+    }
     for (auto owed = owed_.begin(); owed != owed_.end();) {
       if (!owed->second.file->WriteWhole(*owed->second.rows)) return false;
       owed = owed_.erase(owed);
@@ -192,6 +206,9 @@ class Journal {
         owed_writes_, [&](const FileWrite& owed) { return ToLower(owed.path) == ToLower(path); });
   }
   void OweWrite(const FileWrite& write) { owed_writes_.push_back(write); }
+  void OweLines(std::shared_ptr<TableFile> file, std::vector<LineWrite> writes) {
+    owed_lines_.push_back({std::move(file), std::move(writes)});
+  }
   void OweRewrite(std::shared_ptr<TableFile> file, std::shared_ptr<const RowStore> rows) {
     TableFile* key = file.get();
     owed_[key] = {std::move(file), std::move(rows)};
@@ -256,6 +273,7 @@ class Journal {
   std::set<std::string> dirty_files_;
   std::map<TableFile*, OwedRewrite> owed_;
   std::vector<FileWrite> owed_writes_;
+  std::vector<OwedLines> owed_lines_;
 };
 
 Journal& TheJournal() {
@@ -342,12 +360,14 @@ class FileHolderCommit {
       const std::shared_ptr<RowStore>& rows = target.table().rows;
       const bool done =
           target.whole ? target.file->WriteWhole(*rows) : target.file->Apply(target.writes);
-      if (!done) {
+      if (!done && target.whole) {
         journal.OweRewrite(target.file, std::make_shared<const RowStore>(*rows));
-        written = false;
+      } else if (!done) {
+        journal.OweLines(target.file, std::move(target.writes));
       } else if (!target.whole) {
         journal.WroteInPlace(target.file);
       }
+      written = done && written;
     }
     for (const TransactionRecord& record : records_) {
       if (const FileWrite* write = std::get_if<FileWrite>(&record)) {

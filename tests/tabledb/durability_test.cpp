@@ -267,4 +267,54 @@ TEST(Durability, AFileWriteThatTheFullDiskToreIsWrittenAgainOnceThereIsRoom) {
   EXPECT_EQ(site.Read("temp/table.txt"), "second, which the disk tears on the way");
 }
 
+// Lines that the full disk tore after the journal had them are written again where they were
+// planned: the journal's entries name those places, and a power cut before it is emptied puts
+// them back there. Rewriting the table whole in another order would have them land on other rows.
+TEST(Durability, LinesThatTheFullDiskToreAreWrittenAgainWhereTheJournalHasThem) {
+  const auto codes = [](const std::vector<ItemRow>& rows) {
+    std::vector<int> codes;
+    for (const ItemRow& row : rows) codes.push_back(row.code);
+    return codes;
+  };
+  for (int step = 0;; ++step) {
+    TemporarySite site;
+    WriteStartingFiles(site);
+    TestDisk disk;
+    ASSERT_TRUE(RecoverJournal());
+    bool cut = false;
+    bool saved = false;
+    {
+      Table<ItemRow> items(ItemInfo());
+      ASSERT_TRUE(items.Open());
+      ASSERT_TRUE(items.Erase({.code = 1}) && items.Save());  // Leaves the first line blank.
+      // Row 10 takes the blank line, row 11 goes at the end, where the disk has no room.
+      disk.FillUpAfter(0);
+      {
+        Transaction transaction;
+        ASSERT_TRUE(items.Insert({.code = 10}) && items.Insert({.code = 11}));
+        ASSERT_TRUE(transaction.Commit());
+      }
+      EXPECT_EQ(TakeQueuedMessage()->error, ErrorType::kFile);
+      DiscardQueuedMessages();
+      disk.Repair();
+      disk.CutPowerAfter(step);
+      saved = items.Insert({.code = 12}) && items.Save();
+      cut = disk.power_is_cut();
+    }
+    disk.RestartKeepingAll();
+    ASSERT_TRUE(RecoverJournal());
+    // Row 12 is there if it was acknowledged, and may be if the cut came as it was stored.
+    const std::vector<int> stored = codes(StoredState(site).items);
+    if (saved) {
+      EXPECT_THAT(stored, testing::ElementsAre(2, 3, 10, 11, 12)) << "cut after " << step;
+    } else {
+      EXPECT_THAT(stored, testing::AnyOf(testing::ElementsAre(2, 3, 10, 11),
+                                         testing::ElementsAre(2, 3, 10, 11, 12)))
+          << "cut after " << step;
+    }
+    DiscardQueuedMessages();
+    if (!cut) break;
+  }
+}
+
 }  // namespace
