@@ -55,18 +55,22 @@ std::map<std::string, std::weak_ptr<TableFile>>& OpenFiles() {
 TableFile::Loaded TableFile::Load(const std::string& path, SchemaPtr schema) {
   std::weak_ptr<TableFile>& slot = OpenFiles()[ToLower(path)];
   std::shared_ptr<TableFile> file = slot.lock();
-  // A second table of the same file reads its rows, and shares what the first knows of its lines.
+  // A second table of the same file, or a table that opens its file again, shares the lines.
+  // What it knows of them comes from the file as it is now: the file may have been put back or
+  // replaced since, and a handle from before would write where the file no longer is.
   const bool shared = file && file->schema_->HasLayoutOf(*schema);
   if (!shared) {
     file.reset(new TableFile(path, schema));
     slot = file;
   }
+  file->handle_.reset();
   Loaded loaded{file, RowStore(schema)};
 
   std::optional<std::string> contents = ReadWholeFile(path, FileFlag::kAsStored);
   loaded.found = contents.has_value();
   if (!contents) {
     loaded.sound = !NetFileExists(path);
+    file->MapLines(loaded.rows);
     return loaded;
   }
   const bool gzip = IsGzip(*contents);
@@ -75,7 +79,7 @@ TableFile::Loaded TableFile::Load(const std::string& path, SchemaPtr schema) {
     if (!plain) {
       QueueErrorDialog(ErrorType::kDatabase, TranslateText("Damaged table file %s.", path));
       loaded.sound = false;
-      if (!shared) file->gzip_ = file->damaged_ = file->stale_ = true;
+      file->gzip_ = file->damaged_ = file->stale_ = true;
       return loaded;
     }
     contents = std::string(AsText(*plain));
@@ -112,23 +116,22 @@ TableFile::Loaded TableFile::Load(const std::string& path, SchemaPtr schema) {
   }
   const std::size_t read = offsets.size();
 
-  if (!shared) {
-    file->gzip_ = gzip;
-    file->in_place_ = file->in_place_ && !gzip;
-    file->end_ = static_cast<std::int64_t>(text.size());
-    file->ends_without_line_end_ = !text.empty() && !text.ends_with('\n');
-    file->blank_lines_ = std::move(blank_lines);
-    file->damaged_ = !damaged.empty();
-    if (file->in_place_) {
-      file->line_of_key_.reserve(read);
-      for (std::size_t i = 0; i < read; ++i) {
-        file->line_of_key_[KeyBytes(RowView(*schema, records.data() + i * width))] = offsets[i];
-      }
+  file->gzip_ = gzip;
+  file->in_place_ = file->in_place_ && !gzip;
+  file->end_ = static_cast<std::int64_t>(text.size());
+  file->ends_without_line_end_ = !text.empty() && !text.ends_with('\n');
+  file->blank_lines_ = std::move(blank_lines);
+  file->damaged_ = !damaged.empty();
+  file->line_of_key_.clear();
+  if (file->in_place_) {
+    file->line_of_key_.reserve(read);
+    for (std::size_t i = 0; i < read; ++i) {
+      file->line_of_key_[KeyBytes(RowView(*schema, records.data() + i * width))] = offsets[i];
     }
   }
   loaded.rows.Assign(std::move(records));
   // Two lines of one key: only the last stands, so the file must be written anew.
-  if (static_cast<std::size_t>(loaded.rows.size()) != read && !shared) file->stale_ = true;
+  if (static_cast<std::size_t>(loaded.rows.size()) != read) file->stale_ = true;
   if (!damaged.empty()) {
     ReportDamagedLines(path, damaged);
     loaded.sound = false;
@@ -183,7 +186,8 @@ bool TableFile::Apply(const std::vector<LineWrite>& writes) {
 
 bool TableFile::Sync() {
   if (!dirty_) return true;
-  if (!handle_ || !handle_->Commit()) return false;
+  if (!handle_ || !handle_->is_open()) handle_.emplace(path_, FileMode::kUpdate);
+  if (!handle_->is_open() || !handle_->Commit()) return false;
   dirty_ = false;
   return true;
 }

@@ -71,6 +71,24 @@ TEST_F(TableFiles, SaveWritesChangedLinesInPlace) {
   EXPECT_FALSE(site.Has(std::string(kPath) + "~"));
 }
 
+// A table that opens its file again learns its lines from the file as it is now, whatever was put
+// in its place meanwhile, such as an older copy with its lines in another order.
+TEST_F(TableFiles, OpeningAgainLearnsTheLinesOfTheFileAsItIsNow) {
+  site.Write(std::string(kPath), ItemLines({kTea, kCoffee}));
+  Table<ItemRow> items(ItemInfo());
+  ASSERT_TRUE(items.Open());
+  site.Write(std::string(kPath), ItemLines({kCoffee, kTea}));
+  ASSERT_TRUE(items.Open());
+
+  ItemRow tea = *items.FindByKey(1);
+  tea.price = 0.9;
+  ASSERT_TRUE(items.Update(tea));
+  ASSERT_TRUE(items.Insert({.code = 7, .name = "Juice", .price = 2}));
+  ASSERT_TRUE(items.Save());
+  EXPECT_EQ(site.Read(std::string(kPath)), ItemLines({kCoffee, "   1Tea        0.900T          ",
+                                                      "   7Juice      2.000T          "}));
+}
+
 TEST_F(TableFiles, NumbersAreRoundedAndOneThatDoesNotFitIsRefused) {
   Table<ItemRow> items(ItemInfo());
   ASSERT_TRUE(items.Insert({.code = 1, .price = 1.005}));
