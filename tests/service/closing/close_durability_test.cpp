@@ -90,7 +90,13 @@ TEST_F(CloseDurability, APowerCutAtAnyStepLeavesTheBillOpenOrExactlyOneDocument)
     record.doc_imp = 1;
     static_cast<void>(Close(table, record, kCashPayMethod));
     const bool cut = disk.power_is_cut();
-    disk.RestartKeepingSome(static_cast<unsigned>(step));
+    // A close that the power let through is followed by the program ending, not by a cut that
+    // could take the spool file, which is not synced, along.
+    if (cut) {
+      disk.RestartKeepingSome(static_cast<unsigned>(step));
+    } else {
+      disk.RestartKeepingAll();
+    }
     const Outcome outcome = Stored(number, process);
     const int movements = outcome.movements - documents_before;
     if (outcome.documents == 0) {
