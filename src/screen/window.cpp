@@ -69,8 +69,15 @@ void Window::Move(CellPoint corner, bool keep_on_screen) {
   if (keep_on_screen) {
     const CellRect room = Room();
     const CellRect fitted = FittedFrame();
-    place_.x = std::clamp(place_.x, room.x, std::max(room.x, room.right() - fitted.width));
-    place_.y = std::clamp(place_.y, room.y, std::max(room.y, room.bottom() - fitted.height));
+    if (CellSize() != PixelPoint{ScreenCellWidth(), ScreenCellHeight()}) {
+      // Drawn smaller because it is larger than the screen, it fills the screen one way and
+      // stands in the middle the other way.
+      place_.x = room.x + (room.width - fitted.width) / 2;
+      place_.y = room.y + (room.height - fitted.height) / 2;
+    } else {
+      place_.x = std::clamp(place_.x, room.x, std::max(room.x, room.right() - fitted.width));
+      place_.y = std::clamp(place_.y, room.y, std::max(room.y, room.bottom() - fitted.height));
+    }
   }
   Invalidate();
 }

@@ -1,5 +1,7 @@
 #include "screen/window.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -235,6 +237,13 @@ TEST(Window, OneLargerThanTheScreenShowsWholeInSmallerCells) {
       for (int table = 1; table <= 30; ++table) list.AddItem(Format("Table %d", table), table);
       EXPECT_EQ(window.width(), c.place.width);
       EXPECT_EQ(screen.Intersection(window.area()), window.area());
+      // It fills the screen one way and stands in the middle the other way, to within the
+      // screen cell that its frame is rounded to.
+      const PixelRect area = window.area();
+      EXPECT_LE(std::abs((area.x - screen.x) - (screen.right() - area.right())),
+                2 * ScreenCellWidth());
+      EXPECT_LE(std::abs((area.y - screen.y) - (screen.bottom() - area.bottom())),
+                2 * ScreenCellHeight());
       const PixelPoint cell = window.CellSize();
       EXPECT_LT(cell.x, ScreenCellWidth());
       // The same share smaller on both sides, and the screen's own cells are left as they were.
