@@ -74,17 +74,23 @@ int main(int argc, char** argv) {
   // The first wait for input is the moment of the picture; the screen is not left.
   SetInputIdleHook([&] {
     UpdateScreen();
-    // A caption cut short is a fault of the screen, at whatever size it shows.
+    // A caption cut short, or a control partly under another, is a fault of the screen at
+    // whatever size it shows.
     for (const Window* window : ShownWindows()) {
       if (!window->TitleFits()) {
         std::fprintf(stderr, "%s %s: the title \"%s\" does not fit\n", argv[1], argv[2],
                      window->title().c_str());
       }
+      const CellSizeScope cells = window->UseCells();
       for (const Grob* widget : window->widgets()) {
         if (widget->IsShownOnPage() && !widget->TextFits()) {
           std::fprintf(stderr, "%s %s: \"%s\" does not fit\n", argv[1], argv[2],
                        widget->ShownText().c_str());
         }
+      }
+      for (const auto& [one, other] : window->OverlappingControls()) {
+        std::fprintf(stderr, "%s %s: \"%s\" and \"%s\" lie on one another\n", argv[1], argv[2],
+                     one->ShownText().c_str(), other->ShownText().c_str());
       }
     }
     const bool written = WritePng(FrameBitmap(), file);

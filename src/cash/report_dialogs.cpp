@@ -144,7 +144,7 @@ void CashierReportDialog() {
 
 void ShiftReportDialog() {
   constexpr std::string_view kOptions = "ApuraTurnoDef";
-  ReportWindow report("Shift Report", 37);
+  ReportWindow report("Shift Report", 38);
   if (!report.has_days()) return;
   Window& window = report.window();
   Lista shifts(window, {1, 14, 20, 10}, "Shift", kChoice);

@@ -23,8 +23,8 @@ void ShowOriginConfig() {
   Lista& codes = window.Add<Lista>({1, 1, 10, 20}, "Code", kCode);
   const TextBoxOptions text{.max_length = kOriginTextLength};
   TextBox& name = window.Add<TextBox>({12, 1, 28}, "Name", text);
-  TextBox& terminals = window.Add<TextBox>({12, 5, 28}, "Terminals", text);
-  TextBox& remotes = window.Add<TextBox>({12, 9, 28}, "Remotes", text);
+  TextBox& terminals = window.Add<TextBox>({12, 8, 28}, "Terminals", text);
+  TextBox& remotes = window.Add<TextBox>({12, 15, 28}, "Remotes", text);
   window.Add<HelpButton>({1, 22}, kHelp);
   window.Add<Botao>({11, 22, 6, 6}, "", kDelete, kDeleteButtonFace, key::kDelete);
   window.Add<CancelButton>({18, 22}, kCancel);

@@ -75,6 +75,8 @@ class Grob {
   bool IsShownOnPage() const;
   // Where it is on the screen; empty when it has no window.
   PixelRect area() const;
+  // Takes a touch; two such widgets must not lie on one another.
+  bool TakesTouch() const { return role() >= Role::kTouchOnly; }
 
  protected:
   enum class Role {

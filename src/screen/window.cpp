@@ -228,6 +228,23 @@ bool Window::TitleFits() const {
   return theme.FitTitle(band, TranslateText(title_)).fits;
 }
 
+std::vector<std::pair<const Grob*, const Grob*>> Window::OverlappingControls() const {
+  const CellSizeScope cells = UseCells();
+  std::vector<std::pair<const Grob*, const Grob*>> overlapping;
+  for (auto widget = widgets_.begin(); widget != widgets_.end(); ++widget) {
+    if (!(*widget)->IsShownOnPage() || !(*widget)->TakesTouch()) continue;
+    const PixelRect area = (*widget)->area();
+    for (auto other = std::next(widget); other != widgets_.end(); ++other) {
+      if (!(*other)->IsShownOnPage() || !(*other)->TakesTouch()) continue;
+      const PixelRect common = area.Intersection((*other)->area());
+      if (!common.empty() && common != area && common != (*other)->area()) {
+        overlapping.emplace_back(*widget, *other);
+      }
+    }
+  }
+  return overlapping;
+}
+
 PixelRect Window::area() const {
   const CellRect frame = FrameCells();
   return FrameToPixels({0, 0, frame.width, frame.height});

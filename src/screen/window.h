@@ -110,6 +110,9 @@ class Window {
   bool shown() const;
   // False when the title cannot be shown whole in its band.
   bool TitleFits() const;
+  // Shown controls that lie partly on one another, so that one hides a part of the other. One
+  // that lies wholly on a larger one is a layer of its own, and not counted.
+  std::vector<std::pair<const Grob*, const Grob*>> OverlappingControls() const;
   Grob* focus() const { return focus_; }
   const std::vector<Grob*>& widgets() const { return widgets_; }
 

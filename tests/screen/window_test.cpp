@@ -13,7 +13,9 @@
 #include "screen/theme.h"
 #include "screen/widgets/botao.h"
 #include "screen/widgets/lista.h"
+#include "screen/widgets/relevo.h"
 #include "screen/widgets/standard_buttons.h"
+#include "screen/widgets/text_box.h"
 #include "screen/widgets/texto.h"
 #include "screen/window_stack.h"
 #include "support/operator.h"
@@ -311,6 +313,41 @@ TEST(Window, TheOperatorFailsACaptionThatDoesNotFit) {
         waiter.Refresh();
       },
       "does not fit its widget");
+}
+
+// Two captioned fields a row too close, and what may lie on something else without hiding it.
+TEST(Window, ControlsThatLiePartlyOnOneAnotherAreFound) {
+  Window window({0, 0, 40, 30}, "Fields");
+  TextBox first(window, {1, 1, 20}, "In Filter");
+  TextBox second(window, {1, 6, 20}, "Out Filter");
+  TextBox apart(window, {1, 14, 20}, "Apart");
+  Relevo frame(window, {0, 0, 30, 22});
+  Texto label(window, {2, 2}, "Over the first");
+  Botao board(window, {22, 1, 16, 20}, "Board", 1);
+  Botao on_board(window, {24, 3, 6, 6}, "On the board", 2);
+  window.show();
+
+  const auto overlapping = window.OverlappingControls();
+  ASSERT_EQ(overlapping.size(), 1u);
+  EXPECT_EQ(overlapping[0].first, &first);
+  EXPECT_EQ(overlapping[0].second, &second);
+  second.SetVisible(false);
+  EXPECT_TRUE(window.OverlappingControls().empty());
+  window.hide();
+}
+
+TEST(Window, TheOperatorFailsControlsThatLieOnOneAnother) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Operator waiter([] {
+          Window window({0, 0, 30, 20}, "Close");
+          TextBox first(window, {1, 1, 20}, "Name");
+          TextBox second(window, {1, 5, 20}, "Terminals");
+          window.Run();
+        });
+        waiter.Refresh();
+      },
+      "lie on one another");
 }
 
 }  // namespace

@@ -131,6 +131,14 @@ void Operator::CheckCaptionsFit() {
                       << window->title() << "\"";
       }
     }
+    for (const auto& [one, other] : window->OverlappingControls()) {
+      const std::string what =
+          window->title() + ": " + one->ShownText() + " on " + other->ShownText();
+      if (reported_.insert(what).second) {
+        ADD_FAILURE() << "\"" << one->ShownText() << "\" and \"" << other->ShownText()
+                      << "\" lie on one another in \"" << window->title() << "\"";
+      }
+    }
   }
 }
 
