@@ -42,6 +42,7 @@
 #include "service/system_printer.h"
 #include "service/table_choice.h"
 #include "service/tables/mesa.h"
+#include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/edit_session.h"
 #include "tabledb/shared_values.h"
@@ -89,9 +90,9 @@ int ReprintType(int doc_type) {
 }
 
 DocumentKind ReprintKind(int doc_type, bool without_details) {
-  if (doc_type == 10) return DocumentKind::kManualInvoice;
+  if (doc_type == kManualInvoiceType) return DocumentKind::kManualInvoice;
   if (without_details) return DocumentKind::kWithoutDetails;
-  if (doc_type == 9 || doc_type == 17 || doc_type == 18) return DocumentKind::kRefund;
+  if (IsCreditDocumentType(doc_type)) return DocumentKind::kRefund;
   if (doc_type == 5) return DocumentKind::kInvoice;
   return DocumentKind::kReceipt;
 }
@@ -440,7 +441,7 @@ void Cancel(ConsultScreen& s) {
       RegisterDocumentAgain(context, header.table_id);
     }
   }
-  if (header.doc_type == 9 || header.doc_type == 17 || header.doc_type == 18) {
+  if (IsCreditDocumentType(header.doc_type)) {
     EditSession edit(refundedquantity);
     EraseCreditNoteQuantities(header.process, refundedquantity);
     static_cast<void>(edit.Commit());
@@ -459,8 +460,7 @@ void RegisterDocumentAgain(Mesa& context, int table_number) {
     }
     table_number = ChooseTable(CurrentEmployee(), false, nullptr, nullptr);
   }
-  if (context.opening.doc_type == 9 || context.opening.doc_type == 17 ||
-      context.opening.doc_type == 18) {
+  if (IsCreditDocumentType(context.opening.doc_type)) {
     for (LinhaDetalhe& line : context.lines.lines) {
       line.ForEachPart([](LineData& part) { part.qnt = -part.qnt; });
     }

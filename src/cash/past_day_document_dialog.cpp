@@ -11,6 +11,7 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "service/tables/mesa.h"
+#include "tabledb/dictionary/documents.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ enum Command : CommandCode {
   kLines = 6,
   kDays = 7
 };
-constexpr int kRefundType = 9;
 
 bool IsOffered(const DocumentHeaderRow& row, int excluded_type) {
   const int type = row.doc_type;

@@ -23,12 +23,12 @@
 #include "service/closing/document_printing.h"
 #include "service/closing/table_hold.h"
 #include "service/tables/mesa.h"
+#include "tabledb/dictionary/documents.h"
 
 namespace {
 
 constexpr int kReportTemplate = TemplateKey(6, 0);
 
-bool IsCredit(int type) { return type == 9 || type == 17 || type == 18; }
 bool IsInvoice(int type) { return type == 2 || type == 5 || type == 12 || type == 15; }
 
 std::string PortugueseKind(int type) {
@@ -52,7 +52,7 @@ bool Has(RecordDetail detail, RecordDetail bit) {
 
 DocumentKind BodyKind(int type) {
   if (type == 2 || type == 5) return DocumentKind::kInvoice;
-  if (IsCredit(type)) return DocumentKind::kConsultation;
+  if (IsCreditDocumentType(type)) return DocumentKind::kConsultation;
   return DocumentKind::kReceipt;
 }
 
@@ -65,12 +65,12 @@ std::string RecordKindText(const DocumentHeaderRow& header) {
     text = "NC ";
   } else {
     if (header.canceled) {
-      text = IsCredit(type) ? "TD " : "DBT ";
+      text = IsCreditDocumentType(type) ? "TD " : "DBT ";
     } else if (IsInvoice(type)) {
       text = TranslateText("Inv.\aLEN 4");
     } else if (type == 8) {
       text = "EXT ";
-    } else if (IsCredit(type)) {
+    } else if (IsCreditDocumentType(type)) {
       text = "TD ";
     } else if (type == 0) {
       text = "VOID";

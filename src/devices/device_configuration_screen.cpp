@@ -121,7 +121,7 @@ class ConfigurationWindow {
  private:
   void UpdateButtons(int terminal, std::uint32_t code) {
     const bool device_line = devices_.selected_index() > 0;
-    code_.SetInt(device_line ? (code & 0xffff) : terminal);
+    code_.SetInt(device_line ? static_cast<int>(InstanceNumber(code)) : terminal);
     code_.SetEnabled(device_line);
     if (IsInstanceId(code)) {
       add_.Disable();

@@ -6,14 +6,12 @@
 #include "core/text.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/lines/product_facts.h"
+#include "tabledb/dictionary/documents.h"
 
 namespace {
 
 constexpr std::size_t kInvoiceNumberSize = 10;
 constexpr std::size_t kManualSeriesSize = 9;
-constexpr int kManualInvoiceType = 10;
-
-bool IsCreditDocument(int doc_type) { return doc_type == 9 || doc_type == 17 || doc_type == 18; }
 
 }  // namespace
 
@@ -36,7 +34,7 @@ std::string_view FiscalInvoiceType(int doc_type) {
   }
 }
 
-int FiscalDocumentSign(int doc_type) { return IsCreditDocument(doc_type) ? -1 : 1; }
+int FiscalDocumentSign(int doc_type) { return IsCreditDocumentType(doc_type) ? -1 : 1; }
 
 void FiscalDocRef::SetNumber(int value) {
   invoice_number = Format("%d", value).substr(0, kInvoiceNumberSize);
@@ -64,7 +62,7 @@ FiscalDocRef BuildFiscalDocRef(const DocumentHeaderRow* header, const ListaDetal
   record.SetNumber(header->doc_number);
   record.gross_total = Format("%0.2f", gross);
   record.key_version = 1;
-  if (related && (doc_type == kManualInvoiceType || IsCreditDocument(doc_type))) {
+  if (related && (doc_type == kManualInvoiceType || IsCreditDocumentType(doc_type))) {
     const std::size_t slash = related->rfind('/');
     const std::string_view number =
         slash == std::string_view::npos ? *related : related->substr(slash + 1);

@@ -15,6 +15,7 @@
 #include "interfaces/saft.h"
 #include "service/lines/lista_detalhe.h"
 #include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/row_codec.h"
 
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int kSaleOperation = 1;
 constexpr int kTransferOperation = 35;
-constexpr int kManualInvoiceType = 10;
 constexpr int kDefaultTaxRate = 23;
 constexpr std::string_view kUnknown = "Desconhecido";
 constexpr std::string_view kFinalConsumer = "999999";
@@ -30,8 +30,6 @@ constexpr std::string_view kFinalConsumer = "999999";
 bool IsExcludedType(int doc_type) {
   return doc_type == 0 || doc_type == 4 || doc_type == 7 || doc_type == 8;
 }
-
-bool IsCreditType(int doc_type) { return doc_type == 9 || doc_type == 17 || doc_type == 18; }
 
 // The amount as the document counts it: negated on the credit documents.
 double SaftDocumentSign(int doc_type, double amount) {
@@ -381,7 +379,7 @@ void TSaft::WriteInvoice(const DocumentHeaderRow& header, const FiscalDocRef& re
     element.AddDouble("UnitPrice",
                       line.qnt != 0 ? RoundToMultiple(std::abs((s - t) / line.qnt), 0.000001) : 1);
     SaftAddText(element, "TaxPointDate", record.invoice_date);
-    if (IsCreditType(header.doc_type) && record.manual_number != 0) {
+    if (IsCreditDocumentType(header.doc_type) && record.manual_number != 0) {
       SMLnode& references = element.AddElement("References");
       SMLnode& holder = version_ == 0 ? references.AddElement("CreditNote") : references;
       SaftAddText(holder, "Reference",

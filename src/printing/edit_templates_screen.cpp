@@ -110,7 +110,7 @@ void EditTemplatesWindow() {
         const int key = NewTemplateDialog();
         if (key < 0) break;
         if (!Find(working, key)) {
-          const PrintTemplate* model = Find(working, key & 0xFF00);
+          const PrintTemplate* model = Find(working, FirstTemplateOfType(key));
           PrintTemplate added = model ? *model : PrintTemplate{};
           added.key = key;
           working.insert(std::ranges::upper_bound(working, key, {}, &PrintTemplate::key), added);

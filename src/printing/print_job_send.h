@@ -4,14 +4,15 @@
 
 #include <cstdint>
 
+#include "devices/driver_type.h"
 #include "printing/print_job.h"
 
 struct DocumentPrintRecord;
 class DriverInfo;
 
-// Printers are the device instances kPrinterKind + number.
+// Printers are the device instances of kPrinterKind, by number.
 inline constexpr std::uint32_t PrinterInstance(int printer) {
-  return 0x01010000u | (static_cast<std::uint32_t>(printer) & 0xffffu);
+  return MakeInstanceId(kPrinterKind, static_cast<std::uint32_t>(printer));
 }
 
 // The counter of this terminal from which spool sequences are made.

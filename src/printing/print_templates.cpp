@@ -58,7 +58,9 @@ const Lines kConfirmationFooter = {"", "       processado por computador", ""};
 
 int DocType(const SMLnode& doc) { return doc.GetInt("doc_type", 0); }
 int DocIndex(const SMLnode& doc) { return doc.GetInt("doc_index", 0); }
-int DocKey(const SMLnode& doc) { return (DocType(doc) % 256) * 256 + DocIndex(doc) % 256; }
+int DocKey(const SMLnode& doc) {
+  return TemplateKey(DocType(doc) % kTemplateIndexes, DocIndex(doc) % kTemplateIndexes);
+}
 
 SMLnode DocNode(int type, int index, const Lines& header, const Lines& footer, int copies) {
   SMLnode doc("doc");
@@ -291,7 +293,7 @@ const PrintTemplate* FindPrintTemplate(int key, const PrintTemplateList& list) {
 namespace {
 const PrintTemplate* TemplateOrIndexZero(int key) {
   const PrintTemplate* found = FindPrintTemplate(key);
-  return found ? found : FindPrintTemplate(key & 0xFF00);
+  return found ? found : FindPrintTemplate(FirstTemplateOfType(key));
 }
 }  // namespace
 

@@ -39,16 +39,20 @@ inline constexpr int kLastTemplateType = kCancellationTemplate;
 
 enum class TemplateSection { kHeader = 0, kFooter = 1 };
 
-constexpr int TemplateKey(int type, int index) { return type * 256 + index; }
+// A template's key is its type × kTemplateIndexes + its index within the type.
+inline constexpr int kTemplateIndexes = 256;
+constexpr int TemplateKey(int type, int index) { return type * kTemplateIndexes + index; }
+// The key of index 0 of the key's type, whose template stands in for the type's others.
+constexpr int FirstTemplateOfType(int key) { return key - key % kTemplateIndexes; }
 
 struct PrintTemplate {
-  int key = 0;  // Type × 256 + index.
+  int key = 0;  // TemplateKey (type, index).
   std::vector<std::string> header;
   std::vector<std::string> footer;
   int copies = 1;
 
-  int type() const { return key / 256; }
-  int index() const { return key % 256; }
+  int type() const { return key / kTemplateIndexes; }
+  int index() const { return key % kTemplateIndexes; }
   bool operator==(const PrintTemplate&) const = default;
 };
 using PrintTemplateList = std::vector<PrintTemplate>;

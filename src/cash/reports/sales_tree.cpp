@@ -74,11 +74,6 @@ bool IsSaleLine(const DetailRow& line) {
   return KindOfOperation(line.operation_type) == LineKind::kSale;
 }
 
-bool IsReceivedDocumentType(int doc_type) {
-  return doc_type == 1 || doc_type == 2 || doc_type == 3 || doc_type == 5 || doc_type == 6 ||
-         (doc_type >= 8 && doc_type <= 18);
-}
-
 double SalesLineValue(const DetailRow& line, SalesValueMode mode) {
   const double net = DetailNetValue(line);
   switch (mode) {

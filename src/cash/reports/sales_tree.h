@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cash/reports/day_tables.h"
+#include "tabledb/dictionary/documents.h"
 
 class PrintJob;
 
@@ -63,6 +64,4 @@ double DetailNetValue(const DetailRow& line);
 double DetailDiscountTotal(const DetailRow& line);
 // A sale, whatever production macro the line carries.
 bool IsSaleLine(const DetailRow& line);
-// The document types whose documents are a sale received: 1, 2, 3, 5, 6 and 8 to 18.
-bool IsReceivedDocumentType(int doc_type);
 inline constexpr int kExternalRecordType = 8;

@@ -35,6 +35,7 @@
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/orders.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/people.h"
@@ -409,8 +410,7 @@ void Mesa::PrintDocument(DocumentKind kind, const DocumentPrint& print) {
         return;
       }
       const int header_type = opening.doc_type;
-      if (signed_documents && print.fiscal &&
-          (print.doc_type == 9 || print.doc_type == 17 || print.doc_type == 18)) {
+      if (signed_documents && print.fiscal && IsCreditDocumentType(print.doc_type)) {
         job.AddCodeByte(PrintJobCode::kLineFeed);
         job.AddLine(Format("Referente ao documento %s/%d", print.fiscal->manual_series,
                            print.fiscal->manual_number));

@@ -26,6 +26,7 @@
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/transaction.h"
 
@@ -395,7 +396,7 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
                             .fiscal = &written.fiscal};
   if (print_receipt) {
     PrintDocument(DocumentKind::kReceipt, print);
-  } else if (doc_type == 9 || doc_type == 17 || doc_type == 18) {
+  } else if (IsCreditDocumentType(doc_type)) {
     PrintDocument(DocumentKind::kRefund, print);
   }
 

@@ -8,12 +8,7 @@
 #include "service/closing/line_transfer.h"
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
-
-namespace {
-
-constexpr int kRefundType = 9;
-
-}  // namespace
+#include "tabledb/dictionary/documents.h"
 
 int CheckRefundAgainstPurchase(const Mesa& table, const ListaDetalhe& refunded,
                                std::string& purchase, std::string& tax_number, int& process) {

@@ -21,6 +21,7 @@
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
 #include "tabledb/config_keys.h"
+#include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/transaction.h"
 
@@ -28,17 +29,10 @@ namespace {
 
 constexpr std::string_view kArchiveKinds = "0VFVCFVPXRMVFVVFVR";
 
-bool IsCreditType(int doc_type) { return doc_type == 9 || doc_type == 17 || doc_type == 18; }
-
 // The types whose document earns points and is archived.
 bool IsSaleType(int doc_type) {
   return doc_type == 1 || doc_type == 2 || doc_type == 3 || doc_type == 5 || doc_type == 6 ||
          doc_type == 8 || (doc_type >= 10 && doc_type <= 16);
-}
-
-bool IsArchivedType(int doc_type) {
-  return doc_type == 1 || doc_type == 2 || doc_type == 3 || doc_type == 5 || doc_type == 6 ||
-         (doc_type >= 8 && doc_type <= 18);
 }
 
 class WriteInProgress {
@@ -97,7 +91,7 @@ void SettleDocumentType(Mesa& part, FechoMesa& record, bool rule_active) {
     record.doc_type =
         static_cast<int>(rule_active ? CloseDocType::kCreditNote : CloseDocType::kRefund);
   }
-  if (IsCreditType(record.doc_type) || refund_area) {
+  if (IsCreditDocumentType(record.doc_type) || refund_area) {
     record.doc_imp = 0;
     part.lines.ForEachLine([](LineData& line) { line.qnt = -line.qnt; });
     part.lines.Recompute();
@@ -227,11 +221,12 @@ bool WritePart(Mesa& part, FechoMesa& record, int source, bool rule_active) {
   }
   job.Clear();
   if (record.doc_imp != 0) part.PrintDocument(static_cast<DocumentKind>(record.doc_imp), print);
-  if (GetConfigInt("DOCARQ") != 0 && IsArchivedType(written.doc_type)) {
+  if (GetConfigInt("DOCARQ") != 0 && IsReceivedDocumentType(written.doc_type)) {
     if (job.empty()) {
       print.options = static_cast<int>(DocumentPrintOption::kKeepJob);
-      part.PrintDocument(
-          written.doc_type == 10 ? DocumentKind::kManualInvoice : DocumentKind::kReceipt, print);
+      part.PrintDocument(written.doc_type == kManualInvoiceType ? DocumentKind::kManualInvoice
+                                                                : DocumentKind::kReceipt,
+                         print);
     }
     job.ArchiveIfEnabled(ArchiveKindOfType(written.doc_type), written.number(),
                          part.opening.process, 0, written.doc_type);

@@ -12,15 +12,6 @@
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/site.h"
 
-namespace {
-
-bool CountsAsReceipt(int doc_type) {
-  return doc_type == 1 || doc_type == 2 || doc_type == 3 || doc_type == 5 || doc_type == 6 ||
-         (doc_type >= 8 && doc_type <= 18);
-}
-
-}  // namespace
-
 TableTotals ComputeTableTotals(int area) {
   TableTotals totals;
   ForEachMesa([&](Mesa& table) {
@@ -34,7 +25,7 @@ TableTotals ComputeTableTotals(int area) {
   std::set<int> processes_of_area;
   for (const DocumentHeaderRow& header : fdocheader) {
     if (area != 0 && header.local == area) processes_of_area.insert(header.process);
-    if (header.canceled || !CountsAsReceipt(header.doc_type)) continue;
+    if (header.canceled || !IsReceivedDocumentType(header.doc_type)) continue;
     if (area != 0 && header.local != area) continue;
     totals.people_of_receipts += header.persons;
     totals.receipts += 1;
