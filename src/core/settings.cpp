@@ -28,8 +28,6 @@ void ApplyEnvironment(Ini& settings) {
 
 }  // namespace
 
-std::span<const std::string_view> EnvironmentSettings() { return kEnvironmentSettings; }
-
 void LoadProgramSettings(std::string_view path) {
   ProgramSettings.Clear();
   static_cast<void>(ProgramSettings.Load(path));

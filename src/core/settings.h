@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,9 +18,6 @@ extern int POSTO;
 extern int NetworkNumber;
 
 inline bool IsServerTerminal() { return POSTO == kServerTerminal; }
-
-// The settings that an environment variable of the same name overrides.
-std::span<const std::string_view> EnvironmentSettings();
 
 // Reads the settings file into ProgramSettings and lets the environment override it. A missing
 // file leaves only what the environment sets.

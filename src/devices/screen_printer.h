@@ -32,8 +32,7 @@ class Device01010002 : public PrinterDriver {
 void ShowScreenPrinter(Device01010002& printer);
 // Runs the window on this printer until it is closed or the printer stops.
 void ScreenPrinterWindow(Device01010002& printer);
-// Whether the window is open, and whether it shows this printer.
-bool ScreenPrinterWindowOpen();
+// Whether the window is open and shows this printer.
 bool ScreenPrinterShown(const Device01010002& printer);
 // The window closes at its next turn.
 void ForgetScreenPrinter(const Device01010002& printer);

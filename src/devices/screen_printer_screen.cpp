@@ -88,8 +88,6 @@ void ScreenPrinterWindow(Device01010002& shown) {
   view = {};
 }
 
-bool ScreenPrinterWindowOpen() { return view.open; }
-
 bool ScreenPrinterShown(const Device01010002& printer) {
   const std::shared_ptr<Device01010002> shown = view.shown.Lock();
   return shown.get() == &printer;

@@ -167,7 +167,6 @@ void UpdateScreen() {
 void Beep() { Notify(&ScreenObserver::OnBeep); }
 
 void SetScreenPainter(ScreenPainter painter) { TheDisplay().painter = std::move(painter); }
-const ScreenPainter& CurrentScreenPainter() { return TheDisplay().painter; }
 
 void SetMonitorSizeSource(std::function<PixelRect(int monitor)> source) {
   TheDisplay().monitor_size = std::move(source);

@@ -71,7 +71,6 @@ CellRect PixelsToCells(PixelRect pixels);
 CellPoint CellAt(PixelPoint point);
 // A length that was laid out for cells of 8 pixels.
 inline int ScaleX(int pixels) { return pixels * CellWidth() / 8; }
-inline int ScaleY(int pixels) { return pixels * CellHeight() / 8; }
 
 void InvalidateScreenCells(CellRect cells);
 inline void InvalidateScreen() { InvalidateScreenCells(WholeGrid()); }
@@ -86,7 +85,6 @@ void Beep();
 // Paints everything that lies in `cells`. The frame's clip is already set to them.
 using ScreenPainter = std::function<void(gtrl_bitmap& frame, CellRect cells)>;
 void SetScreenPainter(ScreenPainter painter);
-const ScreenPainter& CurrentScreenPainter();
 
 // Follows the screen for as long as it lives.
 class ScreenObserver {

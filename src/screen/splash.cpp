@@ -58,6 +58,4 @@ void HideSplash() {
   InvalidateScreen();
 }
 
-bool SplashShown() { return TheSplash() != nullptr; }
-
 bool SplashAbortRequested() { return abort_requested; }

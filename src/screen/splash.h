@@ -8,7 +8,6 @@ void ShowSplash();
 // Shows the text at once: the start-up waits for nothing while it works.
 void SetSplashStatus(std::string_view text);
 void HideSplash();
-bool SplashShown();
 
 // Escape on the splash asks the start-up to give up the search for the server.
 bool SplashAbortRequested();

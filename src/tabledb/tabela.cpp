@@ -140,10 +140,6 @@ std::int64_t tabela::FirstValueInt() const {
   return empty() || field_count() == 0 ? 0 : GetRowAt(0).Int(0);
 }
 
-double tabela::FirstValueDouble() const {
-  return empty() || field_count() == 0 ? 0 : GetRowAt(0).Double(0);
-}
-
 namespace {
 
 // A row that holds the given keys. It is kept from one look-up to the next, as look-ups neither

@@ -106,7 +106,6 @@ class tabela {
   const RowStore& rows() const;
   // The first field of the first row; 0 when there is none.
   std::int64_t FirstValueInt() const;
-  double FirstValueDouble() const;
 
   // The rows whose key begins with these values.
   RowRange KeyRange(std::span<const FieldValue> leading_keys) const;

@@ -30,8 +30,6 @@ int NewClientForm(std::string_view) {
 int SelectClientDialog(std::string_view) { return 999999; }
 void DailysMenu() { NotAvailable(); }
 
-// Without the maintenance visits' screen there is no visit to end, and no document to print.
-
 // Without bookings no product is a booking product and there is nothing to record.
 
 #include "backoffice/bookings/daily_reservations.h"

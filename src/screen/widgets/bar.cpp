@@ -20,11 +20,6 @@ Bar::Bar(ParentWindow parent, CellSpan place, std::string_view caption, int maxi
 
 void Bar::SetValue(int value) { Change(value_, std::clamp(value, 0, maximum_)); }
 
-void Bar::SetMaximum(int maximum) {
-  Change(maximum_, std::max(1, maximum));
-  value_ = std::min(value_, maximum_);
-}
-
 int Bar::Percent() const {
   return static_cast<int>(std::int64_t{value_} * 100 / std::max(1, maximum_));
 }

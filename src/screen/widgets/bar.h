@@ -12,7 +12,6 @@ class Bar : public Grob {
       Colour colour = colour::kDefault);
 
   void SetValue(int value);
-  void SetMaximum(int maximum);
 
   int value() const { return value_; }
   int maximum() const { return maximum_; }

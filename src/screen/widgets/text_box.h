@@ -49,7 +49,6 @@ class TextBox : public Grob {
 
   void SetFormat(FieldFormat format) { Change(options_.format, format); }
   void SetEditable(bool editable) { Change(options_.editable, editable); }
-  void SetDecimals(int decimals) { options_.decimals = decimals; }
   void SetFaceValues(bool counted) { options_.face_values = counted; }
   void SetColour(Colour colour) { Change(colour_, colour); }
   void SetCaptionWidth(int cells);

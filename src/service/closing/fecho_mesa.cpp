@@ -42,12 +42,6 @@ void FechoMesa::CopyFrom(const FechoMesa& other) {
   reserved = other.reserved;
 }
 
-double FechoMesa::PaymentTotal() const {
-  double total = 0;
-  for (const PaymentLine& line : payments) total += line.amount;
-  return total;
-}
-
 std::string FechoMesa::ReservedText() const {
   const auto end = std::ranges::find(reserved, std::uint8_t{0});
   return std::string(reserved.begin(), end);

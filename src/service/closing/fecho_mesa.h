@@ -80,7 +80,6 @@ struct FechoMesa {
   // Replaces the payments with a copy of `lines`, each cut to its field sizes.
   void SetPayments(std::span<const PaymentLine> lines);
   void CopyFrom(const FechoMesa& other);
-  double PaymentTotal() const;
   // The reserved block as the text that documents print after their footer.
   std::string ReservedText() const;
 

@@ -333,8 +333,6 @@ void NotifyTableChanged(int table_number) {
   if (TableChangedCallback()) TableChangedCallback()(table_number);
 }
 
-bool HasTableChangedCallback() { return static_cast<bool>(TableChangedCallback()); }
-
 void RefreshAllTableButtons() {
   ForEachMesa([](Mesa& table) { table.RefreshButtons(); });
   PostRefreshEvent();

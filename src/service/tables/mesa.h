@@ -284,7 +284,6 @@ void ShrinkTableList();
 // Called with a table's number after its record was saved or loaded from an image.
 void SetTableChangedCallback(std::function<void(int table_number)> callback);
 void NotifyTableChanged(int table_number);
-bool HasTableChangedCallback();
 // Refreshes every table's widgets, then the screens.
 void RefreshAllTableButtons();
 
