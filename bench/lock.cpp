@@ -2,7 +2,6 @@
 // same size on loopback. The server is the real program, in a site of its own.
 
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -11,36 +10,21 @@
 #include "core/settings.h"
 #include "figure.h"
 #include "loopback.h"
+#include "starter_site.h"
 #include "network/lock_client.h"
 #include "network/lock_message.h"
 #include "platform/clock.h"
 #include "platform/socket.h"
 #include "support/free_net.h"
-#include "support/paths.h"
 #include "support/running_program.h"
 #include "support/temporary_site.h"
-#include "tabledb/dictionary/dictionary.h"
-#include "tabledb/dictionary/site.h"
-#include "tabledb/journal.h"
 
 namespace {
-
-// A site whose terminal table has this process's terminal 2.
-void MakeSite(const std::string& path) {
-  const std::string command = SourceFolder() + "/scripts/new-site " + path + " >/dev/null";
-  if (std::system(command.c_str()) != 0) throw std::runtime_error("new-site");
-  std::filesystem::current_path(path);
-  static_cast<void>(RegisterTableDictionary());
-  if (!gtrltpos.InsertOrUpdate({.mpos_codg = 2, .mpos_tipo = TerminalRole::kSecondary}) ||
-      !gtrltpos.Save() || !CheckpointJournal()) {
-    throw std::runtime_error("terminal table");
-  }
-}
 
 const Figure kLock("lock", AtMost(3), [] {
   TemporaryFolder folder;
   const std::string site = folder.path() / "site";
-  MakeSite(site);
+  MakeStarterSite(site, {2});
   const int net = FreeNetNumber();
   RunningProgram server(site, {"1", std::to_string(net)});
   if (!server.WaitForLine("Startup complete")) throw std::runtime_error(server.output());
