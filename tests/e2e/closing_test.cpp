@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bill_close.h"
 #include "core/encoding.h"
 #include "core/format.h"
 #include "network/message_types.h"
@@ -15,7 +16,6 @@
 #include "network/terminal_network.h"
 #include "platform/process.h"
 #include "raw_terminal.h"
-#include "service/closing/close_message.h"
 #include "service/tables/mesa.h"
 #include "station.h"
 #include "support/free_net.h"
@@ -46,31 +46,13 @@ int TableOf(int terminal, int index) {
   return first + index;
 }
 
-Bytes CloseOf(int terminal, int index) {
-  const int number = TableOf(terminal, index);
-  const int area = number <= 20 ? 1 : 2;
-  Mesa part;
-  part.Reset(number, area, true);
-  part.state.open = true;
-  part.opening.process = terminal * 1000 + index + 1;
-  part.opening.table_id = number;
-  part.opening.local = area;
-  part.opening.opening_emp = kEmployee;
-  part.opening.persons = 2;
-  LinhaDetalhe line = LinhaDetalhe::CreateForProduct(kProduct, 2, 4.50 + index, kEmployee);
-  line.table = number;
-  part.lines.AppendAndRecompute(line);
-  part.opening.total = part.lines.TotalValue();
-
-  CloseMessage message{.table_number = number};
-  FechoMesa record{.closing_emp = kEmployee, .doc_type = 1};
-  const PaymentLine payment{.amount = part.total(), .method = 1, .dscr = "Payment"};
-  record.SetPayments(std::span(&payment, 1));
-  message.parts.push_back({.record = record, .image = *part.Pack()});
-  Mesa closed;
-  closed.Reset(number, area, true);
-  message.final_image = *closed.Pack();
-  return EncodeCloseMessage(message);
+Bytes CloseOfTerminal(int terminal, int index) {
+  return CloseOf({.table = TableOf(terminal, index),
+                  .process = terminal * 1000 + index + 1,
+                  .employee = kEmployee,
+                  .product = kProduct,
+                  .quantity = 2,
+                  .price = 4.50 + index});
 }
 
 // One terminal, run in a process of its own by the test below: it reads its number and the port
@@ -83,7 +65,8 @@ TEST(ClosingTerminal, DISABLED_ClosesItsTables) {
   ASSERT_GT(terminal, 1);
   RawTerminal self(terminal, port);
   ASSERT_TRUE(self.connected());
-  for (int index = 0; index < kClosesPerTerminal; ++index) self.Send(1, CloseOf(terminal, index));
+  for (int index = 0; index < kClosesPerTerminal; ++index)
+    self.Send(1, CloseOfTerminal(terminal, index));
   // Queued behind the closes, so its answer comes once they are written.
   const std::uint8_t ping[] = {TypeByte(kRequestPingTest)};
   self.Send(1, ping);

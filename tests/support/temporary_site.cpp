@@ -7,8 +7,10 @@
 
 namespace fs = std::filesystem;
 
-TemporaryFolder::TemporaryFolder() {
-  std::string name = fs::temp_directory_path() / "gastrel-test-XXXXXX";
+TemporaryFolder::TemporaryFolder() : TemporaryFolder(fs::temp_directory_path()) {}
+
+TemporaryFolder::TemporaryFolder(const fs::path& parent) {
+  std::string name = parent / "gastrel-test-XXXXXX";
   if (!mkdtemp(name.data())) throw std::runtime_error("cannot create " + name);
   path_ = name;
 }

@@ -8,6 +8,8 @@
 class TemporaryFolder {
  public:
   TemporaryFolder();
+  // In that folder rather than the system's temporary one.
+  explicit TemporaryFolder(const std::filesystem::path& parent);
   TemporaryFolder(const TemporaryFolder&) = delete;
   ~TemporaryFolder();
 
