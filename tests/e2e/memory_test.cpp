@@ -43,11 +43,12 @@ constexpr int kWarmUpBills = 200;
 constexpr int kBills = 10'000;
 constexpr int kBillsBetweenWaits = 100;
 // What may differ between a terminal that sold the day and one that started with it: the
-// allocator's free lists and the pages that it keeps.
+// allocator's free lists and the pages that it keeps. A leak of 400 bytes a bill is more.
+constexpr long kSlackKb = 4 * kMegabyte;
 // "iPPSSSSS.000": the printer and the sequence.
 constexpr std::size_t kSpoolNameSize = 12;
+// For a hundred documents at most.
 constexpr auto kPrintingTime = std::chrono::minutes(1);
-constexpr long kSlackKb = 4 * kMegabyte;
 
 // Every printer of the starter site, a Generic Printer appending to a file of its own.
 constexpr std::string_view kPrintersToFiles =
