@@ -20,11 +20,11 @@
 #include "network/message_types.h"
 #include "network/terminal_network.h"
 #include "raw_terminal.h"
+#include "station.h"
 #include "support/free_net.h"
 #include "support/paths.h"
 #include "support/running_program.h"
 #include "support/temporary_site.h"
-#include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/dictionary.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/journal.h"
@@ -119,17 +119,13 @@ class TerminalMemory : public testing::Test {
     const std::string command = SourceFolder() + "/scripts/new-site " + site_path() + " >/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
     folder_.Write("site/files/data/gtrldrvs.win", kPrintersToFiles);
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(site_path());
-    EXPECT_TRUE(RegisterTableDictionary());
-    EXPECT_TRUE(
-        gtrltpos.InsertOrUpdate({.mpos_codg = kSeller, .mpos_tipo = TerminalRole::kSecondary}));
-    EXPECT_TRUE(
-        gtrlcaix.InsertOrUpdate({.codigo = kCashier, .dscr = "Till", .aberta = 1, .turno = 1}));
-    EXPECT_TRUE(gtrlses.InsertOrUpdate({.codigo = kEmployee, .caixa = kCashier, .numero = 1}));
-    EXPECT_TRUE(gtrltpos.Save() && gtrlcaix.Save() && gtrlses.Save());
-    EXPECT_TRUE(CheckpointJournal());
-    std::filesystem::current_path(previous);
+    OpenTill(site_path(), kCashier, kEmployee);
+    InFolder(site_path(), [] {
+      EXPECT_TRUE(
+          gtrltpos.InsertOrUpdate({.mpos_codg = kSeller, .mpos_tipo = TerminalRole::kSecondary}));
+      EXPECT_TRUE(gtrltpos.Save());
+      EXPECT_TRUE(CheckpointJournal());
+    });
   }
 
   std::string site_path() const { return folder_.path() / "site"; }
