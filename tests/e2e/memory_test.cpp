@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bill_close.h"
+#include "core/format.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "network/message_types.h"
@@ -130,7 +131,8 @@ class TerminalMemory : public testing::Test {
 
   std::string site_path() const { return folder_.path() / "site"; }
   int port() const { return kNetBasePort + net_; }
-  std::unique_ptr<RunningProgram> StartServer() const {
+  std::unique_ptr<RunningProgram> StartServer() {
+    read_to_ = 0;
     unsetenv("DISPLAY");
     auto server =
         std::make_unique<RunningProgram>(site_path(), std::vector<std::string>{"1", net_text()});
@@ -141,9 +143,10 @@ class TerminalMemory : public testing::Test {
 
   // Closes bills on tables 1 to 30 in turn, each printed, as fast as the printer prints them;
   // true once the server has written them all and the printer has printed them.
-  bool SellBills(RawTerminal& seller, int count) {
+  bool SellBills(RunningProgram& server, RawTerminal& seller, int count) {
     const DeletionWatch printed(site_path() + "/temp");
     for (int sent = 0; sent < count;) {
+      const int sent_before = sent;
       for (int bill = 0; bill < kBillsBetweenWaits && sent < count; ++bill, ++sent) {
         ++process_;
         seller.Send(kServerTerminal, CloseOf({.table = 1 + process_ % 30,
@@ -153,21 +156,50 @@ class TerminalMemory : public testing::Test {
                                               .price = 2.50 + process_ % 7,
                                               .print = DocPrint::kPrinted}));
       }
+      // The server logs each close on its console, and stops when nobody reads it.
+      if (!ReadLoggedCloses(server, sent - sent_before)) {
+        ADD_FAILURE() << "the server did not log the closes";
+        return false;
+      }
       if (!AwaitPrinter(seller, printed, kBillsBetweenWaits)) return false;
     }
     return AwaitPrinter(seller, printed, 0);
+  }
+
+  // Reads the server's console past the next `count` logged closes.
+  bool ReadLoggedCloses(RunningProgram& server, int count) {
+    constexpr std::string_view kLogged = "close of table ";
+    for (int found = 0; found < count;) {
+      const std::size_t at = server.output().find(kLogged, read_to_);
+      if (at != std::string::npos) {
+        read_to_ = at + kLogged.size();
+        ++found;
+      } else if (server.WaitForOneOf({std::string(kLogged)}, read_to_) != 0) {
+        return false;
+      }
+    }
+    return true;
   }
 
   // Until the server has written every close sent, and the printer has at most `waiting`
   // documents left to print.
   bool AwaitPrinter(RawTerminal& seller, const DeletionWatch& printed, int waiting) const {
     // Queued behind the closes, so its answer comes once they are written.
+    // On a busy machine a hundred closes may take longer than one wait for a frame.
+    const auto deadline = std::chrono::steady_clock::now() + kPrintingTime;
     const std::uint8_t ping[] = {TypeByte(kRequestPingTest)};
     seller.Send(kServerTerminal, ping);
-    if (!seller.Next(TypeByte(kPingTestAcknowledge))) return false;
-    const auto deadline = std::chrono::steady_clock::now() + kPrintingTime;
+    while (!seller.Next(TypeByte(kPingTestAcknowledge))) {
+      if (!seller.connected() || std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the server did not write the closes";
+        return false;
+      }
+    }
     while (DocumentsToPrint() > waiting) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << DocumentsToPrint() << " documents are still to print";
+        return false;
+      }
       printed.Await();
     }
     return true;
@@ -188,6 +220,7 @@ class TerminalMemory : public testing::Test {
   TemporaryFolder folder_{SiteParent()};
   int net_ = FreeNetNumber();
   int process_ = 0;
+  std::size_t read_to_ = 0;  // In the console of the server that runs.
 };
 
 TEST_F(TerminalMemory, StaysUnderItsLimitAndGrowsOnlyByTheDaysRowsOver10000Bills) {
@@ -196,11 +229,11 @@ TEST_F(TerminalMemory, StaysUnderItsLimitAndGrowsOnlyByTheDaysRowsOver10000Bills
 #endif
   std::unique_ptr<RunningProgram> server = StartServer();
   RawTerminal seller(kSeller, port());
-  ASSERT_TRUE(SellBills(seller, kWarmUpBills)) << server->output();
+  ASSERT_TRUE(SellBills(*server, seller, kWarmUpBills)) << server->output();
   const long started = ResidentKb(server->pid());
   EXPECT_LT(started, kTerminalLimitKb);
 
-  ASSERT_TRUE(SellBills(seller, kBills)) << server->output();
+  ASSERT_TRUE(SellBills(*server, seller, kBills)) << server->output();
   const long sold = ResidentKb(server->pid());
   EXPECT_LT(sold, kTerminalLimitKb);
   EXPECT_EQ(Occurrences(folder_.Read("site/counter.prn"), "Simple Invoice"), kWarmUpBills + kBills);
@@ -210,7 +243,7 @@ TEST_F(TerminalMemory, StaysUnderItsLimitAndGrowsOnlyByTheDaysRowsOver10000Bills
   ASSERT_EQ(server->WaitForExit(), 1) << server->output();
   server = StartServer();
   RawTerminal again(kSeller, port());
-  ASSERT_TRUE(SellBills(again, kWarmUpBills)) << server->output();
+  ASSERT_TRUE(SellBills(*server, again, kWarmUpBills)) << server->output();
   const long day = ResidentKb(server->pid());
   EXPECT_LT(sold - started, day - started + kSlackKb);
   std::printf("Resident: %ld kB started, %ld kB after %d bills, %ld kB started with that day\n",
