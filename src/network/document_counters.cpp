@@ -1,6 +1,8 @@
 #include "network/document_counters.h"
 
 #include <cctype>
+#include <map>
+#include <utility>
 
 #include "backoffice/documents/document_series.h"
 #include "cash/business_day.h"
@@ -26,6 +28,30 @@ constexpr std::int32_t kNoReply = -1;
 
 std::int32_t reply_slot = kNoReply;
 std::string reply_signature;
+
+// Counters that the server advanced and answered but could not store (a full disk undoes the
+// change in the table). They are never given again, and go to the table with the next save that
+// succeeds.
+std::map<std::pair<int, std::string>, DocCounterRow> unstored_counters;
+
+DocCounterRow CurrentCounterRow(int counter, const std::string& series) {
+  if (const auto unstored = unstored_counters.find({counter, series});
+      unstored != unstored_counters.end()) {
+    return unstored->second;
+  }
+  return doccounter.FindByKey(counter, series)
+      .value_or(DocCounterRow{.counter = counter, .doc_series = series, .hash = "none"});
+}
+
+bool StoreCounterRow(const DocCounterRow& row) {
+  unstored_counters[{row.counter, row.doc_series}] = row;
+  for (const auto& [key, unstored] : unstored_counters) {
+    if (!doccounter.InsertOrUpdate(unstored)) return false;
+  }
+  if (!doccounter.Save()) return false;
+  unstored_counters.clear();
+  return true;
+}
 
 std::int64_t ProcessNumberFloor() {
   return (Now() - kProcessNumberEpoch) / kProcessNumberStepSeconds;
@@ -95,10 +121,7 @@ void HandleSerialNumberRequest(const NetMessage& message) {
   const std::optional<SerialNumberRequest> request = DecodeSerialNumberRequest(message.body);
   if (!request) return;
   SerialNumberReply reply{Bytes(message.body.begin() + 1, message.body.begin() + 10)};
-  DocCounterRow row =
-      doccounter.FindByKey(request->counter, request->series)
-          .value_or(DocCounterRow{
-              .counter = request->counter, .doc_series = request->series, .hash = "none"});
+  DocCounterRow row = CurrentCounterRow(request->counter, request->series);
   const std::int64_t value = NextValue(row, request->counter, request->increment);
   if (request->document) {
     FiscalDocRef document = *request->document;
@@ -108,9 +131,9 @@ void HandleSerialNumberRequest(const NetMessage& message) {
   if (request->increment != 0) {
     row.value = value;
     row.date = GetLogicDate();
-    if (!doccounter.InsertOrUpdate(row) || !doccounter.Save()) {
-      LogMessage(LogClass::kNet, 1, "Counter %d of series %s could not be stored", request->counter,
-                 request->series);
+    if (!StoreCounterRow(row)) {
+      LogMessage(LogClass::kNet, 1, "Counter %d of series %s could not be stored yet",
+                 request->counter, request->series);
     }
   }
   NetSendMessage(message.source, EncodeSerialNumberReply(reply));
@@ -125,6 +148,9 @@ void HandleSerialNumberReply(const NetMessage& message) {
 
 void PurgeOldDocumentCounters() {
   const DayNumber today = GetLogicDate();
+  std::erase_if(unstored_counters, [today](const auto& entry) {
+    return entry.second.counter >= kFirstDailyCounter && entry.second.date != today;
+  });
   EditSession edit(doccounter);
   for (const DocCounterRow& row : doccounter.Rows()) {
     if (row.counter >= kFirstDailyCounter && row.date != today) {

@@ -8,6 +8,7 @@
 #include "network/signature_text.h"
 #include "network_site.h"
 #include "scripted_terminal.h"
+#include "support/test_disk.h"
 
 namespace {
 
@@ -45,6 +46,36 @@ TEST(Counters, DocumentAndNamedCountersCountOnFromTheStoredValue) {
   LoadNamedCounters();
   EXPECT_EQ(NamedCounters().at("other"), 40u);
   EXPECT_FALSE(server.site.Has("files/data/counters.xml~"));
+}
+
+// The disk comes first: the site's files are opened on it.
+struct ServerOnTestDisk {
+  TestDisk disk;
+  NetworkSite server;
+};
+
+TEST(Counters, ANumberAnsweredWhileTheDiskIsFullIsNeverGivenAgain) {
+  ServerOnTestDisk site;
+  ScriptedTerminal two(2);
+  ASSERT_TRUE(two.connected());
+  const Bytes request = EncodeSerialNumberRequest({.increment = 1, .counter = 5, .series = "002"});
+  const auto next = [&] {
+    const std::size_t before = two.Received(TypeByte(kSerialNumberReply)).size();
+    two.Send(kToServer, request);
+    EXPECT_TRUE(two.WaitForType(TypeByte(kSerialNumberReply), before + 1));
+    return ValueOf(two.Received(TypeByte(kSerialNumberReply)).back());
+  };
+  EXPECT_EQ(next(), 1);
+  site.disk.FailAfter(0);
+  EXPECT_EQ(next(), 2);
+  EXPECT_EQ(next(), 3) << "the number that could not be stored was given again";
+  EXPECT_EQ(doccounter.FindByKey(5, std::string("002"))->value, 1) << "the full disk kept nothing";
+  EXPECT_EQ(GetCounter(5, 0, nullptr, "002").value, 3) << "a read sees what was given";
+  site.disk.Repair();
+  EXPECT_EQ(next(), 4);
+  EXPECT_EQ(doccounter.FindByKey(5, std::string("002"))->value, 4);
+  ASSERT_TRUE(doccounter.Open());
+  EXPECT_EQ(doccounter.FindByKey(5, std::string("002"))->value, 4) << "stored in the file";
 }
 
 TEST(Counters, ProcessNumbersNeverFallBehindTheClock) {
