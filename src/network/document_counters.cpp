@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "backoffice/documents/document_series.h"
@@ -17,6 +18,7 @@
 #include "network/signature_text.h"
 #include "network/terminal_network.h"
 #include "tabledb/edit_session.h"
+#include "tabledb/transaction.h"
 
 namespace {
 
@@ -44,12 +46,30 @@ DocCounterRow CurrentCounterRow(int counter, const std::string& series) {
 }
 
 bool StoreCounterRow(const DocCounterRow& row) {
-  unstored_counters[{row.counter, row.doc_series}] = row;
-  for (const auto& [key, unstored] : unstored_counters) {
+  const std::pair<int, std::string> key{row.counter, row.doc_series};
+  const auto before = unstored_counters.find(key);
+  const std::optional<DocCounterRow> given_before =
+      before != unstored_counters.end() ? std::optional(before->second) : std::nullopt;
+  unstored_counters[key] = row;
+  for (const auto& [unused, unstored] : unstored_counters) {
     if (!doccounter.InsertOrUpdate(unstored)) return false;
   }
   if (!doccounter.Save()) return false;
-  unstored_counters.clear();
+  // Within a transaction this number shares the fate of the one who asked for it. What was
+  // given before stays kept until the transaction is stored.
+  if (given_before) {
+    unstored_counters[key] = *given_before;
+  } else {
+    unstored_counters.erase(key);
+  }
+  AfterCommit([stored = unstored_counters] {
+    for (const auto& [stored_key, stored_row] : stored) {
+      const auto kept = unstored_counters.find(stored_key);
+      if (kept != unstored_counters.end() && kept->second.value == stored_row.value) {
+        unstored_counters.erase(kept);
+      }
+    }
+  });
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "network_site.h"
 #include "scripted_terminal.h"
 #include "support/test_disk.h"
+#include "tabledb/transaction.h"
 
 namespace {
 
@@ -72,10 +73,16 @@ TEST(Counters, ANumberAnsweredWhileTheDiskIsFullIsNeverGivenAgain) {
   EXPECT_EQ(doccounter.FindByKey(5, std::string("002"))->value, 1) << "the full disk kept nothing";
   EXPECT_EQ(GetCounter(5, 0, nullptr, "002").value, 3) << "a read sees what was given";
   site.disk.Repair();
+  {
+    // A document that is dropped frees its own number, and not the ones given before it.
+    Transaction dropped;
+    EXPECT_EQ(GetCounter(5, 1, nullptr, "002").value, 4);
+  }
   EXPECT_EQ(next(), 4);
   EXPECT_EQ(doccounter.FindByKey(5, std::string("002"))->value, 4);
   ASSERT_TRUE(doccounter.Open());
   EXPECT_EQ(doccounter.FindByKey(5, std::string("002"))->value, 4) << "stored in the file";
+  EXPECT_EQ(next(), 5);
 }
 
 TEST(Counters, ProcessNumbersNeverFallBehindTheClock) {
