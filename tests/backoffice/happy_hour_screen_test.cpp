@@ -31,15 +31,6 @@ class HappyHours : public SiteTest {
     product.forsale = true;
     EXPECT_TRUE(gtrlmart.Insert(product));
   }
-  static void TouchCode(Operator& person, CommandCode code) {
-    for (Grob* widget : person.Find("Things chosen")->window()->widgets()) {
-      if (widget->code() == code) {
-        person.Touch(widget->area().centre());
-        return;
-      }
-    }
-    ADD_FAILURE() << "No widget answers " << code;
-  }
   static constexpr CommandCode kAdd = 1, kRemove = 2, kAddAll = 10, kMark = 14;
 };
 
@@ -49,12 +40,12 @@ TEST_F(HappyHours, AWindowIsStoredForTheMarkedDayWithItsPriceLevelAndProducts) {
   manager.Choose(WeekdayName(5, NameLength::kShort));
   manager.Press("Since").Type("17:00:00").PressKey(key::kEnter);
   manager.Do([] { EXPECT_TRUE(gtrlhapy.empty()); });  // Not marked: nothing stored.
-  TouchCode(manager, kMark);
+  manager.PressCode(kMark);
   manager.Press("Since").Type("17:00:00").PressKey(key::kEnter);
   manager.Press("Until").Type("19:00:00").PressKey(key::kEnter);
   manager.Press("Price").Choose("Happy");
   manager.Choose("Beer");
-  TouchCode(manager, kAdd);
+  manager.PressCode(kAdd);
   manager.Press("OK");
   ASSERT_TRUE(manager.Finished());
   const HappyHourRow friday = gtrlhapy.FindByKey(3, 1, 5).value();
@@ -70,20 +61,20 @@ TEST_F(HappyHours, CountsGrowAndShrinkAndUnmarkingErasesTheWindow) {
   EXPECT_FALSE(manager.Shows("Note"));  // Information is not offered; a series product is.
   EXPECT_TRUE(manager.Shows("Gift box"));
   manager.Choose("Beer");
-  TouchCode(manager, kAdd);
-  TouchCode(manager, kAdd);
+  manager.PressCode(kAdd);
+  manager.PressCode(kAdd);
   manager.Do([] { EXPECT_EQ(gtrltaut.FindByKey(-1, 10)->qnt, 2); });
-  TouchCode(manager, kRemove);
+  manager.PressCode(kRemove);
   manager.Do([] { EXPECT_EQ(gtrltaut.FindByKey(-1, 10)->qnt, 1); });
-  TouchCode(manager, kRemove);
+  manager.PressCode(kRemove);
   manager.Do([] { EXPECT_FALSE(gtrltaut.ExistsByKey(-1, 10)); });
-  TouchCode(manager, kAddAll);  // Normal and add-on products only.
+  manager.PressCode(kAddAll);  // Normal and add-on products only.
   manager.Do([] {
     EXPECT_TRUE(gtrltaut.ExistsByKey(-1, 10));
     EXPECT_FALSE(gtrltaut.ExistsByKey(-1, 12));
   });
   manager.Choose(WeekdayName(2, NameLength::kShort));
-  TouchCode(manager, kMark);
+  manager.PressCode(kMark);
   manager.Do([] { EXPECT_FALSE(gtrlhapy.ExistsByKey(1, 1, 2)); });
   manager.Press("Cancel");
   ASSERT_TRUE(manager.Finished());

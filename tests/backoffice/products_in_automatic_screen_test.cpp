@@ -28,15 +28,6 @@ class ProductsInAutomatic : public SiteTest {
     product.forsale = true;
     EXPECT_TRUE(gtrlmart.Insert(product));
   }
-  static void TouchCode(Operator& person, CommandCode code) {
-    for (Grob* widget : person.Find("Price used")->window()->widgets()) {
-      if (widget->code() == code) {
-        person.Touch(widget->area().centre());
-        return;
-      }
-    }
-    ADD_FAILURE() << "No widget answers " << code;
-  }
   static constexpr CommandCode kAdd = 1, kRemove = 2, kClear = 3;
 };
 
@@ -46,19 +37,19 @@ TEST_F(ProductsInAutomatic, AddingCountsUpAndRemovingCountsDown) {
   EXPECT_FALSE(manager.Shows("Olives"));  // An area does not add add-ons.
   manager.Choose("Terrace");              // Of "Open", the first group.
   manager.Choose("Bread");
-  TouchCode(manager, kAdd);
-  TouchCode(manager, kAdd);
-  TouchCode(manager, kAdd);
+  manager.PressCode(kAdd);
+  manager.PressCode(kAdd);
+  manager.PressCode(kAdd);
   manager.Do([] { EXPECT_EQ(gtrltaut.FindByKey(2, 10)->qnt, 3); });
-  TouchCode(manager, kRemove);
+  manager.PressCode(kRemove);
   manager.Do([] { EXPECT_EQ(gtrltaut.FindByKey(2, 10)->qnt, 2); });
-  TouchCode(manager, kClear);
+  manager.PressCode(kClear);
   manager.Do([] {
     EXPECT_FALSE(gtrltaut.ExistsByKey(2));
     EXPECT_TRUE(gtrltaut.ExistsByKey(101, 10));  // Another key is left alone.
   });
-  TouchCode(manager, kAdd);
-  TouchCode(manager, kAdd);
+  manager.PressCode(kAdd);
+  manager.PressCode(kAdd);
   manager.Press("OK");
   ASSERT_TRUE(manager.Finished());
   EXPECT_EQ(gtrltaut.FindByKey(2, 10)->qnt, 2);

@@ -181,6 +181,28 @@ Operator& Operator::Press(std::string_view caption) {
   return *this;
 }
 
+Operator& Operator::PressCode(CommandCode code) {
+  // Found before the touch, which may end the window and its widgets.
+  const Grob* found = nullptr;
+  for (const Window* window : WindowsInReach()) {
+    for (const Grob* widget : window->widgets()) {
+      if (widget->IsShownOnPage() && widget->code() == code) {
+        found = widget;
+        break;
+      }
+    }
+    if (found) break;
+  }
+  if (!found) {
+    ADD_FAILURE() << "No widget answers " << code << " on the screen, which shows:\n" << Sees();
+  } else if (!found->enabled()) {
+    ADD_FAILURE() << "The widget that answers " << code << " is disabled";
+  } else {
+    TouchWidget(*found, found->area().centre());
+  }
+  return *this;
+}
+
 Operator& Operator::PressKey(KeyCode code, char character) {
   PostKey(code, character);
   GiveTurn();

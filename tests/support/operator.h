@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "screen/geometry.h"
+#include "screen/grob.h"
 #include "screen/keys.h"
 
 class Grob;
@@ -34,6 +35,9 @@ class Operator {
 
   // Touches the widget that shows this text, in the topmost window that has one.
   Operator& Press(std::string_view caption);
+  // Touches the shown widget that answers this command, in the topmost window that has one: for
+  // the buttons that show only a glyph.
+  Operator& PressCode(CommandCode code);
   // Touches the row of a list that reads so; its columns are parted by tabs.
   Operator& Choose(std::string_view row);
   Operator& PressKey(KeyCode code, char character = 0);

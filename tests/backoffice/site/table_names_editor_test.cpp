@@ -15,6 +15,7 @@ namespace {
 
 class NamedTabs : public ClosingTest {
  protected:
+  static constexpr CommandCode kJoin = 3;
   // Runs the window on the table; gives what it returned.
   int Name(int table, const std::function<void(Operator&)>& act) {
     int result = -2;
@@ -26,15 +27,6 @@ class NamedTabs : public ClosingTest {
     }
     Settle();
     return result;
-  }
-  // The join button shows only its glyph. The touch ends the window, so its place is taken first.
-  static void PressJoin(Operator& waiter) {
-    std::optional<PixelPoint> join;
-    for (const Grob* widget : waiter.Find("OK")->window()->widgets()) {
-      if (widget->code() == 3) join = widget->area().centre();
-    }
-    ASSERT_TRUE(join.has_value());
-    waiter.Touch(*join);
   }
 };
 
@@ -56,7 +48,7 @@ TEST_F(NamedTabs, ANewTabTakesTheBillUnderItsNameAndAnotherBillJoinsIt) {
   EXPECT_EQ(Name(7,
                  [](Operator& waiter) {
                    waiter.Choose("Rui");
-                   PressJoin(waiter);
+                   waiter.PressCode(kJoin);  // The join button shows only its glyph.
                  }),
             tab);
   EXPECT_FALSE(FindMesa(7)->is_open());
@@ -82,7 +74,7 @@ TEST_F(NamedTabs, ABillThatAnotherTerminalHoldsIsLeftAsItWas) {
   EXPECT_EQ(Name(7,
                  [](Operator& waiter) {
                    waiter.Choose("Rui");
-                   PressJoin(waiter);
+                   waiter.PressCode(kJoin);  // The join button shows only its glyph.
                  }),
             -1);
   EXPECT_THAT(QueuedTexts(), testing::ElementsAre("Table being used by another terminal."));
