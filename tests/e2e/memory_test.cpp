@@ -1,7 +1,13 @@
-// The resident memory of a real terminal of the starter site: under 80 MB, and, with its printers
-// printing to files, no more after 10,000 bills than the rows of the day that it holds. Memory is
-// read from the program's status in /proc whenever its printers have caught up, since a document
-// waits in memory until it is printed.
+// The resident memory of a real terminal of the starter site with its window open on a display:
+// under 80 MB, and, with its printers printing to files, no more after 10,000 bills than the rows
+// of the day that it holds. The terminal measured is the server, terminal 1, whose window shows
+// its login while other terminals close bills on it over the network. Memory is read from the
+// program's status in /proc whenever its printers have caught up, since a document waits in
+// memory until it is printed.
+//
+// A file port writes 64 bytes each time the devices are polled, every 2 ms, so one printer prints
+// some 40 bills a second. Each selling terminal's bills print on a printer of its own, all of them
+// attached to the server, so that ten printers print side by side.
 
 #include <gmock/gmock.h>
 #include <poll.h>
@@ -12,7 +18,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bill_close.h"
 #include "core/format.h"
@@ -26,6 +34,8 @@
 #include "support/paths.h"
 #include "support/running_program.h"
 #include "support/temporary_site.h"
+#include "support/virtual_display.h"
+#include "tabledb/config_keys.h"
 #include "tabledb/dictionary/dictionary.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/journal.h"
@@ -39,7 +49,11 @@ constexpr long kTerminalLimitKb = 80 * kMegabyte;
 constexpr int kEmployee = 1;
 constexpr int kCashier = 1;
 constexpr int kProduct = 1;
-constexpr int kSeller = 2;
+// Terminals 2 to 11 sell, each printing its bills on its own printer, 1 to 10. A seller closes
+// the bills of tables of its own: bill n comes from seller n % 10, on table 1 + n % 30.
+constexpr int kFirstSeller = 2;
+constexpr int kSellers = 10;
+constexpr int kTables = 30;
 constexpr int kWarmUpBills = 200;
 constexpr int kBills = 10'000;
 constexpr int kBillsBetweenWaits = 100;
@@ -51,18 +65,27 @@ constexpr std::size_t kSpoolNameSize = 12;
 // For a hundred documents at most.
 constexpr auto kPrintingTime = std::chrono::minutes(1);
 
-// Every printer of the starter site, a Generic Printer appending to a file of its own.
-constexpr std::string_view kPrintersToFiles =
-    "[CONNECTIONS]\r\n"
-    "0106030001=0101010001\r\n0106030002=0101010002\r\n0106030003=0101010003\r\n\r\n"
-    "[06030001]\r\nDEV_ID=0x06030001\r\nNAME=Counter file\r\nPOSTO=1\r\n"
-    "OUTPUTFILE=counter.prn\r\n\r\n"
-    "[06030002]\r\nDEV_ID=0x06030001\r\nNAME=Kitchen file\r\nPOSTO=1\r\n"
-    "OUTPUTFILE=kitchen.prn\r\n\r\n"
-    "[06030003]\r\nDEV_ID=0x06030001\r\nNAME=Bar file\r\nPOSTO=1\r\nOUTPUTFILE=bar.prn\r\n\r\n"
-    "[01010001]\r\nDEV_ID=0x01010001\r\nNAME=Counter\r\nPOSTO=1\r\n\r\n"
-    "[01010002]\r\nDEV_ID=0x01010001\r\nNAME=Kitchen\r\nPOSTO=1\r\n\r\n"
-    "[01010003]\r\nDEV_ID=0x01010001\r\nNAME=Bar\r\nPOSTO=1\r\n\r\n";
+int PrinterOf(int seller) { return seller - kFirstSeller + 1; }
+std::string PrinterFile(int printer) { return Format("receipt%d.prn", printer); }
+
+// The server's printers, each a Generic Printer appending to a file of its own through a Generic
+// File port.
+std::string PrintersToFiles() {
+  std::string connections = "[CONNECTIONS]\r\n";
+  std::string records;
+  for (int printer = 1; printer <= kSellers; ++printer) {
+    const std::string port = Format("%08X", 0x06030000 | printer);
+    const std::string device = Format("%08X", 0x01010000 | printer);
+    connections += Format("01%s=01%s\r\n", port, device);
+    records += Format(
+        "[%s]\r\nDEV_ID=0x06030001\r\nNAME=Receipt file %d\r\nPOSTO=1\r\n"
+        "OUTPUTFILE=%s\r\n\r\n",
+        port, printer, PrinterFile(printer));
+    records +=
+        Format("[%s]\r\nDEV_ID=0x01010001\r\nNAME=Receipt %d\r\nPOSTO=1\r\n\r\n", device, printer);
+  }
+  return connections + "\r\n" + records;
+}
 
 // The resident size of the process, in kilobytes, as its status in /proc gives it.
 long ResidentKb(int pid) {
@@ -74,8 +97,6 @@ long ResidentKb(int pid) {
   return -1;
 }
 
-// Wakes when a file of the folder is deleted, as a printer deletes a document's spool file once it
-// is printed.
 std::ptrdiff_t Occurrences(std::string_view text, std::string_view part) {
   std::ptrdiff_t count = 0;
   for (std::size_t at = text.find(part); at != std::string_view::npos;
@@ -85,6 +106,8 @@ std::ptrdiff_t Occurrences(std::string_view text, std::string_view part) {
   return count;
 }
 
+// Wakes when a file of the folder is deleted, as a printer deletes a document's spool file once it
+// is printed.
 class DeletionWatch {
  public:
   explicit DeletionWatch(const std::string& folder) : descriptor_(inotify_init1(IN_NONBLOCK)) {
@@ -114,16 +137,24 @@ std::filesystem::path SiteParent() {
                                                    : std::filesystem::temp_directory_path();
 }
 
+using Sellers = std::vector<std::unique_ptr<RawTerminal>>;
+
 class TerminalMemory : public testing::Test {
  protected:
-  TerminalMemory() {
+  void SetUp() override {
+    if (display_.name().empty()) GTEST_SKIP() << "Xvfb is not installed: no display for the window";
     const std::string command = SourceFolder() + "/scripts/new-site " + site_path() + " >/dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    folder_.Write("site/files/data/gtrldrvs.win", kPrintersToFiles);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    folder_.Write("site/files/data/gtrldrvs.win", PrintersToFiles());
+    LogOnConsole(folder_, "GUI=1\n");
     OpenTill(site_path(), kCashier, kEmployee);
     InFolder(site_path(), [] {
-      EXPECT_TRUE(
-          gtrltpos.InsertOrUpdate({.mpos_codg = kSeller, .mpos_tipo = TerminalRole::kSecondary}));
+      for (int seller = kFirstSeller; seller < kFirstSeller + kSellers; ++seller) {
+        EXPECT_TRUE(
+            gtrltpos.InsertOrUpdate({.mpos_codg = seller, .mpos_tipo = TerminalRole::kSecondary}));
+        static_cast<void>(SetTerminalConfigInt("IMPSIS", PrinterOf(seller), seller));
+        EXPECT_EQ(GetTerminalConfigInt("IMPSIS", 0, seller), PrinterOf(seller));
+      }
       EXPECT_TRUE(gtrltpos.Save());
       EXPECT_TRUE(CheckpointJournal());
     });
@@ -131,39 +162,51 @@ class TerminalMemory : public testing::Test {
 
   std::string site_path() const { return folder_.path() / "site"; }
   int port() const { return kNetBasePort + net_; }
+
+  // The server in its window on the test's display.
   std::unique_ptr<RunningProgram> StartServer() {
     read_to_ = 0;
+    setenv("DISPLAY", display_.name().c_str(), 1);
+    unsetenv("VNCServer");
+    auto server = std::make_unique<RunningProgram>(
+        site_path(), std::vector<std::string>{"1", std::to_string(net_)});
     unsetenv("DISPLAY");
-    auto server =
-        std::make_unique<RunningProgram>(site_path(), std::vector<std::string>{"1", net_text()});
+    EXPECT_TRUE(server->WaitForLine("window opened")) << server->output();
     EXPECT_TRUE(server->WaitForLine("Startup complete")) << server->output();
     return server;
   }
-  std::string net_text() const { return std::to_string(net_); }
+  Sellers ConnectSellers() const {
+    Sellers sellers;
+    for (int seller = kFirstSeller; seller < kFirstSeller + kSellers; ++seller) {
+      sellers.push_back(std::make_unique<RawTerminal>(seller, port()));
+    }
+    return sellers;
+  }
 
-  // Closes bills on tables 1 to 30 in turn, each printed, as fast as the printer prints them;
-  // true once the server has written them all and the printer has printed them.
-  bool SellBills(RunningProgram& server, RawTerminal& seller, int count) {
+  // Closes bills on tables 1 to 30 in turn, each printed, as fast as the printers print them;
+  // true once the server has written them all and the printers have printed them.
+  bool SellBills(RunningProgram& server, const Sellers& sellers, int count) {
     const DeletionWatch printed(site_path() + "/temp");
     for (int sent = 0; sent < count;) {
       const int sent_before = sent;
       for (int bill = 0; bill < kBillsBetweenWaits && sent < count; ++bill, ++sent) {
         ++process_;
-        seller.Send(kServerTerminal, CloseOf({.table = 1 + process_ % 30,
-                                              .process = process_,
-                                              .employee = kEmployee,
-                                              .product = kProduct,
-                                              .price = 2.50 + process_ % 7,
-                                              .print = DocPrint::kPrinted}));
+        sellers[process_ % kSellers]->Send(kServerTerminal,
+                                           CloseOf({.table = 1 + process_ % kTables,
+                                                    .process = process_,
+                                                    .employee = kEmployee,
+                                                    .product = kProduct,
+                                                    .price = 2.50 + process_ % 7,
+                                                    .print = DocPrint::kPrinted}));
       }
       // The server logs each close on its console, and stops when nobody reads it.
       if (!ReadLoggedCloses(server, sent - sent_before)) {
         ADD_FAILURE() << "the server did not log the closes";
         return false;
       }
-      if (!AwaitPrinter(seller, printed, kBillsBetweenWaits)) return false;
+      if (!AwaitPrinters(sellers, printed, kBillsBetweenWaits)) return false;
     }
-    return AwaitPrinter(seller, printed, 0);
+    return AwaitPrinters(sellers, printed, 0);
   }
 
   // Reads the server's console past the next `count` logged closes.
@@ -181,18 +224,20 @@ class TerminalMemory : public testing::Test {
     return true;
   }
 
-  // Until the server has written every close sent, and the printer has at most `waiting`
+  // Until the server has written every close sent, and the printers have at most `waiting`
   // documents left to print.
-  bool AwaitPrinter(RawTerminal& seller, const DeletionWatch& printed, int waiting) const {
-    // Queued behind the closes, so its answer comes once they are written.
+  bool AwaitPrinters(const Sellers& sellers, const DeletionWatch& printed, int waiting) const {
     // On a busy machine a hundred closes may take longer than one wait for a frame.
     const auto deadline = std::chrono::steady_clock::now() + kPrintingTime;
+    // Each seller's ping is queued behind its closes, so its answer comes once they are written.
     const std::uint8_t ping[] = {TypeByte(kRequestPingTest)};
-    seller.Send(kServerTerminal, ping);
-    while (!seller.Next(TypeByte(kPingTestAcknowledge))) {
-      if (!seller.connected() || std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "the server did not write the closes";
-        return false;
+    for (const auto& seller : sellers) seller->Send(kServerTerminal, ping);
+    for (const auto& seller : sellers) {
+      while (!seller->Next(TypeByte(kPingTestAcknowledge))) {
+        if (!seller->connected() || std::chrono::steady_clock::now() > deadline) {
+          ADD_FAILURE() << "the server did not write the closes";
+          return false;
+        }
       }
     }
     while (DocumentsToPrint() > waiting) {
@@ -204,7 +249,7 @@ class TerminalMemory : public testing::Test {
     }
     return true;
   }
-  // The spool files that wait for the printer: an odd sequence marks one kept for a reprint.
+  // The spool files that wait for a printer: an odd sequence marks one kept for a reprint.
   int DocumentsToPrint() const {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(site_path() + "/temp")) {
@@ -217,6 +262,17 @@ class TerminalMemory : public testing::Test {
     return count;
   }
 
+  // Every bill that a seller sent, printed once on its printer.
+  void ExpectPrinted(int bills) const {
+    for (int seller = kFirstSeller; seller < kFirstSeller + kSellers; ++seller) {
+      const int printer = PrinterOf(seller);
+      EXPECT_EQ(Occurrences(folder_.Read("site/" + PrinterFile(printer)), "Simple Invoice"),
+                bills / kSellers)
+          << "printer " << printer;
+    }
+  }
+
+  VirtualDisplay display_;
   TemporaryFolder folder_{SiteParent()};
   int net_ = FreeNetNumber();
   int process_ = 0;
@@ -228,22 +284,22 @@ TEST_F(TerminalMemory, StaysUnderItsLimitAndGrowsOnlyByTheDaysRowsOver10000Bills
   GTEST_SKIP() << "The sanitizers' shadow memory is not the terminal's: measured without them";
 #endif
   std::unique_ptr<RunningProgram> server = StartServer();
-  RawTerminal seller(kSeller, port());
-  ASSERT_TRUE(SellBills(*server, seller, kWarmUpBills)) << server->output();
+  Sellers sellers = ConnectSellers();
+  ASSERT_TRUE(SellBills(*server, sellers, kWarmUpBills)) << server->output();
   const long started = ResidentKb(server->pid());
   EXPECT_LT(started, kTerminalLimitKb);
 
-  ASSERT_TRUE(SellBills(*server, seller, kBills)) << server->output();
+  ASSERT_TRUE(SellBills(*server, sellers, kBills)) << server->output();
   const long sold = ResidentKb(server->pid());
   EXPECT_LT(sold, kTerminalLimitKb);
-  EXPECT_EQ(Occurrences(folder_.Read("site/counter.prn"), "Simple Invoice"), kWarmUpBills + kBills);
+  ExpectPrinted(kWarmUpBills + kBills);
   // A terminal that starts with the same day holds the day's rows and nothing else.
-  seller.Close();
+  sellers.clear();
   server->Signal(SIGTERM);
   ASSERT_EQ(server->WaitForExit(), 1) << server->output();
   server = StartServer();
-  RawTerminal again(kSeller, port());
-  ASSERT_TRUE(SellBills(*server, again, kWarmUpBills)) << server->output();
+  sellers = ConnectSellers();
+  ASSERT_TRUE(SellBills(*server, sellers, kWarmUpBills)) << server->output();
   const long day = ResidentKb(server->pid());
   EXPECT_LT(sold - started, day - started + kSlackKb);
   std::printf("Resident: %ld kB started, %ld kB after %d bills, %ld kB started with that day\n",
