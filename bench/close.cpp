@@ -111,7 +111,7 @@ class ClosingServer {
   // One bill of ten lines, opened, closed in cash and written by the server.
   void CloseOne() {
     Mesa& table = *FindMesa(kTable);
-    table.Open(kWaiter, 2, ++process_);
+    static_cast<void>(table.Open(kWaiter, 2, ++process_));  // Numbered already.
     for (int product = 1; product <= kLines; ++product) {
       LinhaDetalhe line = LinhaDetalhe::CreateForProduct(product, 1, 1.5 * product, kWaiter);
       line.table = kTable;

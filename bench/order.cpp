@@ -52,7 +52,7 @@ const Figure kOrder("order", AtMost(5.0), [] {
   static_cast<void>(gtrlmemp.Insert({.code = kWaiter, .name = "Ana", .table_group = "1:200"}));
   BuildTableListAtStartup();
   Mesa& table = *FindMesa(kTable);
-  table.Open(kWaiter, 2, 1000);
+  static_cast<void>(table.Open(kWaiter, 2, 1000));  // Numbered already.
   ListaDetalhe first = FiveLines();
   if (table.AddRequest(first, kWaiter, 0, 0, 0, false) != RequestResult::kOk) {
     throw std::runtime_error("request");

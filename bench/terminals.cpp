@@ -41,7 +41,7 @@ constexpr int kTerminalNumbers = 400;
 // The transaction that a terminal sends to store the table after a request of five lines.
 Bytes OrderTransaction(int number) {
   Mesa& table = *FindMesa(number);
-  table.Open(kWaiter, 2, number);
+  static_cast<void>(table.Open(kWaiter, 2, number));  // Numbered already.
   ListaDetalhe request;
   int added = 0;
   for (const ProductRow& product : gtrlmart) {

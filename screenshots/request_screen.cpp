@@ -97,7 +97,7 @@ ListaDetalhe Ordered(std::initializer_list<std::pair<int, double>> products) {
 
 void OpenTable(int number, std::initializer_list<std::pair<int, double>> products) {
   Mesa& table = *FindMesa(number);
-  table.Open(kWaiter, 2, 1);
+  static_cast<void>(table.Open(kWaiter, 2, 1));  // Numbered already.
   table.lines = Ordered(products);
   table.RecomputeTotal();
 }

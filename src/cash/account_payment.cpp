@@ -26,7 +26,11 @@ std::string Cut(std::string text, std::size_t width) {
   return text;
 }
 
-int NextReceiptNumber() { return static_cast<int>(CashCounter(kReceiptCounter, 1)); }
+std::optional<int> NextReceiptNumber() {
+  const std::optional<std::int64_t> number = CashCounter(kReceiptCounter, 1);
+  if (!number) return std::nullopt;
+  return static_cast<int>(*number);
+}
 
 // The associates in debt and the head himself, by code.
 std::vector<ClientRow> GroupInDebt(const ClientRow& head) {
@@ -55,9 +59,10 @@ AccountBalance ClientAccountBalance(const ClientRow& client) {
 
 bool PrintAccountPaymentReceipt(const ClientRow& client, CashierMovement movement, bool group) {
   RefreshCurrentDateTime();
-  const int first_number = NextReceiptNumber();
+  const std::optional<int> first_number = NextReceiptNumber();
+  if (!first_number) return false;
   DocumentPrintRecord record;
-  record.number = std::to_string(first_number);
+  record.number = std::to_string(*first_number);
   record.client_number = client.code;
   record.client_name = Cut(client.name, 30);
   record.client_tax_number = Cut(client.tax_number, 20);
@@ -86,13 +91,17 @@ bool PrintAccountPaymentReceipt(const ClientRow& client, CashierMovement movemen
       CashierMovement paid = movement;
       paid.cashier_value = -member.balance;
       paid.credit_entity_number = member.code;
-      book(paid, first ? first_number : NextReceiptNumber(), member.tax_number,
-           "Receipt N.%d\aLEN 18");
+      const std::optional<int> number = first ? first_number : NextReceiptNumber();
+      if (!number) {
+        all_stored = false;
+        break;
+      }
+      book(paid, *number, member.tax_number, "Receipt N.%d\aLEN 18");
       first = false;
       job.AddLine(Format("%-30s%10s", Cut(member.name, 30), FormatMoney(paid.cashier_value)));
     }
   } else {
-    book(movement, first_number, client.tax_number, "Receipt N.%d\aLEN 30");
+    book(movement, *first_number, client.tax_number, "Receipt N.%d\aLEN 30");
   }
   PrintTemplateSection(job, kAccountReceiptTemplate, TemplateSection::kFooter, record);
   job.AddCode(PrintJobCode::kEndDocument);

@@ -115,7 +115,7 @@ MovementResult RegisterCashierMovement(CashierMovement movement, bool remote, co
   bool print_coupon = false;
   if (own_coupon) {
     movement.nif.clear();
-    AssignMovementDocNumber(movement);
+    if (!AssignMovementDocNumber(movement)) return MovementResult::kRefused;
     const auto without_coupon = [](CashierEntity type) {
       return type == CashierEntity::kClientAccount || type == CashierEntity::kCashierCount;
     };
@@ -143,7 +143,7 @@ bool StoreCashierMovement(CashierMovement movement, bool remote, int employee, b
   const bool zero = IsZero(movement.cashier_value);
   if (zero && !force) return true;
   movement.cashier_date = GetLogicDate();
-  movement.abs_number = static_cast<int>(CashCounter(kSessionCounter, 0));
+  movement.abs_number = static_cast<int>(CashCounter(kSessionCounter, 0).value_or(0));
   movement.cashier_hour = ClockHourText();
   if (!force) movement.pay_method = std::clamp(movement.pay_method, 0, kPayMethodCount - 1);
   // A duplicate would leave the accounts posted and the drawer open for a movement that is not.
@@ -166,9 +166,12 @@ bool StoreCashierMovement(CashierMovement movement, bool remote, int employee, b
   return transaction.Commit();
 }
 
-void AssignMovementDocNumber(CashierMovement& movement) {
-  if ((MovementOperation(movement.doc_type) & kKeepsNumberBit) != 0) return;
-  movement.doc_number = static_cast<int>(CashCounter(kMovementCounter, 1));
+bool AssignMovementDocNumber(CashierMovement& movement) {
+  if ((MovementOperation(movement.doc_type) & kKeepsNumberBit) != 0) return true;
+  const std::optional<std::int64_t> number = CashCounter(kMovementCounter, 1);
+  if (!number) return false;
+  movement.doc_number = static_cast<int>(*number);
+  return true;
 }
 
 void PostClientAccountMovement(CashierEntity type, int number, double amount) {

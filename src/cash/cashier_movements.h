@@ -48,7 +48,8 @@ enum class MovementResult { kStored = 0, kRefused = -1 };
 // reported and changes nothing.
 [[nodiscard]] bool StoreCashierMovement(CashierMovement movement, bool remote, int employee,
                                         bool force);
-void AssignMovementDocNumber(CashierMovement& movement);
+// False when the server could not store the number.
+[[nodiscard]] bool AssignMovementDocNumber(CashierMovement& movement);
 // Keeps a client account's totals; any other entity has none.
 void PostClientAccountMovement(CashierEntity type, int number, double amount);
 

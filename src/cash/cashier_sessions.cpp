@@ -32,7 +32,9 @@ bool RegisterSessionOperation(SessionOperation operation) {
     QueueErrorDialog(ErrorType::kInternal, "Cannot do a register into a closed cashier.");
     return false;
   }
-  operation.abs_number = static_cast<int>(CashCounter(kSessionCounter, 1));
+  const std::optional<std::int64_t> number = CashCounter(kSessionCounter, 1);
+  if (!number) return false;
+  operation.abs_number = static_cast<int>(*number);
   operation.session_date = GetLogicDate();
   operation.session_hour = ClockHourText();
   if (!session.Insert(operation)) return false;

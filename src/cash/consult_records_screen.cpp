@@ -321,10 +321,12 @@ std::string DocumentSeries(const DailyRecords& records, int process) {
 
 void PrintSubtotal(ConsultScreen& s) {
   const DocumentHeaderRow& header = s.context.opening;
+  const std::optional<DocCounterRow> counter = GetCounterForDateSeries(
+      kConsultationSeriesCounter, 1, CurrentEmployee(), 0, GetStoreNumber());
+  if (!counter) return;
   DocumentPrint print{
       .doc_type = 0,
-      .counter = GetCounterForDateSeries(kConsultationSeriesCounter, 1, CurrentEmployee(), 0,
-                                         GetStoreNumber()),
+      .counter = *counter,
       .employee = header.opening_emp,
       .origin = ThisTerminalOrigin(),
       .client = header.client_code,

@@ -75,7 +75,7 @@ void CreditNoteDialog(const Mesa& context, const DailyRecords& records, int empl
   }
 
   const ListaDetalhe credited = credit.lines;
-  credit.Open(employee, header.persons, 0);
+  if (!credit.Open(employee, header.persons, 0)) return;
   credit.opening.client_code = header.client_code;
   reference.RecomputeTotal();
   credit.RecomputeTotal();

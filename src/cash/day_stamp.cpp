@@ -19,7 +19,7 @@ CashCounterSource& CounterSource() {
 
 void ReplaceCashCounterSource(CashCounterSource source) { CounterSource() = std::move(source); }
 
-std::int64_t CashCounter(int counter, int increment) {
+std::optional<std::int64_t> CashCounter(int counter, int increment) {
   if (CounterSource()) return CounterSource()(counter, increment);
   return GetCounterForCurrentSeries(counter, increment);
 }

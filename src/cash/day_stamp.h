@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // Counter 2 of the current series numbers the sessions.
@@ -14,7 +15,8 @@ inline constexpr int kMovementCounter = 6;
 // The clock's hour and minute, "%02d:%02d".
 std::string ClockHourText();
 
-// The counters of the current series: the server's, unless replaced; null brings them back.
-using CashCounterSource = std::function<std::int64_t(int counter, int increment)>;
+// The counters of the current series: the server's, unless replaced; null brings them back. Empty
+// when the server could not store the raised counter; a read (increment 0) is never refused.
+using CashCounterSource = std::function<std::optional<std::int64_t>(int counter, int increment)>;
 void ReplaceCashCounterSource(CashCounterSource source);
-std::int64_t CashCounter(int counter, int increment);
+[[nodiscard]] std::optional<std::int64_t> CashCounter(int counter, int increment);

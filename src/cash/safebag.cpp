@@ -48,18 +48,21 @@ bool AllDigits(std::string_view text) {
   return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
-CashierMovement CountMovement(int cashier_code, int method, double value, std::string description,
-                              std::string nif) {
-  return {.doc_type = kTransfer,
-          .doc_number = static_cast<int>(CashCounter(kMovementCounter, 1)),
-          .debt_entity_type = CashierEntity::kCashierCount,
-          .debt_entity_number = cashier_code,
-          .credit_entity_type = CashierEntity::kCashierCount,
-          .credit_entity_number = cashier_code,
-          .pay_method = method,
-          .cashier_value = value,
-          .description = std::move(description),
-          .nif = std::move(nif)};
+// Empty when the server could not store the movement's number.
+std::optional<CashierMovement> CountMovement(int cashier_code, int method, double value,
+                                             std::string description, std::string nif) {
+  const std::optional<std::int64_t> number = CashCounter(kMovementCounter, 1);
+  if (!number) return std::nullopt;
+  return CashierMovement{.doc_type = kTransfer,
+                         .doc_number = static_cast<int>(*number),
+                         .debt_entity_type = CashierEntity::kCashierCount,
+                         .debt_entity_number = cashier_code,
+                         .credit_entity_type = CashierEntity::kCashierCount,
+                         .credit_entity_number = cashier_code,
+                         .pay_method = method,
+                         .cashier_value = value,
+                         .description = std::move(description),
+                         .nif = std::move(nif)};
 }
 
 }  // namespace
@@ -170,16 +173,15 @@ bool PrintWithdrawalSlip(int cashier_code, const SafebagWithdrawal& withdrawal) 
             ? used
             : TranslateText("Count: %s", paymentmethod.RowOrEmpty(method).name);
     if (description.size() > kDescriptionWidth) description.resize(kDescriptionWidth);
-    if (!StoreCashierMovement(CountMovement(cashier_code, method, value, std::move(description),
-                                            Format("%d", employee)),
-                              true, employee, false)) {
-      return false;
-    }
+    const std::optional<CashierMovement> count =
+        CountMovement(cashier_code, method, value, std::move(description), Format("%d", employee));
+    if (!count || !StoreCashierMovement(*count, true, employee, false)) return false;
   }
-  const CashierMovement bag =
+  const std::optional<CashierMovement> counted =
       CountMovement(cashier_code, 0, total, used,
                     Format("%6d%6d", withdrawal.supervisors.first, withdrawal.supervisors.second));
-  if (!StoreCashierMovement(bag, true, employee, true)) return false;
+  if (!counted || !StoreCashierMovement(*counted, true, employee, true)) return false;
+  const CashierMovement& bag = *counted;
   if (!transaction.Commit()) return false;
   const int printer = gtrlcaix.RowOrEmpty(cashier_code).impr;
   const int slip_printer = printer != 0 ? printer : GetSystemPrinter();

@@ -3,8 +3,9 @@
 // The bodies of the counter messages. SERIAL_NUMBER_REQUEST: u8 32, u8 increment, u16 counter,
 // the series in 6 bytes, 4 zero bytes, and optionally the 312-byte fiscal record. Its reply, which
 // also answers COUNTER_V2_REQUEST: u8 33, bytes 1 to 9 of the request, i32 value, and the new
-// signature zero-ended when a document was signed. COUNTER_V2_REQUEST: u8 34, 3 bytes, i32
-// increment, u32 minimum, the name in 116 bytes.
+// signature zero-ended when a document was signed; a value of -1 refuses a raise that the server
+// could not store. COUNTER_V2_REQUEST: u8 34, 3 bytes, i32 increment, u32 minimum, the name in 116
+// bytes.
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,8 @@ inline constexpr std::size_t kFiscalRecordSize = 312;
 inline constexpr std::size_t kCounterV2RequestSize = 128;
 inline constexpr std::size_t kMaxSeriesLength = 5;
 inline constexpr std::size_t kMaxCounterNameLength = 115;
+// The reply's value when the server could not store the raised counter: no number was given.
+inline constexpr std::int32_t kCounterRefused = -1;
 
 struct SerialNumberRequest {
   int increment = 0;

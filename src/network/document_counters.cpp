@@ -8,12 +8,14 @@
 #include "backoffice/documents/document_series.h"
 #include "cash/business_day.h"
 #include "core/clock.h"
+#include "core/error_queue.h"
 #include "core/file.h"
 #include "core/log.h"
 #include "core/scheduler.h"
 #include "core/settings.h"
 #include "core/signing.h"
 #include "core/text.h"
+#include "core/translation.h"
 #include "network/counter_messages.h"
 #include "network/signature_text.h"
 #include "network/terminal_network.h"
@@ -26,50 +28,33 @@ constexpr std::string_view kOldSeriesFile = "files/data/gtrltser.000";
 constexpr int kOldSeriesLines = 40;
 constexpr std::size_t kMaxStoredSignature = 203;
 constexpr std::size_t kMaxReceivedSignature = 255;
-constexpr std::int32_t kNoReply = -1;
-
-std::int32_t reply_slot = kNoReply;
+std::optional<std::int32_t> reply_slot;
 std::string reply_signature;
 
-// Counters that the server advanced and answered but could not store (a full disk undoes the
-// change in the table). They are never given again, and go to the table with the next save that
-// succeeds.
-std::map<std::pair<int, std::string>, DocCounterRow> unstored_counters;
+// The last row stored for another terminal, by counter and series. Its number was answered once it
+// was on the disk, so it stays given even when a transaction of this terminal that had touched the
+// same row is dropped and puts back the older row.
+std::map<std::pair<int, std::string>, DocCounterRow> answered_rows;
 
 DocCounterRow CurrentCounterRow(int counter, const std::string& series) {
-  if (const auto unstored = unstored_counters.find({counter, series});
-      unstored != unstored_counters.end()) {
-    return unstored->second;
+  DocCounterRow row =
+      doccounter.FindByKey(counter, series)
+          .value_or(DocCounterRow{.counter = counter, .doc_series = series, .hash = "none"});
+  if (const auto answered = answered_rows.find({counter, series});
+      answered != answered_rows.end() && answered->second.value > row.value) {
+    row = answered->second;
   }
-  return doccounter.FindByKey(counter, series)
-      .value_or(DocCounterRow{.counter = counter, .doc_series = series, .hash = "none"});
+  return row;
 }
 
-bool StoreCounterRow(const DocCounterRow& row) {
-  const std::pair<int, std::string> key{row.counter, row.doc_series};
-  const auto before = unstored_counters.find(key);
-  const std::optional<DocCounterRow> given_before =
-      before != unstored_counters.end() ? std::optional(before->second) : std::nullopt;
-  unstored_counters[key] = row;
-  for (const auto& [unused, unstored] : unstored_counters) {
-    if (!doccounter.InsertOrUpdate(unstored)) return false;
-  }
-  if (!doccounter.Save()) return false;
-  // Within a transaction this number shares the fate of the one who asked for it. What was
-  // given before stays kept until the transaction is stored.
-  if (given_before) {
-    unstored_counters[key] = *given_before;
-  } else {
-    unstored_counters.erase(key);
-  }
-  AfterCommit([stored = unstored_counters] {
-    for (const auto& [stored_key, stored_row] : stored) {
-      const auto kept = unstored_counters.find(stored_key);
-      if (kept != unstored_counters.end() && kept->second.value == stored_row.value) {
-        unstored_counters.erase(kept);
-      }
-    }
-  });
+// Whether the row is stored so that a power cut cannot take it back, and so may be answered. The
+// request of another terminal is stored on its own; this terminal's own request shares the fate of
+// its open transaction, which undoes the number when it is dropped.
+bool StoreCounterRow(const DocCounterRow& row, bool for_another_terminal) {
+  if (!for_another_terminal) return doccounter.InsertOrUpdate(row) && doccounter.Save();
+  const IndependentWork own;
+  if (!doccounter.InsertOrUpdate(row) || !doccounter.Save()) return false;
+  answered_rows[{row.counter, row.doc_series}] = row;
   return true;
 }
 
@@ -101,38 +86,52 @@ std::string SignCounterDocument(DocCounterRow& row, FiscalDocRef& document, std:
 }  // namespace
 
 void ExpectCounterReply() {
-  reply_slot = kNoReply;
+  reply_slot.reset();
   reply_signature.clear();
 }
 
 std::int32_t WaitForCounterReply(std::string_view reason) {
   // No dialog and no second request: a lost server ends the program, and with it this wait.
-  while (reply_slot == kNoReply) {
+  while (!reply_slot) {
     RunScheduler({.return_when_ran = true, .urgency = Urgency::kUrgentOnly}, reason);
   }
-  return reply_slot;
+  return *reply_slot;
 }
 
-DocCounterRow GetCounter(int counter, int increment, FiscalDocRef* document,
-                         std::string_view series) {
+std::optional<DocCounterRow> GetCounter(int counter, int increment, FiscalDocRef* document,
+                                        std::string_view series) {
   SerialNumberRequest request{increment, counter, std::string(series.substr(0, kMaxSeriesLength))};
   if (document) request.document = *document;
   ExpectCounterReply();
   NetSendMessage(kToServer, EncodeSerialNumberRequest(request));
   const std::int32_t value = WaitForCounterReply("GetCounter");
+  if (value == kCounterRefused) {
+    QueueErrorDialog(
+        ErrorType::kDatabase,
+        TranslateText("The server could not store a new number: what needed it was not done."));
+    return std::nullopt;
+  }
   if (document) {
     document->hash = reply_signature;
     document->invoice_number = Format("%d", value);
   }
-  return {.counter = counter, .doc_series = std::string(series.substr(0, 6)), .value = value};
+  return DocCounterRow{
+      .counter = counter, .doc_series = std::string(series.substr(0, 6)), .value = value};
 }
 
-std::int64_t GetCounterForCurrentSeries(int counter, int increment) {
-  return GetCounter(counter, increment, nullptr, GetDefaultDocumentSeries()).value;
+std::optional<std::int64_t> GetCounterForCurrentSeries(int counter, int increment) {
+  const std::optional<DocCounterRow> row =
+      GetCounter(counter, increment, nullptr, GetDefaultDocumentSeries());
+  if (!row) return std::nullopt;
+  return row->value;
 }
 
-DocCounterRow GetCounterForDateSeries(int counter, int increment, int employee, int area,
-                                      int store) {
+std::int64_t ReadCounterForCurrentSeries(int counter) {
+  return GetCounterForCurrentSeries(counter, 0).value_or(0);
+}
+
+std::optional<DocCounterRow> GetCounterForDateSeries(int counter, int increment, int employee,
+                                                     int area, int store) {
   return GetCounter(counter, increment, nullptr, MakeDocumentSeries(employee, area, store));
 }
 
@@ -151,9 +150,13 @@ void HandleSerialNumberRequest(const NetMessage& message) {
   if (request->increment != 0) {
     row.value = value;
     row.date = GetLogicDate();
-    if (!StoreCounterRow(row)) {
-      LogMessage(LogClass::kNet, 1, "Counter %d of series %s could not be stored yet",
+    // A number is answered only once it is stored: given before, a power cut could take it back
+    // and the next start give it again, to a second bill or a second document of one chain.
+    if (!StoreCounterRow(row, message.source != POSTO)) {
+      LogMessage(LogClass::kNet, 1, "Counter %d of series %s could not be stored: refused",
                  request->counter, request->series);
+      reply.value = kCounterRefused;
+      reply.signature.clear();
     }
   }
   NetSendMessage(message.source, EncodeSerialNumberReply(reply));
@@ -168,9 +171,7 @@ void HandleSerialNumberReply(const NetMessage& message) {
 
 void PurgeOldDocumentCounters() {
   const DayNumber today = GetLogicDate();
-  std::erase_if(unstored_counters, [today](const auto& entry) {
-    return entry.second.counter >= kFirstDailyCounter && entry.second.date != today;
-  });
+  answered_rows.clear();
   EditSession edit(doccounter);
   for (const DocCounterRow& row : doccounter.Rows()) {
     if (row.counter >= kFirstDailyCounter && row.date != today) {

@@ -22,20 +22,27 @@ inline constexpr int kProcessNumberStepSeconds = 8;
 inline constexpr int kFirstDailyCounter = 30;
 
 // Asks the server and waits. With a document, it is numbered and signed: its `invoice_number` and
-// `hash` are filled. The row holds the counter, the series and the new value.
-DocCounterRow GetCounter(int counter, int increment, FiscalDocRef* document,
-                         std::string_view series);
+// `hash` are filled. The row holds the counter, the series and the new value. The server answers a
+// raised counter only once it has stored it; when it cannot (a full disk), the request is refused,
+// the operator is told, and the caller must leave undone what needed the number.
+[[nodiscard]] std::optional<DocCounterRow> GetCounter(int counter, int increment,
+                                                      FiscalDocRef* document,
+                                                      std::string_view series);
 // For the default series.
-std::int64_t GetCounterForCurrentSeries(int counter, int increment);
+[[nodiscard]] std::optional<std::int64_t> GetCounterForCurrentSeries(int counter, int increment);
+// The value of a counter of the default series without raising it, which is never refused.
+std::int64_t ReadCounterForCurrentSeries(int counter);
 // For the series that the site's mask makes of the employee, the area and the store.
-DocCounterRow GetCounterForDateSeries(int counter, int increment, int employee, int area,
-                                      int store);
+[[nodiscard]] std::optional<DocCounterRow> GetCounterForDateSeries(int counter, int increment,
+                                                                   int employee, int area,
+                                                                   int store);
 
 void HandleSerialNumberRequest(const NetMessage& message);
 // Answers both counter services.
 void HandleSerialNumberReply(const NetMessage& message);
 
-// On the server at start-up: drops the daily counters of other days.
+// On the server at start-up: drops the daily counters of other days. Every counter counts on from
+// the table alone, which holds each number that was answered.
 void PurgeOldDocumentCounters();
 // Takes the counters of files/data/gtrltser.000, once, and removes the file.
 void ImportOldSeriesCounters();

@@ -98,7 +98,9 @@ std::vector<StaffMessageRow> StaffMessagesOf(int employee) {
 int SendStaffMessage(int employee, int answered_id, std::string_view text,
                      std::span<const MessageRecipient> recipients) {
   if (recipients.empty()) return 0;
-  const int id = static_cast<int>(GetCounterForCurrentSeries(kStaffMessageCounter, 1));
+  const std::optional<std::int64_t> number = GetCounterForCurrentSeries(kStaffMessageCounter, 1);
+  if (!number) return 0;
+  const int id = static_cast<int>(*number);
   const std::string stored = StoredMessageText(text);
   const std::int64_t now = Now();
   std::vector<std::pair<StaffMessageRow, int>> printed;

@@ -378,7 +378,11 @@ void FillRecord(DocumentPrintRecord& record, const Mesa& table, int employee, in
   const CurrentDateTime& now = CurrentDate();
   const bool unregistered = kind == static_cast<int>(RequestKind::kUnregistered);
   record.date_time = now.date_time;
-  record.number = unregistered ? "0" : Format("%d", GetCounterForCurrentSeries(kRequestCounter, 1));
+  // A ticket whose number the server could not store goes out all the same, unnumbered as an
+  // unregistered one: the kitchen must still see the order.
+  const std::optional<std::int64_t> number =
+      unregistered ? std::nullopt : GetCounterForCurrentSeries(kRequestCounter, 1);
+  record.number = number ? Format("%d", *number) : "0";
   record.document_type = Cut(TranslateText(IsCancellationKind(kind) ? "CANCELATION\acontrol data"
                                                                     : "REQUEST\acontrol data"),
                              kMostRecordText);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/clock.h"
+#include "core/country.h"
+#include "core/error_queue.h"
+#include "core/format.h"
 #include "network/connected_map.h"
 #include "network/counter_messages.h"
 #include "network/document_counters.h"
@@ -8,7 +13,10 @@
 #include "network/signature_text.h"
 #include "network_site.h"
 #include "scripted_terminal.h"
+#include "support/signed_chain.h"
 #include "support/test_disk.h"
+#include "tabledb/journal.h"
+#include "tabledb/open_tables.h"
 #include "tabledb/transaction.h"
 
 namespace {
@@ -31,7 +39,7 @@ TEST(Counters, DocumentAndNamedCountersCountOnFromTheStoredValue) {
   EXPECT_EQ(ValueOf(replies[0]), 1);
   EXPECT_EQ(ValueOf(replies[1]), 2);
   EXPECT_EQ(doccounter.FindByKey(5, std::string("002"))->value, 2);
-  EXPECT_EQ(GetCounter(5, 0, nullptr, "002").value, 2) << "increment 0 reads";
+  EXPECT_EQ(GetCounter(5, 0, nullptr, "002")->value, 2) << "increment 0 reads";
   EXPECT_EQ(doccounter.FindByKey(5, std::string("002"))->value, 2);
 
   two.Send(kToServer, EncodeCounterV2Request({.increment = 1, .minimum = 120, .name = "gtrlmcli"}));
@@ -55,34 +63,107 @@ struct ServerOnTestDisk {
   NetworkSite server;
 };
 
-TEST(Counters, ANumberAnsweredWhileTheDiskIsFullIsNeverGivenAgain) {
+// Terminal 2 asks the server for the next number of counter 5, series "002"; the reply's value.
+std::int32_t NextFromTerminal(ScriptedTerminal& two, std::optional<FiscalDocRef> document = {},
+                              std::string* signature = nullptr) {
+  const std::size_t before = two.Received(TypeByte(kSerialNumberReply)).size();
+  two.Send(kToServer, EncodeSerialNumberRequest(
+                          {.increment = 1, .counter = 5, .series = "002", .document = document}));
+  EXPECT_TRUE(two.WaitForType(TypeByte(kSerialNumberReply), before + 1));
+  const SerialNumberReply reply =
+      *DecodeSerialNumberReply(two.Received(TypeByte(kSerialNumberReply)).back()->body());
+  if (signature) *signature = reply.signature;
+  return reply.value;
+}
+
+TEST(Counters, ANumberIsAnsweredOnlyOnceTheServerHasStoredIt) {
   ServerOnTestDisk site;
   ScriptedTerminal two(2);
   ASSERT_TRUE(two.connected());
-  const Bytes request = EncodeSerialNumberRequest({.increment = 1, .counter = 5, .series = "002"});
-  const auto next = [&] {
-    const std::size_t before = two.Received(TypeByte(kSerialNumberReply)).size();
-    two.Send(kToServer, request);
-    EXPECT_TRUE(two.WaitForType(TypeByte(kSerialNumberReply), before + 1));
-    return ValueOf(two.Received(TypeByte(kSerialNumberReply)).back());
-  };
-  EXPECT_EQ(next(), 1);
+  EXPECT_EQ(NextFromTerminal(two), 1);
   site.disk.FailAfter(0);
-  EXPECT_EQ(next(), 2);
-  EXPECT_EQ(next(), 3) << "the number that could not be stored was given again";
-  EXPECT_EQ(doccounter.FindByKey(5, std::string("002"))->value, 1) << "the full disk kept nothing";
-  EXPECT_EQ(GetCounter(5, 0, nullptr, "002").value, 3) << "a read sees what was given";
+  EXPECT_EQ(NextFromTerminal(two), kCounterRefused) << "a number that could not be stored";
+  EXPECT_EQ(NextFromTerminal(two), kCounterRefused);
+  EXPECT_FALSE(GetCounter(5, 1, nullptr, "002")) << "refused on the server's own terminal too";
+  bool told = false;
+  while (const std::optional<QueuedMessage> message = TakeQueuedMessage()) {
+    told = told ||
+           message->text == "The server could not store a new number: what needed it was not done.";
+  }
+  EXPECT_TRUE(told) << "the operator is told";
+  EXPECT_EQ(doccounter.FindByKey(5, std::string("002"))->value, 1);
+  EXPECT_EQ(GetCounter(5, 0, nullptr, "002")->value, 1) << "a read is never refused";
   site.disk.Repair();
   {
-    // A document that is dropped frees its own number, and not the ones given before it.
+    // The server's own document that is dropped frees its number.
     Transaction dropped;
-    EXPECT_EQ(GetCounter(5, 1, nullptr, "002").value, 4);
+    EXPECT_EQ(GetCounter(5, 1, nullptr, "002")->value, 2);
   }
-  EXPECT_EQ(next(), 4);
-  EXPECT_EQ(doccounter.FindByKey(5, std::string("002"))->value, 4);
+  EXPECT_EQ(NextFromTerminal(two), 2);
   ASSERT_TRUE(doccounter.Open());
-  EXPECT_EQ(doccounter.FindByKey(5, std::string("002"))->value, 4) << "stored in the file";
-  EXPECT_EQ(next(), 5);
+  EXPECT_EQ(doccounter.FindByKey(5, std::string("002"))->value, 2) << "stored in the file";
+  {
+    // Another terminal's number is stored at once, whatever the server's own transaction does.
+    Transaction dropped;
+    EXPECT_EQ(GetCounter(5, 1, nullptr, "002")->value, 3);
+    EXPECT_EQ(NextFromTerminal(two), 4);
+  }
+  EXPECT_EQ(NextFromTerminal(two), 5) << "4 was answered, and stays given";
+}
+
+// Requests while the disk fills up at random bytes or fails, each followed now and then by a power
+// cut and a restart on what the disk kept: a number that was answered is never answered again, and
+// the signed documents that were answered form one chain, numbered without a gap or a repeat.
+TEST(Counters, ANumberAnsweredBeforeAPowerCutIsNeverGivenAgain) {
+  ServerOnTestDisk site;
+  CountryMask = CountryFeaturesOf("PT");
+  ASSERT_EQ(std::system("openssl genrsa -out config/signing-key.pem 1024 2>/dev/null && "
+                        "openssl rsa -in config/signing-key.pem -pubout "
+                        "-out config/signing-public.pem 2>/dev/null"),
+            0);
+  ScriptedTerminal two(2);
+  ASSERT_TRUE(two.connected());
+  for (tabela* table : OpenTableList()) static_cast<void>(table->Save());
+  ASSERT_TRUE(CheckpointJournal());
+
+  std::mt19937 random(5);
+  std::vector<FiscalDocRef> answered;
+  int refused = 0;
+  int cuts = 0;
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(Format("round %d", round));
+    const int fault = static_cast<int>(random() % 3);
+    if (fault == 1) site.disk.FillUpAfter(static_cast<std::int64_t>(random() % 256));
+    if (fault == 2) site.disk.FailAfter(static_cast<int>(random() % 4));
+    FiscalDocRef document{.invoice_date = "2026-03-14",
+                          .system_entry_date = Format("2026-03-14T12:%02d:00", round),
+                          .invoice_type = "FS",
+                          .invoice_series = "002",
+                          .gross_total = Format("%d.50", round)};
+    std::string signature;
+    const std::int32_t value = NextFromTerminal(two, document, &signature);
+    if (value == kCounterRefused) {
+      ++refused;
+    } else {
+      document.invoice_number = std::to_string(value);
+      document.hash = signature;
+      answered.push_back(document);
+    }
+    if (random() % 2 == 0) {
+      ++cuts;
+      // As the server starts: the tables from what the disk kept, then the counters from them.
+      site.disk.RestartKeepingSome(static_cast<unsigned>(random()));
+      ASSERT_TRUE(OpenDictionaryTables());
+      PurgeOldDocumentCounters();
+    } else {
+      site.disk.Repair();
+    }
+  }
+  EXPECT_GT(refused, 5);
+  EXPECT_GT(cuts, 10);
+  ASSERT_GT(answered.size(), 10u);
+  ExpectUnbrokenSignedChain(answered, ".", site.server.site.path() / "verify");
+  CountryMask = {};
 }
 
 TEST(Counters, ProcessNumbersNeverFallBehindTheClock) {
@@ -90,6 +171,7 @@ TEST(Counters, ProcessNumbersNeverFallBehindTheClock) {
   const std::int64_t floor = (Now() - kProcessNumberEpoch) / kProcessNumberStepSeconds;
   EXPECT_EQ(GetCounterForCurrentSeries(0, 1), floor);
   EXPECT_EQ(GetCounterForCurrentSeries(0, 1), floor + 1);
+  EXPECT_EQ(ReadCounterForCurrentSeries(0), floor + 1);
 }
 
 TEST(SignatureText, ChainsOnlyAWholePreviousSignature) {

@@ -62,7 +62,7 @@ TEST_F(ProductionTickets, ASecondOrderPrintsOnlyWhatIsNewAndACancellationPrintsA
 
 TEST_F(ProductionTickets, GroupingModesCutTheTickets) {
   Mesa& table = *FindMesa(7);
-  table.Open(kWaiter, 1, 0);
+  ASSERT_TRUE(table.Open(kWaiter, 1, 0));
   const auto send = [&](std::initializer_list<std::pair<int, double>> products) {
     ListaDetalhe lines = Request(products);
     SendRequestToProduction(table, lines, kWaiter, 0, 1, 1.0, false, nullptr, {});

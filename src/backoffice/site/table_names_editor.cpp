@@ -53,7 +53,11 @@ int MoveBillToTab(Mesa& bill, Mesa& tab, std::string_view new_name, int employee
     if (!bill_was_locked) bill.Unlock(false);
     return refuse();
   }
-  if (!tab.is_open()) tab.Open(employee_code, bill.opening.persons, 0);
+  if (!tab.is_open() && !tab.Open(employee_code, bill.opening.persons, 0)) {
+    tab.Unlock(false);
+    if (!bill_was_locked) bill.Unlock(false);
+    return kNothingDone;
+  }
   if (!new_name.empty()) tab.name = std::string(new_name);
   MoveAllLines(tab, nullptr, nullptr, bill, false);
   for (Mesa* table : {&tab, &bill}) {

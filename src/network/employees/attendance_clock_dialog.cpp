@@ -48,9 +48,11 @@ bool RecordAttendance(int employee, bool clocking_in) {
   } else {
     row.state = 0;
   }
+  const std::optional<std::int64_t> number = CashCounter(kSessionCounter, 1);
+  if (!number) return false;
   Transaction transaction;
   if (!gtrltclk.InsertOrUpdate(row) || !gtrltclk.Save()) return false;
-  const SessionOperation event{.abs_number = static_cast<int>(CashCounter(kSessionCounter, 1)),
+  const SessionOperation event{.abs_number = static_cast<int>(*number),
                                .session_date = row.date,
                                .session_hour = ClockHourText(),
                                .cashier_code = 0,

@@ -45,8 +45,10 @@ void Mesa::PrintConsultation(int employee_code, int origin, int client_code, Day
                       .payments = payments,
                       .terminal = terminal};
   if (!AreDocumentsSigned()) {
-    print.counter = GetCounterForDateSeries(kConsultationSeriesCounter, 1, employee_code, area(),
-                                            GetStoreNumber());
+    const std::optional<DocCounterRow> counter = GetCounterForDateSeries(
+        kConsultationSeriesCounter, 1, employee_code, area(), GetStoreNumber());
+    if (!counter) return;
+    print.counter = *counter;
     PrintDocument(DocumentKind::kConsultation, print);
     return;
   }
@@ -65,10 +67,15 @@ void Mesa::PrintConsultation(int employee_code, int origin, int client_code, Day
   header.closing_hour = Format("%02d:%02d", now.time.hour, now.time.minute);
   const std::string series = MakeDocumentSeries(employee_code, area(), GetStoreNumber());
   FiscalDocRef fiscal = BuildFiscalDocRef(&header, listed, std::nullopt, now.time.second, series);
-  print.counter = GetCounter(kSignedConsultationCounter, 1, &fiscal, series);
-  const int consultation = IsDocumentSeriesMaskSet()
-                               ? static_cast<int>(GetCounterForCurrentSeries(kProcessCounter, 1))
-                               : static_cast<int>(print.counter.value);
+  const std::optional<DocCounterRow> counter =
+      GetCounter(kSignedConsultationCounter, 1, &fiscal, series);
+  if (!counter) return;
+  print.counter = *counter;
+  const std::optional<std::int64_t> consultation_number =
+      IsDocumentSeriesMaskSet() ? GetCounterForCurrentSeries(kProcessCounter, 1)
+                                : std::optional<std::int64_t>(print.counter.value);
+  if (!consultation_number) return;
+  const int consultation = static_cast<int>(*consultation_number);
   fiscal.number = consultation;
   AddSubdocNumber(lines, consultation);
   if (extra) {

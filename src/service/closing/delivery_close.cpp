@@ -15,8 +15,14 @@ void CloseDeliveryOrder(const Mesa& table, bool closes_on_terminal) {
   std::optional<DeliveryOrderRow> order = gtrldlvr.FindByKey(table.opening.process);
   if (!order) return;
   if (closes_on_terminal) {
-    UpdateDeliveryOrderRecord(
-        *order, table, static_cast<int>(GetCounterForCurrentSeries(kDistributionCounter, 1)));
+    const std::optional<std::int64_t> distribution =
+        GetCounterForCurrentSeries(kDistributionCounter, 1);
+    if (distribution) {
+      UpdateDeliveryOrderRecord(*order, table, static_cast<int>(*distribution));
+    } else {
+      LogMessage(LogClass::kDeliv, 1, "The delivery order of process %d got no number",
+                 table.opening.process);
+    }
   } else {
     order->lock = true;
     if (!gtrldlvr.Update(*order) || !gtrldlvr.Save()) {

@@ -215,8 +215,7 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
   // A part that cannot be stored whole leaves nothing: no row, no number, no paper.
   Transaction part_transaction;
   bool stored = true;
-  const int session =
-      static_cast<int>(GetCounter(kSessionCounter, 0, nullptr, GetDefaultDocumentSeries()).value);
+  const int session = static_cast<int>(ReadCounterForCurrentSeries(kSessionCounter));
 
   int doc_type = record.doc_type;
   bool print_receipt = false;
@@ -298,7 +297,11 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
   FiscalDocRef fiscal =
       BuildFiscalDocRef(&opening, document_lines, related, now.time.second, series);
   const bool sign = signed_documents && IsSignedDocumentCounter(counter);
-  written.counter = GetCounter(counter, 1, sign ? &fiscal : nullptr, series);
+  // A close that gets no number is not made: the bill stays open.
+  const std::optional<DocCounterRow> number =
+      GetCounter(counter, 1, sign ? &fiscal : nullptr, series);
+  if (!number) return NotStored(written, opening);
+  written.counter = *number;
   opening.doc_number = written.number();
   fiscal.SetNumber(opening.doc_number);
   written.fiscal = fiscal;

@@ -79,7 +79,7 @@ int PartialPaymentScreen(Mesa& table, int employee_code, bool lock) {
   }
   window.hide();
 
-  part.Open(table.opening.opening_emp, 0, 0);
+  if (!part.Open(table.opening.opening_emp, 0, 0)) return 0;
   part.state.subtotal_printed = table.state.subtotal_printed;
   part.opening.persons = 1;
   // With nothing left on the table, its cancellations go with the part, or no document has them.

@@ -59,8 +59,9 @@ void DivideWithProgress(const Mesa& table, std::vector<fac_rec>& division) {
 // Opens each part with its own process number, and sends the division as one close.
 bool SendDivision(Mesa& table, std::vector<fac_rec>& division) {
   const int parts = static_cast<int>(division.size()) - 1;
-  const int last = static_cast<int>(GetCounterForCurrentSeries(kProcessCounter, parts));
-  int next = last - parts + 1;
+  const std::optional<std::int64_t> last = GetCounterForCurrentSeries(kProcessCounter, parts);
+  if (!last) return false;
+  int next = static_cast<int>(*last) - parts + 1;
   division[0].table.CopyTo(table);
   table.NumberSecondListLines();
   table.RecomputeTotal();
@@ -78,7 +79,7 @@ bool SendDivision(Mesa& table, std::vector<fac_rec>& division) {
     if (part.lines.empty()) continue;
     const int people = part.opening.persons;
     const int client = part.opening.client_code;
-    part.Open(table.opening.opening_emp, people, next++);
+    static_cast<void>(part.Open(table.opening.opening_emp, people, next++));  // Numbered already.
     part.opening.client_code = client;
   }
   for (fac_rec& element : division) {

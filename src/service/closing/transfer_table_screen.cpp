@@ -51,10 +51,10 @@ Mesa* ChooseDestination(const Mesa& source, const EmployeeRow& employee) {
 }
 
 // What the transfer leaves of a table that was closed and now has lines, or open and now has
-// none, once the lines have moved.
-void Settle(Mesa& copy, const Mesa& other, int employee_code) {
+// none, once the lines have moved. False when the server gave no number to open it.
+bool Settle(Mesa& copy, const Mesa& other, int employee_code) {
   if (!copy.is_open() && !copy.lines.empty()) {
-    copy.Open(employee_code, 0, 0);
+    if (!copy.Open(employee_code, 0, 0)) return false;
     copy.name = other.name;
   }
   if (copy.AreaFlags().Has(AreaOption::kSmartPromotionFit)) {
@@ -63,6 +63,7 @@ void Settle(Mesa& copy, const Mesa& other, int employee_code) {
   copy.NumberSecondListLines();
   copy.lines.Recompute();
   copy.RecomputeTotal();
+  return true;
 }
 
 // Writes the copy back. A table that had lines and now has none closes as a payment table.
@@ -147,8 +148,8 @@ void TransferBetweenTables(Mesa& table, Mesa& other, const EmployeeRow& employee
   }
   const int left_people = left.opening.persons;
   const int right_people = right.opening.persons;
-  Settle(left, right, employee.code);
-  Settle(right, left, employee.code);
+  // Neither table changes when one of them cannot be opened.
+  if (!Settle(left, right, employee.code) || !Settle(right, left, employee.code)) return;
   const PeopleShare people =
       SharePeopleByValue(left_people, left.total(), right_people, right.total());
   left.opening.persons = people.first;

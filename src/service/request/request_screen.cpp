@@ -323,8 +323,11 @@ int RunRequestScreen(int table_number, int employee_code, int client_code,
     CustomerDisplaySetRequestEmpty(true);
     return 0;
   }
+  if (s.pay_only && !table->Open(s.employee_code, 0, 0)) {
+    CustomerDisplaySetRequestEmpty(true);
+    return 0;
+  }
   if (s.pay_only) {
-    table->Open(s.employee_code, 0, 0);
     table->lines.CopyFrom(*initial_lines);
     table->NumberSecondListLines();
     table->RecomputeTotal();

@@ -81,14 +81,16 @@ void Mesa::Clear() {
   name.clear();
 }
 
-void Mesa::Open(int employee_code, int people, int process_number) {
+bool Mesa::Open(int employee_code, int people, int process_number) {
+  const std::optional<std::int64_t> process = process_number != 0
+                                                  ? std::optional<std::int64_t>(process_number)
+                                                  : GetCounterForCurrentSeries(kProcessCounter, 1);
+  if (!process) return false;
   const DayAndTime now = GetNowSplit();
   const int client = opening.client_code;
   opening = DocumentHeaderRow{};
   opening.client_code = client;
-  opening.process = process_number != 0
-                        ? process_number
-                        : static_cast<int>(GetCounterForCurrentSeries(kProcessCounter, 1));
+  opening.process = static_cast<int>(*process);
   opening.opening_hour = Format("%02d:%02d", now.time.hour, now.time.minute);
   opening.local = area();
   opening.table_id = number();
@@ -101,6 +103,7 @@ void Mesa::Open(int employee_code, int people, int process_number) {
   state.request_count = 0;
   state.subtotal_printed = false;
   lines.flags.Clear(ListFlag::kNoServiceCharge);
+  return true;
 }
 
 TableStatus Mesa::State() const {

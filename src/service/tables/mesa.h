@@ -99,7 +99,8 @@ struct Mesa {
   // total and the day statistics stay: the request screen shows the total after the close.
   void Clear();
   // Opens the table for the employee; a process number of 0 takes the next one from the server.
-  void Open(int employee_code, int people, int process_number);
+  // False, with the table as it was, when the server refused the number.
+  [[nodiscard]] bool Open(int employee_code, int people, int process_number);
   TableStatus State() const;
   // The palette colour of the state on the graphical table map.
   int StateColour() const;

@@ -13,7 +13,7 @@ struct ResultTexts {
 };
 
 // The hand-held texts fill two lines of 16 characters, blanks included.
-constexpr std::array<ResultTexts, 14> kTexts = {{
+constexpr std::array<ResultTexts, 15> kTexts = {{
     {"OK", ""},
     {"This table is being used.", " This table is     being used\aCOM"},
     {"This table has been used today.", " This table has been used today.\aCOM"},
@@ -32,6 +32,7 @@ constexpr std::array<ResultTexts, 14> kTexts = {{
     {"The total value of the table exceeds the configured limit.",
      " Maximum table   value exceed.\aCOM"},
     {"The employee is clocked-out.", "   Emplyoee is     clocked-out\aCOM"},
+    {"The request was not stored: the table got no number.", "  Request not       stored.\aCOM"},
 }};
 
 constexpr std::string_view kInvalidRequest = "Invalid Request";

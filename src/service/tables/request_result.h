@@ -19,6 +19,7 @@ enum class RequestResult {
   kPromotionOnly = 11,
   kTableValueLimit = 12,
   kClockedOut = 13,
+  kNumberRefused = 14,  // The server could not store a process number for the table it opens.
 };
 
 // Translated; "Invalid Request" for any other code.

@@ -34,7 +34,7 @@ namespace {
 // Counter 2 numbers the sessions; a request reads it without raising it.
 constexpr int kSessionCounter = 2;
 
-int SessionNumber() { return static_cast<int>(GetCounterForCurrentSeries(kSessionCounter, 0)); }
+int SessionNumber() { return static_cast<int>(ReadCounterForCurrentSeries(kSessionCounter)); }
 
 // 1 / the rate of the payment method, when it has one.
 double CurrencyFactor(int payment_method) {
@@ -91,7 +91,10 @@ RequestResult Register(Mesa& table, ListaDetalhe& new_lines, int employee_code, 
   const DocumentHeaderRow opening_before = table.opening;
   const MesaState state_before = table.state;
   const bool opened_now = !table.is_open();
-  if (opened_now) table.Open(employee_code, people, 0);
+  if (opened_now && !table.Open(employee_code, people, 0)) {
+    ReleaseSourceTables(transfers);
+    return RequestResult::kNumberRefused;
+  }
   const int session = SessionNumber();
 
   if (area.mloc_autf.Has(AreaOption::kDeliveryArea) && !table.detached) {

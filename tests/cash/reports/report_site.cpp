@@ -73,7 +73,7 @@ int ReportSite::Document(int area, int employee, const std::vector<SoldLine>& li
                          const std::vector<std::pair<int, double>>& payments, int cashier_code,
                          int doc_type, std::string closing_hour) {
   const int process = next_process++;
-  const int now = static_cast<int>(CashCounter(kSessionCounter, 0));
+  const int now = static_cast<int>(CashCounter(kSessionCounter, 0).value_or(0));
   double total = 0;
   int seq = 0;
   for (const SoldLine& line : lines) {
@@ -128,7 +128,9 @@ void ReportSite::Movement(int doc_type, CashierEntity debt_type, int debt_number
   CashierMovement movement = MakeMovement(doc_type, debt_type, debt_number, credit_type,
                                           credit_number, pay_method, value, description);
   movement.doc_number = doc_number;
-  if (doc_number == 0) AssignMovementDocNumber(movement);
+  if (doc_number == 0) {
+    ASSERT_TRUE(AssignMovementDocNumber(movement));
+  }
   ASSERT_TRUE(StoreCashierMovement(movement, false, kAna, true));
 }
 

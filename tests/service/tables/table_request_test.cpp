@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/country.h"
+#include "core/error_queue.h"
 #include "core/format.h"
 #include "core/money.h"
 #include "screen/widgets/botao.h"
@@ -9,6 +10,7 @@
 #include "service/tables/employee_tables.h"
 #include "service/tables/simplified_invoice.h"
 #include "service/tables/table_image.h"
+#include "support/test_disk.h"
 #include "table_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/orders.h"
@@ -82,7 +84,7 @@ TEST_F(Requests, EmployeesReachTheTablesOfTheirGroupAndTheirOwn) {
   EXPECT_FALSE(table.EmployeeMayAccess(8));
   EXPECT_FALSE(table.EmployeeMayAccess(99));
   EXPECT_TRUE(table.EmployeeMayAccess(-1));
-  table.Open(8, 0, 1);
+  ASSERT_TRUE(table.Open(8, 0, 1));
   EXPECT_TRUE(table.EmployeeMayAccess(8));
   EXPECT_TRUE(gtrlaccs.Insert({.group_code = 0, .access_id = 310, .allow = 0}));
   EXPECT_FALSE(table.EmployeeMayAccess(kWaiter));
@@ -163,7 +165,7 @@ TEST_F(Requests, AClockedOutWaiterMayNotOrder) {
   ListaDetalhe own = Request({{kCoffee, 1}});
   EXPECT_EQ(FindMesa(109)->AddRequest(own, kWaiter, 0, 0, 0, true), RequestResult::kTableInUse);
   EXPECT_FALSE(FindMesa(109)->is_open());
-  EXPECT_EQ(RequestResultText(14), "Invalid Request");
+  EXPECT_EQ(RequestResultText(15), "Invalid Request");
   EXPECT_EQ(RequestResultText(-1), "Invalid Request");
   EXPECT_EQ(RequestResultHandheldText(13), "   Emplyoee is     clocked-out");
 }
@@ -388,6 +390,27 @@ TEST_F(TableRules, OnlyASessionMarkedToOpenAtStartKeepsItsTablesOpenOverTheDayCl
     ASSERT_TRUE(SetConfigInt("EMPAUT", mark, kWaiter));
     EXPECT_EQ(EmployeeHasOpenTables(kWaiter), has_tables) << "EMPAUT " << mark;
   }
+}
+
+// The disk comes first: the site's files are opened on it.
+struct OnTestDisk {
+  TestDisk disk;
+};
+class RequestsOnAFullDisk : public OnTestDisk, public Requests {};
+
+TEST_F(RequestsOnAFullDisk, ATableThatGetsNoNumberStaysClosedAndTheRequestIsRefused) {
+  disk.FailAfter(0);
+  Mesa& table = *FindMesa(5);
+  EXPECT_EQ(Order(table, {{kCoffee, 1}}), RequestResult::kNumberRefused);
+  EXPECT_FALSE(table.is_open());
+  EXPECT_EQ(table.state.times_opened, 0);
+  EXPECT_TRUE(table.lines.empty());
+  EXPECT_EQ(RequestResultText(RequestResult::kNumberRefused),
+            "The request was not stored: the table got no number.");
+  disk.Repair();
+  DiscardQueuedMessages();
+  EXPECT_EQ(Order(table, {{kCoffee, 1}}), RequestResult::kOk);
+  EXPECT_TRUE(table.is_open());
 }
 
 }  // namespace
