@@ -14,6 +14,7 @@
 #include "core/error_queue.h"
 #include "core/format.h"
 #include "core/money.h"
+#include "network/document_counters.h"
 #include "support/signed_chain.h"
 #include "support/test_disk.h"
 #include "tabledb/dictionary/network.h"
@@ -49,8 +50,10 @@ class PowerStorm : public OnTestDisk, public ClosingTest {
   // The server started again on what the disk kept.
   void Restart(unsigned seed) {
     disk.RestartKeepingSome(seed);
-    // As the start-up does: the journal first, then every table from its file.
+    // As the start-up does: the journal first, then every table from its file, and the counters
+    // from their table alone, so that a number that was given and not stored would come again.
     ASSERT_TRUE(OpenDictionaryTables());
+    PurgeOldDocumentCounters();
     DiscardQueuedMessages();
     for (int number = 1; number <= kTables; ++number) FindMesa(number)->LoadTempFile();
   }
@@ -124,7 +127,10 @@ TEST_F(PowerStorm, WhatTheServerStoredSurvivesPowerCutsAndAFullDisk) {
   std::map<int, int> open;
   for (int number = 1; number <= kTables; ++number) {
     const Mesa& table = *FindMesa(number);
-    if (table.is_open()) open[table.opening.process] = table.lines.size();
+    if (!table.is_open()) continue;
+    EXPECT_FALSE(open.contains(table.opening.process))
+        << "two open bills have process " << table.opening.process;
+    open[table.opening.process] = table.lines.size();
   }
 
   ASSERT_GT(std::ssize(documents), 0) << "the storm closed no bill";
