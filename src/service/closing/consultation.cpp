@@ -67,15 +67,15 @@ void Mesa::PrintConsultation(int employee_code, int origin, int client_code, Day
   header.closing_hour = Format("%02d:%02d", now.time.hour, now.time.minute);
   const std::string series = MakeDocumentSeries(employee_code, area(), GetStoreNumber());
   FiscalDocRef fiscal = BuildFiscalDocRef(&header, listed, std::nullopt, now.time.second, series);
+  // The process number first, so that its refusal leaves no signed number unused.
+  const std::optional<std::int64_t> process =
+      IsDocumentSeriesMaskSet() ? GetCounterForCurrentSeries(kProcessCounter, 1) : std::nullopt;
+  if (IsDocumentSeriesMaskSet() && !process) return;
   const std::optional<DocCounterRow> counter =
       GetCounter(kSignedConsultationCounter, 1, &fiscal, series);
   if (!counter) return;
   print.counter = *counter;
-  const std::optional<std::int64_t> consultation_number =
-      IsDocumentSeriesMaskSet() ? GetCounterForCurrentSeries(kProcessCounter, 1)
-                                : std::optional<std::int64_t>(print.counter.value);
-  if (!consultation_number) return;
-  const int consultation = static_cast<int>(*consultation_number);
+  const int consultation = static_cast<int>(process.value_or(print.counter.value));
   fiscal.number = consultation;
   AddSubdocNumber(lines, consultation);
   if (extra) {
