@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "network/message_types.h"
 #include "network/terminal_network.h"
+#include "tabledb/journal.h"
 
 namespace {
 
@@ -176,12 +177,15 @@ Answer Serve(Operation operation, ByteReader& reader) {
   if (operation == Operation::kOpen) mode = reader.U8();
   const std::optional<std::string> path = ServedPath(reader);
   if (!path) return Fail();
+  // A terminal reads what the server acknowledged, also while the disk cannot take it yet.
+  const std::optional<std::string> owed = OwedFileContents(*path);
   switch (operation) {
     case Operation::kOpen: {
       if (*mode > static_cast<std::uint8_t>(FileMode::kAppend)) return Fail();
+      if (owed && *mode == static_cast<std::uint8_t>(FileMode::kRead)) return Ok();
       return files.Open(*path, static_cast<FileMode>(*mode)) ? Ok() : Fail();
     }
-    case Operation::kExists: return files.Exists(*path) ? Ok() : Fail();
+    case Operation::kExists: return owed || files.Exists(*path) ? Ok() : Fail();
     case Operation::kList: {
       ByteWriter listing;
       for (const platform::FolderEntry& entry : files.List(*path)) {
@@ -192,15 +196,22 @@ Answer Serve(Operation operation, ByteReader& reader) {
     case Operation::kRemove: return files.Remove(*path) ? Ok() : Fail();
     case Operation::kMakeFolder: return files.MakeFolder(*path) ? Ok() : Fail();
     case Operation::kSize: {
+      ByteWriter size;
+      if (owed) return Data(size.I64(std::ssize(*owed)).Take());
       const std::unique_ptr<platform::DiskFile> file = files.Open(*path, FileMode::kRead);
       if (!file) return Fail();
-      ByteWriter size;
       size.I64(file->Size());
       return Data(size.Take());
     }
     case Operation::kRead: {
       const std::int64_t offset = reader.I64();
       const std::size_t wanted = std::min<std::size_t>(reader.U32(), kRemoteReadChunk);
+      if (owed && reader.ok() && offset >= 0) {
+        const std::string_view rest = std::string_view(*owed).substr(
+            std::min(owed->size(), static_cast<std::size_t>(offset)));
+        const ByteSpan bytes = AsBytes(rest.substr(0, wanted));
+        return Data(Bytes(bytes.begin(), bytes.end()));
+      }
       const std::unique_ptr<platform::DiskFile> file = files.Open(*path, FileMode::kRead);
       if (!reader.ok() || !file || offset < 0) return Fail();
       Bytes data(wanted);

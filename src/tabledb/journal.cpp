@@ -206,6 +206,22 @@ class Journal {
         owed_writes_, [&](const FileWrite& owed) { return ToLower(owed.path) == ToLower(path); });
   }
   void OweWrite(const FileWrite& write) { owed_writes_.push_back(write); }
+  // The stored bytes with the owed writes made on them, in order; empty when none is owed.
+  std::optional<std::string> OwedContents(std::string_view path) const {
+    std::optional<std::string> contents;
+    for (const FileWrite& owed : owed_writes_) {
+      if (ToLower(owed.path) != ToLower(path)) continue;
+      if (!contents) contents = ReadWholeFile(path, FileFlag::kAsStored).value_or("");
+      if (owed.mode == WriteMode::kWholeFile) {
+        contents->assign(AsText(owed.data));
+        continue;
+      }
+      const std::size_t end = static_cast<std::size_t>(owed.offset) + owed.data.size();
+      if (contents->size() < end) contents->resize(end);
+      std::ranges::copy(AsText(owed.data), contents->begin() + owed.offset);
+    }
+    return contents;
+  }
   void OweLines(std::shared_ptr<TableFile> file, std::vector<LineWrite> writes) {
     owed_lines_.push_back({std::move(file), std::move(writes)});
   }
@@ -652,3 +668,12 @@ bool RecoverJournal() {
 }
 
 bool CheckpointJournal() { return TheJournal().Checkpoint(); }
+
+std::optional<std::string> OwedFileContents(std::string_view path) {
+  return TheJournal().OwedContents(path);
+}
+
+std::optional<std::string> ReadAcknowledgedFile(std::string_view path) {
+  if (std::optional<std::string> owed = OwedFileContents(path)) return owed;
+  return ReadWholeFile(path);
+}

@@ -267,6 +267,46 @@ TEST(Durability, AFileWriteThatTheFullDiskToreIsWrittenAgainOnceThereIsRoom) {
   EXPECT_EQ(site.Read("temp/table.txt"), "second, which the disk tears on the way");
 }
 
+// While the full disk owes a file its acknowledged writes, whoever reads the file through the
+// journal gets what was acknowledged, a write in place included, and not the stale bytes on disk;
+// a terminal that joins then would otherwise take an older table and order over the newer one.
+TEST(Durability, AFileThatTheFullDiskOwesReadsAsItWasAcknowledged) {
+  TemporarySite site;
+  WriteStartingFiles(site);
+  TestDisk disk;
+  ASSERT_TRUE(RecoverJournal());
+  const auto bytes = [](std::string_view text) { return Bytes(text.begin(), text.end()); };
+  {
+    Transaction transaction;
+    ASSERT_TRUE(RecordJournalChange({.path = "temp/table.txt", .data = bytes("first, stored")}));
+    ASSERT_TRUE(transaction.Commit());
+  }
+  EXPECT_EQ(OwedFileContents("temp/table.txt"), std::nullopt);
+
+  disk.FillUpAfter(4);
+  {
+    Transaction transaction;
+    ASSERT_TRUE(
+        RecordJournalChange({.path = "temp/table.txt", .data = bytes("second, acknowledged")}));
+    ASSERT_TRUE(RecordJournalChange({.path = "temp/table.txt",
+                                     .mode = WriteMode::kInPlace,
+                                     .offset = 8,
+                                     .data = bytes("ACK")}));
+    ASSERT_TRUE(RecordJournalChange({.path = "temp/new.txt", .data = bytes("never on disk")}));
+    EXPECT_TRUE(transaction.Commit());
+  }
+  DiscardQueuedMessages();
+  EXPECT_NE(site.Read("temp/table.txt"), "second, ACKnowledged");
+  EXPECT_EQ(ReadAcknowledgedFile("temp/table.txt"), "second, ACKnowledged");
+  EXPECT_EQ(ReadAcknowledgedFile("TEMP/New.txt"), "never on disk");
+  EXPECT_EQ(ReadAcknowledgedFile("temp/other.txt"), std::nullopt);
+
+  disk.Repair();
+  ASSERT_TRUE(CheckpointJournal());
+  EXPECT_EQ(site.Read("temp/table.txt"), "second, ACKnowledged");
+  EXPECT_EQ(OwedFileContents("temp/table.txt"), std::nullopt);
+}
+
 // Lines that the full disk tore after the journal had them are written again where they were
 // planned: the journal's entries name those places, and a power cut before it is emptied puts
 // them back there. Rewriting the table whole in another order would have them land on other rows.

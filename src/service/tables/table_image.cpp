@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "screen/message_dialog.h"
+#include "tabledb/journal.h"
 #include "tabledb/transaction.h"
 
 namespace {
@@ -274,7 +275,7 @@ bool Mesa::SaveAndNotify(bool store) {
 void Mesa::LoadTempFile() {
   Mesa& table = *this;
   const std::string path = TableImagePath(table.number());
-  const auto contents = ReadWholeFile(path);
+  const auto contents = ReadAcknowledgedFile(path);
   if (!contents || contents->empty()) return;
   if (!table.LoadFromPacked(AsBytes(*contents))) {
     LogMessage(LogClass::kData, 1, "Damaged table image %s removed", path);
