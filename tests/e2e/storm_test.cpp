@@ -1,10 +1,15 @@
 // A seeded storm on a real server: terminals, each a process of its own that speaks the protocol,
 // open tables, order on them and close them at random, while the server and the terminals are
 // killed in the middle of a message and started again, and the receipt printer on the network
-// goes away and comes back. Whatever the server acknowledged must be there exactly once, and the
+// goes away and comes back. Whatever the server stored must be there exactly once, and the
 // site must be whole: no bill both open and closed, documents numbered without a gap and chained
 // by signatures, every printed receipt a stored document, the till in step with the documents, and
 // every terminal seeing the tables as the server stored them.
+//
+// The server runs on a small disk of its own, which fills up at random rounds and is freed at
+// later ones, so that its writes fail wherever the space runs out: in a table, the journal, a
+// document, the log or the spool. Where no such disk can be made here, the storm says so and
+// runs on the site's own disk.
 //
 // The length and the seed come from the environment, for a long run by hand:
 //   STORM_ROUNDS=200 STORM_SEED=7 build/release/tests/e2e_tests --gtest_filter='Storm.*'
@@ -40,6 +45,7 @@
 #include "support/paths.h"
 #include "support/running_program.h"
 #include "support/signed_chain.h"
+#include "support/small_disk.h"
 #include "support/temporary_site.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/dictionary.h"
@@ -94,20 +100,19 @@ struct Orders {
   int kill_server_at = -1;
   int die_at = -1;
   int hold = 0;  // Whether it waits for the end of its input before it says what it sees.
-  std::string site;
 };
 
 std::string Written(const Orders& orders) {
-  return Format("%d %d %u %d %d %d %d %d %d %s\n", orders.terminal, orders.port, orders.seed,
+  return Format("%d %d %u %d %d %d %d %d %d\n", orders.terminal, orders.port, orders.seed,
                 orders.steps, orders.start, orders.server_pid, orders.kill_server_at, orders.die_at,
-                orders.hold, orders.site);
+                orders.hold);
 }
 
 Orders ReadOrders() {
   std::ifstream in{std::string(kOrdersFile)};
   Orders orders;
   in >> orders.terminal >> orders.port >> orders.seed >> orders.steps >> orders.start >>
-      orders.server_pid >> orders.kill_server_at >> orders.die_at >> orders.hold >> orders.site;
+      orders.server_pid >> orders.kill_server_at >> orders.die_at >> orders.hold;
   return orders;
 }
 
@@ -136,10 +141,12 @@ class StormTerminal {
 
   bool Join() {
     if (!self_.connected() || !Ping()) return false;
-    // Taken in: from now on every stored change reaches it.
+    // Taken in: from now on every stored change reaches it. The tables come from the server, as
+    // it acknowledged them, which may be more than its disk holds yet.
     for (const int number : AllTables()) {
-      const auto image = ReadFile(orders_.site + "/temp/" + Format("gtrl%04d.000", number));
-      if (image) seen_[number] = *image;
+      const std::optional<std::optional<Bytes>> image = ServedFile(TableImagePath(number));
+      if (!image) return false;
+      if (*image) seen_[number] = **image;
     }
     return true;
   }
@@ -161,6 +168,7 @@ class StormTerminal {
     }
     const int lines = table.lines.size();
     const bool close = lines > 0 && static_cast<int>(random_() % kMostLines) < lines;
+    Bytes sent;
     if (close) {
       self_.Send(1, CloseOf(table));
     } else {
@@ -169,14 +177,22 @@ class StormTerminal {
       line.table = number;
       table.lines.AppendAndRecompute(line);
       table.opening.total = table.lines.TotalValue();
-      if (!Request(table)) return false;
+      sent = *table.Pack();
+      if (!Request(number, sent)) return false;
     }
     if (step == orders_.kill_server_at) kill(orders_.server_pid, SIGKILL);
     if (step == orders_.die_at) raise(SIGKILL);
     if (!Ping()) return false;
+    // The server passes on what it stored before it answers the ping: a request stored is its
+    // image come back, a close stored is the bill gone from the table. What it could not store
+    // it refuses, and the table stays as it was.
+    const std::optional<Mesa> now = Stored(number);
+    const bool stored =
+        close ? !now || !now->is_open() || now->opening.process != table.opening.process
+              : seen_.contains(number) && seen_.at(number) == sent;
     std::ofstream(std::string(kAcknowledgedFile), std::ios::app)
-        << (close ? 'C' : 'R') << ' ' << number << ' ' << table.opening.process << ' '
-        << table.lines.size() << '\n';
+        << (stored ? (close ? 'C' : 'R') : 'X') << ' ' << number << ' ' << table.opening.process
+        << ' ' << table.lines.size() << '\n';
     return true;
   }
 
@@ -208,6 +224,26 @@ class StormTerminal {
     }
   }
 
+  // The file as the server gives it out; empty when it has none, nothing when it went away.
+  std::optional<std::optional<Bytes>> ServedFile(const std::string& path) {
+    constexpr std::uint8_t kReadOperation = 8;
+    constexpr std::uint8_t kDataOutcome = 101;
+    constexpr std::uint32_t kMostBytes = 1 << 16;
+    ByteWriter request;
+    request.U8(TypeByte(kLurvexPacket)).U8(kReadOperation).U32(++file_requests_);
+    request.ZeroEndedText(path).I64(0).U32(kMostBytes);
+    self_.Send(1, request.bytes());
+    const std::optional<NetFramePtr> answer = self_.Next(TypeByte(kLurvexPacket));
+    if (!answer) return std::nullopt;
+    ByteReader reader((*answer)->body());
+    reader.Skip(1);
+    const std::uint8_t outcome = reader.U8();
+    reader.U32();
+    if (outcome != kDataOutcome) return std::optional<Bytes>();
+    const ByteSpan data = reader.Rest();
+    return Bytes(data.begin(), data.end());
+  }
+
   bool Ping() {
     const std::uint8_t ping[] = {TypeByte(kRequestPingTest)};
     self_.Send(1, ping);
@@ -215,11 +251,11 @@ class StormTerminal {
   }
 
   // A request as a terminal stores one: under the table's lock, its whole new image.
-  bool Request(const Mesa& table) {
-    const std::string lock = Format("MESA%d", table.number());
+  bool Request(int number, const Bytes& image) {
+    const std::string lock = Format("MESA%d", number);
     self_.Send(1, EncodeLockMessage({.type = kRequestLock, .name = lock, .value = 0}));
     if (!self_.Next(TypeByte(kAcceptLock))) return false;
-    const FileWrite write{.path = TableImagePath(table.number()), .data = *table.Pack()};
+    const FileWrite write{.path = TableImagePath(number), .data = image};
     Bytes body{TypeByte(kNetworkTransaction)};
     const Bytes sealed = SealTransaction({write});
     body.insert(body.end(), sealed.begin(), sealed.end());
@@ -245,6 +281,7 @@ class StormTerminal {
   RawTerminal self_;
   std::mt19937 random_;
   std::map<int, Bytes> seen_;
+  std::uint32_t file_requests_ = 0;
 };
 
 // One start of a terminal, run in a process of its own by the storm below.
@@ -353,14 +390,23 @@ class Storm : public testing::Test {
 
   template <typename Work>
   void InSite(Work work) {
-    InFolder(site_path(), work);
+    InFolder(live_site(), work);
   }
   std::string site_path() const { return folder_.path() / "site"; }
+  // Where the test sees the server's files.
+  std::string live_site() const { return disk_ ? disk_->Path() : site_path(); }
   std::string TerminalFolder(int terminal) const { return "terminal" + std::to_string(terminal); }
 
   std::unique_ptr<RunningProgram> StartServer() {
-    auto server =
-        std::make_unique<RunningProgram>(site_path(), std::vector<std::string>{"1", net_});
+    std::vector<std::string> arguments{"1", net_};
+    std::string program;
+    if (disk_) {
+      arguments.insert(arguments.begin(), ProgramPath());
+      const std::vector<std::string> enter = disk_->EnterArguments();
+      arguments.insert(arguments.begin(), enter.begin(), enter.end());
+      program = "nsenter";
+    }
+    auto server = std::make_unique<RunningProgram>(site_path(), arguments, program);
     EXPECT_TRUE(server->WaitForLine("network terminals check")) << server->output();
     return server;
   }
@@ -396,6 +442,7 @@ class Storm : public testing::Test {
   TemporaryFolder folder_;
   std::string net_ = FreeNetText();
   NetworkPrinter printer_;
+  std::unique_ptr<SmallDisk> disk_;
 };
 
 TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinter) {
@@ -404,11 +451,29 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
   std::mt19937 random(seed);
   const int port = kNetBasePort + std::stoi(net_);
   constexpr int kSteps = 12;
+  constexpr std::int64_t kDiskSize = 8 << 20;
+  constexpr int kMostPagesLeft = 16;
+  constexpr std::int64_t kPage = 4096;
 
+  disk_ = SmallDisk::Over(site_path(), kDiskSize);
+  if (!disk_) {
+    std::cout << "No disk of its own can be made here (it needs root or user namespaces): the "
+                 "storm runs on the site's own disk, which does not fill.\n";
+  }
+  bool filled = false;
+  int full_rounds = 0;
   std::unique_ptr<RunningProgram> server;
   for (int round = 0; round <= rounds; ++round) {
     SCOPED_TRACE(Format("round %d of seed %u", round, seed));
     const bool last = round == rounds;
+    // The disk fills, up to a few pages that the server's next writes take, or is freed; the
+    // server may meet it full when it starts.
+    const bool fill = !last && !filled && random() % 2 == 0;
+    const bool free = last || (filled && random() % 2 == 0);
+    const std::int64_t left = static_cast<std::int64_t>(random() % (kMostPagesLeft + 1)) * kPage;
+    if (disk_ && fill) disk_->Fill(left);
+    if (disk_ && free) disk_->Free();
+    filled = (filled || fill) && !free;
     if (!server) server = StartServer();
     if (!last && random() % 3 == 0) printer_.SwitchOff();
     if (last || random() % 3 == 0) printer_.SwitchOn();
@@ -427,8 +492,7 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
           .server_pid = server->pid(),
           .kill_server_at = terminal == killer ? static_cast<int>(random() % kSteps) : -1,
           .die_at = terminal == dying ? static_cast<int>(random() % kSteps) : -1,
-          .hold = last ? 1 : 0,
-          .site = site_path()};
+          .hold = last ? 1 : 0};
       terminals.push_back(StartTerminal(orders));
     }
     // In the last round, each terminal looks at the tables once all have sold.
@@ -443,6 +507,7 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
       }
       printer_.Read();
     }
+    if (disk_ && disk_->FreeBytes() == 0) ++full_rounds;
     if (killer != 0) {
       // A killer that died first leaves it to the storm.
       server->Signal(SIGKILL);
@@ -471,7 +536,7 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
   });
   ASSERT_FALSE(headers.empty()) << "the storm closed no bill";
   ASSERT_EQ(chain.size(), headers.size());
-  ExpectUnbrokenSignedChain(chain, site_path(), folder_.path() / "verify");
+  ExpectUnbrokenSignedChain(chain, live_site(), folder_.path() / "verify");
 
   // Each bill by its process: its documents and their lines' prices.
   std::map<int, int> documents;
@@ -484,7 +549,7 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
   for (const DetailRow& line : details) prices[line.process].insert(line.base_price);
   std::map<int, Mesa> open;
   for (const int number : AllTables()) {
-    const std::string path = site_path() + "/temp/" + Format("gtrl%04d.000", number);
+    const std::string path = live_site() + "/temp/" + Format("gtrl%04d.000", number);
     const auto image = ReadFile(path);
     if (!image) continue;
     const auto table = TableFromImage(number, *image);
@@ -510,8 +575,9 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
     ExpectWholeLines(lines, process);
   }
 
-  // Every request and close that the server acknowledged is there.
+  // Every request and close that the server stored is there.
   int acknowledged = 0;
+  int refused = 0;
   for (const int terminal : kTerminals) {
     for (const std::string& line :
          Lines(folder_.Read(TerminalFolder(terminal) + "/" + std::string(kAcknowledgedFile)))) {
@@ -522,6 +588,10 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
       std::size_t lines = 0;
       fields >> kind >> number >> process >> lines;
       SCOPED_TRACE(line);
+      if (kind == 'X') {
+        ++refused;
+        continue;
+      }
       ++acknowledged;
       if (kind == 'C') {
         EXPECT_EQ(documents[process], 1);
@@ -556,15 +626,17 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
     EXPECT_EQ((*found)[1].str(), chain[0].invoice_series);
   }
   EXPECT_GT(receipts, 0);
-  std::cout << Format("%d rounds of seed %u: %d acknowledged, %d documents, %d receipts\n", rounds,
-                      seed, acknowledged, std::ssize(headers), receipts);
+  std::cout << Format(
+      "%d rounds of seed %u: %d acknowledged, %d refused, %d documents, %d receipts, %s\n", rounds,
+      seed, acknowledged, refused, std::ssize(headers), receipts,
+      disk_ ? Format("%d rounds ended on a full disk", full_rounds) : "no disk of its own");
 
   // Every terminal of the last round sees every table as the server stored it.
   for (const int terminal : kTerminals) {
     SCOPED_TRACE(terminal);
     std::map<int, std::uint32_t> stored;
     for (const int number : AllTables()) {
-      const auto image = ReadFile(site_path() + "/temp/" + Format("gtrl%04d.000", number));
+      const auto image = ReadFile(live_site() + "/temp/" + Format("gtrl%04d.000", number));
       if (image) stored[number] = Crc32OfBuffer(*image);
     }
     std::map<int, std::uint32_t> seen;
