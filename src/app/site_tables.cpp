@@ -37,6 +37,13 @@ void CheckTerminalRow() {
 void OpenTerminalTables() {
   // On the server this first brings the files up to date with the journal.
   if (IsServerTerminal()) LogMessage(LogClass::kFlow, 1, "recovering lost transactions");
+  // Tables read from files that the journal could not bring up to date would be served and
+  // written over as they stand, and what the server had acknowledged would be lost. It ends
+  // instead, and is started again once there is room.
+  if (IsServerTerminal() && !RecoverJournal()) {
+    FatalError(
+        TranslateText("The stored changes could not be applied: the disk is full or failing."));
+  }
   // A terminal with a folder of its own (LURVEX) finds its row in the server's files.
   const bool remote = !IsServerTerminal() && ProgramSettings.GetInt("LURVEX") != 0;
   if (!RegisterTableDictionary()) LogMessage(LogClass::kFlow, 1, "A table could not be read whole");

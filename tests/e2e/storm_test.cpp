@@ -31,6 +31,7 @@
 #include "core/digest.h"
 #include "core/format.h"
 #include "core/money.h"
+#include "core/program_end.h"
 #include "network/lock_message.h"
 #include "network/message_types.h"
 #include "network/terminal_network.h"
@@ -69,6 +70,7 @@ constexpr std::string_view kOrdersFile = "storm-orders.txt";
 constexpr std::string_view kAcknowledgedFile = "acknowledged.txt";
 constexpr std::string_view kSeenFile = "tables-seen.txt";
 constexpr std::string_view kSoldMark = "storm terminal: sold";
+constexpr const char* kCannotApply = "The stored changes could not be applied";
 
 // The tables of a terminal: 1 to 4, 9 to 12 and 21 to 24, in the starter site's two rooms.
 int TableOf(int terminal, int index) {
@@ -397,7 +399,9 @@ class Storm : public testing::Test {
   std::string live_site() const { return disk_ ? disk_->Path() : site_path(); }
   std::string TerminalFolder(int terminal) const { return "terminal" + std::to_string(terminal); }
 
-  std::unique_ptr<RunningProgram> StartServer() {
+  // A server that cannot apply its journal on the full disk ends; with `make_room` the disk is then
+  // freed and it starts again, else it is left ended.
+  std::unique_ptr<RunningProgram> StartServer(bool make_room = true) {
     std::vector<std::string> arguments{"1", net_};
     std::string program;
     if (disk_) {
@@ -407,7 +411,16 @@ class Storm : public testing::Test {
       program = "nsenter";
     }
     auto server = std::make_unique<RunningProgram>(site_path(), arguments, program);
-    EXPECT_TRUE(server->WaitForLine("network terminals check")) << server->output();
+    const int started = server->WaitForOneOf({"network terminals check", kCannotApply});
+    if (started == 1 && disk_) {
+      // It ends rather than serve files behind its journal; the disk is given room.
+      EXPECT_EQ(server->WaitForExit(), kFatalExitCode) << server->output();
+      if (!make_room) return nullptr;
+      disk_->Free();
+      ++cannot_apply_;
+      return StartServer();
+    }
+    EXPECT_EQ(started, 0) << server->output();
     return server;
   }
 
@@ -443,6 +456,7 @@ class Storm : public testing::Test {
   std::string net_ = FreeNetText();
   NetworkPrinter printer_;
   std::unique_ptr<SmallDisk> disk_;
+  int cannot_apply_ = 0;  // Starts that met a full disk with a journal to apply.
 };
 
 TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinter) {
@@ -474,7 +488,11 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
     if (disk_ && fill) disk_->Fill(left);
     if (disk_ && free) disk_->Free();
     filled = (filled || fill) && !free;
-    if (!server) server = StartServer();
+    if (!server) {
+      const int waited = cannot_apply_;
+      server = StartServer();
+      if (cannot_apply_ != waited) filled = false;
+    }
     if (!last && random() % 3 == 0) printer_.SwitchOff();
     if (last || random() % 3 == 0) printer_.SwitchOn();
     // In each round but the last, one terminal may kill the server and one may die, each in
@@ -629,7 +647,9 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
   std::cout << Format(
       "%d rounds of seed %u: %d acknowledged, %d refused, %d documents, %d receipts, %s\n", rounds,
       seed, acknowledged, refused, std::ssize(headers), receipts,
-      disk_ ? Format("%d rounds ended on a full disk", full_rounds) : "no disk of its own");
+      disk_ ? Format("%d rounds ended on a full disk, %d starts waited for room", full_rounds,
+                     cannot_apply_)
+            : "no disk of its own");
 
   // Every terminal of the last round sees every table as the server stored it.
   for (const int terminal : kTerminals) {
@@ -650,6 +670,46 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
     }
     EXPECT_EQ(seen, stored);
   }
+}
+
+// The server acknowledged a request whose table the full disk could not take, and was killed.
+// Started again on the still full disk, it ends rather than read its tables from files that lack
+// the request; once there is room it starts, and the request is in the table's file.
+TEST_F(Storm, AServerEndsWhileTheFullDiskHoldsBackItsJournalAndAppliesItOnceThereIsRoom) {
+  disk_ = SmallDisk::Over(site_path(), 8 << 20);
+  if (!disk_)
+    GTEST_SKIP() << "No disk of its own can be made here (it needs root or user namespaces)";
+  auto server = StartServer();
+  disk_->Fill(0);
+  RawTerminal terminal(2, kNetBasePort + std::stoi(net_));
+  Mesa table;
+  table.Reset(1, AreaOf(1), true);
+  table.state.open = true;
+  table.opening.process = 77;
+  LinhaDetalhe line = LinhaDetalhe::CreateForProduct(kProduct, 1, PriceOfLine(1), kEmployee);
+  line.table = 1;
+  table.lines.AppendAndRecompute(line);
+  const Bytes image = *table.Pack();
+  terminal.Send(1, EncodeLockMessage({.type = kRequestLock, .name = "MESA1", .value = 0}));
+  ASSERT_TRUE(terminal.Next(TypeByte(kAcceptLock)));
+  Bytes body{TypeByte(kNetworkTransaction)};
+  const Bytes sealed = SealTransaction({FileWrite{.path = TableImagePath(1), .data = image}});
+  body.insert(body.end(), sealed.begin(), sealed.end());
+  terminal.Send(1, body);
+  // Passed back: the server stored it, in its journal.
+  ASSERT_TRUE(terminal.Next(TypeByte(kNetworkTransaction)));
+  const std::string stored = live_site() + "/temp/" + Format("gtrl%04d.000", 1);
+  EXPECT_NE(ReadFile(stored), image);
+  server->Signal(SIGKILL);
+  server->WaitForExit();
+
+  EXPECT_EQ(StartServer(/*make_room=*/false), nullptr);
+  EXPECT_NE(ReadFile(stored), image);
+
+  disk_->Free();
+  server = StartServer(/*make_room=*/false);
+  ASSERT_NE(server, nullptr);
+  EXPECT_EQ(ReadFile(stored), image);
 }
 
 }  // namespace
