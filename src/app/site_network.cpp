@@ -16,6 +16,7 @@
 #include "network/named_counters.h"
 #include "network/network_startup.h"
 #include "network/ping_test.h"
+#include "network/refused_changes.h"
 #include "network/remote_files.h"
 #include "network/terminal_network.h"
 #include "network/wait_for_terminals_screen.h"
@@ -25,6 +26,7 @@
 #include "service/tables/table_image.h"
 #include "tabledb/association_ranking.h"
 #include "tabledb/replication.h"
+#include "tabledb/sealed_transaction.h"
 #include "tabledb/shared_values.h"
 
 namespace {
@@ -40,10 +42,19 @@ Bytes Prefixed(NetMessageType type, ByteSpan body) {
 }
 
 void ApplyTransaction(const NetMessage& message) {
-  if (!OnTransactionMessage(message.body.subspan(1))) {
-    LogMessage(LogClass::kNet, 1, "A transaction from terminal %d could not be applied",
-               message.source);
+  if (OnTransactionMessage(message.body.subspan(1))) return;
+  LogMessage(LogClass::kNet, 1, "A transaction from terminal %d could not be applied",
+             message.source);
+  // The terminal already shows its changes: it is given back what is stored. A damaged
+  // transaction is only logged.
+  const auto records = UnsealTransaction(message.body.subspan(1));
+  if (!IsServerTerminal() || !records) return;
+  std::vector<std::string> paths;
+  for (const TransactionRecord& record : *records) {
+    const FileWrite* write = std::get_if<FileWrite>(&record);
+    if (write != nullptr && write->mode == WriteMode::kWholeFile) paths.push_back(write->path);
   }
+  AnswerRefusedChanges(message.source, paths);
 }
 
 void SetHandlers() {

@@ -132,6 +132,52 @@ std::optional<Bytes> ReadFile(const std::filesystem::path& path) {
   return Bytes(text.begin(), text.end());
 }
 
+// A request as a terminal stores one: under the table's lock, its whole new image. False when the
+// lock did not come.
+bool SendRequest(RawTerminal& terminal, int number, const Bytes& image) {
+  const std::string lock = Format("MESA%d", number);
+  terminal.Send(1, EncodeLockMessage({.type = kRequestLock, .name = lock, .value = 0}));
+  if (!terminal.Next(TypeByte(kAcceptLock))) return false;
+  const FileWrite write{.path = TableImagePath(number), .data = image};
+  Bytes body{TypeByte(kNetworkTransaction)};
+  const Bytes sealed = SealTransaction({write});
+  body.insert(body.end(), sealed.begin(), sealed.end());
+  terminal.Send(1, body);
+  terminal.Send(1, EncodeLockMessage({.type = kReleaseLock, .name = lock, .value = 0}));
+  return true;
+}
+
+// The whole bill paid in cash, with its receipt printed.
+Bytes CloseOf(const Mesa& table) {
+  CloseMessage message{.table_number = table.number()};
+  FechoMesa record{.closing_emp = kEmployee, .doc_type = 1, .doc_imp = 1};
+  const PaymentLine payment{.amount = table.total(), .method = kCashPayment, .dscr = "Cash"};
+  record.SetPayments(std::span(&payment, 1));
+  message.parts.push_back({.record = record, .image = *table.Pack()});
+  Mesa closed;
+  closed.Reset(table.number(), table.area(), true);
+  message.final_image = *closed.Pack();
+  return EncodeCloseMessage(message);
+}
+
+// An open bill on the table whose lines are the first `lines` of the storm's prices.
+Mesa BillWithLines(int number, int process, int lines) {
+  Mesa table;
+  table.Reset(number, AreaOf(number), true);
+  table.state.open = true;
+  table.opening.process = process;
+  table.opening.table_id = number;
+  table.opening.local = AreaOf(number);
+  table.opening.opening_emp = kEmployee;
+  for (int at = 1; at <= lines; ++at) {
+    LinhaDetalhe line = LinhaDetalhe::CreateForProduct(kProduct, 1, PriceOfLine(at), kEmployee);
+    line.table = number;
+    table.lines.AppendAndRecompute(line);
+  }
+  table.opening.total = table.lines.TotalValue();
+  return table;
+}
+
 // The terminal's side: what it knows of every table, from the files when it joins and from the
 // transactions that the server passes on afterwards.
 class StormTerminal {
@@ -253,31 +299,7 @@ class StormTerminal {
   }
 
   // A request as a terminal stores one: under the table's lock, its whole new image.
-  bool Request(int number, const Bytes& image) {
-    const std::string lock = Format("MESA%d", number);
-    self_.Send(1, EncodeLockMessage({.type = kRequestLock, .name = lock, .value = 0}));
-    if (!self_.Next(TypeByte(kAcceptLock))) return false;
-    const FileWrite write{.path = TableImagePath(number), .data = image};
-    Bytes body{TypeByte(kNetworkTransaction)};
-    const Bytes sealed = SealTransaction({write});
-    body.insert(body.end(), sealed.begin(), sealed.end());
-    self_.Send(1, body);
-    self_.Send(1, EncodeLockMessage({.type = kReleaseLock, .name = lock, .value = 0}));
-    return true;
-  }
-
-  // The whole bill paid in cash, with its receipt printed.
-  static Bytes CloseOf(const Mesa& table) {
-    CloseMessage message{.table_number = table.number()};
-    FechoMesa record{.closing_emp = kEmployee, .doc_type = 1, .doc_imp = 1};
-    const PaymentLine payment{.amount = table.total(), .method = kCashPayment, .dscr = "Cash"};
-    record.SetPayments(std::span(&payment, 1));
-    message.parts.push_back({.record = record, .image = *table.Pack()});
-    Mesa closed;
-    closed.Reset(table.number(), table.area(), true);
-    message.final_image = *closed.Pack();
-    return EncodeCloseMessage(message);
-  }
+  bool Request(int number, const Bytes& image) { return SendRequest(self_, number, image); }
 
   Orders orders_;
   RawTerminal self_;
@@ -682,20 +704,8 @@ TEST_F(Storm, AServerEndsWhileTheFullDiskHoldsBackItsJournalAndAppliesItOnceTher
   auto server = StartServer();
   disk_->Fill(0);
   RawTerminal terminal(2, kNetBasePort + std::stoi(net_));
-  Mesa table;
-  table.Reset(1, AreaOf(1), true);
-  table.state.open = true;
-  table.opening.process = 77;
-  LinhaDetalhe line = LinhaDetalhe::CreateForProduct(kProduct, 1, PriceOfLine(1), kEmployee);
-  line.table = 1;
-  table.lines.AppendAndRecompute(line);
-  const Bytes image = *table.Pack();
-  terminal.Send(1, EncodeLockMessage({.type = kRequestLock, .name = "MESA1", .value = 0}));
-  ASSERT_TRUE(terminal.Next(TypeByte(kAcceptLock)));
-  Bytes body{TypeByte(kNetworkTransaction)};
-  const Bytes sealed = SealTransaction({FileWrite{.path = TableImagePath(1), .data = image}});
-  body.insert(body.end(), sealed.begin(), sealed.end());
-  terminal.Send(1, body);
+  const Bytes image = *BillWithLines(1, 77, 1).Pack();
+  ASSERT_TRUE(SendRequest(terminal, 1, image));
   // Passed back: the server stored it, in its journal.
   ASSERT_TRUE(terminal.Next(TypeByte(kNetworkTransaction)));
   const std::string stored = live_site() + "/temp/" + Format("gtrl%04d.000", 1);
@@ -710,6 +720,42 @@ TEST_F(Storm, AServerEndsWhileTheFullDiskHoldsBackItsJournalAndAppliesItOnceTher
   server = StartServer(/*make_room=*/false);
   ASSERT_NE(server, nullptr);
   EXPECT_EQ(ReadFile(stored), image);
+}
+
+// On the full disk the server refuses a request and a close that it cannot store. The terminal
+// that sent them already shows them, so it is given the table as stored, and told why.
+TEST_F(Storm, ATerminalWhoseChangesTheFullDiskRefusedIsGivenTheStoredTableAndTold) {
+  disk_ = SmallDisk::Over(site_path(), 8 << 20);
+  if (!disk_) {
+    GTEST_SKIP() << "No disk of its own can be made here (it needs root or user namespaces)";
+  }
+  const auto server = StartServer();
+  disk_->Fill(0);
+  RawTerminal terminal(2, kNetBasePort + std::stoi(net_));
+  // The first is kept in the journal until there is room; the server cannot store more.
+  const Bytes stored = *BillWithLines(1, 77, 1).Pack();
+  ASSERT_TRUE(SendRequest(terminal, 1, stored));
+  ASSERT_TRUE(terminal.Next(TypeByte(kNetworkTransaction)));
+
+  const auto ExpectGivenTheStoredTableAndTold = [&] {
+    const std::optional<NetFramePtr> given = terminal.Next(TypeByte(kNetworkTransaction));
+    ASSERT_TRUE(given);
+    const auto records = UnsealTransaction((*given)->body().subspan(1));
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 1u);
+    const FileWrite* write = std::get_if<FileWrite>(&records->front());
+    ASSERT_NE(write, nullptr);
+    EXPECT_EQ(write->path, TableImagePath(1));
+    EXPECT_EQ(write->data, stored);
+    const std::optional<NetFramePtr> told = terminal.Next(TypeByte(kUserMessage));
+    ASSERT_TRUE(told);
+    EXPECT_THAT(std::string(AsText((*told)->body().subspan(1))),
+                testing::HasSubstr("could not be stored"));
+  };
+  ASSERT_TRUE(SendRequest(terminal, 1, *BillWithLines(1, 77, 2).Pack()));
+  ExpectGivenTheStoredTableAndTold();
+  terminal.Send(1, CloseOf(BillWithLines(1, 77, 1)));
+  ExpectGivenTheStoredTableAndTold();
 }
 
 }  // namespace

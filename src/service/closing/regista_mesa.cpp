@@ -11,6 +11,7 @@
 #include "core/money.h"
 #include "core/text.h"
 #include "interfaces/document_archive.h"
+#include "network/refused_changes.h"
 #include "printing/current_date_time.h"
 #include "printing/print_job.h"
 #include "service/areas/area_options.h"
@@ -20,6 +21,7 @@
 #include "service/tables/automatic_products.h"
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
+#include "service/tables/table_image.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/people.h"
@@ -288,8 +290,9 @@ void HandleRegistaMesa(const NetMessage& message) {
   }
   if (!transaction.Commit()) {
     LogMessage(LogClass::kData, 1, "The close of table %d was not stored", close->table_number);
-    // The table shows what is stored: the bill as it was.
+    // The table shows what is stored: the bill as it was, here and on the terminal that sent it.
     if (table) table->LoadTempFile();
+    AnswerRefusedChanges(message.source, {TableImagePath(close->table_number)});
     return;
   }
   if (table && stored_image) static_cast<void>(table->LoadFromPacked(*stored_image));
