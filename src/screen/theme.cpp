@@ -113,6 +113,7 @@ RowColours Theme::Row(Colour colour) const {
 int Theme::Unit() const { return std::max(1, std::min(CellWidth(), CellHeight())); }
 int Theme::Radius() const { return std::max(2, Unit() * 5 / 8); }
 int Theme::Gap() const { return std::max(1, Unit() / 6); }
+int Theme::TitleGap() const { return Unit() / 2; }
 
 void Theme::PaintDesktop(gtrl_bitmap& bitmap, PixelRect area) const {
   bitmap.FillRect(area, Desktop());
@@ -126,9 +127,10 @@ void Theme::PaintWindow(gtrl_bitmap& bitmap, PixelRect frame, PixelRect client,
     return;
   }
   const int radius = Radius();
-  const PixelRect body = {frame.x, client.y, frame.width, frame.bottom() - client.y};
+  const int band_bottom = std::max(frame.y, client.y - TitleGap());
+  const PixelRect body = {frame.x, band_bottom, frame.width, frame.bottom() - band_bottom};
   {
-    const ClipScope band(bitmap, {frame.x, frame.y, frame.width, client.y - frame.y});
+    const ClipScope band(bitmap, {frame.x, frame.y, frame.width, band_bottom - frame.y});
     bitmap.FillRoundRect(frame, radius, kTitleBand);
   }
   {
@@ -145,7 +147,7 @@ void Theme::PaintWindow(gtrl_bitmap& bitmap, PixelRect frame, PixelRect client,
 PixelRect Theme::TitleBand(PixelRect frame, PixelRect client) const {
   // The close button's room is kept whether it shows or not, so that a title stays put.
   return {client.x, frame.y + Gap(), client.width - 3 * CellWidth(),
-          client.y - frame.y - 2 * Gap()};
+          client.y - TitleGap() - frame.y - 2 * Gap()};
 }
 
 FittedText Theme::FitTitle(PixelRect band, std::string_view title) const {
@@ -154,7 +156,10 @@ FittedText Theme::FitTitle(PixelRect band, std::string_view title) const {
 }
 
 void Theme::PaintCloseButton(gtrl_bitmap& bitmap, PixelRect area, bool held) const {
-  const PixelRect circle = area.Inset(Gap() * 2, Gap() * 2);
+  const int band = area.height - TitleGap();
+  const int side = std::max(1, std::min(area.width, band) - Gap() * 4);
+  const PixelRect circle = {area.x + (area.width - side) / 2, area.y + (band - side) / 2, side,
+                            side};
   bitmap.FillRoundRect(circle, circle.height / 2, held ? Rgb::Hex(0xDC2626) : Rgb::Hex(0x374151));
   bitmap.DrawIcon(circle.centre(), circle.height * 3 / 4, kWhite, Align::kCentre, Icon::kCancel);
 }

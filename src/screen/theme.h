@@ -82,6 +82,9 @@ class Theme {
   int Unit() const;
   int Radius() const;
   int Gap() const;
+  // The surface left between a framed window's title band and its first row, so that a control
+  // on that row does not touch the band.
+  int TitleGap() const;
 
   void PaintDesktop(gtrl_bitmap& bitmap, PixelRect area) const;
   // `frame` is the whole window, `client` the area inside the frame.
@@ -90,6 +93,7 @@ class Theme {
   // Where a framed window's title goes, and how it fits there.
   PixelRect TitleBand(PixelRect frame, PixelRect client) const;
   FittedText FitTitle(PixelRect band, std::string_view title) const;
+  // `area` is the close button's part of the title rows; the button is drawn in the band.
   void PaintCloseButton(gtrl_bitmap& bitmap, PixelRect area, bool held) const;
   // Over a window that takes no input.
   void PaintDimmed(gtrl_bitmap& bitmap, PixelRect area) const;

@@ -482,6 +482,18 @@ TEST(Window, MovingAShownWindowRepaintsWhereItWasAndWhereItGoes) {
   EXPECT_EQ(ShownAt(window.ToPixels({1, 1, 1, 1}).centre()), ShownAt(was));
 }
 
+TEST(Window, AButtonOnTheFirstRowStandsClearOfTheTitleBand) {
+  Window window({10, 10, 30, 10}, "Payment");
+  Botao first(window, {0, 0, 10, 5}, "Cash", 5);
+  window.show();
+  const PixelRect button = first.area();
+  const int x = button.centre().x;
+  EXPECT_NE(ShownAt({x, window.area().y + 2}), CurrentTheme().Surface());  // The band.
+  // The rows right above the button are the window's own surface.
+  EXPECT_EQ(ShownAt({x, button.y - 2}), CurrentTheme().Surface());
+  EXPECT_EQ(ShownAt({x, button.y - CurrentTheme().TitleGap()}), CurrentTheme().Surface());
+}
+
 }  // namespace
 
 namespace {
