@@ -181,20 +181,21 @@ PaymentResult PaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa&
   for (const SMLnode& method : tree) {
     if (method_buttons == kMethodButtons) break;
     const int slot = method_buttons++;
-    Botao& button = window.Add<Botao>(
-        {slot % buttons_across * (button_width + 1), slot / buttons_across * 6, button_width, 5},
-        ButtonCaption(method), kFirstMethod + slot, PaymentMethodFace(method),
-        PaymentMethodKey(method));
+    const int x = slot % buttons_across * (button_width + 1);
+    // The last of a row takes what the division leaves, so that it ends with the rows below.
+    const int width = slot % buttons_across == buttons_across - 1 ? size.width - x : button_width;
+    Botao& button =
+        window.Add<Botao>({x, slot / buttons_across * 6, width, 5}, ButtonCaption(method),
+                          kFirstMethod + slot, PaymentMethodFace(method), PaymentMethodKey(method));
     button.SetMode(ButtonMode::kGlyphAbove);
     method_widgets.push_back(&button);
   }
   // The client account follows the methods, as wide as the row leaves it.
   const int account_slot = method_buttons;
-  const int account_across = buttons_across - account_slot % buttons_across;
-  Botao& account = window.Add<Botao>(
-      {account_slot % buttons_across * (button_width + 1), account_slot / buttons_across * 6,
-       account_across * (button_width + 1) - 1, 5},
-      "Client account", kClientAccount, ButtonFace{Icon::kPerson});
+  const int account_x = account_slot % buttons_across * (button_width + 1);
+  Botao& account =
+      window.Add<Botao>({account_x, account_slot / buttons_across * 6, size.width - account_x, 5},
+                        "Client account", kClientAccount, ButtonFace{Icon::kPerson});
   account.SetEnabled(rights.client_account);
   // With a second currency the paid amount may be typed in either.
   const bool two_currencies = Money.may_switch_shown;
