@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/format.h"
 #include "screen/display.h"
+#include "screen/font.h"
 #include "screen/picture_container.h"
 #include "screen/widgets.h"
 #include "screen/widgets/paint_box.h"
@@ -37,21 +39,30 @@ void DrawTableMarks(gtrl_bitmap& bitmap, PixelRect drawn, int map_area) {
   for (const MapPlace& place : AveragedTablePlaces(map_area)) {
     const Mesa* table = FindMesa(place.table);
     if (!TableAllowedOnMap(table, employee, -1)) continue;
-    int x = static_cast<int>(place.x * drawn.width / kMapScale) + drawn.x - 3 * cell_w;
-    x = std::max(std::min(x, drawn.x + drawn.width - 6 * cell_w - 3), drawn.x + cell_w + 3);
-    int y = static_cast<int>(place.y * drawn.height / kMapScale) + drawn.y;
-    y = std::max(std::min(y, drawn.y + drawn.height - cell_h - 3), drawn.y + cell_h + 3);
-    bitmap.ShadeRect({x - cell_w, y - cell_h, 7 * cell_w, 2 * cell_h}, -160);
     // The radii are those of a 640 x 480 screen, grown with the cells.
     const int radius = ScaleX(4);
+    const std::string name = table->DisplayName(true);
+    const std::string amount =
+        table->is_open() && table->total() > 0 ? Format("%0.2f", table->total()) : std::string();
+    // The label box reaches six cells right of the mark, or further when the name and the amount
+    // need it, so that a cell always parts the two.
+    const Font font(FontSize::kSmall);
+    const int name_x = radius + cell_w / 2;
+    const int right = amount.empty()
+                          ? 6 * cell_w
+                          : std::max(6 * cell_w, name_x + TextWidth(font, name) + cell_w +
+                                                     TextWidth(font, amount) + cell_w / 2);
+    int x = static_cast<int>(place.x * drawn.width / kMapScale) + drawn.x - 3 * cell_w;
+    x = std::max(std::min(x, drawn.x + drawn.width - right - 3), drawn.x + cell_w + 3);
+    int y = static_cast<int>(place.y * drawn.height / kMapScale) + drawn.y;
+    y = std::max(std::min(y, drawn.y + drawn.height - cell_h - 3), drawn.y + cell_h + 3);
+    bitmap.ShadeRect({x - cell_w, y - cell_h, right + cell_w, 2 * cell_h}, -160);
     bitmap.FillEllipse({x - 1, y - 1}, radius, radius, Ink(172));
     bitmap.FillEllipse({x + 1, y + 1}, radius, radius, Ink(43));
     bitmap.FillEllipse({x, y}, radius, radius, Ink(table->StateColour()));
-    bitmap.DrawText({x + radius + cell_w / 2, y}, FontSize::kSmall, colour::kWhite, Align::kLeft,
-                    table->DisplayName(true));
-    if (table->is_open() && table->total() > 0) {
-      bitmap.DrawTextShadow({x + 6 * cell_w, y}, FontSize::kSmall, Align::kRight,
-                            Format("%0.2f", table->total()), Ink(colour::kWhite));
+    bitmap.DrawText({x + name_x, y}, font, colour::kWhite, Align::kLeft, name);
+    if (!amount.empty()) {
+      bitmap.DrawTextShadow({x + right, y}, font, Align::kRight, amount, Ink(colour::kWhite));
     }
   }
 }
