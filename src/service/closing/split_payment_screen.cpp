@@ -118,12 +118,18 @@ SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, 
   BuildPaymentMethodTree(tree);
   const std::vector<const SMLnode*> methods = SplitMethods(tree);
   std::vector<Botao*> method_buttons;
-  // Three rows of three beside the list.
-  for (int index = 0; index < static_cast<int>(methods.size()); ++index) {
+  // Up to three rows of three beside the list, above the delete and help buttons: a third row
+  // makes every row one cell lower, so that it ends before them.
+  const int count = static_cast<int>(methods.size());
+  const int row_height = count > 6 ? 4 : 5;
+  for (int index = 0; index < count; ++index) {
     const SMLnode& method = *methods[index];
-    method_buttons.push_back(&window.Add<Botao>(
-        {37 + index % 3 * 7, 7 + index / 3 * 6, 6, 5}, method.GetText("name"), MethodCommand(index),
-        PaymentMethodFace(method), PaymentMethodKey(method)));
+    Botao& button =
+        window.Add<Botao>({37 + index % 3 * 7, 7 + index / 3 * (row_height + 1), 6, row_height},
+                          method.GetText("name"), MethodCommand(index), PaymentMethodFace(method),
+                          PaymentMethodKey(method));
+    button.SetMode(ButtonMode::kGlyphAbove);
+    method_buttons.push_back(&button);
   }
   const bool must_type_paid = table.AreaFlags().Has(AreaOption::kMustTypeValuePaid);
 

@@ -145,6 +145,25 @@ TEST_F(Payment, TheSplitScreenClosesOnceTheLinesPayTheBill) {
   EXPECT_DOUBLE_EQ(record.payments[0].amount + record.payments[1].amount, 20.00);
 }
 
+TEST_F(Payment, TheSplitScreenShowsNineMethodsClearOfItsOtherButtons) {
+  for (int code = 3; code <= 9; ++code) {
+    const std::string name = "Method " + std::to_string(code);
+    EXPECT_TRUE(paymentmethod.Insert(
+        {.code = code, .parent = code, .rate = 1, .name = name, .psymbol = "@", .forpay = true}));
+  }
+  Mesa& table = Bill(20.00);
+  SplitPaymentResult result = SplitPaymentResult::kCancelled;
+  // The operator fails the test when a method button lies on the delete or help button.
+  Operator waiter([&] { result = SplitPaymentScreen(table, employee, record, {}); });
+  waiter.Press("Method 9");
+  EXPECT_TRUE(waiter.Find("OK")->enabled());
+  waiter.Press("OK");
+  ASSERT_TRUE(waiter.Finished());
+  EXPECT_EQ(result, SplitPaymentResult::kClosed);
+  ASSERT_EQ(record.payments.size(), 1u);
+  EXPECT_EQ(record.payments[0].method, 9);
+}
+
 TEST(PaymentRules, ACardExpiresAtNoonOfItsLastDayAndADateOfNothingNever) {
   const DayNumber day = 45000;
   const struct {
