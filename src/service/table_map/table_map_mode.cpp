@@ -101,24 +101,28 @@ bool TableButtonPages(int employee_code) {
   if (!visible) return false;
   const Set* tables = *visible ? &**visible : nullptr;
 
-  // In portrait the screen is narrower and taller: narrower buttons, taller rows.
+  // In portrait the screen is narrower and taller: narrower buttons, taller rows, and a bar of
+  // narrower buttons that ends with the tables.
   const bool portrait = PortraitScreen();
   const int tile_width = portrait ? 9 : 10;
   const int tile_height = portrait ? 7 : 6;
   const int bar = 8 * tile_height + 1;
-  Window window({1, 0, portrait ? 58 : 60, bar + 7}, "Tables\achair");
-  window.Add<Botao>(CellRect{0, bar, 7, 6}, "Previous", kPrevious, ButtonFace{Icon::kLeft});
-  TextBox& page_box =
-      window.Add<TextBox>(CellSpan{8, bar, 7}, "Actual Page", TextBoxOptions{.editable = false});
-  window.Add<Botao>(CellRect{16, bar, 7, 6}, "Next", kNext, ButtonFace{Icon::kRight});
-  window.Add<Botao>(CellRect{24, bar, 8, 6}, "Open\\Tables", kOpenTables);
-  window.Add<Botao>(CellRect{33, bar, portrait ? 7 : 8, 6}, "Totals", kTotals)
+  const int step = portrait ? 7 : 8;  // Previous, the page and Next.
+  Window window({1, 0, kPageColumns * tile_width, bar + 7}, "Tables\achair");
+  window.Add<Botao>(CellRect{0, bar, step - 1, 6}, "Previous", kPrevious, ButtonFace{Icon::kLeft});
+  TextBox& page_box = window.Add<TextBox>(CellSpan{step, bar, step - 1}, "Actual Page",
+                                          TextBoxOptions{.editable = false});
+  window.Add<Botao>(CellRect{2 * step, bar, step - 1, 6}, "Next", kNext, ButtonFace{Icon::kRight});
+  const int open_x = 3 * step;
+  window.Add<Botao>(CellRect{open_x, bar, 8, 6}, "Open\\Tables", kOpenTables);
+  window.Add<Botao>(CellRect{open_x + 9, bar, portrait ? 6 : 8, 6}, "Totals", kTotals)
       .SetEnabled(EmployeeMay(employee_code, AccessOption::kTableTotals));
-  window.Add<Botao>(CellRect{portrait ? 41 : 42, bar, 10, 6}, "Reservations", kReservations)
+  const int reservations_x = portrait ? open_x + 16 : 42;
+  window.Add<Botao>(CellRect{reservations_x, bar, 10, 6}, "Reservations", kReservations)
       .SetEnabled(EmployeeMay(employee_code, AccessOption::kReservations));
   window
-      .Add<Botao>(CellRect{portrait ? 52 : 53, bar, portrait ? 6 : 7, 6}, "Blacklist\abreak",
-                  kBlacklist)
+      .Add<Botao>(CellRect{reservations_x + 11, bar, window.width() - reservations_x - 11, 6},
+                  "Blacklist\abreak", kBlacklist)
       .SetEnabled(EmployeeMay(employee_code, AccessOption::kBlacklist));
   std::array<Botao*, kPageButtons> buttons{};
   for (int index = 0; index < kPageButtons; ++index) {
