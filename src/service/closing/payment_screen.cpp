@@ -234,12 +234,16 @@ PaymentResult PaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa&
         TextBoxOptions{.max_length = static_cast<int>(kPaymentDescriptionSize - 1),
                        .text = PaymentTableDescription(table.number())});
   }
+  // The persons end with the paid box above them and the client button starts with the change,
+  // unless a narrow window leaves the persons too little room for that.
+  const int persons_width = change_x - 25 >= 6 ? change_x - 25 : 8;
   TextBox& persons =
-      window.Add<TextBox>({24, 17, 8}, "Clients\aperson",
+      window.Add<TextBox>({24, 17, persons_width}, "Clients\aperson",
                           TextBoxOptions{.format = FieldFormat::kInteger, .max_length = 4});
   persons.SetInt(table.opening.persons);
-  Botao& client =
-      window.Add<Botao>({33, 18, size.width - 33, 5}, "", kClient, ButtonFace{Icon::kPerson});
+  const int client_x = 25 + persons_width;
+  Botao& client = window.Add<Botao>({client_x, 18, size.width - client_x, 5}, "", kClient,
+                                    ButtonFace{Icon::kPerson});
   TextBox* receipt = nullptr;
   if (delivery) {
     receipt =

@@ -81,6 +81,32 @@ TEST_F(Payment, OkPrintsFromTheAreasMinimumOn) {
   }
 }
 
+TEST_F(Payment, TheRowsOfThePaymentWindowEndAtOneRightEdge) {
+  for (int code = 3; code <= 4; ++code) {
+    EXPECT_TRUE(paymentmethod.Insert({.code = code,
+                                      .parent = code,
+                                      .rate = 1,
+                                      .name = "Method " + std::to_string(code),
+                                      .psymbol = "@",
+                                      .forpay = true}));
+  }
+  Mesa& table = Bill(20.00);
+  Pay(table, [](Operator& waiter) {
+    const auto right = [&](std::string_view caption) {
+      return waiter.Find(caption)->area().right();
+    };
+    const auto left = [&](std::string_view caption) { return waiter.Find(caption)->area().x; };
+    // A full row of methods, the client account, the change and the closing row.
+    for (const char* caption : {"Method 4", "Client account", "Change", "Regular Client"}) {
+      EXPECT_EQ(right(caption), right("OK")) << caption;
+    }
+    // The persons end with the paid box, and the client starts with the change.
+    EXPECT_EQ(right("Clients"), right("Paid"));
+    EXPECT_EQ(left("Regular Client"), left("Change"));
+    waiter.PressKey(key::kEscape);
+  });
+}
+
 TEST_F(Payment, CashWithChangeKeepsTheChangeAndNeverANegativeOne) {
   Mesa& table = Bill(7.50);
   EXPECT_EQ(Pay(table,
