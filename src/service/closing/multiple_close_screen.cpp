@@ -101,7 +101,8 @@ void MultipleCloseScreen(int employee_code) {
   const EmployeeRow& employee = *found;
   Window window({16, 8, 48, 44}, "Multiple Close");
   window.Centre();
-  Lista& chosen = window.Add<Lista>({1, 1, 22, 24}, "", kTables);
+  // Without a caption of its own, it starts where the box of "Consumption" does.
+  Lista& chosen = window.Add<Lista>({1, 3, 22, 22}, "", kTables);
   chosen.SetStyle(ListStyle::kAmounts);
   TextBox& accumulator = window.Add<TextBox>(
       {1, 26, 15}, "Accumulator",
