@@ -70,8 +70,8 @@ double Mesa::CloseWithPayment(const EmployeeRow& employee, bool already_locked, 
   if (AddAutomaticProducts(TableEvent::kClosing, closing_products, area(), employee.code, *this,
                            transfers) == RequestResult::kOk &&
       !closing_products.empty()) {
-    if (AddRequest(closing_products, employee.code, 0, ThisTerminalOrigin(), 0, true) ==
-        RequestResult::kOk) {
+    if (AddRequest(closing_products, employee.code, 0, ThisTerminalOrigin(), 0, true,
+                   RequestStorage::kProvisional) == RequestResult::kOk) {
       static_cast<void>(ApplySourceTableTransfers(*this, transfers, employee.code, false));
       RefreshButtons();
     } else {

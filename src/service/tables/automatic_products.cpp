@@ -225,34 +225,52 @@ RequestResult ApplySourceTableTransfers(Mesa& table, ListaTransf& transfers, int
     return RequestResult::kOk;
   }
 
+  const RequestResult result = TakeFromSourceTables(transfers);
+  FinishSourceTables(transfers, employee_code);
+  return result;
+}
+
+RequestResult TakeFromSourceTables(ListaTransf& transfers) {
   RequestResult result = RequestResult::kOk;
   for (auto& [number, lines] : transfers.transfers) {
     Mesa* source = FindMesa(number);
     if (!source) continue;
     if (result != RequestResult::kOk || source->lines.empty()) {
       result = RequestResult::kSourceTableEmpty;
-    } else {
-      ListaDetalhe wanted = lines;
-      if (source->lines.TakeMatchingLines(wanted, false, false) != 0) {
-        result = RequestResult::kSourceTableEmpty;
-      }
-      if (!wanted.empty()) {
-        const int promotion = wanted.lines.front().promotion;
-        wanted.ForEachLine([promotion](LineData& part) { part.promotion = promotion; });
-      }
-      source->NumberSecondListLines();
-      source->RecomputeTotal();
+      continue;
+    }
+    ListaDetalhe wanted = lines;
+    if (source->lines.TakeMatchingLines(wanted, false, false) != 0) {
+      result = RequestResult::kSourceTableEmpty;
+    }
+    if (!wanted.empty()) {
+      const int promotion = wanted.lines.front().promotion;
+      wanted.ForEachLine([promotion](LineData& part) { part.promotion = promotion; });
+    }
+    source->NumberSecondListLines();
+    source->RecomputeTotal();
+    if (source->lines.empty()) transfers.drained.insert(number);
+  }
+  return result;
+}
+
+void FinishSourceTables(ListaTransf& transfers, int employee_code) {
+  for (const auto& [number, lines] : transfers.transfers) {
+    Mesa* source = FindMesa(number);
+    if (!source) continue;
+    if (transfers.drained.contains(number) && source->lines.empty()) {
       const FechoMesa record{.closing_emp = employee_code,
                              .origin = FindOriginForTerminal(false, POSTO)};
-      if (source->lines.empty()) static_cast<void>(source->CloseAsPaymentTable(record, 0));
+      static_cast<void>(source->CloseAsPaymentTable(record, 0));
     }
     if (source->lock_count == 1) source->Unlock(true);
   }
   transfers.transfers.clear();
-  return result;
+  transfers.drained.clear();
 }
 
 void ReleaseSourceTables(ListaTransf& transfers) {
   for (const auto& [number, lines] : transfers.transfers) ReleaseSourceTable(number);
   transfers.transfers.clear();
+  transfers.drained.clear();
 }

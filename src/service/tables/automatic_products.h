@@ -6,6 +6,7 @@
 // lines then give up that quantity.
 
 #include <map>
+#include <set>
 
 #include "service/lines/lista_detalhe.h"
 #include "service/tables/request_result.h"
@@ -23,6 +24,7 @@ using TableEvents = Flags<TableEvent>;
 // The automatic lines destined to each source table, by its number.
 struct ListaTransf {
   std::map<int, ListaDetalhe> transfers;
+  std::set<int> drained;  // The source tables that the taken lines left without any.
 
   void AddLine(int table_number, LinhaDetalhe line);
 };
@@ -42,6 +44,11 @@ RequestResult AddAutomaticProducts(TableEvents events, ListaDetalhe& request, in
 RequestResult ApplySourceTableTransfers(Mesa& table, ListaTransf& transfers, int employee_code,
                                         bool check_only,
                                         SourceTables sources = SourceTables::kLock);
+// The apply pass in two steps, for a request that stores its table and the source tables
+// together: takes the lines from the source tables, which stay held, then, once they are stored,
+// closes those left without lines and releases them all.
+RequestResult TakeFromSourceTables(ListaTransf& transfers);
+void FinishSourceTables(ListaTransf& transfers, int employee_code);
 // Releases the source tables of a refused request unchanged.
 void ReleaseSourceTables(ListaTransf& transfers);
 

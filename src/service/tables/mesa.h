@@ -67,6 +67,16 @@ enum class ClosingValue {
   kInactiveSeries = 3,
 };
 
+// Whether a request is stored with the table at once.
+enum class RequestStorage { kStored, kProvisional };
+
+// What a registered request sends to production: the new lines, and the automatic lines whose
+// products other tables give.
+struct RequestTickets {
+  ListaDetalhe production;
+  ListaDetalhe automatic;
+};
+
 struct Mesa {
   ListaDetalhe lines;
   // Pairs: a copy of the cancelled line with kind kNone, then its cancellation line.
@@ -87,6 +97,11 @@ struct Mesa {
   // that follows would overwrite it.
   bool close_pending = false;
   std::string name;  // Given while the table is open; empty for none.
+  // While this terminal holds the lock: the table's image as stored, from when the lock was taken
+  // or from the last store since, which a store that fails puts back. `held_image_written` once
+  // this hold wrote it, so that an unchanged table is not written twice.
+  std::optional<Bytes> held_image;
+  bool held_image_written = false;
 
   int number() const { return state.number; }
   int area() const { return state.area; }
@@ -172,8 +187,11 @@ struct Mesa {
   // Packs and writes; nothing else.
   [[nodiscard]] bool SaveTempFiles() const;
   // The save that follows every change of a table: with `store` the image is written and passed
-  // on, and in any case this terminal's widgets are refreshed. False when it was not stored.
+  // on, and in any case this terminal's widgets are refreshed. False when it was not stored: a
+  // held table is then back as it was stored.
   bool SaveAndNotify(bool store);
+  // Puts the held table back as it was stored; nothing when this terminal does not hold it.
+  void PutBackAsStored();
   // Reloads the record from its image file; a file with a wrong magic is deleted.
   void LoadTempFile();
 
@@ -181,25 +199,36 @@ struct Mesa {
   // 0 when this terminal now holds it, 1 when another terminal holds it for long.
   int RetryLockWhileShort(int hold_value);
   // Stores the table (with `store`), then releases the lock: the next holder sees the stored table.
-  void Unlock(bool store);
+  // False when it could not be stored: the table is back as it was stored, and the operator was
+  // told why.
+  bool Unlock(bool store);
   // -1 when free, else the holder's value.
   int LockStatus() const;
 
   // Requests (table_request.cpp). The caller of AddRequest holds the table's lock; every request
   // enters through AddRequestRedirect, which picks the table that receives it. A refused request
-  // leaves the table as it was.
+  // leaves the table as it was. kOk only once the table's image with the request is stored (with
+  // the source tables that automatic products drained, in the same transaction); its tickets
+  // leave after that. A request that could not be stored is kNotStored: the table, the source
+  // tables and `new_lines` are as they were, so that it can be sent again. A provisional request
+  // (the closing products of a close, which stay only if the close goes through) is not stored:
+  // the close stores the table.
   RequestResult AddRequest(ListaDetalhe& new_lines, int employee_code, int device, int origin,
-                           int people, bool send_to_production);
+                           int people, bool send_to_production,
+                           RequestStorage storage = RequestStorage::kStored);
   RequestResult AddRequestRedirect(ListaDetalhe& new_lines, int employee_code, int device,
                                    int origin, int people, bool send_to_production);
   // 0 when every line was found and cancelled, else how many could not be; the table is then
   // unchanged.
   int CancelLines(const ListaDetalhe& to_cancel, int employee_code, int origin, bool waste,
                   int device, std::string_view reason);
-  // Checks, stamps and adds a request's lines (request_lines.cpp).
+  // Checks, stamps and adds a request's lines (request_lines.cpp); what they send to production
+  // goes to `tickets`.
   RequestResult ApplyRequestLines(ListaDetalhe& table_lines, ListaDetalhe& new_lines,
                                   int request_number, int operation_kind, int source,
-                                  double price_factor, bool send_to_production);
+                                  RequestTickets& tickets);
+  // Sends the tickets of a registered request to the production printers.
+  void SendRequestTickets(RequestTickets& tickets, int source, double price_factor);
 
   // The consultation document of the table, printed on the area's printer; where documents are
   // signed it is numbered, recorded and signed too. `lines` are further lines that it listed.
@@ -268,6 +297,10 @@ struct TableSortByNumber {
     return number < table->number();
   }
 };
+
+// Stores the images of the held tables in one transaction (within the open one, if any): all or
+// none. When it fails, each table is put back as it was stored, and the operator was told why.
+[[nodiscard]] bool StoreTables(std::span<Mesa* const> tables);
 
 // Null for a number outside 1..99999 or not in the list.
 Mesa* FindMesa(int number);

@@ -114,7 +114,7 @@ int ListaDetalhe::CountPromotionOnlyProducts() const {
 
 RequestResult Mesa::ApplyRequestLines(ListaDetalhe& table_lines, ListaDetalhe& new_lines,
                                       int request_number, int operation_kind, int source,
-                                      double price_factor, bool send_to_production) {
+                                      RequestTickets& tickets) {
   const ListaDetalhe saved = table_lines;
   const double unit_limit = QuantityLimit("QTMAXN");
   const double weight_limit = QuantityLimit("QTMAXP");
@@ -177,24 +177,28 @@ RequestResult Mesa::ApplyRequestLines(ListaDetalhe& table_lines, ListaDetalhe& n
     return static_cast<RequestResult>(result);
   }
 
-  if (send_to_production && (!production.empty() || !automatic.empty())) {
-    if (!production.empty()) {
-      production.FoldAddons();
-      production.Recompute();
-      ProductionHandleClientRequest(production, number(), 1);
-    }
-    if (!automatic.empty()) {
-      automatic.FoldAddons();
-      production.AppendListAndRecompute(automatic);
-    }
-    if (!production.empty()) {
-      SendRequestToProduction(*this, production, production.lines.front().employee_code, source,
-                              static_cast<int>(LineKind::kSale), price_factor, false, nullptr, {});
-    }
-  }
+  tickets.production = std::move(production);
+  tickets.automatic = std::move(automatic);
   if (split_first) table_lines.MergeEqualLines(MergeFlags{MergeFlag::kWithAddons});
   if (ProgramSettings.Exists("MERGE_TABLE")) {
     table_lines.MergeEqualLines(MergeFlags::FromBits(ProgramSettings.GetInt("MERGE_TABLE")));
   }
   return RequestResult::kOk;
+}
+
+void Mesa::SendRequestTickets(RequestTickets& tickets, int source, double price_factor) {
+  ListaDetalhe& production = tickets.production;
+  if (!production.empty()) {
+    production.FoldAddons();
+    production.Recompute();
+    ProductionHandleClientRequest(production, number(), 1);
+  }
+  if (!tickets.automatic.empty()) {
+    tickets.automatic.FoldAddons();
+    production.AppendListAndRecompute(tickets.automatic);
+  }
+  if (!production.empty()) {
+    SendRequestToProduction(*this, production, production.lines.front().employee_code, source,
+                            static_cast<int>(LineKind::kSale), price_factor, false, nullptr, {});
+  }
 }

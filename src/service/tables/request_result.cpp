@@ -13,7 +13,7 @@ struct ResultTexts {
 };
 
 // The hand-held texts fill two lines of 16 characters, blanks included.
-constexpr std::array<ResultTexts, 15> kTexts = {{
+constexpr std::array<ResultTexts, 16> kTexts = {{
     {"OK", ""},
     {"This table is being used.", " This table is     being used\aCOM"},
     {"This table has been used today.", " This table has been used today.\aCOM"},
@@ -33,6 +33,8 @@ constexpr std::array<ResultTexts, 15> kTexts = {{
      " Maximum table   value exceed.\aCOM"},
     {"The employee is clocked-out.", "   Emplyoee is     clocked-out\aCOM"},
     {"The request was not stored: the table got no number.", "  Request not       stored.\aCOM"},
+    {"The request was not stored: the table is as it was. Send it again.",
+     "Request was not stored on disk.\aCOM"},
 }};
 
 constexpr std::string_view kInvalidRequest = "Invalid Request";

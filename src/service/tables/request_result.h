@@ -20,6 +20,7 @@ enum class RequestResult {
   kTableValueLimit = 12,
   kClockedOut = 13,
   kNumberRefused = 14,  // The server could not store a process number for the table it opens.
+  kNotStored = 15,  // The disk could not take the table with the request.
 };
 
 // Translated; "Invalid Request" for any other code.

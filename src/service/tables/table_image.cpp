@@ -191,6 +191,11 @@ std::optional<std::size_t> Mesa::LoadFromPacked(ByteSpan image) {
   RestoreTableNumbers(table.lines, table.number());
   RestoreTableNumbers(table.cancellations, table.number());
 
+  // A held table loads only what was stored: a store that fails later puts this back.
+  if (table.lock_count == 1 && !table.detached) {
+    table.held_image = Bytes(image.begin(), image.end());
+    table.held_image_written = false;
+  }
   table.RefreshButtons();
   NotifyTableChanged(table.number());
   table.state.change_counter += 1;
@@ -259,13 +264,59 @@ bool Mesa::SaveTempFiles() const {
   return image && WriteTempFiles(*image);
 }
 
+bool StoreTables(std::span<Mesa* const> tables) {
+  // By number: the commit may wait, and the other work that it runs may change the list.
+  std::vector<int> numbers;
+  for (const Mesa* table : tables) numbers.push_back(table->number());
+  std::vector<std::pair<int, Bytes>> written;
+  Transaction transaction;
+  OnRollback([numbers] {
+    for (const int number : numbers) {
+      if (Mesa* table = FindMesa(number)) table->PutBackAsStored();
+    }
+  });
+  for (Mesa* table : tables) {
+    if (table->detached) return false;
+    std::optional<Bytes> image = table->Pack();
+    if (!image) {
+      LogMessage(LogClass::kData, 1, "table %d cannot be packed", table->number());
+      return false;
+    }
+    if (table->held_image_written && table->held_image == image) continue;
+    if (!table->WriteTempFiles(*image)) return false;
+    written.emplace_back(table->number(), std::move(*image));
+  }
+  if (written.empty()) return true;
+  AfterCommit([written] {
+    for (const auto& [number, image] : written) {
+      Mesa* table = FindMesa(number);
+      if (table == nullptr || table->lock_count != 1) continue;
+      table->held_image = image;
+      table->held_image_written = true;
+    }
+  });
+  return transaction.Commit();
+}
+
+void Mesa::PutBackAsStored() {
+  if (lock_count != 1 || !held_image) return;
+  const Bytes image = *held_image;
+  if (!LoadFromPacked(image)) return;
+  if (!is_open()) name.clear();
+  LogMessage(LogClass::kData, 1, "table %d put back as stored: %d lines, %s", number(),
+             lines.size(), FormatMoney(total()));
+}
+
 bool Mesa::SaveAndNotify(bool store) {
   bool stored = true;
   if (close_pending) {
     store = false;
     close_pending = false;
   }
-  if (store) stored = !detached && SaveTempFiles();
+  if (store) {
+    Mesa* const self = this;
+    stored = !detached && StoreTables({&self, 1});
+  }
   RefreshButtons();
   NotifyTableChanged(number());
   state.change_counter += 1;

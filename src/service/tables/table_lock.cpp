@@ -22,14 +22,20 @@ int Mesa::RetryLockWhileShort(int hold_value) {
   }
   lock_count = 1;
   close_pending = false;  // The server has stored the last close: the holder stores again.
+  // What the last holder stored, and so what a store that fails during this hold puts back.
+  held_image = Pack();
+  held_image_written = false;
   return 0;
 }
 
-void Mesa::Unlock(bool store) {
-  if (detached) return;
-  SaveAndNotify(store);
+bool Mesa::Unlock(bool store) {
+  if (detached) return true;
+  const bool stored = SaveAndNotify(store);
   NetReleaseLock(LockName(number()));
   lock_count = 0;
+  held_image.reset();
+  held_image_written = false;
+  return stored;
 }
 
 int Mesa::LockStatus() const { return GetLockStatus(LockName(number())); }

@@ -54,13 +54,36 @@ bool LevelMay(int employee_code, AccessOption option) {
   return employee && IsOptionAllowedForLevel(employee->category, option) != 0;
 }
 
-// A trial registers on a detached copy to show the customer what the request brings: its
-// automatic products are checked but taken from no source table.
-enum class Pass { kReal, kTrial };
+// A real request is stored with its table; a provisional one (the closing products of a close)
+// is left to the close to store. A trial registers on a detached copy to show the customer what
+// the request brings: its automatic products are checked but taken from no source table.
+enum class Pass { kReal, kProvisional, kTrial };
+
+// Stores the table with the request and the source tables with the lines taken from them, in one
+// transaction, then lets the source tables go. When that fails, every one of them is as it was
+// stored and the source tables are released unchanged.
+bool StoreRequest(Mesa& table, ListaTransf& transfers, int employee_code) {
+  std::vector<Mesa*> tables{&table};
+  if (TakeFromSourceTables(transfers) == RequestResult::kOk) {
+    for (const auto& [number, lines] : transfers.transfers) {
+      if (Mesa* source = FindMesa(number)) tables.push_back(source);
+    }
+  }
+  if (!StoreTables(tables)) {
+    LogMessage(LogClass::kFlow, 1, "request on table %d not stored", table.number());
+    ReleaseSourceTables(transfers);
+    return false;
+  }
+  FinishSourceTables(transfers, employee_code);
+  return true;
+}
 
 RequestResult Register(Mesa& table, ListaDetalhe& new_lines, int employee_code, int device,
                        int origin, int people, bool send_to_production, Pass pass,
                        TableEvents events = {}) {
+  // What a request that could not be stored puts back, so that it can be sent again.
+  const ListaDetalhe request_before = new_lines;
+  const DocumentHeaderRow opening_on_entry = table.opening;
   if (people > 0) table.opening.persons = people;
   const AreaRow area = table.Area();
 
@@ -93,6 +116,8 @@ RequestResult Register(Mesa& table, ListaDetalhe& new_lines, int employee_code, 
   const bool opened_now = !table.is_open();
   if (opened_now && !table.Open(employee_code, people, 0)) {
     ReleaseSourceTables(transfers);
+    new_lines = request_before;
+    table.opening = opening_on_entry;
     return RequestResult::kNumberRefused;
   }
   const int session = SessionNumber();
@@ -114,15 +139,11 @@ RequestResult Register(Mesa& table, ListaDetalhe& new_lines, int employee_code, 
       table.self_consumption && LevelMay(employee_code, AccessOption::kSelfConsumption)
           ? LineKind::kSelfConsumption
           : LineKind::kSale;
-  const RequestResult result = table.ApplyRequestLines(
-      table.lines, new_lines, session, static_cast<int>(kind), origin, factor, send_to_production);
-  if (result == RequestResult::kOk && pass == Pass::kReal) {
-    static_cast<void>(ApplySourceTableTransfers(table, transfers, employee_code, false));
-  } else {
-    ReleaseSourceTables(transfers);
-  }
-
+  RequestTickets tickets;
+  const RequestResult result = table.ApplyRequestLines(table.lines, new_lines, session,
+                                                       static_cast<int>(kind), origin, tickets);
   if (result != RequestResult::kOk) {
+    ReleaseSourceTables(transfers);
     // Not even the numbering of its lines changes, and a table that it opened is closed again
     // without counting as an opening of the day.
     table.lines = lines_before;
@@ -141,13 +162,33 @@ RequestResult Register(Mesa& table, ListaDetalhe& new_lines, int employee_code, 
                               &AccessRightRow::allow, 0)) {
     table.state.subtotal_printed = false;
   }
-  if (area.mloc_autf.Has(AreaOption::kSubtotalOnRequest) &&
-      !area.mloc_aut2.Has(AreaOption2::kRefund)) {
+  const bool subtotal = area.mloc_autf.Has(AreaOption::kSubtotalOnRequest) &&
+                        !area.mloc_aut2.Has(AreaOption2::kRefund);
+  if (subtotal) table.state.subtotal_printed = true;
+  table.UpdateTimeProduct();
+
+  if (pass == Pass::kReal && !table.detached) {
+    if (!StoreRequest(table, transfers, employee_code)) {
+      new_lines = request_before;
+      // A held table is back as it was stored; one that is not held forgets the request.
+      if (table.lock_count != 1 || !table.held_image) {
+        table.lines = lines_before;
+        table.opening = opening_on_entry;
+        table.state = state_before;
+      }
+      return RequestResult::kNotStored;
+    }
+  } else if (pass == Pass::kTrial) {
+    ReleaseSourceTables(transfers);
+  } else {
+    static_cast<void>(ApplySourceTableTransfers(table, transfers, employee_code, false));
+  }
+  // The kitchen and the customer see only what is stored.
+  if (send_to_production) table.SendRequestTickets(tickets, origin, factor);
+  if (subtotal) {
     table.PrintConsultation(employee_code, origin, table.opening.client_code, GetLogicDate(),
                             table.AreaPrintMode(), table.total() - total_before, nullptr);
-    table.state.subtotal_printed = true;
   }
-  table.UpdateTimeProduct();
   if (area.mloc_autf.Has(AreaOption::kRequestClosesTableOnTerminal) && !table.detached) {
     const FechoMesa record{.closing_emp = employee_code,
                            .origin = origin,
@@ -162,9 +203,9 @@ RequestResult Register(Mesa& table, ListaDetalhe& new_lines, int employee_code, 
 }  // namespace
 
 RequestResult Mesa::AddRequest(ListaDetalhe& new_lines, int employee_code, int device, int origin,
-                               int people, bool send_to_production) {
+                               int people, bool send_to_production, RequestStorage storage) {
   return Register(*this, new_lines, employee_code, device, origin, people, send_to_production,
-                  Pass::kReal);
+                  storage == RequestStorage::kStored ? Pass::kReal : Pass::kProvisional);
 }
 
 RequestResult Mesa::AddRequestRedirect(ListaDetalhe& new_lines, int employee_code, int device,

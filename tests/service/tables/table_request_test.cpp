@@ -165,7 +165,7 @@ TEST_F(Requests, AClockedOutWaiterMayNotOrder) {
   ListaDetalhe own = Request({{kCoffee, 1}});
   EXPECT_EQ(FindMesa(109)->AddRequest(own, kWaiter, 0, 0, 0, true), RequestResult::kTableInUse);
   EXPECT_FALSE(FindMesa(109)->is_open());
-  EXPECT_EQ(RequestResultText(15), "Invalid Request");
+  EXPECT_EQ(RequestResultText(16), "Invalid Request");
   EXPECT_EQ(RequestResultText(-1), "Invalid Request");
   EXPECT_EQ(RequestResultHandheldText(13), "   Emplyoee is     clocked-out");
 }

@@ -1,0 +1,80 @@
+// A request that the server's disk cannot take: it is answered as not stored, the table stays as
+// it is stored, the kitchen gets no ticket for it, and the same request sent again once there is
+// room is stored once.
+
+#include <gmock/gmock.h>
+
+#include "core/error_queue.h"
+#include "printing/production_fixture.h"
+#include "support/test_disk.h"
+#include "tabledb/journal.h"
+#include "tabledb/open_tables.h"
+
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Pair;
+using testing::SizeIs;
+
+// Before the site: every file of the site, the journal too, is on it.
+struct OnTestDisk {
+  TestDisk disk;
+};
+
+class FullDiskRequests : public OnTestDisk, public ProductionTest {
+ protected:
+  FullDiskRequests() {
+    for (tabela* table : OpenTableList()) static_cast<void>(table->Save());
+    EXPECT_TRUE(CheckpointJournal());
+  }
+
+  // The power goes, and the server starts again on what the disk kept; the table as stored.
+  std::vector<std::pair<int, double>> StoredAfterAPowerCut(int number) {
+    disk.Restart();
+    EXPECT_TRUE(OpenDictionaryTables());
+    DiscardQueuedMessages();
+    Mesa& table = *FindMesa(number);
+    table.LoadTempFile();
+    return Quantities(table);
+  }
+
+  RequestResult Send(Mesa& table, ListaDetalhe& request) {
+    EXPECT_EQ(table.RetryLockWhileShort(0), 0);
+    const RequestResult result = table.AddRequest(request, kWaiter, 0, 0, 2, true);
+    static_cast<void>(table.Unlock(true));
+    Settle();
+    return result;
+  }
+};
+
+TEST_F(FullDiskRequests, ARequestTheDiskCannotTakeIsRefusedAndStoredOnceWhenSentAgain) {
+  ListaDetalhe beer = Request({{kBeer, 1}});
+  ASSERT_EQ(Send(*FindMesa(7), beer), RequestResult::kOk);
+  ASSERT_THAT(Tickets(kBar), SizeIs(1));
+
+  // The journal still takes the coffee, though the table's file cannot grow; the soup would need
+  // the files written before the journal has room again.
+  disk.FillUpAfter(0);
+  ListaDetalhe coffee = Request({{kCoffee, 1}});
+  EXPECT_EQ(Send(*FindMesa(7), coffee), RequestResult::kOk);
+  ListaDetalhe soup = Request({{kSoup, 2}});
+  EXPECT_EQ(Send(*FindMesa(7), soup), RequestResult::kNotStored);
+  EXPECT_THAT(Quantities(*FindMesa(7)), ElementsAre(Pair(kBeer, 1), Pair(kCoffee, 1)));
+  EXPECT_THAT(Tickets(kKitchen), IsEmpty());
+  std::vector<std::string> told;
+  while (const auto message = TakeQueuedMessage()) told.push_back(message->text);
+  EXPECT_THAT(told, Contains("The changes could not be stored: the disk is full or failing."));
+  // The request is as it was typed, to be sent again.
+  ASSERT_THAT(soup.lines, SizeIs(1));
+  EXPECT_EQ(soup.lines[0].state, LineState::kNew);
+  EXPECT_THAT(StoredAfterAPowerCut(7), ElementsAre(Pair(kBeer, 1), Pair(kCoffee, 1)));
+
+  EXPECT_EQ(Send(*FindMesa(7), soup), RequestResult::kOk);
+  EXPECT_THAT(Tickets(kKitchen), SizeIs(1));
+  EXPECT_THAT(StoredAfterAPowerCut(7),
+              ElementsAre(Pair(kBeer, 1), Pair(kCoffee, 1), Pair(kSoup, 2)));
+}
+
+}  // namespace
