@@ -526,10 +526,12 @@ class RequestLock {
 
   // The held table, looked up again after the wait; null when it is not held.
   Mesa* table() const { return locked_ ? FindMesa(table_) : nullptr; }
-  void Release(bool store) {
-    if (!locked_) return;
+  // False when the table could not be stored, and is back as it was.
+  bool Release(bool store) {
+    if (!locked_) return true;
     locked_ = false;
-    if (Mesa* held = FindMesa(table_)) held->Unlock(store);
+    Mesa* held = FindMesa(table_);
+    return held == nullptr || held->Unlock(store);
   }
 
  private:
@@ -551,11 +553,11 @@ void Order(const SMLnode& params, SMLnode& reply) {
   const RequestResult result =
       table->AddRequestRedirect(lines, caller->employee, 0, FindOriginForTerminal(false, POSTO),
                                 table->opening.persons, true);
-  if (result != RequestResult::kOk) {
+  // A request that could not be stored is refused as well: the table is as it was.
+  if (result != RequestResult::kOk || !lock.Release(true)) {
     WriteFault(reply, Reply::kFailed);
     return;
   }
-  lock.Release(true);
   XmlRpcAddResultValue(reply).AddText("i4", "1");
 }
 
@@ -599,7 +601,10 @@ void SetPaymentInfo(const SMLnode& params, SMLnode& reply) {
   if (!address.empty()) table->state.fiscal_address = Cut(address, 40);
   const std::string note = StrTrim(*texts[3]);
   if (!note.empty()) PrintTableNote(*table, note);
-  lock.Release(true);
+  if (!lock.Release(true)) {
+    WriteFault(reply, Reply::kFailed);
+    return;
+  }
   XmlRpcAddResultValue(reply).AddText("i4", "1");
 }
 

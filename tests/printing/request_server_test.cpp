@@ -7,6 +7,9 @@
 #include "interfaces/http_server.h"
 #include "production_fixture.h"
 #include "support/http_test_client.h"
+#include "support/test_disk.h"
+#include "tabledb/journal.h"
+#include "tabledb/open_tables.h"
 
 namespace {
 
@@ -242,6 +245,44 @@ TEST_F(RequestServer, PaymentInfoIsStoredWithTheTable) {
   EXPECT_EQ(stored.state.fiscal_tax_number, "123456789");
   EXPECT_EQ(stored.state.fiscal_name, "Ana Lda");
   EXPECT_EQ(stored.state.fiscal_address, "Rua 1");
+}
+
+// Before the site: every file of the site, the journal too, is on it.
+struct OnTestDisk {
+  TestDisk disk;
+};
+
+class RequestServerOnAFailingDisk : public OnTestDisk, public RequestServer {
+ protected:
+  RequestServerOnAFailingDisk() {
+    for (tabela* table : OpenTableList()) static_cast<void>(table->Save());
+    EXPECT_TRUE(CheckpointJournal());
+  }
+};
+
+TEST_F(RequestServerOnAFailingDisk, WhatTheDiskCannotTakeIsAFaultAndLeavesTheTableAsItWas) {
+  ASSERT_EQ(
+      Fault(Call("RequestServer.Order", {Int(kTable), Int(kWaiter), Array({LineValue(kSoup, 1)})})),
+      0);
+  Settle();
+  ASSERT_THAT(Tickets(kKitchen), SizeIs(1));
+
+  disk.FailAfter(0);
+  constexpr int kRequestFailed = 115;
+  EXPECT_EQ(
+      Fault(Call("RequestServer.Order", {Int(kTable), Int(kWaiter), Array({LineValue(kSoup, 2)})})),
+      kRequestFailed);
+  EXPECT_EQ(Fault(Call("RequestServer.SetPaymentInfo",
+                       {Int(kTable), Int(kWaiter), Str("123"), Str("Ana Lda"), Str(""), Str("")})),
+            kRequestFailed);
+  Settle();
+  const Mesa& table = *FindMesa(kTable);
+  EXPECT_EQ(table.lock_count, 0);
+  EXPECT_EQ(table.LockStatus(), -1);
+  EXPECT_THAT(Quantities(table), testing::ElementsAre(std::pair{kSoup, 1.0}));
+  EXPECT_EQ(table.state.fiscal_name, "");
+  disk.Repair();
+  EXPECT_THAT(Tickets(kKitchen), testing::IsEmpty());
 }
 
 TEST_F(RequestServer, TheProductionMapSumsQuantitiesByRequestCode) {

@@ -66,10 +66,8 @@ bool Settle(Mesa& copy, const Mesa& other, int employee_code) {
   return true;
 }
 
-// Writes the copy back. A table that had lines and now has none closes as a payment table.
-void WriteBack(Mesa& table, const Mesa& copy, bool had_lines, const EmployeeRow& employee,
-               TableHold& hold) {
-  copy.CopyTo(table);
+// Lets the stored table go. A table that had lines and now has none closes as a payment table.
+void Release(Mesa& table, bool had_lines, const EmployeeRow& employee, TableHold& hold) {
   if (had_lines && table.lines.empty()) {
     const FechoMesa record{.closing_emp = employee.code, .origin = ThisTerminalOrigin()};
     if (table.CloseAsPaymentTable(record, 1)) {
@@ -138,8 +136,10 @@ void TransferBetweenTables(Mesa& table, Mesa& other, const EmployeeRow& employee
       (!destination_had_lines && right.lines.empty())) {
     return;
   }
+  // The notice names the moved lines alone, and leaves once both tables are stored.
+  const Mesa notice_left = WorkingCopy(left, true);
+  const Mesa notice_right = WorkingCopy(right, true);
   if (notice) {
-    SendTableTransferToProduction(left, right, employee.code, ThisTerminalOrigin(), reason.text());
     Mesa moved = std::move(right);
     right = WorkingCopy(other, true);
     for (LinhaDetalhe& line : moved.lines.lines) {
@@ -154,6 +154,19 @@ void TransferBetweenTables(Mesa& table, Mesa& other, const EmployeeRow& employee
       SharePeopleByValue(left_people, left.total(), right_people, right.total());
   left.opening.persons = people.first;
   right.opening.persons = people.second;
-  WriteBack(table, left, source_had_lines, employee, source_hold);
-  WriteBack(other, right, destination_had_lines, employee, destination_hold);
+  // Both tables are stored together before either is let go: a disk that cannot take them leaves
+  // both as they were stored, and no line is lost between them.
+  left.CopyTo(table);
+  right.CopyTo(other);
+  Mesa* const both[] = {&table, &other};
+  if (!StoreTables(both)) {
+    ShowErrorDialog(ErrorType::kFile, "The transfer was not stored: both tables are as they were.");
+    return;
+  }
+  if (notice) {
+    SendTableTransferToProduction(notice_left, notice_right, employee.code, ThisTerminalOrigin(),
+                                  reason.text());
+  }
+  Release(table, source_had_lines, employee, source_hold);
+  Release(other, destination_had_lines, employee, destination_hold);
 }

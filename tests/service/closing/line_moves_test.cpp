@@ -14,7 +14,10 @@
 #include "service/closing/transfer_table_screen.h"
 #include "service/tables/table_image.h"
 #include "support/operator.h"
+#include "support/test_disk.h"
 #include "tabledb/dictionary/site.h"
+#include "tabledb/journal.h"
+#include "tabledb/open_tables.h"
 #include "tabledb/shared_values.h"
 
 namespace {
@@ -237,6 +240,51 @@ TEST_F(LineMoves, ATransferMovesValueAndThePeopleFollowIt) {
 }  // namespace
 
 namespace {
+
+// Before the site: every file of the site, the journal too, is on it.
+struct OnTestDisk {
+  TestDisk disk;
+};
+
+class LineMovesOnAFailingDisk : public OnTestDisk, public LineMoves {
+ protected:
+  LineMovesOnAFailingDisk() {
+    for (tabela* table : OpenTableList()) static_cast<void>(table->Save());
+    EXPECT_TRUE(CheckpointJournal());
+  }
+
+  static double StoredTotal(int number) {
+    Mesa stored = Copy(number);
+    stored.LoadTempFile();
+    return stored.total();
+  }
+};
+
+TEST_F(LineMovesOnAFailingDisk, ATransferThatCannotBeStoredLeavesBothTablesAsTheyWere) {
+  Mesa& first = *FindMesa(5);
+  Mesa& second = *FindMesa(6);
+  ListaDetalhe request = Request({{kWine, 4}});
+  ASSERT_EQ(first.AddRequestRedirect(request, kWaiter, 0, 0, 4, false), RequestResult::kOk);
+  request = Request({{kWine, 2}});
+  ASSERT_EQ(second.AddRequestRedirect(request, kWaiter, 0, 0, 2, false), RequestResult::kOk);
+  Settle();
+  EXPECT_TRUE(gtrlttec.Insert({.mtec_post = POSTO, .mtec_codg = key::kF2, .mtec_func = 3}));
+
+  Operator waiter([&] { TransferTableScreen(first, gtrlmemp.RowOrEmpty(kWaiter)); });
+  PressTable(waiter, 6);
+  disk.FailAfter(0);
+  waiter.PressKey(key::kF2).Press("OK");
+  EXPECT_TRUE(waiter.Shows("The transfer was not stored: both tables are as they were."));
+  waiter.Press("OK");
+  ASSERT_TRUE(waiter.Finished());
+  Settle();
+  EXPECT_DOUBLE_EQ(first.total(), 40.00);
+  EXPECT_DOUBLE_EQ(second.total(), 20.00);
+  EXPECT_EQ(first.lock_count + second.lock_count, 0);
+  disk.Repair();
+  EXPECT_DOUBLE_EQ(StoredTotal(5), 40.00);
+  EXPECT_DOUBLE_EQ(StoredTotal(6), 20.00);
+}
 
 TEST_F(LineMoves, ASelectiveSubtotalMarksItsLinesAndPutsThemFirst) {
   Mesa& table = *FindMesa(5);

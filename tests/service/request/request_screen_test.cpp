@@ -10,7 +10,10 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets/botao.h"
 #include "screen/widgets/text_box.h"
+#include "support/test_disk.h"
 #include "tabledb/dictionary/people.h"
+#include "tabledb/journal.h"
+#include "tabledb/open_tables.h"
 #include "tabledb/shared_values.h"
 
 namespace {
@@ -42,6 +45,37 @@ TEST_F(RequestScreen, TouchedDishesWithAnAddOnAMenuAndADrinkReachTheTable) {
   EXPECT_NEAR(table.total(), total, 1e-6);
   // The consumption follows the table.
   EXPECT_TRUE(waiter.Shows(FormatShownMoney(total)));
+  Leave(waiter);
+  EXPECT_TRUE(waiter.Finished());
+}
+
+// Before the site: every file of the site, the journal too, is on it.
+struct OnTestDisk {
+  TestDisk disk;
+};
+
+class RequestScreenOnAFailingDisk : public OnTestDisk, public RequestScreenTest {
+ protected:
+  RequestScreenOnAFailingDisk() {
+    for (tabela* table : OpenTableList()) static_cast<void>(table->Save());
+    EXPECT_TRUE(CheckpointJournal());
+  }
+};
+
+TEST_F(RequestScreenOnAFailingDisk, ARequestThatIsNotStoredStaysOnTheScreenToBeSentAgain) {
+  Operator waiter(Screen(5));
+  waiter.Press("Dishes").Press("Steak").Press("Request");
+  waiter.Press("Cod");
+  disk.FailAfter(0);
+  waiter.Press("Request");
+  EXPECT_TRUE(waiter.Shows("The request was not stored: the table is as it was. Send it again."));
+  waiter.Press("OK");
+  EXPECT_THAT(Quantities(*FindMesa(5)), ElementsAre(Pair(kSteak, 1)));
+  EXPECT_TRUE(waiter.Shows("1 Cod\t" + FormatShownMoney(14.00)));
+
+  disk.Repair();
+  waiter.Press("Request");
+  EXPECT_THAT(Quantities(*FindMesa(5)), ElementsAre(Pair(kSteak, 1), Pair(kCod, 1)));
   Leave(waiter);
   EXPECT_TRUE(waiter.Finished());
 }
