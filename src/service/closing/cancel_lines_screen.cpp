@@ -71,9 +71,12 @@ void CancelLinesScreen(Mesa& table, int employee_code) {
   const bool reason_needed = ReasonRequired(table) && !buffer_table;
   if (!pick.Run([&] { return !reason_needed || !StrIsBlank(reason.text()); })) return;
   table.lines.flags.Set(ListFlag::kNoServiceCharge, no_service.checked());
-  if (!pick.right.lines.empty() &&
-      table.CancelLines(pick.right.lines, employee_code, ThisTerminalOrigin(), waste.checked(), 0,
-                        reason.text()) != 0) {
+  if (pick.right.lines.empty()) return;
+  const int refused = table.CancelLines(pick.right.lines, employee_code, ThisTerminalOrigin(),
+                                        waste.checked(), 0, reason.text());
+  if (refused == kCancellationNotStored) {
+    ShowErrorDialog(ErrorType::kFile, "The cancellation was not stored: the table is as it was.");
+  } else if (refused != 0) {
     ShowErrorDialog(ErrorType::kDatabase, "Invalid articles exist in cancelation.");
   }
 }

@@ -11,6 +11,7 @@
 #include "core/set.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/translation.h"
 #include "network/delivery.h"
 #include "network/employees/clock_state.h"
 #include "network/employees/password_dialog.h"
@@ -444,8 +445,16 @@ void KeyboardRequest::SendRequest(KeyFunction function) {
             IsOptionAllowedForLevel(employee_.category, AccessOption::kDeleteWithSubtotalPrinted) ==
                 0) {
           ShowErrorDialog(ErrorType::kAccess, "You can not cancel after printing a subtotal.");
-        } else if (current->CancelLines(request_, employee_.code, ThisTerminalOrigin(), true, 0,
-                                        "") != 0) {
+        } else if (const int refused = current->CancelLines(request_, employee_.code,
+                                                            ThisTerminalOrigin(), true, 0, "");
+                   refused == kCancellationNotStored) {
+          // Nothing of it is on the table: the typed cancellation stays, to be sent again.
+          QueueErrorDialog(
+              ErrorType::kFile,
+              TranslateText("The cancellation was not stored: the table is as it was."));
+          Beep();
+          return;
+        } else if (refused != 0) {
           ShowErrorDialog(ErrorType::kDatabase, "Invalid articles exist in cancelation.");
         }
       } else if (current->State() == TableStatus::kSubtotalPrinted &&

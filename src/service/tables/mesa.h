@@ -30,6 +30,8 @@ class TextBox;
 enum class TransferKind : int;
 
 inline constexpr int kHighestTableNumber = 99999;
+// What CancelLines answers when the disk could not take the cancellation.
+inline constexpr int kCancellationNotStored = -1;
 inline constexpr std::size_t kTableNameSize = 32;  // 31 characters and the terminating 0.
 inline constexpr std::size_t kFiscalTaxNumberSize = 13;
 inline constexpr std::size_t kFiscalTextSize = 41;
@@ -218,8 +220,9 @@ struct Mesa {
                            RequestStorage storage = RequestStorage::kStored);
   RequestResult AddRequestRedirect(ListaDetalhe& new_lines, int employee_code, int device,
                                    int origin, int people, bool send_to_production);
-  // 0 when every line was found and cancelled, else how many could not be; the table is then
-  // unchanged.
+  // 0 when every line was found and cancelled and the table stored, else how many could not be
+  // found, or kCancellationNotStored; the table is then unchanged, or as it was stored. The
+  // cancellation's tickets leave once it is stored.
   int CancelLines(const ListaDetalhe& to_cancel, int employee_code, int origin, bool waste,
                   int device, std::string_view reason);
   // Checks, stamps and adds a request's lines (request_lines.cpp); what they send to production

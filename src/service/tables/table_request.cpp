@@ -291,6 +291,9 @@ int Mesa::CancelLines(const ListaDetalhe& to_cancel, int employee_code, int orig
   if (const int missing = remaining.TakeMatchingLines(cancelled, true, true); missing != 0) {
     return missing;
   }
+  // What a cancellation that could not be stored puts back on a table that is not held.
+  const ListaDetalhe lines_before = lines;
+  const ListaDetalhe cancellations_before = cancellations;
   const bool keep_employee = IsConfigOn("ANULPD");
   lines.FreeLines();
   lines.AppendListAndRecompute(remaining);
@@ -318,13 +321,22 @@ int Mesa::CancelLines(const ListaDetalhe& to_cancel, int employee_code, int orig
     cancellations.AppendAndRecompute(std::move(cancellation));
   }
 
+  RecomputeTotal();
+  NumberSecondListLines();
+  // The kitchen hears of a cancellation only once it is stored.
+  if (Mesa* const self = this; !detached && !StoreTables({&self, 1})) {
+    if (lock_count != 1 || !held_image) {
+      lines = lines_before;
+      cancellations = cancellations_before;
+      RecomputeTotal();
+    }
+    return kCancellationNotStored;
+  }
   const double factor = CurrencyFactor(AreaPrintMode());
   ListaDetalhe production = to_cancel;
   ProductionHandleClientRequest(production, number(), static_cast<int>(kind));
   SendRequestToProduction(*this, production, employee_code, origin, static_cast<int>(kind), factor,
                           false, nullptr, reason);
-  RecomputeTotal();
-  NumberSecondListLines();
 
   const AreaRow area = Area();
   if (lines.empty()) {

@@ -77,4 +77,24 @@ TEST_F(FullDiskRequests, ARequestTheDiskCannotTakeIsRefusedAndStoredOnceWhenSent
               ElementsAre(Pair(kBeer, 1), Pair(kCoffee, 1), Pair(kSoup, 2)));
 }
 
+TEST_F(FullDiskRequests, ACancellationTheDiskCannotTakeLeavesTheLinesAndTellsNoKitchen) {
+  ListaDetalhe soup = Request({{kSoup, 2}});
+  ASSERT_EQ(Send(*FindMesa(7), soup), RequestResult::kOk);
+  ASSERT_THAT(Tickets(kKitchen), SizeIs(1));
+
+  disk.FailAfter(0);
+  Mesa& table = *FindMesa(7);
+  ASSERT_EQ(table.RetryLockWhileShort(0), 0);
+  ListaDetalhe cancel;
+  cancel.AppendAndRecompute(table.lines.lines[0].Clone());
+  EXPECT_EQ(table.CancelLines(cancel, kWaiter, 0, false, 0, "Cold"), kCancellationNotStored);
+  static_cast<void>(table.Unlock(true));
+  Settle();
+  EXPECT_THAT(Quantities(table), ElementsAre(Pair(kSoup, 2)));
+  EXPECT_THAT(table.cancellations.lines, IsEmpty());
+  disk.Repair();
+  EXPECT_THAT(Tickets(kKitchen), IsEmpty());
+  EXPECT_THAT(StoredAfterAPowerCut(7), ElementsAre(Pair(kSoup, 2)));
+}
+
 }  // namespace
