@@ -123,4 +123,22 @@ TEST_F(CloseDurability, APowerCutAtAnyStepLeavesTheBillOpenOrExactlyOneDocument)
   }
 }
 
+TEST_F(CloseDurability, ACloseThatTheFullDiskRefusesLeavesTheBillAsTheJournalHasIt) {
+  Mesa& table = Ordered(5, {{kSoup, 1}});
+  // The coffee reaches the journal but not the table's file, and the close then finds no room.
+  disk.FillUpAfter(0);
+  Ordered(5, {{kCoffee, 2}});
+  static_cast<void>(Close(table, Record(1), kCashPayMethod));
+  EXPECT_THAT(fdocheader.Rows(), testing::IsEmpty());
+  EXPECT_TRUE(table.is_open());
+  EXPECT_THAT(Quantities(table),
+              testing::ElementsAre(testing::Pair(kSoup, 1.0), testing::Pair(kCoffee, 2.0)));
+
+  disk.Repair();
+  DiscardQueuedMessages();
+  ASSERT_TRUE(Close(table, Record(1), kCashPayMethod));
+  ASSERT_EQ(fdocheader.Rows().size(), 1u);
+  EXPECT_DOUBLE_EQ(fdocheader.Rows()[0].total, 7.00);
+}
+
 }  // namespace
