@@ -242,14 +242,18 @@ RequestResult Mesa::AddRequestRedirect(ListaDetalhe& new_lines, int employee_cod
     receiving->Unlock(false);
     return tried;
   }
-  trial.FoldAddons();
-  copy.PrintConsultation(employee_code, origin, opening.client_code, GetLogicDate(),
-                         AreaPrintMode(), 0, &trial);
-  copy.Clear();
-
   const RequestResult result =
       receiving->AddRequest(new_lines, employee_code, device, origin, people, send_to_production);
-  receiving->state.subtotal_printed = true;
+  // The note leaves only for a request that is stored.
+  if (result == RequestResult::kOk) {
+    trial.FoldAddons();
+    copy.PrintConsultation(employee_code, origin, opening.client_code, GetLogicDate(),
+                           AreaPrintMode(), 0, &trial);
+  }
+  copy.Clear();
+  receiving = FindMesa(copy.number());
+  if (receiving == nullptr) return result;
+  if (result == RequestResult::kOk) receiving->state.subtotal_printed = true;
   receiving->Unlock(true);
   return result;
 }

@@ -75,7 +75,7 @@ class PowerStorm : public OnTestDisk, public ClosingTest {
 };
 
 TEST_F(PowerStorm, WhatTheServerStoredSurvivesPowerCutsAndAFullDisk) {
-  const int rounds = Setting("STORM_ROUNDS", 120);
+  const int rounds = Setting("STORM_ROUNDS", 400);
   const unsigned seed = static_cast<unsigned>(Setting("STORM_SEED", 1));
   std::mt19937 random(seed);
   // The site as set up is on the disk, so that a restart finds it.
