@@ -464,7 +464,7 @@ void KeyboardRequest::SendRequest(KeyFunction function) {
       } else {
         const RequestResult result =
             current->AddRequestRedirect(request_, employee_.code, 0, ThisTerminalOrigin(), 0, true);
-        if (result == RequestResult::kNotStored) {
+        if (IsNotStored(result)) {
           // Nothing of it is on the table: the typed request stays, to be sent again.
           QueueErrorDialog(ErrorType::kFile, RequestResultText(result));
           Beep();

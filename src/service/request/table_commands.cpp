@@ -378,7 +378,7 @@ void MakeRequest(RequestScreen& screen) {
     const ListaDetalhe requested = s.lines;
     const RequestResult result = table->AddRequestRedirect(
         s.lines, s.employee_code, 0, s.origin, std::max(0, s.clients), s.first_request_done);
-    if (result == RequestResult::kNotStored) {
+    if (IsNotStored(result)) {
       // Nothing of it is on the table: the lines stay on the screen, to be sent again.
       ShowErrorDialog(ErrorType::kFile, RequestResultText(result));
       if ((table = s.table()) != nullptr) table->Unlock(true);

@@ -20,8 +20,14 @@ enum class RequestResult {
   kTableValueLimit = 12,
   kClockedOut = 13,
   kNumberRefused = 14,  // The server could not store a process number for the table it opens.
-  kNotStored = 15,  // The disk could not take the table with the request.
+  kNotStored = 15,      // The disk could not take the table with the request.
 };
+
+// A sound request that the server could not store (a full disk): nothing of it is on the table,
+// and sent again once there is room it goes through.
+inline bool IsNotStored(RequestResult result) {
+  return result == RequestResult::kNotStored || result == RequestResult::kNumberRefused;
+}
 
 // Translated; "Invalid Request" for any other code.
 std::string RequestResultText(int code);
