@@ -286,7 +286,8 @@ bool StoreTables(std::span<Mesa* const> tables) {
     if (!table->WriteTempFiles(*image)) return false;
     written.emplace_back(table->number(), std::move(*image));
   }
-  if (written.empty()) return true;
+  // Committed even when nothing was written, as leaving would undo the level and put back.
+  if (written.empty()) return transaction.Commit();
   AfterCommit([written] {
     for (const auto& [number, image] : written) {
       Mesa* table = FindMesa(number);
