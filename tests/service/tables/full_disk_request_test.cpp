@@ -77,6 +77,30 @@ TEST_F(FullDiskRequests, ARequestTheDiskCannotTakeIsRefusedAndStoredOnceWhenSent
               ElementsAre(Pair(kBeer, 1), Pair(kCoffee, 1), Pair(kSoup, 2)));
 }
 
+TEST_F(FullDiskRequests, ARequestThatDrainsASourceTableIsStoredWithItOrNotAtAll) {
+  Product(300, 5.00);
+  Product(301, 0.00);
+  // A glass of 300 is poured from the bottle kept on table 40.
+  EXPECT_TRUE(gtrltaut.Insert({.code = 1300, .product_code = 301, .qnt = 1, .table_id = 40}));
+  ListaDetalhe bottle = Request({{301, 2}});
+  ASSERT_EQ(Send(*FindMesa(40), bottle), RequestResult::kOk);
+  ListaDetalhe coffee = Request({{kCoffee, 1}});
+  ASSERT_EQ(Send(*FindMesa(13), coffee), RequestResult::kOk);
+
+  disk.FailAfter(0);
+  ListaDetalhe glass = Request({{300, 1}});
+  EXPECT_EQ(Send(*FindMesa(13), glass), RequestResult::kNotStored);
+  EXPECT_THAT(Quantities(*FindMesa(40)), ElementsAre(Pair(301, 2)));
+  EXPECT_THAT(Quantities(*FindMesa(13)), ElementsAre(Pair(kCoffee, 1)));
+  EXPECT_EQ(FindMesa(40)->LockStatus(), -1);
+
+  disk.Repair();
+  DiscardQueuedMessages();
+  EXPECT_EQ(Send(*FindMesa(13), glass), RequestResult::kOk);
+  EXPECT_THAT(StoredAfterAPowerCut(40), ElementsAre(Pair(301, 1)));
+  EXPECT_THAT(StoredAfterAPowerCut(13), ElementsAre(Pair(kCoffee, 1), Pair(301, 1)));
+}
+
 TEST_F(FullDiskRequests, ACancellationTheDiskCannotTakeLeavesTheLinesAndTellsNoKitchen) {
   ListaDetalhe soup = Request({{kSoup, 2}});
   ASSERT_EQ(Send(*FindMesa(7), soup), RequestResult::kOk);
