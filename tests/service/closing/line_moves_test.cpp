@@ -48,6 +48,16 @@ class LineMoves : public TableTest {
     return line;
   }
 
+  // Four wines for four people on the first, two for two on the second; F2 moves everything.
+  void OrderTwoTablesToTransfer(Mesa& first, Mesa& second) {
+    ListaDetalhe request = Request({{kWine, 4}});
+    ASSERT_EQ(first.AddRequestRedirect(request, kWaiter, 0, 0, 4, false), RequestResult::kOk);
+    request = Request({{kWine, 2}});
+    ASSERT_EQ(second.AddRequestRedirect(request, kWaiter, 0, 0, 2, false), RequestResult::kOk);
+    Settle();
+    EXPECT_TRUE(gtrlttec.Insert({.mtec_post = POSTO, .mtec_codg = key::kF2, .mtec_func = 3}));
+  }
+
   static std::vector<std::pair<int, double>> Addons(const LinhaDetalhe& line) {
     std::vector<std::pair<int, double>> found;
     for (const LineData& addon : line.addons) found.emplace_back(addon.product_code, addon.qnt);
@@ -218,12 +228,7 @@ namespace {
 TEST_F(LineMoves, ATransferMovesValueAndThePeopleFollowIt) {
   Mesa& first = *FindMesa(5);
   Mesa& second = *FindMesa(6);
-  ListaDetalhe request = Request({{kWine, 4}});
-  ASSERT_EQ(first.AddRequestRedirect(request, kWaiter, 0, 0, 4, false), RequestResult::kOk);
-  request = Request({{kWine, 2}});
-  ASSERT_EQ(second.AddRequestRedirect(request, kWaiter, 0, 0, 2, false), RequestResult::kOk);
-  Settle();
-  EXPECT_TRUE(gtrlttec.Insert({.mtec_post = POSTO, .mtec_codg = key::kF2, .mtec_func = 3}));
+  ASSERT_NO_FATAL_FAILURE(OrderTwoTablesToTransfer(first, second));
 
   Operator waiter([&] { TransferTableScreen(first, gtrlmemp.RowOrEmpty(kWaiter)); });
   PressTable(waiter, 6);
@@ -263,12 +268,7 @@ class LineMovesOnAFailingDisk : public OnTestDisk, public LineMoves {
 TEST_F(LineMovesOnAFailingDisk, ATransferThatCannotBeStoredLeavesBothTablesAsTheyWere) {
   Mesa& first = *FindMesa(5);
   Mesa& second = *FindMesa(6);
-  ListaDetalhe request = Request({{kWine, 4}});
-  ASSERT_EQ(first.AddRequestRedirect(request, kWaiter, 0, 0, 4, false), RequestResult::kOk);
-  request = Request({{kWine, 2}});
-  ASSERT_EQ(second.AddRequestRedirect(request, kWaiter, 0, 0, 2, false), RequestResult::kOk);
-  Settle();
-  EXPECT_TRUE(gtrlttec.Insert({.mtec_post = POSTO, .mtec_codg = key::kF2, .mtec_func = 3}));
+  ASSERT_NO_FATAL_FAILURE(OrderTwoTablesToTransfer(first, second));
 
   Operator waiter([&] { TransferTableScreen(first, gtrlmemp.RowOrEmpty(kWaiter)); });
   PressTable(waiter, 6);
