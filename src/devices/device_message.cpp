@@ -33,13 +33,18 @@ std::string SpoolFilePath(SpoolName spool) {
   return Format("temp\\i%02d%05d.000", spool.printer, spool.sequence);
 }
 
-bool WriteSpoolFile(ByteSpan job, SpoolName spool) {
+bool WriteJobFile(ByteSpan job, std::string_view path) {
   // Emptied first: sequences come round again, and a shorter job must not keep an old tail.
-  File file(SpoolFilePath(spool), FileMode::kCreate, FileFlag::kReportFailure);
+  File file(path, FileMode::kCreate, FileFlag::kReportFailure);
   if (!file.is_open()) return false;
   const Bytes check = ByteWriter().U32(PrintJobChecksum(job)).Take();
-  const bool written = file.Write(job) && file.Write(check);
+  // Synced, so that the paper of what was acknowledged comes out after a power cut too.
+  const bool written = file.Write(job) && file.Write(check) && file.Commit();
   return file.Close() && written;
+}
+
+bool WriteSpoolFile(ByteSpan job, SpoolName spool) {
+  return WriteJobFile(job, SpoolFilePath(spool));
 }
 
 bool DeliverDeviceMessage(std::uint32_t instance_id, ByteSpan bytes,

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "core/bytes.h"
 #include "devices/driver_info.h"
@@ -23,9 +24,10 @@ bool SendDeviceMessage(std::uint32_t instance_id, ByteSpan bytes);
 bool DeliverDeviceMessage(std::uint32_t instance_id, ByteSpan bytes,
                           std::optional<SpoolName> spool);
 
-// The job and its 4-byte check value, replacing any older file of the name. False when it could
-// not be written whole.
+// The job and its 4-byte check value, replacing any older file of the name, durable when it
+// returns true. False when it could not be written whole.
 [[nodiscard]] bool WriteSpoolFile(ByteSpan job, SpoolName spool);
+[[nodiscard]] bool WriteJobFile(ByteSpan job, std::string_view path);
 std::string SpoolFilePath(SpoolName spool);
 
 // Handlers of DEVICE_MESSAGE and DEVICE_MESSAGE_SAVE, of DEVICE_SET_INFO and of

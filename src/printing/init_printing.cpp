@@ -4,10 +4,12 @@
 #include "printing/print_job_send.h"
 #include "printing/print_templates.h"
 #include "printing/printer_bitmap.h"
+#include "printing/spool_file.h"
 
 void InitPrinting() {
   LoadPrintTemplateFile();
   LoadPrinterLogos();
   RefreshCurrentDateTime();
+  SettleWaitingSpoolFiles();
   FindNextSpoolNumber();
 }

@@ -153,8 +153,9 @@ class PrintJob {
   [[nodiscard]] std::optional<std::size_t> Deserialize(ByteSpan bytes);
 
   // Sends the finished job to the printer that receives the number's jobs (after redirection),
-  // on this terminal or another, with a spool file while the key DISKPR is on. The job is left
-  // as it was, so that it can be sent again.
+  // on this terminal or another, with a synced spool file while the key DISKPR is on. Inside a
+  // transaction it is printed once the transaction is stored, and never if it is not. The job is
+  // left as it was, so that it can be sent again.
   void Send(int printer, const DocumentPrintRecord* record);
   // Keeps a copy of the printed job in the day's document archive while DOCARQ is on (defined
   // with the archive, interfaces/document_archive.cpp); nothing for an empty job. A document gives

@@ -1,5 +1,8 @@
 #include "printing/print_job_send.h"
 
+#include <iterator>
+#include <set>
+
 #include "core/file.h"
 #include "core/format.h"
 #include "core/log.h"
@@ -10,14 +13,18 @@
 #include "devices/device_config.h"
 #include "devices/device_message.h"
 #include "printing/document_print_record.h"
+#include "printing/spool_file.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
+#include "tabledb/transaction.h"
 
 std::int32_t SpoolCounter = 1;
 
 namespace {
 
 constexpr int kSequencesPerTerminal = 1000;
+// The even sequences of a terminal.
+constexpr int kCountersPerTerminal = kSequencesPerTerminal / 2;
 // Where the counter digits of a listed spool file begin: "temp\i", two printer digits and two
 // terminal digits.
 constexpr std::size_t kCounterColumn = 10;
@@ -31,13 +38,27 @@ std::string PrinterName(int printer) {
 }  // namespace
 
 void FindNextSpoolNumber() {
-  int highest = -1;
+  std::set<int> counters;
   for (const std::string& name : NetListDirectory(Format("temp\\i??%02d*.000", POSTO))) {
     if (name.size() > kCounterColumn) {
-      highest = std::max(highest, ParseInt(std::string_view(name).substr(kCounterColumn)));
+      counters.insert(ParseInt(std::string_view(name).substr(kCounterColumn)) / 2);
     }
   }
-  SpoolCounter = highest / 2 + 1;
+  if (counters.empty()) {
+    SpoolCounter = 1;
+    return;
+  }
+  // Sequences come round after kCountersPerTerminal jobs, so the highest on disk need not be the
+  // newest: that is the one before the widest stretch of free counters.
+  int newest = *counters.rbegin();
+  int widest = *counters.begin() + kCountersPerTerminal - newest;
+  for (auto counter = counters.begin(); std::next(counter) != counters.end(); ++counter) {
+    if (*std::next(counter) - *counter > widest) {
+      widest = *std::next(counter) - *counter;
+      newest = *counter;
+    }
+  }
+  SpoolCounter = newest + 1;
 }
 
 int NextSpoolSequence() {
@@ -47,6 +68,18 @@ int NextSpoolSequence() {
       POSTO * kSequencesPerTerminal;
   ++SpoolCounter;
   return sequence;
+}
+
+int NextFreeSpoolSequence(int printer) {
+  // A job that still waits, or is kept, under a sequence that came round keeps its file.
+  for (int tried = 0; tried < kCountersPerTerminal; ++tried) {
+    const int sequence = NextSpoolSequence();
+    if (sequence == 0 || !IsSpoolNameInUse({.printer = static_cast<std::uint32_t>(printer),
+                                            .sequence = static_cast<std::uint32_t>(sequence)})) {
+      return sequence;
+    }
+  }
+  return 0;
 }
 
 int GetPrinterRedirect(int printer) {
@@ -115,24 +148,62 @@ void LogPrintAudit(const PrintJob& job, int printer_used, int printer_asked,
 void PrintJob::Send(int printer, const DocumentPrintRecord* record) {
   const int target = ResolvePrinterRedirection(printer);
   const DriverInfo* info = target == 0 ? nullptr : FindDeviceInfo(PrinterInstance(target));
-  LogPrintAudit(*this, target, printer, record, info);
-  if (!info) return;
+  if (!info) {
+    LogPrintAudit(*this, target, printer, record, info);
+    return;
+  }
 
   const std::int32_t remembered = settings.spool_sequence;
   settings.printer = target;
-  settings.spool_sequence = NextSpoolSequence();
+  settings.spool_sequence = NextFreeSpoolSequence(target);
   const Bytes stream = Serialize();
   if (stream.size() != SerializedSize()) FatalError("invalid print job!");
   const int sequence = settings.spool_sequence;
+  settings.spool_sequence = remembered;
   // Without LURVEX this terminal keeps the spool file; with it, the printer's terminal does.
   const bool remote_spool = ProgramSettings.GetInt("LURVEX") != 0;
   const SpoolName spool{.printer = static_cast<std::uint32_t>(target),
                         .sequence = static_cast<std::uint32_t>(sequence)};
-  if (!remote_spool && sequence != 0 && !WriteSpoolFile(stream, spool)) {
+  const bool spooled_here = !remote_spool && sequence != 0;
+  const std::optional<SpoolName> sent_spool =
+      remote_spool && sequence != 0 ? std::optional<SpoolName>(spool) : std::nullopt;
+
+  if (!IsTransactionOpen()) {
+    LogPrintAudit(*this, target, printer, record, info);
+    if (spooled_here && !WriteSpoolFile(stream, spool)) {
+      LogMessage(LogClass::kDevice, 1, "The job for printer %d goes without its spool file",
+                 target);
+    }
+    DeliverDeviceMessage(PrinterInstance(target), stream, sent_spool);
+    return;
+  }
+
+  // Inside a transaction no paper comes out unless it is stored, and the paper of what is stored
+  // comes out even after a crash right after the commit: the job waits on disk beside the
+  // transaction, which marks it as stored (see spool_file.h).
+  const bool waiting = spooled_here && WriteJobFile(stream, WaitingSpoolPath(spool));
+  if (spooled_here && !waiting) {
     LogMessage(LogClass::kDevice, 1, "The job for printer %d goes without its spool file", target);
   }
-  DeliverDeviceMessage(
-      PrinterInstance(target), stream,
-      remote_spool && sequence != 0 ? std::optional<SpoolName>(spool) : std::nullopt);
-  settings.spool_sequence = remembered;
+  if (waiting) {
+    // A mark that the transaction cannot take leaves it refused, and the job with it.
+    static_cast<void>(RecordJournalChange({.path = StoredMarkPath(spool),
+                                           .mode = WriteMode::kWholeFile,
+                                           .data = StoredMark(stream)}));
+    OnRollback([spool] { NetRemoveFile(WaitingSpoolPath(spool)); });
+  }
+  std::optional<DocumentPrintRecord> document;
+  if (record) document = *record;
+  AfterCommit([job = *this, target, printer, document = std::move(document), stream, spool, waiting,
+               sent_spool] {
+    if (waiting) {
+      if (!NetRenameFile(WaitingSpoolPath(spool), SpoolFilePath(spool))) {
+        LogMessage(LogClass::kDevice, 1, "%s could not be spooled", WaitingSpoolPath(spool));
+      }
+      NetRemoveFile(StoredMarkPath(spool));
+    }
+    LogPrintAudit(job, target, printer, document ? &*document : nullptr,
+                  FindDeviceInfo(PrinterInstance(target)));
+    DeliverDeviceMessage(PrinterInstance(target), stream, sent_spool);
+  });
 }

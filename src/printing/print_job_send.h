@@ -17,11 +17,14 @@ inline constexpr std::uint32_t PrinterInstance(int printer) {
 
 // The counter of this terminal from which spool sequences are made.
 extern std::int32_t SpoolCounter;
-// At start: one past the highest sequence of this terminal's spool files, halved.
+// At start: one past the newest sequence of this terminal's spool files, halved. Sequences come
+// round, so that is the one before the widest stretch of sequences without a file.
 void FindNextSpoolNumber();
 // The sequence of the next spooled job, terminal * 1000 + an even number below 1000; 0 while the
 // key DISKPR is off.
 int NextSpoolSequence();
+// The next sequence whose name no job of the printer holds; 0 when all are taken.
+int NextFreeSpoolSequence(int printer);
 
 // One step: 0 for a printer switched off (STATUS 1) or number 0, REDIREC for one redirected
 // (STATUS 3), else the number itself.

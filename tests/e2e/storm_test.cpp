@@ -3,8 +3,9 @@
 // killed in the middle of a message and started again, and the receipt printer on the network
 // goes away and comes back. Whatever the server stored must be there exactly once, and the
 // site must be whole: no bill both open and closed, documents numbered without a gap and chained
-// by signatures, every printed receipt a stored document, the till in step with the documents, and
-// every terminal seeing the tables as the server stored them.
+// by signatures, every printed receipt a stored document and every stored document's receipt
+// printed, the till in step with the documents, and every terminal seeing the tables as the server
+// stored them.
 //
 // The server runs on a small disk of its own, which fills up at random rounds and is freed at
 // later ones, so that its writes fail wherever the space runs out: in a table, the journal, a
@@ -343,6 +344,14 @@ class NetworkPrinter {
     connection_ = {};
     listener_ = {};
   }
+  // Waits up to the time for more to come, and takes it.
+  void WaitForMore(int milliseconds) {
+    const platform::Socket& waited = connection_ ? connection_ : listener_;
+    if (!waited) return;
+    pollfd more{.fd = waited.descriptor(), .events = POLLIN, .revents = 0};
+    poll(&more, 1, milliseconds);
+    Read();
+  }
   // Takes what has come so far, without waiting.
   const std::string& Read() {
     for (;;) {
@@ -490,6 +499,9 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
   constexpr std::int64_t kDiskSize = 8 << 20;
   constexpr int kMostPagesLeft = 16;
   constexpr std::int64_t kPage = 4096;
+  // How long the printer may take to print what waited, in waits for its next bytes.
+  constexpr int kMostDrainWaits = 600;
+  constexpr int kDrainWaitMs = 100;
 
   disk_ = SmallDisk::Over(site_path(), kDiskSize);
   if (!disk_) {
@@ -555,7 +567,22 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
       server.reset();
     }
   }
-  // The server prints what waited for the printer before it ends.
+  // The printer is on: the server prints what waited for it before it is asked to end.
+  const auto Waiting = [this] {
+    int waiting = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(site_path() + "/temp")) {
+      const std::string name = entry.path().filename().string();
+      const bool job = name.starts_with("i01") && name.size() == 12;
+      if (job && (name.ends_with(".new") || (name.ends_with(".000") && (name[7] - '0') % 2 == 0))) {
+        ++waiting;
+      }
+    }
+    return waiting;
+  };
+  for (int wait = 0; Waiting() > 0 && wait < kMostDrainWaits; ++wait) {
+    printer_.WaitForMore(kDrainWaitMs);
+  }
+  EXPECT_EQ(Waiting(), 0) << "jobs still wait for the printer";
   server->Signal(SIGTERM);
   EXPECT_EQ(server->WaitForExit(), 1) << server->output();
   printer_.Read();
@@ -666,9 +693,23 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
     EXPECT_EQ((*found)[1].str(), chain[0].invoice_series);
   }
   EXPECT_GT(receipts, 0);
+  // And every stored document's receipt came out, whatever was killed or switched off.
+  std::set<std::string> came;
+  int twice = 0;
+  for (auto found = std::sregex_iterator(printed.begin(), printed.end(), receipt_number);
+       found != std::sregex_iterator(); ++found) {
+    if (!came.insert((*found)[2].str()).second) ++twice;
+  }
+  for (const FiscalDocRef& document : chain) {
+    EXPECT_TRUE(came.contains(document.invoice_number))
+        << "no receipt came out for document " << document.invoice_number;
+  }
+  // A receipt comes out again when the server was killed after the printer took it and before
+  // its spool file went.
   std::cout << Format(
-      "%d rounds of seed %u: %d acknowledged, %d refused, %d documents, %d receipts, %s\n", rounds,
-      seed, acknowledged, refused, std::ssize(headers), receipts,
+      "%d rounds of seed %u: %d acknowledged, %d refused, %d documents, %d receipts, %d of them "
+      "again, %s\n",
+      rounds, seed, acknowledged, refused, std::ssize(headers), receipts, twice,
       disk_ ? Format("%d rounds ended on a full disk, %d starts waited for room", full_rounds,
                      cannot_apply_)
             : "no disk of its own");

@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 
 #include "core/file.h"
+#include "core/format.h"
 #include "core/log.h"
 #include "core/settings.h"
 #include "devices/device_config.h"
 #include "printing/print_job_checksum.h"
+#include "printing/spool_file.h"
 #include "support/temporary_site.h"
+#include "tabledb/transaction.h"
 
 namespace {
 
@@ -86,6 +89,68 @@ TEST_F(PrintJobSend, MakesEvenSequencesBehindTheTerminalOrNoneWithoutTheSpool) {
   FindNextSpoolNumber();
   // After counter digits 998 the sequences begin again at 000.
   EXPECT_EQ(SpoolCounter, 500);
+}
+
+TEST_F(PrintJobSend, GoesOnAfterTheNewestSequenceWhenTheyCameRoundAndSkipsNamesInUse) {
+  // Two jobs waiting from before the sequences came round, two from after.
+  for (const char* name : {"i0101996", "i0101998", "i0101000", "i0101002"}) {
+    site.Write(Format("temp/%s.000", name), name);
+  }
+  FindNextSpoolNumber();
+  EXPECT_EQ(SpoolCounter, 2);
+
+  site.Write("temp/i0101005.000", "kept");  // A printed job of sequence 1004, kept.
+  PrintJob job;
+  job.AddLine("Soup");
+  job.Send(1, nullptr);
+  job.Send(1, nullptr);
+  EXPECT_EQ(site.Read("temp/i0101000.000"), "i0101000");
+  EXPECT_EQ(site.Read("temp/i0101002.000"), "i0101002");
+  EXPECT_FALSE(site.Has("temp/i0101004.000"));
+  EXPECT_TRUE(ReadSpoolFile("temp\\i0101006.000"));
+  EXPECT_TRUE(ReadSpoolFile("temp\\i0101008.000"));
+}
+
+TEST_F(PrintJobSend, InsideATransactionTheJobIsSpooledOnlyOnceTheTransactionIsStored) {
+  PrintJob job;
+  job.AddLine("Soup");
+  {
+    Transaction dropped;
+    job.Send(1, nullptr);
+    EXPECT_TRUE(site.Has("temp/i0101002.new"));
+    EXPECT_FALSE(site.Has("temp/i0101002.000"));
+  }
+  EXPECT_TRUE(NetListDirectory("temp\\i01*").empty());
+
+  Transaction stored;
+  job.Send(1, nullptr);
+  ASSERT_TRUE(stored.Commit());
+  EXPECT_THAT(NetListDirectory("temp\\i01*"), ElementsAre("temp\\i0101004.000"));
+}
+
+TEST_F(PrintJobSend, AtStartAJobThatWaitedForItsTransactionIsSpooledWhenTheTransactionWasStored) {
+  PrintJob job;
+  job.AddLine("Soup");
+  const Bytes stream = job.Serialize();
+  const Bytes other_mark = StoredMark(AsBytes("another job"));
+  struct Waiting {
+    SpoolName spool;
+    std::optional<Bytes> mark;
+  };
+  for (const Waiting& waiting : {Waiting{{1, 1002}, StoredMark(stream)}, Waiting{{1, 1004}, {}},
+                                 Waiting{{1, 1006}, other_mark}, Waiting{{1, 2002}, {}}}) {
+    ASSERT_TRUE(WriteJobFile(stream, WaitingSpoolPath(waiting.spool)));
+    if (waiting.mark) {
+      ASSERT_TRUE(ReplaceFile(StoredMarkPath(waiting.spool), AsText(*waiting.mark)));
+    }
+  }
+  ASSERT_TRUE(ReplaceFile(StoredMarkPath({1, 1010}), AsText(other_mark)));
+
+  SettleWaitingSpoolFiles();
+  // Terminal 2's job waits for terminal 2.
+  EXPECT_THAT(NetListDirectory("temp\\i01*"),
+              ElementsAre("temp\\i0101002.000", "temp\\i0102002.new"));
+  EXPECT_EQ(ReadSpoolFile("temp\\i0101002.000"), stream);
 }
 
 TEST_F(PrintJobSend, WritesNoSpoolFileWhenTheReceivingTerminalDoesOrTheSpoolIsOff) {

@@ -94,13 +94,11 @@ std::string MoneyText(double amount, Currency currency) {
   return Format("%12s", FormatMoneyInCurrency(currency, amount));
 }
 
-// Sends the job once the close's transaction is stored, so that no paper exists for a document
-// that does not.
+// Inside the close's transaction the job comes out once the transaction is stored, so that no
+// paper exists for a document that does not.
 void SendWhenStored(const PrintJob& job, int printer, const DocumentPrintRecord& record) {
-  AfterCommit([job, printer, record] {
-    PrintJob sent = job;
-    sent.Send(printer, &record);
-  });
+  PrintJob sent = job;
+  sent.Send(printer, &record);
 }
 
 void SendFiscalMessageWhenStored(int printer, Bytes message) {

@@ -1,5 +1,6 @@
 // A close is all or nothing: whenever the power goes, the bill is afterwards either still open or
-// exactly one document with its payment, and its receipt was spooled only for a stored document.
+// exactly one document with its payment, and its receipt is spooled exactly when the document is
+// stored, also when the power goes right after the close.
 
 #include "closing_fixture.h"
 #include "core/file.h"
@@ -8,6 +9,7 @@
 #include "devices/device_config.h"
 #include "printing/print_job_send.h"
 #include "printing/print_templates.h"
+#include "printing/spool_file.h"
 #include "support/test_disk.h"
 #include "tabledb/dictionary/network.h"
 #include "tabledb/dictionary/printing.h"
@@ -50,6 +52,7 @@ class CloseDurability : public OnTestDisk, public ClosingTest {
 
   Outcome Stored(int table_number, int process) {
     EXPECT_TRUE(RecoverJournal());
+    SettleWaitingSpoolFiles();
     for (tabela* table : std::initializer_list<tabela*>{&fdocheader, &fdocdetail, &fdocfooter,
                                                         &fdochash, &cashier, &doccounter}) {
       static_cast<void>(table->Open());
@@ -90,13 +93,8 @@ TEST_F(CloseDurability, APowerCutAtAnyStepLeavesTheBillOpenOrExactlyOneDocument)
     record.doc_imp = 1;
     static_cast<void>(Close(table, record, kCashPayMethod));
     const bool cut = disk.power_is_cut();
-    // A close that the power let through is followed by the program ending, not by a cut that
-    // could take the spool file, which is not synced, along.
-    if (cut) {
-      disk.RestartKeepingSome(static_cast<unsigned>(step));
-    } else {
-      disk.RestartKeepingAll();
-    }
+    // A close that the power let through is followed by a cut all the same.
+    disk.RestartKeepingSome(static_cast<unsigned>(step));
     const Outcome outcome = Stored(number, process);
     const int movements = outcome.movements - documents_before;
     if (outcome.documents == 0) {
@@ -110,6 +108,7 @@ TEST_F(CloseDurability, APowerCutAtAnyStepLeavesTheBillOpenOrExactlyOneDocument)
       EXPECT_EQ(outcome.payments, 1);
       EXPECT_EQ(movements, 1);
       EXPECT_FALSE(outcome.open);
+      EXPECT_TRUE(outcome.spooled) << "the receipt of a stored document";
       ++documents_before;
     }
     DiscardQueuedMessages();
@@ -117,7 +116,6 @@ TEST_F(CloseDurability, APowerCutAtAnyStepLeavesTheBillOpenOrExactlyOneDocument)
     table.LoadTempFile();
     if (!cut) {
       EXPECT_EQ(outcome.documents, 1);
-      EXPECT_TRUE(outcome.spooled);
       break;
     }
   }
