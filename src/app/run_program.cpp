@@ -51,11 +51,12 @@ void LockTerminal() {
   if (!instance_lock.descriptor) FatalError(Format("Cannot create %s.", path));
 }
 
-// SIGINT and SIGTERM end the program in order, from the next wait that runs every task.
+// SIGINT and SIGTERM end the program in order, from the next wait that runs every task, without
+// waiting for anyone's answer.
 bool TakeStopSignals() {
   if (!platform::TakeStopSignals(stop_signals)) return false;
   LogMessage(LogClass::kFlow, 1, "Stop signal received");
-  RequestShutdown();
+  RequestShutdown(ShutdownRequest::kUnattended);
   ShutdownIfRequested();
   return true;
 }

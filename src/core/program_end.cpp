@@ -15,6 +15,7 @@ namespace {
 ProgramEndHooks end_hooks;
 bool ending = false;
 bool shutdown_requested = false;
+bool shutdown_unattended = false;
 
 // Each hook runs once, so that an end from inside a hook still ends.
 template <typename Hook, typename... Arguments>
@@ -55,7 +56,12 @@ void FatalError(std::string_view text) {
 
 bool IsProgramEnding() { return ending; }
 
-void RequestShutdown() { shutdown_requested = true; }
+void RequestShutdown(ShutdownRequest request) {
+  shutdown_requested = true;
+  if (request == ShutdownRequest::kUnattended) shutdown_unattended = true;
+}
+
+bool IsShutdownUnattended() { return shutdown_unattended; }
 
 void ShutdownIfRequested() {
   if (shutdown_requested && AllowRequestedShutdown && !ending) ShutdownProgram();

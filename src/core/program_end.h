@@ -15,8 +15,13 @@ inline constexpr int kFatalExitCode = 5;
 // True from the first moment of either.
 bool IsProgramEnding();
 
+// Who waits for a requested shutdown: an operator, or nobody, as after a stop signal.
+enum class ShutdownRequest { kAttended, kUnattended };
 // Asks for a shutdown at the next safe moment, from where none can be made.
-void RequestShutdown();
+void RequestShutdown(ShutdownRequest request = ShutdownRequest::kAttended);
+// True once an unattended shutdown was asked for: what would wait for an operator's answer on the
+// way out gives up within a bounded time.
+bool IsShutdownUnattended();
 // While this is false, as on a blocked terminal, a requested shutdown stays pending.
 extern bool AllowRequestedShutdown;
 // Makes the shutdown that was requested, when it is allowed.

@@ -1,6 +1,8 @@
 #include "devices/device_shutdown_screen.h"
 
 #include "core/clock.h"
+#include "core/log.h"
+#include "core/program_end.h"
 #include "core/scheduler.h"
 #include "devices/device_drivers.h"
 #include "screen/icon.h"
@@ -16,6 +18,9 @@ constexpr Ticks kTicksBetweenPasses = 5;
 constexpr Ticks kWindowPassTicks = 50;
 constexpr int kWaitMs = 250;
 constexpr CommandCode kAbort = -2;
+// How long a shutdown that nobody attends, as after a stop signal, waits for busy devices before
+// it stops them: their spool keeps what they had not printed for the next start.
+constexpr Ticks kUnattendedTicks = 10 * kTicksPerSecond;
 
 // True when everything stopped within the quiet second.
 bool CloseQuietly() {
@@ -34,6 +39,7 @@ bool CloseQuietly() {
 }  // namespace
 
 void ShowDeviceShutdown() {
+  const Ticks start = TickClock();
   if (CloseQuietly()) return;
   Window window({15, 10, 35, 37}, "Device Shutdown");
   Lista& devices = window.Add<Lista>({1, 1, 33, 28});
@@ -41,5 +47,9 @@ void ShowDeviceShutdown() {
   devices.SetStyle(ListStyle::kTabColumns);
   do {
     if (TryCloseDeviceDrivers(devices) == 0) return;
+    if (IsShutdownUnattended() && TickClock() - start >= kUnattendedTicks) {
+      LogMessage(LogClass::kDevice, 1, "Devices still busy: stopped, their spool kept");
+      return;
+    }
   } while (window.Run({.timeout = kWindowPassTicks}) != kAbort);
 }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <optional>
 
+#include "core/program_end.h"
 #include "core/scheduler.h"
 #include "core/text.h"
 #include "core/translation.h"
@@ -131,6 +132,8 @@ void ShowBufferedMessages() {
   // A message that comes while one is shown waits for it to be closed.
   if (std::exchange(showing_buffered, true)) return;
   while (const std::optional<QueuedMessage> message = NextMessage()) {
+    // Nobody is there to close it, and the queue has logged it.
+    if (IsProgramEnding() && IsShutdownUnattended()) continue;
     if (message->error) {
       ShowErrorDialog(*message->error, message->text);
     } else {

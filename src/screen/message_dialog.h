@@ -33,5 +33,5 @@ void SetRequestScreenOpenTest(std::function<bool()> is_open);
 // one message at a time, the next time a screen waits for the operator.
 void StartBufferedDialogs();
 void StopBufferedDialogs();
-// Shows every queued message now.
+// Shows every queued message now. In a shutdown that nobody attends they are only logged.
 void ShowBufferedMessages();

@@ -36,6 +36,7 @@
 #include "network/lock_message.h"
 #include "network/message_types.h"
 #include "network/terminal_network.h"
+#include "network_printer.h"
 #include "platform/process.h"
 #include "platform/socket.h"
 #include "raw_terminal.h"
@@ -328,62 +329,6 @@ TEST(StormTerminal, DISABLED_Sells) {
   self.WriteSeen();
 }
 
-// The receipt printer on the network: it takes every connection in turn and keeps what came, and
-// it can be switched off, which drops its connection and refuses new ones.
-class NetworkPrinter {
- public:
-  NetworkPrinter() { SwitchOn(); }
-  int port() const { return port_; }
-  void SwitchOn() {
-    if (listener_) return;
-    listener_ = platform::Socket::Listen({platform::kLoopbackAddress, port_});
-    if (listener_) port_ = listener_.LocalEndpoint().port;
-  }
-  void SwitchOff() {
-    Read();
-    connection_ = {};
-    listener_ = {};
-  }
-  // Waits up to the time for more to come, and takes it.
-  void WaitForMore(int milliseconds) {
-    const platform::Socket& waited = connection_ ? connection_ : listener_;
-    if (!waited) return;
-    pollfd more{.fd = waited.descriptor(), .events = POLLIN, .revents = 0};
-    poll(&more, 1, milliseconds);
-    Read();
-  }
-  // Takes what has come so far, without waiting.
-  const std::string& Read() {
-    for (;;) {
-      if (!connection_) {
-        if (!listener_ || !Readable(listener_)) break;
-        connection_ = listener_.Accept();
-        continue;
-      }
-      if (!Readable(connection_)) break;
-      std::array<std::uint8_t, 4096> buffer;
-      const platform::Transfer got = connection_.Receive(buffer);
-      if (got.broken() || got.count == 0) {
-        connection_ = {};
-        continue;
-      }
-      printed_.append(reinterpret_cast<const char*>(buffer.data()), got.count);
-    }
-    return printed_;
-  }
-
- private:
-  static bool Readable(const platform::Socket& socket) {
-    pollfd waiting{.fd = socket.descriptor(), .events = POLLIN, .revents = 0};
-    return poll(&waiting, 1, 0) > 0;
-  }
-
-  int port_ = 0;
-  platform::Socket listener_;
-  platform::Socket connection_;
-  std::string printed_;
-};
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -401,14 +346,7 @@ class Storm : public testing::Test {
   Storm() {
     const std::string command = SourceFolder() + "/scripts/new-site " + site_path() + " >/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
-    folder_.Write("site/files/data/gtrldrvs.win",
-                  Format("[CONNECTIONS]\n"
-                         "0106060001=0101010001\n\n"
-                         "[06060001]\nDEV_ID=0x06060001\nNAME=Receipts\n"
-                         "POSTO=1\nADDRESS=127.0.0.1\nPORT=%d\n\n"
-                         "[01010001]\nDEV_ID=0x01010001\nNAME=Bar\n"
-                         "POSTO=1\nSPEC8=0A\n",
-                         printer_.port()));
+    folder_.Write("site/files/data/gtrldrvs.win", NetworkPrinterConfig(printer_.port()));
     OpenTill(site_path(), kCashier, kEmployee);
     InSite([] {
       // Watched, so that a terminal that goes is reported and the others go on.
