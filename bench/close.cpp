@@ -1,7 +1,9 @@
 // The close of a ten-line bill on the server: numbered, signed, written with its payment and
-// cashier movement in one durable transaction, its receipt spooled for the printer. Against one
-// bare sync of the table image's bytes and one signature, which any durable signed close needs;
-// and the day's 5,000th close against its first.
+// cashier movement in one durable transaction, its receipt spooled for the printer so that it
+// comes out after a power cut. Against one bare sync of the table image's bytes and one signature,
+// which any durable signed close needs, and one new file synced with its name, which a receipt
+// that outlives a power cut needs; and the day's 5,000th close against its first. Between turns
+// the printer prints what was spooled.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -126,10 +128,20 @@ class ClosingServer {
     Check(fdocheader.size() == written + 1, "document");
   }
 
+  // The printer has printed the receipts, and their spool files go.
+  static void Print() {
+    for (const std::string& name : NetListDirectory(Format("temp\\i%02d*.000", kPrinter))) {
+      Check(NetRemoveFile(name), "printed");
+    }
+  }
+
   // Into the day as it runs: the spool's sequences come round again after 500 jobs, so from then
-  // on every receipt reuses a spool file.
+  // on every receipt reuses the name of one printed before.
   void WarmUp() {
-    for (int close = 0; close < kSpoolSequences; ++close) CloseOne();
+    for (int close = 0; close < kSpoolSequences; ++close) {
+      CloseOne();
+      Print();
+    }
   }
 
   // The rows that this many closes of ten lines leave in the day's tables, stored at once.
@@ -184,6 +196,20 @@ void BareSyncAndSignature(int file, const Bytes& image) {
   Check(SignFiscalDocument("2026-03-14;2026-03-14T20:15:07;FS 002/1;82.50;").has_value(), "sign");
 }
 
+// What a receipt that outlives a power cut needs at the least: a new file whose bytes and name
+// are synced.
+void BareDurableFile(const Bytes& bytes) {
+  const int file = ::open("receipt.bin", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  Check(file >= 0 && folder >= 0 &&
+            ::write(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+            ::fdatasync(file) == 0 && ::fsync(folder) == 0,
+        "receipt");
+  ::close(file);
+  ::close(folder);
+  Check(::unlink("receipt.bin") == 0, "receipt");
+}
+
 const Figure kClose("close", AtMost(5.0), [] {
   TemporarySite site;
   ClosingServer server;
@@ -192,8 +218,12 @@ const Figure kClose("close", AtMost(5.0), [] {
   const Bytes image = *table.Pack();
   const int file = ::open("appended.bin", O_WRONLY | O_CREAT | O_APPEND, 0600);
   Check(file >= 0, "open");
-  const double ratio =
-      TimeRatio([&] { server.CloseOne(); }, [&] { BareSyncAndSignature(file, image); });
+  const double ratio = TimeRatioWithSetup([&] { server.CloseOne(); }, &ClosingServer::Print,
+                                          [&] {
+                                            BareSyncAndSignature(file, image);
+                                            BareDurableFile(image);
+                                          },
+                                          [] {});
   ::close(file);
   return ratio;
 });
@@ -207,11 +237,13 @@ const Figure kCloseGrowth("close-growth", AtMost(1.3), [] {
                             [&] {
                               if (!full) server.FillDay(kDayCloses - 1);
                               full = true;
+                              ClosingServer::Print();
                             },
                             [&] { server.CloseOne(); },
                             [&] {
                               if (full) server.EmptyDay();
                               full = false;
+                              ClosingServer::Print();
                             });
 });
 

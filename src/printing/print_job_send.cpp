@@ -1,5 +1,6 @@
 #include "printing/print_job_send.h"
 
+#include <algorithm>
 #include <iterator>
 #include <set>
 
@@ -71,11 +72,22 @@ int NextSpoolSequence() {
 }
 
 int NextFreeSpoolSequence(int printer) {
-  // A job that still waits, or is kept, under a sequence that came round keeps its file.
-  for (int tried = 0; tried < kCountersPerTerminal; ++tried) {
+  const auto Named = [printer](int sequence) {
+    return SpoolName{.printer = static_cast<std::uint32_t>(printer),
+                     .sequence = static_cast<std::uint32_t>(sequence)};
+  };
+  const int first = NextSpoolSequence();
+  if (first == 0 || !IsSpoolNameInUse(Named(first))) return first;
+  // The sequences came round onto jobs that still wait or are kept, which keep their files: one
+  // listing finds the next free name.
+  std::set<std::string> taken;
+  for (const std::string& name : NetListDirectory(Format("temp\\i%02d%02d*", printer, POSTO))) {
+    taken.insert(ExtractFileName(name));
+  }
+  for (int tried = 1; tried < kCountersPerTerminal; ++tried) {
     const int sequence = NextSpoolSequence();
-    if (sequence == 0 || !IsSpoolNameInUse({.printer = static_cast<std::uint32_t>(printer),
-                                            .sequence = static_cast<std::uint32_t>(sequence)})) {
+    if (std::ranges::none_of(SpoolFileNames(Named(sequence)),
+                             [&taken](const std::string& name) { return taken.contains(name); })) {
       return sequence;
     }
   }
@@ -187,9 +199,7 @@ void PrintJob::Send(int printer, const DocumentPrintRecord* record) {
   }
   if (waiting) {
     // A mark that the transaction cannot take leaves it refused, and the job with it.
-    static_cast<void>(RecordJournalChange({.path = StoredMarkPath(spool),
-                                           .mode = WriteMode::kWholeFile,
-                                           .data = StoredMark(stream)}));
+    static_cast<void>(RecordJournalChange(StoredMarkWrite(spool, stream)));
     OnRollback([spool] { NetRemoveFile(WaitingSpoolPath(spool)); });
   }
   std::optional<DocumentPrintRecord> document;
@@ -200,7 +210,6 @@ void PrintJob::Send(int printer, const DocumentPrintRecord* record) {
       if (!NetRenameFile(WaitingSpoolPath(spool), SpoolFilePath(spool))) {
         LogMessage(LogClass::kDevice, 1, "%s could not be spooled", WaitingSpoolPath(spool));
       }
-      NetRemoveFile(StoredMarkPath(spool));
     }
     LogPrintAudit(job, target, printer, document ? &*document : nullptr,
                   FindDeviceInfo(PrinterInstance(target)));

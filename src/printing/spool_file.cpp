@@ -1,6 +1,7 @@
 #include "printing/spool_file.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "core/file.h"
 #include "core/format.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr std::size_t kChecksumSize = 4;
 constexpr std::size_t kPrinterDigits = 2;
 constexpr std::size_t kSequenceDigits = 5;
+constexpr std::uint32_t kSequencesPerTerminal = 1000;
 
 // "temp\i", the printer's two digits and the sequence's five, as NetListDirectory gives them.
 std::optional<SpoolName> SpoolNameOf(std::string_view listed) {
@@ -27,6 +29,22 @@ std::optional<SpoolName> SpoolNameOf(std::string_view listed) {
   return SpoolName{
       .printer = static_cast<std::uint32_t>(ParseInt(digits.substr(0, kPrinterDigits))),
       .sequence = static_cast<std::uint32_t>(ParseInt(digits.substr(kPrinterDigits)))};
+}
+
+std::string StoredMarksPath(SpoolName spool) {
+  return Format("temp\\i%02d%02d.ok", spool.printer, spool.sequence / kSequencesPerTerminal);
+}
+
+std::uint32_t StoredMarkOffset(SpoolName spool) {
+  return spool.sequence % kSequencesPerTerminal / 2 * kChecksumSize;
+}
+
+// Whether the marks hold the job's check value in the slot of its name.
+bool IsMarkedStored(const std::optional<std::string>& marks, SpoolName spool, ByteSpan job) {
+  const std::size_t offset = StoredMarkOffset(spool);
+  if (!marks || marks->size() < offset + kChecksumSize) return false;
+  ByteReader mark(AsBytes(*marks).subspan(offset, kChecksumSize));
+  return mark.U32() == PrintJobChecksum(job);
 }
 
 }  // namespace
@@ -58,16 +76,23 @@ std::string WaitingSpoolPath(SpoolName spool) {
   return Format("temp\\i%02d%05d.new", spool.printer, spool.sequence);
 }
 
-std::string StoredMarkPath(SpoolName spool) {
-  return Format("temp\\i%02d%05d.ok", spool.printer, spool.sequence);
+FileWrite StoredMarkWrite(SpoolName spool, ByteSpan job) {
+  return {.path = StoredMarksPath(spool),
+          .mode = WriteMode::kInPlace,
+          .offset = StoredMarkOffset(spool),
+          .data = ByteWriter().U32(PrintJobChecksum(job)).Take()};
 }
 
-Bytes StoredMark(ByteSpan job) { return ByteWriter().U32(PrintJobChecksum(job)).Take(); }
+std::array<std::string, 3> SpoolFileNames(SpoolName spool) {
+  return {Format("i%02d%05d.000", spool.printer, spool.sequence),
+          Format("i%02d%05d.000", spool.printer, spool.sequence + 1),
+          Format("i%02d%05d.new", spool.printer, spool.sequence)};
+}
 
 bool IsSpoolNameInUse(SpoolName spool) {
-  const SpoolName kept{.printer = spool.printer, .sequence = spool.sequence + 1};
-  return NetFileExists(SpoolFilePath(spool)) || NetFileExists(SpoolFilePath(kept)) ||
-         NetFileExists(WaitingSpoolPath(spool));
+  return std::ranges::any_of(SpoolFileNames(spool), [](const std::string& name) {
+    return NetFileExists("temp\\" + name);
+  });
 }
 
 void SettleWaitingSpoolFiles() {
@@ -76,10 +101,7 @@ void SettleWaitingSpoolFiles() {
     if (!spool) continue;
     const std::string waiting = WaitingSpoolPath(*spool);
     const std::optional<Bytes> job = ReadSpoolFile(waiting);
-    const std::optional<std::string> mark = ReadWholeFile(StoredMarkPath(*spool));
-    // A mark left by an older job of the same name holds another check value.
-    const bool stored = job && mark && std::ranges::equal(AsBytes(*mark), StoredMark(*job));
-    if (stored) {
+    if (job && IsMarkedStored(ReadWholeFile(StoredMarksPath(*spool)), *spool, *job)) {
       if (!NetRenameFile(waiting, SpoolFilePath(*spool))) {
         LogMessage(LogClass::kDevice, 1, "%s could not be spooled", waiting);
       }
@@ -87,8 +109,5 @@ void SettleWaitingSpoolFiles() {
       LogMessage(LogClass::kDevice, 1, "%s: its transaction was not stored, dropped", waiting);
       NetRemoveFile(waiting);
     }
-  }
-  for (const std::string& listed : NetListDirectory(Format("temp\\i??%02d*.ok", POSTO))) {
-    NetRemoveFile("temp\\" + ExtractFileName(listed));
   }
 }

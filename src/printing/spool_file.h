@@ -5,17 +5,20 @@
 // for a reprint.
 //
 // A job sent inside a transaction is printed only once the transaction is stored. Until then it
-// waits, synced, in "temp\i%02d%05d.new", and the transaction itself writes the mark
-// "temp\i%02d%05d.ok" with the job's check value. Once stored, the waiting file becomes the spool
-// file and the mark goes; after a crash in between, the next start does the same when it finds
-// the mark, and drops the job when it does not.
+// waits, synced, in "temp\i%02d%05d.new", and the transaction itself writes the job's check value
+// as its mark: in place, in the slot of its sequence in "temp\i%02d%02d.ok" (printer, terminal).
+// Once stored, the waiting file becomes the spool file; after a crash in between, the next start
+// does the same when the mark matches, and drops the job when it does not. A slot is written
+// again when its sequence comes round, so the mark of an older job matches no newer one.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "core/bytes.h"
 #include "devices/device_message.h"
+#include "tabledb/transaction.h"
 
 // The pattern that lists every spool file of a printer: its number is the low 8 bits of the
 // instance.
@@ -27,12 +30,13 @@ std::string SpoolFilePath(std::uint32_t printer_instance, int sequence);
 std::optional<Bytes> ReadSpoolFile(const std::string& path);
 
 std::string WaitingSpoolPath(SpoolName spool);
-std::string StoredMarkPath(SpoolName spool);
-// The contents of the mark: the job's 4-byte check value.
-Bytes StoredMark(ByteSpan job);
+// The write that marks the job as stored, for the job's transaction.
+FileWrite StoredMarkWrite(SpoolName spool, ByteSpan job);
 
-// Whether the name is taken by a job that waits, by one kept for a reprint (the odd sequence) or
-// by one that waits for its transaction.
+// The files in "temp" that a job of the name may have, lower-cased as NetListDirectory gives them:
+// waiting, kept for a reprint (the odd sequence), and waiting for its transaction.
+std::array<std::string, 3> SpoolFileNames(SpoolName spool);
+// Whether a job holds the name.
 bool IsSpoolNameInUse(SpoolName spool);
 
 // At start, once the journal is recovered and before the printers start: every job of this

@@ -58,7 +58,8 @@ std::vector<std::vector<std::string>> SpooledJobs(const TemporaryFolder& site, i
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(site.path() / "temp")) {
     const std::string name = entry.path().filename().string();
-    if (name.size() > 3 && name[0] == 'i' && ParseInt(name.substr(1, 2)) == printer) {
+    const bool spool_file = name.size() > 3 && name[0] == 'i' && name.ends_with(".000");
+    if (spool_file && ParseInt(name.substr(1, 2)) == printer) {
       files.push_back(entry.path());
     }
   }

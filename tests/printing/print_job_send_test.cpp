@@ -121,35 +121,38 @@ TEST_F(PrintJobSend, InsideATransactionTheJobIsSpooledOnlyOnceTheTransactionIsSt
     EXPECT_FALSE(site.Has("temp/i0101002.000"));
   }
   EXPECT_TRUE(NetListDirectory("temp\\i01*").empty());
+  EXPECT_FALSE(ReadSpoolFile("temp\\i0101002.000"));
 
   Transaction stored;
   job.Send(1, nullptr);
   ASSERT_TRUE(stored.Commit());
-  EXPECT_THAT(NetListDirectory("temp\\i01*"), ElementsAre("temp\\i0101004.000"));
+  EXPECT_THAT(NetListDirectory("temp\\i01*"), ElementsAre("temp\\i0101.ok", "temp\\i0101004.000"));
 }
 
 TEST_F(PrintJobSend, AtStartAJobThatWaitedForItsTransactionIsSpooledWhenTheTransactionWasStored) {
   PrintJob job;
   job.AddLine("Soup");
   const Bytes stream = job.Serialize();
-  const Bytes other_mark = StoredMark(AsBytes("another job"));
+  job.AddLine("Bread");
+  const Bytes other = job.Serialize();
+  // Stored; never stored; a mark of the same sequence's job of an earlier round; another
+  // terminal's, stored.
   struct Waiting {
     SpoolName spool;
-    std::optional<Bytes> mark;
+    std::optional<Bytes> marked;
   };
-  for (const Waiting& waiting : {Waiting{{1, 1002}, StoredMark(stream)}, Waiting{{1, 1004}, {}},
-                                 Waiting{{1, 1006}, other_mark}, Waiting{{1, 2002}, {}}}) {
+  for (const Waiting& waiting : {Waiting{{1, 1002}, stream}, Waiting{{1, 1004}, {}},
+                                 Waiting{{1, 1006}, other}, Waiting{{1, 2002}, stream}}) {
     ASSERT_TRUE(WriteJobFile(stream, WaitingSpoolPath(waiting.spool)));
-    if (waiting.mark) {
-      ASSERT_TRUE(ReplaceFile(StoredMarkPath(waiting.spool), AsText(*waiting.mark)));
+    if (waiting.marked) {
+      ASSERT_TRUE(RecordJournalChange(StoredMarkWrite(waiting.spool, *waiting.marked)));
     }
   }
-  ASSERT_TRUE(ReplaceFile(StoredMarkPath({1, 1010}), AsText(other_mark)));
 
   SettleWaitingSpoolFiles();
   // Terminal 2's job waits for terminal 2.
-  EXPECT_THAT(NetListDirectory("temp\\i01*"),
-              ElementsAre("temp\\i0101002.000", "temp\\i0102002.new"));
+  EXPECT_THAT(NetListDirectory("temp\\i01*"), ElementsAre("temp\\i0101.ok", "temp\\i0101002.000",
+                                                          "temp\\i0102.ok", "temp\\i0102002.new"));
   EXPECT_EQ(ReadSpoolFile("temp\\i0101002.000"), stream);
 }
 

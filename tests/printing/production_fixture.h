@@ -84,7 +84,7 @@ class ProductionTest : public TableTest {
     const std::string prefix = Format("i%02d", printer);
     for (const auto& entry : std::filesystem::directory_iterator(site.path() / "temp")) {
       const std::string name = entry.path().filename().string();
-      if (name.starts_with(prefix)) names.push_back(name);
+      if (name.starts_with(prefix) && name.ends_with(".000")) names.push_back(name);
     }
     std::ranges::sort(names);
     std::vector<std::vector<std::string>> tickets;
