@@ -421,6 +421,20 @@ class Storm : public testing::Test {
     return std::move(*process);
   }
 
+  // The receipts that wait for the printer: spooled with an even sequence, or waiting for their
+  // transaction.
+  int WaitingJobs() const {
+    int waiting = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(site_path() + "/temp")) {
+      const std::string name = entry.path().filename().string();
+      const bool job =
+          name.starts_with("i01") && name.size() == std::string_view("i0101002.000").size();
+      const bool even = job && (name[7] - '0') % 2 == 0;
+      if (job && (name.ends_with(".new") || (name.ends_with(".000") && even))) ++waiting;
+    }
+    return waiting;
+  }
+
   TemporaryFolder folder_;
   std::string net_ = FreeNetText();
   NetworkPrinter printer_;
@@ -465,7 +479,9 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
       server = StartServer();
       if (cannot_apply_ != waited) filled = false;
     }
-    if (!last && random() % 3 == 0) printer_.SwitchOff();
+    // A printer switched off while it takes a job loses what it had not read, though the server
+    // handed it over: that is no fault of the spool, so it goes only while none is printing.
+    if (!last && random() % 3 == 0 && WaitingJobs() == 0) printer_.SwitchOff();
     if (last || random() % 3 == 0) printer_.SwitchOn();
     // In each round but the last, one terminal may kill the server and one may die, each in
     // the middle of one of its steps.
@@ -506,21 +522,10 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
     }
   }
   // The printer is on: the server prints what waited for it before it is asked to end.
-  const auto Waiting = [this] {
-    int waiting = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(site_path() + "/temp")) {
-      const std::string name = entry.path().filename().string();
-      const bool job = name.starts_with("i01") && name.size() == 12;
-      if (job && (name.ends_with(".new") || (name.ends_with(".000") && (name[7] - '0') % 2 == 0))) {
-        ++waiting;
-      }
-    }
-    return waiting;
-  };
-  for (int wait = 0; Waiting() > 0 && wait < kMostDrainWaits; ++wait) {
+  for (int wait = 0; WaitingJobs() > 0 && wait < kMostDrainWaits; ++wait) {
     printer_.WaitForMore(kDrainWaitMs);
   }
-  EXPECT_EQ(Waiting(), 0) << "jobs still wait for the printer";
+  EXPECT_EQ(WaitingJobs(), 0) << "jobs still wait for the printer";
   server->Signal(SIGTERM);
   EXPECT_EQ(server->WaitForExit(), 1) << server->output();
   printer_.Read();
