@@ -193,10 +193,16 @@ void PrintJob::Send(int printer, const DocumentPrintRecord* record) {
   // Inside a transaction no paper comes out unless it is stored, and the paper of what is stored
   // comes out even after a crash right after the commit: the job waits on disk beside the
   // transaction, which marks it as stored (see spool_file.h).
-  const bool waiting = spooled_here && WriteJobFile(stream, WaitingSpoolPath(spool));
-  if (spooled_here && !waiting) {
-    LogMessage(LogClass::kDevice, 1, "The job for printer %d goes without its spool file", target);
+  // A job that cannot be kept on disk, as on a full disk, refuses what it belongs to: stored, it
+  // would leave paper that a crash loses.
+  if (spooled_here && !WriteJobFile(stream, WaitingSpoolPath(spool))) {
+    NetRemoveFile(WaitingSpoolPath(spool));
+    RefuseTransaction(
+        TranslateText("The changes were not stored: their printout could not be kept "
+                      "on disk."));
+    return;
   }
+  const bool waiting = spooled_here;
   if (waiting) {
     // A mark that the transaction cannot take leaves it refused, and the job with it.
     static_cast<void>(RecordJournalChange(StoredMarkWrite(spool, stream)));

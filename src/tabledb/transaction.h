@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/bytes.h"
 
@@ -37,6 +38,8 @@ void BeginTransaction();
 [[nodiscard]] bool EndTransaction();
 void CancelTransaction();
 bool IsTransactionOpen();
+// Makes the open transaction fail at its commit, telling the operator why.
+void RefuseTransaction(std::string_view reason);
 
 enum class WriteMode : std::uint32_t {
   kInPlace = 0,

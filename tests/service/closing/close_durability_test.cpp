@@ -140,3 +140,25 @@ TEST_F(CloseDurability, ACloseThatTheFullDiskRefusesLeavesTheBillAsTheJournalHas
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CloseDurability, AReceiptThatTheFullDiskCannotTakeLeavesTheBillOpen) {
+  Mesa& table = Ordered(1, {{kCoffee, 2}, {kSoup, 1}});
+  const int process = table.opening.process;
+  disk.FillUpAfter(0);
+  FechoMesa record = Record(1);
+  record.doc_imp = 1;
+  static_cast<void>(Close(table, record, kCashPayMethod));
+  disk.Repair();
+  disk.RestartKeepingAll();
+
+  const Outcome outcome = Stored(1, process);
+  EXPECT_EQ(outcome.documents, 0);
+  EXPECT_TRUE(outcome.open);
+  EXPECT_FALSE(outcome.spooled);
+  EXPECT_TRUE(NetListDirectory("temp\\i01*.new").empty());
+  DiscardQueuedMessages();
+}
+
+}  // namespace
