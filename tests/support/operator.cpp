@@ -19,6 +19,12 @@ namespace {
 // Turns to give screens that still wait when the test ends, before giving up on them.
 constexpr int kTurnsToUnwind = 64;
 
+// Where a widget lies on the screen, in pixels, for a report.
+std::string Placed(const PixelRect& area) {
+  return std::to_string(area.width) + "x" + std::to_string(area.height) + " at " +
+         std::to_string(area.x) + "," + std::to_string(area.y);
+}
+
 std::mutex turns_mutex;
 std::condition_variable turn_changed;
 
@@ -136,7 +142,8 @@ void Operator::CheckCaptionsFit() {
           window->title() + ": " + one->ShownText() + " on " + other->ShownText();
       if (reported_.insert(what).second) {
         ADD_FAILURE() << "\"" << one->ShownText() << "\" and \"" << other->ShownText()
-                      << "\" lie on one another in \"" << window->title() << "\"";
+                      << "\" lie on one another in \"" << window->title() << "\", at "
+                      << Placed(one->area()) << " and " << Placed(other->area());
       }
     }
   }

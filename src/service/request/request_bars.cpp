@@ -148,14 +148,15 @@ void RebuildProducts(RequestScreen& screen) {
   if (extras != s.extras_shown && !s.modes.single_family) {
     s.extras_shown = extras;
     w.grid_area.width += extras ? -9 : 9;
-    for (int k = 0; k < kSuggestionSlots; ++k) {
-      w.suggestions[k]->SetVisible(extras && k == 0);
-    }
-    w.extras->SetVisible(extras);
     if (!extras) {
       s.suggestions.fill(kNoSuggestion);
       ResetSuggestions(w.suggestions, s.suggestions);
     }
+    // After the reset, which leaves the first slot shown: the grid takes the column back.
+    for (int k = 0; k < kSuggestionSlots; ++k) {
+      w.suggestions[k]->SetVisible(extras && k == 0);
+    }
+    w.extras->SetVisible(extras);
   }
   PlaceProductGrid(w, s.grid);
   const int first = s.product_page * s.grid.rows * s.grid.columns;

@@ -25,6 +25,7 @@
 #include "support/test_clock.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/open_tables.h"
 
@@ -133,4 +134,23 @@ TEST_F(StarterRestaurant, EveryRoomPaysInCashAndEveryTerminalHasASystemPrinter) 
     const int printer = GetTerminalConfigInt("IMPSIS", 0, terminal);
     EXPECT_NE(FindDeviceInfo(PrinterInstance(printer)), nullptr) << terminal;
   }
+}
+
+// A family with add-ons gives up a column of the grid to its suggestions; the next family
+// without them takes the whole grid again, with no blank suggestion left lying over its dishes.
+TEST_F(StarterRestaurant, TheSuggestionColumnGoesWithTheFamilyThatHadIt) {
+  FamilyRow vegetarian = gtrlmfam.RowOrEmpty(203);
+  vegetarian.auto_addon = true;
+  ASSERT_TRUE(gtrlmfam.Update(vegetarian));
+  Operator waiter([] {
+    ClearExitRequest();
+    RunRequestScreen(5, kRui, 999999, nullptr, false);
+  });
+  waiter.Press("Main courses").Press("Vegetarian").Press("Mixed salad");
+  // The operator fails the test on controls that lie partly on one another.
+  waiter.Press("Drinks").Press("Orange juice").Press("Iced tea");
+  EXPECT_TRUE(waiter.Shows("1 Iced tea")) << waiter.Sees();
+  waiter.Press("Request");
+  waiter.Do([] { PressToolbarButton(ToolbarChoice::kEscape); });
+  EXPECT_TRUE(waiter.Finished());
 }
