@@ -1,4 +1,4 @@
-// A newcomer's hands on a starter site: a seeded operator that logs in to each mode, presses,
+// A newcomer's hands on a busy night: a seeded operator that logs in to each mode, presses,
 // types and swipes at random, and always finds its way back to the login. A crash, a sanitizer
 // report, a window that cannot be left, a caption that does not fit or a program that ends by
 // itself fails the run, which prints its seed and its path, one step a line, as it goes.
@@ -9,10 +9,17 @@
 //
 // and MONKEY_SCREEN=small or MONKEY_SCREEN=portrait for the 640 x 480 or the turned screen.
 //
-// It never says yes to what ends the program (leaving the application, the day close). The
-// windows that it does not reach are listed in docs/architecture.md, under Tests.
+// Now and then the hands say yes to leaving the application or closing the day; the terminal
+// then starts again on the same site, as it would under its service, and the hands go on. The
+// windows that long runs reach, and those they do not, are listed in docs/architecture.md, under
+// Tests.
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,23 +28,42 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/main_mode_loop.h"
 #include "app/run_program.h"
+#include "cash/business_day.h"
+#include "cash/cashier_movements.h"
+#include "core/clock.h"
+#include "core/file.h"
 #include "core/format.h"
+#include "core/money.h"
+#include "core/text.h"
+#include "interfaces/day_close_export.h"
 #include "screen/display.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets/lista.h"
 #include "screen/widgets/text_box.h"
 #include "screen/window.h"
 #include "screen/window_stack.h"
+#include "service/rights/access_options.h"
+#include "service/tables/mesa.h"
+#include "service/tables/table_image.h"
 #include "support/free_net.h"
 #include "support/operator.h"
 #include "support/paths.h"
+#include "support/program_exit.h"
 #include "support/temporary_site.h"
 #include "support/test_clock.h"
 #include "tabledb/config_keys.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/dictionary.h"
+#include "tabledb/dictionary/params.h"
+#include "tabledb/dictionary/people.h"
+#include "tabledb/dictionary/site.h"
+#include "tabledb/journal.h"
 
 namespace {
 
@@ -52,12 +78,14 @@ constexpr int kDeepestNesting = 40;
 // The starter site's manager, whom every mode lets in.
 constexpr std::string_view kManagerCode = "1";
 
-// Questions whose yes ends the program, which would end the run.
-constexpr std::string_view kEndingQuestions[] = {
-    "Are you sure you want to exit application?",
-    "Are you sure you want to close the day?",
-    "Must start-up program to erase tables.",
+// Questions whose yes ends the program, and whether the hands may say it.
+constexpr std::pair<std::string_view, bool> kEndingQuestions[] = {
+    {"Are you sure you want to exit application?", true},
+    {"Are you sure you want to close the day?", true},
+    {"Must start-up program to erase tables.", false},
 };
+// Of the times the hands meet a question whose yes ends the program, they say yes one in so many.
+constexpr int kOneYesIn = 3;
 
 constexpr std::string_view kWayOutCaptions[] = {"Cancel", "Back", "Exit", "No",     "Quit",
                                                 "OK",     "Done", "End",  "Request"};
@@ -111,7 +139,20 @@ TopWindow Top() {
   return {active.front(), active.front()->title()};
 }
 
-// A terminal 1 of a site as scripts/new-site makes it, started as the program starts.
+// Starter products that the hands' site sells in another way.
+constexpr int kOlives = 5;  // By weight, 100 g a portion.
+constexpr int kCheese = 6;  // At the price of the day, typed at the order.
+constexpr int kCardMethod = 2;
+constexpr int kTillAtStartup = 1;
+constexpr int kClosedTill = 2;
+constexpr int kManagerLevel = 1;
+// What a start of the terminal did, for the test that started it.
+constexpr char kLegFile[] = "leg.txt";
+// Each start of the terminal after the program ended goes on with a seed of its own.
+constexpr unsigned kLegSeedStep = 1000003;
+
+// Terminal 1 of a site as scripts/new-site makes it, with what a Saturday night meets, started as
+// the program starts.
 class Monkey : public testing::Test {
  protected:
   Monkey() : previous_folder_(std::filesystem::current_path()) {
@@ -125,6 +166,144 @@ class Monkey : public testing::Test {
   }
   ~Monkey() override { std::filesystem::current_path(previous_folder_); }
 
+  // What the starter site lacks for the windows of a busy night, written in this process before
+  // the terminal starts: yesterday's archives, a till that is still closed, notes and coins to
+  // count, a product by weight and one at a typed price, a card method with two kinds under it,
+  // the employees' own tables, and a manager who may clock anyone in. Every other seed sells on
+  // the keyboard-only request screen and withdraws to safebags.
+  void PrepareSaturdayNight(unsigned seed) {
+    const DayNumber today = GetNowSplit().day;
+    folder_.Write("site/files/data/gtrldata.000", DateToText(today - 1) + "\r\n");
+    ASSERT_TRUE(RegisterTableDictionary());
+    // Yesterday: the till opened on the balance carried over, and closed.
+    for (const auto& [doc_type, number, hour] :
+         {std::tuple{kTillReceipt, 1, "10:02"}, std::tuple{kTillOutgoing, 2, "23:41"}}) {
+      CashierMovement movement =
+          doc_type == kTillReceipt
+              ? MakeMovement(doc_type, CashierEntity::kCashier, kTillAtStartup,
+                             CashierEntity::kOther, static_cast<int>(OtherEntity::kTransport),
+                             kCashPayMethod, 150, "Bal. transported")
+              : MakeMovement(doc_type, CashierEntity::kOther,
+                             static_cast<int>(OtherEntity::kTransport), CashierEntity::kCashier,
+                             kTillAtStartup, kCashPayMethod, 150, "Balance transport");
+      movement.doc_number = movement.abs_number = number;
+      movement.cashier_date = today - 1;
+      movement.cashier_hour = hour;
+      ASSERT_TRUE(cashier.Insert(movement));
+    }
+    ASSERT_TRUE(cashier.Save());
+    ASSERT_TRUE(ExportDayArchives([](std::string_view) { return false; }));
+    ASSERT_EQ(SetLogicDate(today), SetLogicDateResult::kSet);
+
+    ASSERT_TRUE(gtrlcaix.Insert({.codigo = kClosedTill, .dscr = "Bar", .impr = 1, .turno = 1}));
+    for (const double face_value : {50.0, 20.0, 10.0, 5.0, 2.0, 1.0, 0.5, 0.2, 0.1}) {
+      ASSERT_TRUE(gtrltprm.Insert({.param_type = "FCVL",
+                                   .code = Format("%d", static_cast<int>(face_value * 100)),
+                                   .description = FormatMoney(face_value),
+                                   .param_value = face_value}));
+    }
+    // The till's close asks what was counted.
+    ASSERT_TRUE(SetConfigInt("CXCONT", 1));
+
+    ProductRow olives = gtrlmart.FindByKey(kOlives).value_or(ProductRow{});
+    olives.unit_weight = 0.1;
+    olives.accounting_type = 1;
+    ProductRow cheese = gtrlmart.FindByKey(kCheese).value_or(ProductRow{});
+    cheese.change_sale_price = true;
+    ASSERT_TRUE(gtrlmart.Update(olives) && gtrlmart.Update(cheese));
+
+    for (const auto& [code, name] : {std::pair{4, "Visa"}, std::pair{5, "Debit card"}}) {
+      ASSERT_TRUE(paymentmethod.Insert({.code = code,
+                                        .parent = kCardMethod,
+                                        .rate = 1,
+                                        .name = name,
+                                        .psymbol = "B",
+                                        .forpay = true,
+                                        .forfc = true}));
+    }
+
+    // Tables 101 to 103 are employees 1 to 3's own.
+    AreaRow staff{.code = 4, .description = "Staff", .tables = "101:103"};
+    staff.mloc_autf.Set(AreaOption::kSelfConsumptionArea);
+    ASSERT_TRUE(gtrltloc.Insert(staff));
+    // The manager clocks in with no reader of fingers.
+    ASSERT_TRUE(gtrlaccs.InsertOrUpdate(
+        {.group_code = kManagerLevel,
+         .access_id = static_cast<int>(AccessOption::kTimeClockNeedsBiometry),
+         .allow = 0}));
+    if (seed % 2 == 1) {
+      ASSERT_TRUE(SetConfigInt("PEDTEC", 1));
+      folder_.Append("site/gastrel.ini", "SAFEBAG=1\r\n");
+    }
+    // Bills open since the evening began, for the waiters' tables and the terrace.
+    int process = 1;
+    for (const auto& [number, employee, products] :
+         {std::tuple{3, 2, std::vector{1, 4, 11, 11}}, std::tuple{7, 1, std::vector{7, 8, 14}},
+          std::tuple{12, 3, std::vector{2, 3, 17, 18, 25}}, std::tuple{24, 2, std::vector{10}}}) {
+      ASSERT_TRUE(WriteOpenTable(number, employee, process++, products));
+    }
+    for (tabela* table : std::initializer_list<tabela*>{&gtrlcaix, &gtrltprm, &gtrlmart,
+                                                        &paymentmethod, &gtrltloc, &gtrlaccs}) {
+      ASSERT_TRUE(table->Save()) << table->name();
+    }
+    ASSERT_TRUE(CheckpointJournal());
+  }
+
+  struct Leg {
+    bool passed = false;
+    bool program_ended = false;
+    int steps = 0;
+    std::set<std::string> reached;
+  };
+
+  // One start of the terminal, in a process of its own, since the program ends by leaving its
+  // process: the hands wander until their steps are taken or the program ends after a yes. The
+  // test's clock goes on from where the start left it.
+  Leg RunLeg(unsigned seed, int steps) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      RunLegHere(seed, steps);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return {};
+    Leg leg{.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0};
+    const std::vector<std::string> lines = SplitLines(folder_.Read(kLegFile));
+    if (lines.size() < 3) return {};
+    leg.program_ended = lines[0] == "ended";
+    leg.steps = ParseInt(lines[1]);
+    clock_.AdvanceMs((std::stoll(lines[2]) - clock_.Microseconds()) / 1000);
+    leg.reached.insert(lines.begin() + 3, lines.end());
+    return leg;
+  }
+
+  // In the leg's process; never returns.
+  [[noreturn]] void RunLegHere(unsigned seed, int steps);
+
+  // In the starter site, tables 1 to 20 are the dining room's and the others the terrace's.
+  static bool WriteOpenTable(int number, int employee, int process,
+                             const std::vector<int>& products) {
+    const int area = number <= 20 ? 1 : 2;
+    Mesa table;
+    table.Reset(number, area, true);
+    table.state.open = true;
+    table.opening.process = process;
+    table.opening.table_id = number;
+    table.opening.local = area;
+    table.opening.opening_emp = employee;
+    table.opening.persons = static_cast<int>(products.size()) / 2 + 1;
+    for (const int product : products) {
+      LinhaDetalhe line =
+          LinhaDetalhe::CreateForProduct(product, 1, gtrlmart.RowOrEmpty(product).price1, employee);
+      line.table = number;
+      table.lines.AppendAndRecompute(line);
+    }
+    table.opening.total = table.lines.TotalValue();
+    const std::optional<Bytes> image = table.Pack();
+    return image && ReplaceFile(TableImagePath(number), AsText(*image));
+  }
+
   TemporaryFolder folder_;
   std::filesystem::path previous_folder_;
   TestClock clock_;
@@ -136,10 +315,13 @@ class Hands {
   Hands(Operator& screens, TestClock& clock, unsigned seed, std::string password)
       : screens_(screens), clock_(clock), random_(seed), password_(std::move(password)) {}
 
-  // Wanders for `steps` steps; false once something failed.
-  bool Wander(int steps) {
+  enum class Outcome { kWandered, kFailed, kProgramEnded };
+
+  // Wanders for at most `steps` steps, then goes back to the login; or until the program ends
+  // after a yes to leaving it or closing the day.
+  Outcome Wander(int steps) {
     int stay = 0;
-    for (int step = 0; step < steps && Healthy(); ++step) {
+    for (steps_wandered_ = 0; steps_wandered_ < steps && Healthy(); ++steps_wandered_) {
       reached_.insert(screens_.Title());
       if (screens_.Title() == "Login") {
         LogIn();
@@ -147,14 +329,17 @@ class Hands {
         continue;
       }
       if (--stay <= 0) {
-        if (!GoBackToTheLogin()) return false;
+        if (!GoBackToTheLogin()) break;
         continue;
       }
       Act();
     }
-    return Healthy() && GoBackToTheLogin();
+    if (Healthy()) GoBackToTheLogin();
+    if (ended_as_asked_) return Outcome::kProgramEnded;
+    return testing::Test::HasFailure() ? Outcome::kFailed : Outcome::kWandered;
   }
 
+  int steps_wandered() const { return steps_wandered_; }
   const std::set<std::string>& reached() const { return reached_; }
 
  private:
@@ -171,7 +356,10 @@ class Hands {
 
   bool Healthy() {
     if (screens_.Finished()) {
-      ADD_FAILURE() << "The program ended by itself after step " << steps_taken_;
+      if (!said_yes_to_ending_) {
+        ADD_FAILURE() << "The program ended by itself after step " << steps_taken_;
+      }
+      ended_as_asked_ = said_yes_to_ending_;
       return false;
     }
     return !testing::Test::HasFailure();
@@ -299,9 +487,16 @@ class Hands {
     screens_.Drag(from, to);
   }
 
+  // Now and then a yes to leaving the program or closing the day, and the windows that follow;
+  // never to the restart that erases the tables, which would ask again at the next start.
   bool AnswerEndingQuestion() {
-    for (const std::string_view question : kEndingQuestions) {
+    for (const auto& [question, may_say_yes] : kEndingQuestions) {
       if (!screens_.Shows(question)) continue;
+      if (may_say_yes && Chance(kOneYesIn) == 0 && TouchCaption("OK")) {
+        Note(Format("say yes to \"%s\"", question));
+        said_yes_to_ending_ = true;
+        return true;
+      }
       Note(Format("refuse \"%s\"", question));
       if (!TouchCaption("Cancel") && !TouchCaption("No")) screens_.PressKey(key::kEscape);
       return true;
@@ -393,31 +588,70 @@ class Hands {
   std::mt19937 random_;
   std::string password_;
   std::size_t steps_taken_ = 0;
+  int steps_wandered_ = 0;
+  bool said_yes_to_ending_ = false;
+  bool ended_as_asked_ = false;
   std::set<std::string> reached_;
 };
+
+void Monkey::RunLegHere(unsigned seed, int steps) {
+  bool program_ended = false;
+  int taken = 0;
+  std::set<std::string> reached;
+  {
+    // The start-up's own windows are the first that the hands meet.
+    Operator screens([] {
+      static_cast<void>(ExitCodeOf([] {
+        StartTerminal({.terminal = 1, .network = FreeNetNumber()});
+        if (const char* screen = std::getenv("MONKEY_SCREEN")) {
+          ChangeScreenMode({.mode = std::string_view(screen) == "small" ? ScreenMode::k640x480
+                                                                        : ScreenMode::kAutomatic,
+                            .portrait = std::string_view(screen) == "portrait"});
+        }
+        MainModeLoop();
+      }));
+    });
+    Hands hands(screens, clock_, seed, GetConfigText("PASSBM"));
+    const Hands::Outcome outcome = hands.Wander(steps);
+    program_ended = outcome == Hands::Outcome::kProgramEnded;
+    taken = hands.steps_wandered();
+    reached = hands.reached();
+    if (outcome == Hands::Outcome::kWandered) {
+      screens.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });
+      EXPECT_TRUE(screens.Finished());
+    }
+  }
+  std::string record = Format("%s\n%d\n%lld\n", program_ended ? "ended" : "wandered", taken,
+                              static_cast<long long>(clock_.Microseconds()));
+  for (const std::string& title : reached) record += title + "\n";
+  folder_.Write(kLegFile, record);
+  std::fflush(nullptr);
+  const int code = testing::Test::HasFailure() ? 1 : 0;
+  // After its own end the program leaves as it does; else the leak check runs at the exit.
+  if (program_ended) _exit(code);
+  std::exit(code);
+}
 
 TEST_F(Monkey, RandomHandsAlwaysFindTheirWayBackToTheLogin) {
   const unsigned seed = SeedFromEnvironment();
   const int steps = StepsFromEnvironment();
   std::fprintf(stderr, "monkey seed %u, %d steps\n", seed, steps);
-  // The start-up's own windows are the first that the hands meet.
-  Operator screens([] {
-    StartTerminal({.terminal = 1, .network = FreeNetNumber()});
-    if (const char* screen = std::getenv("MONKEY_SCREEN")) {
-      ChangeScreenMode({.mode = std::string_view(screen) == "small" ? ScreenMode::k640x480
-                                                                    : ScreenMode::kAutomatic,
-                        .portrait = std::string_view(screen) == "portrait"});
-    }
-    MainModeLoop();
-  });
-  Hands hands(screens, clock_, seed, GetConfigText("PASSBM"));
-  const bool wandered = hands.Wander(steps);
-  std::string reached;
-  for (const std::string& title : hands.reached()) reached += " \"" + title + "\"";
-  std::fprintf(stderr, "monkey reached%s\n", reached.c_str());
-  EXPECT_TRUE(wandered) << "seed " << seed << ", " << steps << " steps: the path is above";
-  screens.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });
-  EXPECT_TRUE(screens.Finished());
+  PrepareSaturdayNight(seed);
+  if (HasFatalFailure()) return;
+  std::set<std::string> reached;
+  int left = steps;
+  for (int leg = 0; left > 0; ++leg) {
+    const Leg done = RunLeg(seed + kLegSeedStep * static_cast<unsigned>(leg), left);
+    ASSERT_TRUE(done.passed) << "seed " << seed << ", " << steps << " steps, start " << leg + 1
+                             << ": the path is above";
+    reached.insert(done.reached.begin(), done.reached.end());
+    left -= std::max(done.steps, 1);
+    if (!done.program_ended) break;
+    std::fprintf(stderr, "monkey starts the terminal again\n");
+  }
+  std::string titles;
+  for (const std::string& title : reached) titles += " \"" + title + "\"";
+  std::fprintf(stderr, "monkey reached%s\n", titles.c_str());
 }
 
 }  // namespace
