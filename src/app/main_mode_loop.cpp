@@ -40,8 +40,12 @@ void MainModeLoop() {
   InstallGlobalKeys();
   ShowToolbar({.drawer = ShowQuickActionsPanel});
   ToolbarChoice mode = ToolbarChoice::kTableMap;
+  // Back leads to the login, also from a mode that the terminal offers without one: such a mode
+  // that cannot serve nobody sends its user back, and must not be entered again at once.
+  bool back_to_login = false;
   for (;;) {
-    if (!AdmitWithoutLogin(mode)) {
+    if (back_to_login || !AdmitWithoutLogin(mode)) {
+      back_to_login = false;
       const std::optional<Login> login = RunLoginScreen(mode);
       if (ToolbarResult == ToolbarChoice::kEndProgram) break;
       if (!login) {
@@ -58,6 +62,7 @@ void MainModeLoop() {
     RunMode(mode);
     LeaveMode();
     if (ToolbarResult == ToolbarChoice::kEndProgram) break;
+    back_to_login = !IsMode(ToolbarResult);
     mode = IsMode(ToolbarResult) ? ToolbarResult : ToolbarChoice::kTableMap;
     ClearExitRequest();
   }

@@ -128,13 +128,19 @@ TEST_F(StarterSite, AModeMayAskThePinUnlessACardWasRead) {
 TEST_F(StarterSite, AModeThatAsksNobodyOpensAtOnce) {
   ASSERT_TRUE(SetTerminalConfigInt("OPC1", 1));
   Operator waiter([] { MainModeLoop(); });
-  // Nobody may see the tables of nobody: the table map says so, and opens again.
-  EXPECT_TRUE(waiter.Shows("Unknown employee"));
-  waiter.Do([] { EXPECT_EQ(CurrentEmployee(), kNoEmployee); });
-  waiter.Press("OK");
-  EXPECT_TRUE(waiter.Shows("Unknown employee"));
-  waiter.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); }).Press("OK");
-  EXPECT_TRUE(waiter.Finished());
+  // Nobody may see the tables of nobody: the table map says so and goes back to the login, where
+  // the toolbar's button opens it at once again, and a login opens it for the employee.
+  for (int time = 0; time < 2; ++time) {
+    EXPECT_TRUE(waiter.Shows("Unknown employee")) << waiter.Sees();
+    waiter.Do([] { EXPECT_EQ(CurrentEmployee(), kNoEmployee); });
+    waiter.Press("OK");
+    EXPECT_TRUE(waiter.Shows("Tables: type your code or pass your card")) << waiter.Sees();
+    if (time == 0) waiter.Press("Tables");
+  }
+  waiter.Type("1").PressKey(key::kEnter);
+  EXPECT_EQ(waiter.Title(), "Tables");
+  waiter.Do([] { EXPECT_EQ(CurrentEmployee(), 1); });
+  EndProgram(waiter);
 }
 
 TEST_F(StarterSite, ALoginKeyAndAConfirmedLevel) {
