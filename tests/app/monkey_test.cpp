@@ -33,13 +33,18 @@
 
 #include "app/main_mode_loop.h"
 #include "app/run_program.h"
+#include "backoffice/system/block_terminal_screen.h"
 #include "cash/business_day.h"
 #include "cash/cashier_movements.h"
+#include "cash/safebag.h"
 #include "core/clock.h"
 #include "core/file.h"
 #include "core/format.h"
 #include "core/money.h"
+#include "core/settings.h"
 #include "core/text.h"
+#include "devices/device_network.h"
+#include "devices/drawer_state.h"
 #include "interfaces/day_close_export.h"
 #include "screen/display.h"
 #include "screen/toolbar_result.h"
@@ -84,6 +89,12 @@ constexpr std::pair<std::string_view, bool> kEndingQuestions[] = {
     {"Are you sure you want to close the day?", true},
     {"Must start-up program to erase tables.", false},
 };
+// The question before the terminal is blocked until its password is typed.
+constexpr std::string_view kBlockQuestion = "Press OK to block this terminal";
+// The field of a withdrawal into a safebag that its bar code fills.
+constexpr std::string_view kSafebagCode = "Safebag code";
+// What a window says while it waits for the drawer to close.
+constexpr std::string_view kCloseTheDrawer = "Please close the drawer to continue";
 // Of the times the hands meet a question whose yes ends the program, they say yes one in so many.
 constexpr int kOneYesIn = 3;
 
@@ -169,8 +180,9 @@ class Monkey : public testing::Test {
   // What the starter site lacks for the windows of a busy night, written in this process before
   // the terminal starts: yesterday's archives, a till that is still closed, notes and coins to
   // count, a product by weight and one at a typed price, a card method with two kinds under it,
-  // the employees' own tables, and a manager who may clock anyone in. Every other seed sells on
-  // the keyboard-only request screen and withdraws to safebags.
+  // the employees' own tables, a manager who may clock anyone in but orders nothing while the
+  // drawer is open, and bills already open. Every other seed sells on the keyboard-only request
+  // screen and withdraws to safebags.
   void PrepareSaturdayNight(unsigned seed) {
     const DayNumber today = GetNowSplit().day;
     folder_.Write("site/files/data/gtrldata.000", DateToText(today - 1) + "\r\n");
@@ -226,11 +238,13 @@ class Monkey : public testing::Test {
     AreaRow staff{.code = 4, .description = "Staff", .tables = "101:103"};
     staff.mloc_autf.Set(AreaOption::kSelfConsumptionArea);
     ASSERT_TRUE(gtrltloc.Insert(staff));
-    // The manager clocks in with no reader of fingers.
-    ASSERT_TRUE(gtrlaccs.InsertOrUpdate(
-        {.group_code = kManagerLevel,
-         .access_id = static_cast<int>(AccessOption::kTimeClockNeedsBiometry),
-         .allow = 0}));
+    // The manager clocks in with no reader of fingers, and takes no order while the drawer is
+    // open.
+    for (const AccessOption option :
+         {AccessOption::kTimeClockNeedsBiometry, AccessOption::kRequestWithDrawerOpen}) {
+      ASSERT_TRUE(gtrlaccs.InsertOrUpdate(
+          {.group_code = kManagerLevel, .access_id = static_cast<int>(option), .allow = 0}));
+    }
     if (seed % 2 == 1) {
       ASSERT_TRUE(SetConfigInt("PEDTEC", 1));
       folder_.Append("site/gastrel.ini", "SAFEBAG=1\r\n");
@@ -312,8 +326,14 @@ class Monkey : public testing::Test {
 // The hands. Every step is printed before it is taken, so that the path to a crash is on record.
 class Hands {
  public:
-  Hands(Operator& screens, TestClock& clock, unsigned seed, std::string password)
-      : screens_(screens), clock_(clock), random_(seed), password_(std::move(password)) {}
+  // They know the site's maintenance password and the password of a blocked terminal.
+  Hands(Operator& screens, TestClock& clock, unsigned seed, std::string password,
+        std::string block_password)
+      : screens_(screens),
+        clock_(clock),
+        random_(seed),
+        password_(std::move(password)),
+        block_password_(std::move(block_password)) {}
 
   enum class Outcome { kWandered, kFailed, kProgramEnded };
 
@@ -411,7 +431,9 @@ class Hands {
   }
 
   void Act() {
-    if (AnswerEndingQuestion() || OpenMaintenance()) return;
+    if (AnswerEndingQuestion() || RefuseAnUnknownBlock() || OpenMaintenance() || ScanASafebag()) {
+      return;
+    }
     const int choice = Chance(100);
     if (choice < 55) return PressSomething();
     if (choice < 65) return TypeText();
@@ -430,6 +452,7 @@ class Hands {
       screens_.LetTimePass(clock_, milliseconds);
       return;
     }
+    if (choice < 95) return MoveTheDrawer(!DrawerState());
     Note("escape");
     screens_.PressKey(key::kEscape);
   }
@@ -449,6 +472,14 @@ class Hands {
     if (const std::size_t end = caption.find('\n'); end != std::string::npos) caption.resize(end);
     Note(Format("press \"%s\" at %d,%d", caption, point.x, point.y));
     screens_.Touch(point);
+  }
+
+  // The till's drawer, opened or closed by hand, as its sensor reports it.
+  void MoveTheDrawer(bool open) {
+    Note(open ? "open the drawer" : "close the drawer");
+    const std::uint8_t status[] = {static_cast<std::uint8_t>(DeviceNetMessage::kDrawerStatusInfo),
+                                   static_cast<std::uint8_t>(open ? 1 : 0)};
+    screens_.Do([&] { HandleDrawerStatus(status); });
   }
 
   void TypeText() {
@@ -502,6 +533,30 @@ class Hands {
       return true;
     }
     return false;
+  }
+
+  // Nobody blocks a terminal whose password they do not know: the hands know the site's setting,
+  // but not one that they typed themselves in Access Control.
+  bool RefuseAnUnknownBlock() {
+    if (!screens_.Shows(kBlockQuestion)) return false;
+    bool known = false;
+    screens_.Do([&] { known = !FindConfigText("PASSBP"); });
+    if (known) return false;
+    Note("refuse to block the terminal");
+    if (!TouchCaption("Cancel")) screens_.PressKey(key::kEscape);
+    return true;
+  }
+
+  // A withdrawal into a safebag reads the bag's bar code, an EAN-13 that nobody types by chance.
+  bool ScanASafebag() {
+    if (!screens_.Shows(kSafebagCode) || Chance(3) != 0) return false;
+    std::string code;
+    for (int digit = 0; digit < 12; ++digit) code += static_cast<char>('0' + Chance(10));
+    code += static_cast<char>('0' + Ean13CheckDigit(code));
+    Note(Format("scan the safebag %s", code));
+    if (!TouchCaption(kSafebagCode)) return false;
+    screens_.Type(code).PressKey(key::kEnter);
+    return true;
   }
 
   // The keypad of the maintenance password shows a digit under each letter.
@@ -558,10 +613,13 @@ class Hands {
   // window that comes up on the way (a warning) is left as well, and the one under it tried again.
   bool GoBackToTheLogin() {
     std::map<std::pair<const Window*, std::string>, int> attempts;
+    // A question that comes up again each time its window is tried (discard the changes?) is a
+    // new window each time: it starts on the next way out, so that it is answered both ways.
+    std::map<std::string, int> met;
     for (int round = 0; round < kDeepestNesting * kWaysOutTried; ++round) {
       if (!Healthy()) return false;
       if (screens_.Title() == "Login") return true;
-      if (AnswerEndingQuestion()) continue;
+      if (AnswerEndingQuestion() || RefuseAnUnknownBlock()) continue;
       const std::vector<Window*> shown = ShownWindows();
       std::erase_if(attempts, [&](const auto& entry) {
         return std::ranges::find(shown, entry.first.first) == shown.end();
@@ -571,11 +629,26 @@ class Hands {
         ADD_FAILURE() << "No window takes input, and the login is not there";
         return false;
       }
-      int& tried = attempts[{top.window, top.title}];
+      const auto [entry, first_time] = attempts.try_emplace({top.window, top.title}, 0);
+      int& tried = entry->second;
+      if (first_time) tried = met[top.title]++ % kWaysOutTried;
       if (tried == kWaysOutTried) {
         ADD_FAILURE() << "The window \"" << top.title << "\" cannot be left; it shows:\n"
                       << screens_.Sees();
         return false;
+      }
+      // A window that waits for the drawer is left by closing it, once the window's own ways
+      // were tried; a blocked terminal by its password.
+      if (tried > 0 && DrawerState() && screens_.Shows(kCloseTheDrawer)) {
+        ++tried;
+        MoveTheDrawer(false);
+        continue;
+      }
+      if (top.title == "Blocked Terminal" && tried % 2 == 1) {
+        ++tried;
+        Note("unblock the terminal with its password");
+        if (TouchCaption("Password")) screens_.Type(block_password_).PressKey(key::kEnter);
+        continue;
       }
       TryWayOut(*top.window, tried++);
     }
@@ -587,6 +660,7 @@ class Hands {
   TestClock& clock_;
   std::mt19937 random_;
   std::string password_;
+  std::string block_password_;
   std::size_t steps_taken_ = 0;
   int steps_wandered_ = 0;
   bool said_yes_to_ending_ = false;
@@ -611,7 +685,8 @@ void Monkey::RunLegHere(unsigned seed, int steps) {
         MainModeLoop();
       }));
     });
-    Hands hands(screens, clock_, seed, GetConfigText("PASSBM"));
+    Hands hands(screens, clock_, seed, GetConfigText("PASSBM"),
+                ProgramSettings.GetString(kBlockPasswordSetting));
     const Hands::Outcome outcome = hands.Wander(steps);
     program_ended = outcome == Hands::Outcome::kProgramEnded;
     taken = hands.steps_wandered();
