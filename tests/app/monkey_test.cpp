@@ -151,8 +151,9 @@ TopWindow Top() {
 }
 
 // Starter products that the hands' site sells in another way.
-constexpr int kOlives = 5;  // By weight, 100 g a portion.
-constexpr int kCheese = 6;  // At the price of the day, typed at the order.
+constexpr int kOlives = 5;     // By weight, 100 g a portion.
+constexpr int kHamBoard = 10;  // By weight, 250 g a board.
+constexpr int kCheese = 6;     // At the price of the day, typed at the order.
 constexpr int kCardMethod = 2;
 constexpr int kTillAtStartup = 1;
 constexpr int kClosedTill = 2;
@@ -179,7 +180,7 @@ class Monkey : public testing::Test {
 
   // What the starter site lacks for the windows of a busy night, written in this process before
   // the terminal starts: yesterday's archives, a till that is still closed, notes and coins to
-  // count, a product by weight and one at a typed price, a card method with two kinds under it,
+  // count, products by weight and one at a typed price, a card method with two kinds under it,
   // the employees' own tables, a manager who may clock anyone in but orders nothing while the
   // drawer is open, and bills already open. Every other seed sells on the keyboard-only request
   // screen and withdraws to safebags.
@@ -217,12 +218,15 @@ class Monkey : public testing::Test {
     // The till's close asks what was counted.
     ASSERT_TRUE(SetConfigInt("CXCONT", 1));
 
-    ProductRow olives = gtrlmart.FindByKey(kOlives).value_or(ProductRow{});
-    olives.unit_weight = 0.1;
-    olives.accounting_type = 1;
+    for (const auto& [code, portion] : {std::pair{kOlives, 0.1}, std::pair{kHamBoard, 0.25}}) {
+      ProductRow weighed = gtrlmart.FindByKey(code).value_or(ProductRow{});
+      weighed.unit_weight = portion;
+      weighed.accounting_type = 1;
+      ASSERT_TRUE(gtrlmart.Update(weighed));
+    }
     ProductRow cheese = gtrlmart.FindByKey(kCheese).value_or(ProductRow{});
     cheese.change_sale_price = true;
-    ASSERT_TRUE(gtrlmart.Update(olives) && gtrlmart.Update(cheese));
+    ASSERT_TRUE(gtrlmart.Update(cheese));
 
     for (const auto& [code, name] : {std::pair{4, "Visa"}, std::pair{5, "Debit card"}}) {
       ASSERT_TRUE(paymentmethod.Insert({.code = code,
