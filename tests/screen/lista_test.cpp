@@ -123,6 +123,30 @@ TEST(Lista, SixRowsHighItIsASelectorThatDropsDown) {
   EXPECT_EQ(code, kSelect);
 }
 
+// The list that drops down holds few rows for few choices: a touch on one chooses it and closes
+// the list, whatever its height, rather than dropping down a list of its own.
+TEST(Lista, ASelectorOfOneOrTwoChoicesTakesTheTouchedOne) {
+  for (const int choices : {1, 2}) {
+    int chosen = 0;
+    Operator waiter([&] {
+      Window window({0, 0, 40, 30}, "Selector");
+      Lista cashier(window, {1, 1, 20, 6}, "Cashier", kSelect);
+      Botao ok(window, {1, 20, 10, 6}, "OK", kOk);
+      cashier.AddItem("Bar", 1);
+      if (choices == 2) cashier.AddItem("Terrace", 2);
+      while (window.Run() != kOk) {
+      }
+      chosen = cashier.SelectedCode();
+    });
+    waiter.Press("Cashier");
+    waiter.Choose(choices == 2 ? "Terrace" : "Bar");
+    EXPECT_EQ(waiter.Title(), "Selector") << choices << " choices";
+    waiter.Press("OK");
+    EXPECT_TRUE(waiter.Finished());
+    EXPECT_EQ(chosen, choices);
+  }
+}
+
 TEST(Lista, ScrollsByDraggingWithoutChoosing) {
   Lista* shown = nullptr;
   std::vector<CommandCode> codes;

@@ -282,7 +282,9 @@ void Lista::SetRowPainter(RowPainter painter) {
   Invalidate();
 }
 
-bool Lista::IsSelector() const { return window() && place().height <= kSelectorRows; }
+bool Lista::IsSelector() const {
+  return window() && !drop_down_choices_ && place().height <= kSelectorRows;
+}
 
 int Lista::LineHeight() const {
   if (row_height_ > 0) return std::max(1, row_height_ * CellHeight() / 8);
@@ -311,6 +313,7 @@ CommandCode Lista::DropDown() {
   const int rows = std::min(kDropDownRows, size()) * LineHeight() / CellHeight() + 2;
   Window popup({cells.x, cells.bottom(), std::max(cells.width, 16), rows}, {}, WindowStyle::kPopup);
   Lista choices(popup, {0, 0, popup.width(), popup.height()}, {}, kNoCommand);
+  choices.drop_down_choices_ = true;
   choices.items_ = items_;
   choices.font_ = font_;
   choices.style_ = style_;

@@ -178,6 +178,8 @@ class Lista : public ScrollView {
   Colour background_ = colour::kDefault;
   bool shows_selection_ = true;
   bool code_on_no_change_ = false;
+  // The choices of a drop-down: however few, a touch chooses one and drops nothing down.
+  bool drop_down_choices_ = false;
   bool touched_mark_ = false;
   Botao* mark_button_ = nullptr;
   RowPainter row_painter_;
