@@ -616,7 +616,8 @@ class Hands {
   // Leaves window after window, each at most kWaysOutTried times, until the login shows. A
   // window that comes up on the way (a warning) is left as well, and the one under it tried again.
   bool GoBackToTheLogin() {
-    std::map<std::pair<const Window*, std::string>, int> attempts;
+    // The ways out tried on each window, and the way that it was first tried with.
+    std::map<std::pair<const Window*, std::string>, std::pair<int, int>> attempts;
     // A question that comes up again each time its window is tried (discard the changes?) is a
     // new window each time: it starts on the next way out, so that it is answered both ways.
     std::map<std::string, int> met;
@@ -633,9 +634,9 @@ class Hands {
         ADD_FAILURE() << "No window takes input, and the login is not there";
         return false;
       }
-      const auto [entry, first_time] = attempts.try_emplace({top.window, top.title}, 0);
-      int& tried = entry->second;
-      if (first_time) tried = met[top.title]++ % kWaysOutTried;
+      const auto [entry, first_time] = attempts.try_emplace({top.window, top.title}, 0, 0);
+      auto& [tried, first_way] = entry->second;
+      if (first_time) first_way = met[top.title]++;
       if (tried == kWaysOutTried) {
         ADD_FAILURE() << "The window \"" << top.title << "\" cannot be left; it shows:\n"
                       << screens_.Sees();
@@ -654,7 +655,7 @@ class Hands {
         if (TouchCaption("Password")) screens_.Type(block_password_).PressKey(key::kEnter);
         continue;
       }
-      TryWayOut(*top.window, tried++);
+      TryWayOut(*top.window, first_way + tried++);
     }
     ADD_FAILURE() << "The login did not come back; on top is \"" << screens_.Title() << "\"";
     return false;
