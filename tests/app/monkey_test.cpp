@@ -93,6 +93,8 @@ constexpr std::pair<std::string_view, bool> kEndingQuestions[] = {
 constexpr std::string_view kBlockQuestion = "Press OK to block this terminal";
 // The field of a withdrawal into a safebag that its bar code fills.
 constexpr std::string_view kSafebagCode = "Safebag code";
+// The countdown before the day closes by itself at the site's hour.
+constexpr std::string_view kAutomaticDayClose = "Automatic Closing Day";
 // What a window says while it waits for the drawer to close.
 constexpr std::string_view kCloseTheDrawer = "Please close the drawer to continue";
 // Of the times the hands meet a question whose yes ends the program, they say yes one in so many.
@@ -182,8 +184,9 @@ class Monkey : public testing::Test {
   // the terminal starts: yesterday's archives, a till that is still closed, notes and coins to
   // count, products by weight and one at a typed price, a card method with two kinds under it,
   // the employees' own tables, a manager who may clock anyone in but orders nothing while the
-  // drawer is open, and bills already open. Every other seed sells on the keyboard-only request
-  // screen and withdraws to safebags.
+  // drawer is open, bills already open, and a day that closes by itself at 10 at night.
+  // Every other seed opens the till after a countdown, sells on the keyboard-only request screen
+  // and withdraws to safebags.
   void PrepareSaturdayNight(unsigned seed) {
     const DayNumber today = GetNowSplit().day;
     folder_.Write("site/files/data/gtrldata.000", DateToText(today - 1) + "\r\n");
@@ -215,8 +218,11 @@ class Monkey : public testing::Test {
                                    .description = FormatMoney(face_value),
                                    .param_value = face_value}));
     }
-    // The till's close asks what was counted.
+    // The till's close asks what was counted. The day closes by itself at 10 at night,
+    // with the bills still open.
     ASSERT_TRUE(SetConfigInt("CXCONT", 1));
+    ASSERT_TRUE(SetConfigInt("CXAUTO", 1) && SetConfigText("CXTIME", "22:00:00") &&
+                SetConfigInt("CXAEMP", 1) && SetConfigInt("CXFOR", 1));
 
     for (const auto& [code, portion] : {std::pair{kOlives, 0.1}, std::pair{kHamBoard, 0.25}}) {
       ProductRow weighed = gtrlmart.FindByKey(code).value_or(ProductRow{});
@@ -250,6 +256,8 @@ class Monkey : public testing::Test {
           {.group_code = kManagerLevel, .access_id = static_cast<int>(option), .allow = 0}));
     }
     if (seed % 2 == 1) {
+      // The till opens at the start after a countdown.
+      ASSERT_TRUE(SetConfigInt("AUTFOR", 0));
       ASSERT_TRUE(SetConfigInt("PEDTEC", 1));
       folder_.Append("site/gastrel.ini", "SAFEBAG=1\r\n");
     }
@@ -373,17 +381,21 @@ class Hands {
     return choices[Chance(static_cast<int>(count))];
   }
 
+  // Every window that the hands act on counts as reached; the countdown of the automatic day
+  // close is followed by the program's end.
   void Note(const std::string& what) {
-    std::fprintf(stderr, "monkey %zu [%s] %s\n", ++steps_taken_, screens_.Title().c_str(),
-                 what.c_str());
+    const std::string title = screens_.Title();
+    std::fprintf(stderr, "monkey %zu [%s] %s\n", ++steps_taken_, title.c_str(), what.c_str());
+    reached_.insert(title);
+    if (title == kAutomaticDayClose) end_expected_ = true;
   }
 
   bool Healthy() {
     if (screens_.Finished()) {
-      if (!said_yes_to_ending_) {
+      if (!end_expected_) {
         ADD_FAILURE() << "The program ended by itself after step " << steps_taken_;
       }
-      ended_as_asked_ = said_yes_to_ending_;
+      ended_as_asked_ = end_expected_;
       return false;
     }
     return !testing::Test::HasFailure();
@@ -529,7 +541,7 @@ class Hands {
       if (!screens_.Shows(question)) continue;
       if (may_say_yes && Chance(kOneYesIn) == 0 && TouchCaption("OK")) {
         Note(Format("say yes to \"%s\"", question));
-        said_yes_to_ending_ = true;
+        end_expected_ = true;
         return true;
       }
       Note(Format("refuse \"%s\"", question));
@@ -668,7 +680,8 @@ class Hands {
   std::string block_password_;
   std::size_t steps_taken_ = 0;
   int steps_wandered_ = 0;
-  bool said_yes_to_ending_ = false;
+  // After a yes to leaving or closing the day, or the automatic day close.
+  bool end_expected_ = false;
   bool ended_as_asked_ = false;
   std::set<std::string> reached_;
 };
