@@ -286,6 +286,8 @@ class Monkey : public testing::Test {
   // process: the hands wander until their steps are taken or the program ends after a yes. The
   // test's clock goes on from where the start left it.
   Leg RunLeg(unsigned seed, int steps) {
+    // A start that dies leaves no record, rather than the one before it.
+    folder_.Write(kLegFile, "");
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
