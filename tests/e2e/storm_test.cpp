@@ -9,8 +9,15 @@
 //
 // The server runs on a small disk of its own, which fills up at random rounds and is freed at
 // later ones, so that its writes fail wherever the space runs out: in a table, the journal, a
-// document, the log or the spool. Where no such disk can be made here, the storm says so and
-// runs on the site's own disk.
+// document, the log or the spool. Where a loop device can be had, that disk is a file system
+// whose power the storm cuts at random rounds, right after the server was killed: what the server
+// wrote and had not made durable is gone, and the disk is mounted again, which replays its own
+// journal. Where no such disk can be made here, the storm says so and runs without it.
+//
+// What counts as stored is what the server acknowledged: a request whose image the server passed
+// back to its terminal, and a close whose bill it took off the table, before it answered the ping
+// that followed. The server passes a transaction on only once its journal has it durably, so
+// neither a kill nor a power cut may lose what it acknowledged.
 //
 // The length and the seed come from the environment, for a long run by hand:
 //   STORM_ROUNDS=200 STORM_SEED=7 build/release/tests/e2e_tests --gtest_filter='Storm.*'
@@ -455,13 +462,18 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
   constexpr int kMostDrainWaits = 600;
   constexpr int kDrainWaitMs = 100;
 
-  disk_ = SmallDisk::Over(site_path(), kDiskSize);
+  disk_ = SmallDisk::Over(site_path(), kDiskSize, SmallDisk::Power::kCanBeCut);
   if (!disk_) {
     std::cout << "No disk of its own can be made here (it needs root or user namespaces): the "
-                 "storm runs on the site's own disk, which does not fill.\n";
+                 "storm runs on the site's own disk, which does not fill or lose its power.\n";
+  } else if (!disk_->CanCutPower()) {
+    std::cout << "No loop device can be had here: the storm's disk fills, but its power is never "
+                 "cut.\n";
   }
+  const bool power = disk_ && disk_->CanCutPower();
   bool filled = false;
   int full_rounds = 0;
+  int power_cuts = 0;
   std::unique_ptr<RunningProgram> server;
   for (int round = 0; round <= rounds; ++round) {
     SCOPED_TRACE(Format("round %d of seed %u", round, seed));
@@ -514,11 +526,18 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
       printer_.Read();
     }
     if (disk_ && disk_->FreeBytes() == 0) ++full_rounds;
-    if (killer != 0) {
+    // The power goes at random rounds, most often just after the server was killed in the middle
+    // of a message: what it wrote and had not made durable is lost.
+    const bool cut = !last && random() % (killer != 0 ? 2 : 4) == 0 && power;
+    if (killer != 0 || cut) {
       // A killer that died first leaves it to the storm.
       server->Signal(SIGKILL);
       EXPECT_EQ(server->WaitForExit(), 128 + SIGKILL) << server->output();
       server.reset();
+    }
+    if (cut) {
+      ASSERT_TRUE(disk_->CutPower());
+      ++power_cuts;
     }
   }
   // The printer is on: the server prints what waited for it before it is asked to end.
@@ -653,8 +672,9 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
       "%d rounds of seed %u: %d acknowledged, %d refused, %d documents, %d receipts, %d of them "
       "again, %s\n",
       rounds, seed, acknowledged, refused, std::ssize(headers), receipts, twice,
-      disk_ ? Format("%d rounds ended on a full disk, %d starts waited for room", full_rounds,
-                     cannot_apply_)
+      disk_ ? Format("%d rounds ended on a full disk, %d starts waited for room, %s", full_rounds,
+                     cannot_apply_,
+                     power ? Format("%d power cuts", power_cuts) : std::string("no power cuts"))
             : "no disk of its own");
 
   // Every terminal of the last round sees every table as the server stored it.
