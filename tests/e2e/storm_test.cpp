@@ -451,7 +451,8 @@ class Storm : public testing::Test {
 
 TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinter) {
   const int rounds = Setting("STORM_ROUNDS", 6);
-  const unsigned seed = static_cast<unsigned>(Setting("STORM_SEED", 1));
+  // Its six rounds fill the disk, make a start wait for room and cut the power.
+  const unsigned seed = static_cast<unsigned>(Setting("STORM_SEED", 3));
   std::mt19937 random(seed);
   const int port = kNetBasePort + std::stoi(net_);
   constexpr int kSteps = 12;
