@@ -389,12 +389,15 @@ class Storm : public testing::Test {
     auto server = std::make_unique<RunningProgram>(site_path(), arguments, program);
     const int started = server->WaitForOneOf({"network terminals check", kCannotApply});
     if (started == 1 && disk_) {
-      // It ends rather than serve files behind its journal; the disk is given room.
+      // It ends rather than serve files behind its journal; the disk is given room, once: what
+      // is left is the site's own, which the disk must have room for.
       EXPECT_EQ(server->WaitForExit(), kFatalExitCode) << server->output();
       if (!make_room) return nullptr;
       disk_->Free();
       ++cannot_apply_;
-      return StartServer();
+      server = StartServer(/*make_room=*/false);
+      EXPECT_NE(server, nullptr) << "the site's own files fill its disk";
+      return server;
     }
     EXPECT_EQ(started, 0) << server->output();
     return server;
@@ -456,14 +459,15 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
   std::mt19937 random(seed);
   const int port = kNetBasePort + std::stoi(net_);
   constexpr int kSteps = 12;
-  constexpr std::int64_t kDiskSize = 8 << 20;
+  // Room for the site, its journal and its log, which grows with every round.
+  const std::int64_t disk_size = (8 << 20) + std::int64_t{rounds} * (64 << 10);
   constexpr int kMostPagesLeft = 16;
   constexpr std::int64_t kPage = 4096;
   // How long the printer may take to print what waited, in waits for its next bytes.
   constexpr int kMostDrainWaits = 600;
   constexpr int kDrainWaitMs = 100;
 
-  disk_ = SmallDisk::Over(site_path(), kDiskSize, SmallDisk::Power::kCanBeCut);
+  disk_ = SmallDisk::Over(site_path(), disk_size, SmallDisk::Power::kCanBeCut);
   if (!disk_) {
     std::cout << "No disk of its own can be made here (it needs root or user namespaces): the "
                  "storm runs on the site's own disk, which does not fill or lose its power.\n";
@@ -490,6 +494,7 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
     if (!server) {
       const int waited = cannot_apply_;
       server = StartServer();
+      ASSERT_NE(server, nullptr);
       if (cannot_apply_ != waited) filled = false;
     }
     // A printer switched off while it takes a job loses what it had not read, though the server
