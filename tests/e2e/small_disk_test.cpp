@@ -34,7 +34,7 @@ TEST(SmallDisk, APowerCutLosesWhatWasNotMadeDurableAndKeepsTheRest) {
   folder.Write("site/before", "copied");
   const auto disk = SmallDisk::Over(folder.path() / "site", 8 << 20, SmallDisk::Power::kCanBeCut);
   if (!disk || !disk->CanCutPower()) {
-    GTEST_SKIP() << "No loop device can be had here: the power of a disk cannot be cut";
+    GTEST_SKIP() << "No ext4 disk on a loop device can be made here: its power cannot be cut";
   }
   WriteFile(disk->Path() + "/synced", "kept", true);
   // Filling the disk makes its filler durable, and the name of the file above with it.

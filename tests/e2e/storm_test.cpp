@@ -472,8 +472,8 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
     std::cout << "No disk of its own can be made here (it needs root or user namespaces): the "
                  "storm runs on the site's own disk, which does not fill or lose its power.\n";
   } else if (!disk_->CanCutPower()) {
-    std::cout << "No loop device can be had here: the storm's disk fills, but its power is never "
-                 "cut.\n";
+    std::cout << "No ext4 disk on a loop device can be made here: the storm's disk fills, but its "
+                 "power is never cut.\n";
   }
   const bool power = disk_ && disk_->CanCutPower();
   bool filled = false;
