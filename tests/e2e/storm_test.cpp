@@ -454,7 +454,7 @@ class Storm : public testing::Test {
 
 TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinter) {
   const int rounds = Setting("STORM_ROUNDS", 6);
-  // Its six rounds fill the disk, make a start wait for room and cut the power.
+  // Its six rounds fill the disk and cut the power.
   const unsigned seed = static_cast<unsigned>(Setting("STORM_SEED", 3));
   std::mt19937 random(seed);
   const int port = kNetBasePort + std::stoi(net_);
