@@ -3,6 +3,7 @@
 
 #include "cash/cashier_sessions.h"
 #include "core/settings.h"
+#include "network/dispatch.h"
 #include "network/employees/clock_state.h"
 #include "screen/message_dialog.h"
 #include "service/closing/fecho_mesa.h"
@@ -40,6 +41,14 @@ Outcome RunPaymentScreens(Mesa& table, const EmployeeRow& employee, FechoMesa& r
   return Outcome::kCancelled;
 }
 
+// A close is stored, or refused, before the source tables of its closing products give up their
+// lines, so that a kill in between leaves the lines on both rather than on neither. Here on the
+// server its message waits in the queue; another terminal's close reaches the server ahead of
+// the source tables' store, on the same connection.
+void LetTheCloseBeStored(const ListaTransf& transfers) {
+  if (!transfers.transfers.empty() && IsServerTerminal()) WaitNetworkQueueClear();
+}
+
 }  // namespace
 
 double Mesa::CloseWithPayment(const EmployeeRow& employee, bool already_locked, bool* cancelled,
@@ -63,43 +72,58 @@ double Mesa::CloseWithPayment(const EmployeeRow& employee, bool already_locked, 
   if (!hold.held()) return 0;
 
   // The closing products stay only if the table closes: a new attempt would charge them again.
+  // The source tables that they come from stay held, unchanged, until the close is stored.
   const ListaDetalhe lines_before = lines;
   const double total_before = opening.total;
   ListaDetalhe closing_products;
   ListaTransf transfers;
   if (AddAutomaticProducts(TableEvent::kClosing, closing_products, area(), employee.code, *this,
                            transfers) == RequestResult::kOk &&
-      !closing_products.empty()) {
-    if (AddRequest(closing_products, employee.code, 0, ThisTerminalOrigin(), 0, true,
-                   RequestStorage::kProvisional) == RequestResult::kOk) {
-      static_cast<void>(ApplySourceTableTransfers(*this, transfers, employee.code, false));
-      RefreshButtons();
-    } else {
-      ReleaseSourceTables(transfers);
-    }
+      !closing_products.empty() &&
+      AddRequest(closing_products, employee.code, 0, ThisTerminalOrigin(), 0, true,
+                 RequestStorage::kProvisional, &transfers) == RequestResult::kOk) {
+    RefreshButtons();
   } else {
     ReleaseSourceTables(transfers);
   }
+  const auto drain_sources = [&] {
+    static_cast<void>(ApplySourceTableTransfers(*this, transfers, employee.code, false));
+  };
+  const auto take_closing_products_off = [&] {
+    ReleaseSourceTables(transfers);
+    lines = lines_before;
+    opening.total = total_before;
+    RecomputeTotal();
+  };
 
   FechoMesa record;
   const Outcome outcome = RunPaymentScreens(*this, employee, record);
   const double value = total();
   if (outcome == Outcome::kCancelled) {
-    lines = lines_before;
-    opening.total = total_before;
-    RecomputeTotal();
+    take_closing_products_off();
     return value;
   }
   if (outcome == Outcome::kSentByPart) {
     // The division or the part sent its own close; what stays open is stored.
+    LetTheCloseBeStored(transfers);
+    drain_sources();
     hold.Release(is_open());
     if (cancelled != nullptr) *cancelled = false;
     return value;
   }
   if (change != nullptr) *change = record.change;
-  if (CloseAsPaymentTable(record, 0)) {
-    hold.Release(false);
+  if (!CloseAsPaymentTable(record, 0)) {
+    take_closing_products_off();
+    return value;
+  }
+  LetTheCloseBeStored(transfers);
+  if (is_open()) {
+    // The server refused the close: the bill is as stored, without its closing products.
+    ReleaseSourceTables(transfers);
+  } else {
+    drain_sources();
     if (cancelled != nullptr) *cancelled = false;
   }
+  hold.Release(false);
   return value;
 }

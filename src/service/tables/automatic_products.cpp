@@ -167,6 +167,14 @@ void ListaTransf::AddLine(int table_number, LinhaDetalhe line) {
   transfers[table_number].AppendAndRecompute(std::move(line));
 }
 
+void ListaTransf::Absorb(ListaTransf& other) {
+  for (auto& [number, taken] : other.transfers) {
+    transfers[number].AppendListAndRecompute(taken);
+  }
+  other.transfers.clear();
+  other.drained.clear();
+}
+
 RequestResult AddAutomaticProducts(TableEvents events, ListaDetalhe& request, int area,
                                    int employee_code, Mesa& table, ListaTransf& transfers,
                                    SourceTables sources) {

@@ -27,6 +27,8 @@ struct ListaTransf {
   std::set<int> drained;  // The source tables that the taken lines left without any.
 
   void AddLine(int table_number, LinhaDetalhe line);
+  // Takes over the transfers of `other`, whose source tables stay held, and leaves it empty.
+  void Absorb(ListaTransf& other);
 };
 
 // Adds the rules' lines to the request: those of the events first, then those that the ordered

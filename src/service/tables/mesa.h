@@ -25,6 +25,7 @@ struct EmployeeRow;
 struct LineData;
 struct WrittenDocument;
 struct fac_rec;
+struct ListaTransf;
 class Lista;
 class TextBox;
 enum class TransferKind : int;
@@ -214,10 +215,12 @@ struct Mesa {
   // leave after that. A request that could not be stored is kNotStored: the table, the source
   // tables and `new_lines` are as they were, so that it can be sent again. A provisional request
   // (the closing products of a close, which stay only if the close goes through) is not stored:
-  // the close stores the table.
+  // the close stores the table. Its source tables go to `held_sources`, locked and unchanged, for
+  // the close to drain once it is sent or to release.
   RequestResult AddRequest(ListaDetalhe& new_lines, int employee_code, int device, int origin,
                            int people, bool send_to_production,
-                           RequestStorage storage = RequestStorage::kStored);
+                           RequestStorage storage = RequestStorage::kStored,
+                           ListaTransf* held_sources = nullptr);
   RequestResult AddRequestRedirect(ListaDetalhe& new_lines, int employee_code, int device,
                                    int origin, int people, bool send_to_production);
   // 0 when every line was found and cancelled and the table stored, else how many could not be

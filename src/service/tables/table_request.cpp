@@ -80,7 +80,7 @@ bool StoreRequest(Mesa& table, ListaTransf& transfers, int employee_code) {
 
 RequestResult Register(Mesa& table, ListaDetalhe& new_lines, int employee_code, int device,
                        int origin, int people, bool send_to_production, Pass pass,
-                       TableEvents events = {}) {
+                       TableEvents events = {}, ListaTransf* held_sources = nullptr) {
   // What a request that could not be stored puts back, so that it can be sent again.
   const ListaDetalhe request_before = new_lines;
   const DocumentHeaderRow opening_on_entry = table.opening;
@@ -180,6 +180,8 @@ RequestResult Register(Mesa& table, ListaDetalhe& new_lines, int employee_code, 
     }
   } else if (pass == Pass::kTrial) {
     ReleaseSourceTables(transfers);
+  } else if (pass == Pass::kProvisional && held_sources != nullptr) {
+    held_sources->Absorb(transfers);
   } else {
     static_cast<void>(ApplySourceTableTransfers(table, transfers, employee_code, false));
   }
@@ -203,9 +205,11 @@ RequestResult Register(Mesa& table, ListaDetalhe& new_lines, int employee_code, 
 }  // namespace
 
 RequestResult Mesa::AddRequest(ListaDetalhe& new_lines, int employee_code, int device, int origin,
-                               int people, bool send_to_production, RequestStorage storage) {
+                               int people, bool send_to_production, RequestStorage storage,
+                               ListaTransf* held_sources) {
   return Register(*this, new_lines, employee_code, device, origin, people, send_to_production,
-                  storage == RequestStorage::kStored ? Pass::kReal : Pass::kProvisional);
+                  storage == RequestStorage::kStored ? Pass::kReal : Pass::kProvisional, {},
+                  held_sources);
 }
 
 RequestResult Mesa::AddRequestRedirect(ListaDetalhe& new_lines, int employee_code, int device,

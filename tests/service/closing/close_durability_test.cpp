@@ -2,6 +2,8 @@
 // exactly one document with its payment, and its receipt is spooled exactly when the document is
 // stored, also when the power goes right after the close.
 
+#include <functional>
+
 #include "closing_fixture.h"
 #include "core/file.h"
 #include "core/format.h"
@@ -10,7 +12,9 @@
 #include "printing/print_job_send.h"
 #include "printing/print_templates.h"
 #include "printing/spool_file.h"
+#include "support/operator.h"
 #include "support/test_disk.h"
+#include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/network.h"
 #include "tabledb/dictionary/printing.h"
 #include "tabledb/journal.h"
@@ -50,6 +54,16 @@ class CloseDurability : public OnTestDisk, public ClosingTest {
     bool spooled = false;
   };
 
+  // Runs the close with the power cut after `step` steps, and starts again; whether it was cut.
+  // A close that the power let through is followed by a cut all the same.
+  bool CutPowerDuring(int step, const std::function<void()>& close) {
+    disk.CutPowerAfter(step);
+    close();
+    const bool cut = disk.power_is_cut();
+    disk.RestartKeepingSome(static_cast<unsigned>(step));
+    return cut;
+  }
+
   Outcome Stored(int table_number, int process) {
     EXPECT_TRUE(RecoverJournal());
     SettleWaitingSpoolFiles();
@@ -88,13 +102,9 @@ TEST_F(CloseDurability, APowerCutAtAnyStepLeavesTheBillOpenOrExactlyOneDocument)
       NetRemoveFile("temp\\" + ExtractFileName(file));
     }
 
-    disk.CutPowerAfter(step);
     FechoMesa record = Record(1);
     record.doc_imp = 1;
-    static_cast<void>(Close(table, record, kCashPayMethod));
-    const bool cut = disk.power_is_cut();
-    // A close that the power let through is followed by a cut all the same.
-    disk.RestartKeepingSome(static_cast<unsigned>(step));
+    const bool cut = CutPowerDuring(step, [&] { Close(table, record, kCashPayMethod); });
     const Outcome outcome = Stored(number, process);
     const int movements = outcome.movements - documents_before;
     if (outcome.documents == 0) {
@@ -137,6 +147,101 @@ TEST_F(CloseDurability, ACloseThatTheFullDiskRefusesLeavesTheBillAsTheJournalHas
   ASSERT_TRUE(Close(table, Record(1), kCashPayMethod));
   ASSERT_EQ(fdocheader.Rows().size(), 1u);
   EXPECT_DOUBLE_EQ(fdocheader.Rows()[0].total, 7.00);
+}
+
+// A bottle kept on table 40 gives a glass to every bill of the area that closes: only to a close
+// that the disk took.
+class ClosingProductDurability : public CloseDurability {
+ protected:
+  static constexpr int kGlass = 301;
+  static constexpr int kBottle = 40;
+
+  ClosingProductDurability() {
+    Product(kGlass, 0.50);
+    EXPECT_TRUE(gtrltaut.Insert(
+        {.code = kArea + 100, .product_code = kGlass, .qnt = 1, .table_id = kBottle}));
+    EXPECT_TRUE(paymentmethod.Insert({.code = kCashPayMethod,
+                                      .parent = kCashPayMethod,
+                                      .rate = 1,
+                                      .name = "Cash",
+                                      .psymbol = "@",
+                                      .forpay = true}));
+    Ordered(kBottle, {{kGlass, 2}});
+  }
+
+  // Through the payment screen; whether the bill closed.
+  bool PayInCash(Mesa& table) {
+    const EmployeeRow employee = gtrlmemp.RowOrEmpty(kWaiter);
+    bool cancelled = true;
+    Operator waiter([&] { table.CloseWithPayment(employee, false, &cancelled); });
+    waiter.Press("Cash").Press("OK");
+    EXPECT_TRUE(waiter.Finished());
+    Settle();
+    return !cancelled;
+  }
+
+  double StoredGlasses() {
+    Mesa stored;
+    stored.Reset(kBottle, kArea, true);
+    if (!stored.LoadFromPacked(AsBytes(site.Read(Format("temp/gtrl%04d.000", kBottle))))) {
+      return 0;
+    }
+    return stored.is_open() ? stored.lines.QuantityOfProduct(kGlass) : 0;
+  }
+};
+
+TEST_F(ClosingProductDurability, ARefusedCloseLeavesTheSourceTableItsLines) {
+  Mesa& table = Ordered(5, {{kSoup, 1}});
+  disk.FailAfter(0);
+  EXPECT_FALSE(PayInCash(table));
+  EXPECT_THAT(fdocheader.Rows(), testing::IsEmpty());
+  EXPECT_THAT(Quantities(table), testing::ElementsAre(testing::Pair(kSoup, 1.0)));
+  EXPECT_THAT(Quantities(*FindMesa(kBottle)), testing::ElementsAre(testing::Pair(kGlass, 2.0)));
+  EXPECT_EQ(FindMesa(kBottle)->LockStatus(), -1);
+
+  disk.Repair();
+  DiscardQueuedMessages();
+  EXPECT_TRUE(PayInCash(table));
+  ASSERT_EQ(fdocheader.Rows().size(), 1u);
+  EXPECT_DOUBLE_EQ(fdocheader.Rows()[0].total, 4.50);
+  disk.RestartKeepingAll();
+  EXPECT_DOUBLE_EQ(StoredGlasses(), 1);
+}
+
+// Wherever the power goes, the glass is on the stored document or still in the bottle, and is
+// taken from the bottle only for a stored document.
+TEST_F(ClosingProductDurability, APowerCutNeverLosesTheGlass) {
+  for (int step = 0;; ++step) {
+    SCOPED_TRACE(step);
+    const int number = 1 + step;
+    ASSERT_LT(number, kBottle) << "a close takes fewer steps than there are tables";
+    const double before = StoredGlasses();
+    if (before < 2) Ordered(kBottle, {{kGlass, 2 - before}});
+    Mesa& table = Ordered(number, {{kSoup, 1}});
+    const int process = table.opening.process;
+
+    const bool cut = CutPowerDuring(step, [&] { PayInCash(table); });
+    const Outcome outcome = Stored(number, process);
+    const double glasses = StoredGlasses();
+    if (outcome.documents == 0) {
+      EXPECT_TRUE(outcome.open);
+      EXPECT_DOUBLE_EQ(outcome.total, 4.00) << "the closing product is stored only with the close";
+      EXPECT_DOUBLE_EQ(glasses, 2) << "the bottle gave a glass to a close that was lost";
+    } else {
+      EXPECT_EQ(outcome.documents, 1);
+      EXPECT_DOUBLE_EQ(fdocheader.RowsByFields(&DocumentHeaderRow::process, process)[0].total,
+                       4.50);
+      EXPECT_GE(glasses, 1);
+    }
+    DiscardQueuedMessages();
+    table.LoadTempFile();
+    FindMesa(kBottle)->LoadTempFile();
+    if (!cut) {
+      EXPECT_EQ(outcome.documents, 1);
+      EXPECT_DOUBLE_EQ(glasses, 1);
+      break;
+    }
+  }
 }
 
 }  // namespace

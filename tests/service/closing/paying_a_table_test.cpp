@@ -230,4 +230,50 @@ TEST_F(PayingATable, TablesThatAreNotClosedTogetherKeepTheirOwnLines) {
   EXPECT_TRUE(Documents(13).empty());
 }
 
+// A bottle kept on table 40 gives a glass to every bill of the area that closes.
+TEST_F(PayingATable, AClosingProductLeavesItsSourceTableOnlyWhenTheBillIsPaid) {
+  constexpr int kGlass = 301;
+  Product(kGlass, 0.50);
+  EXPECT_TRUE(
+      gtrltaut.Insert({.code = kArea + 100, .product_code = kGlass, .qnt = 1, .table_id = 40}));
+  Ordered(40, {{kGlass, 2}});
+  Mesa& table = Ordered(5, {{kCoffee, 1}});
+  const auto stored_on_bottle_table = [] {
+    Mesa stored;
+    stored.Reset(40, kArea, true);
+    stored.LoadTempFile();
+    return Quantities(stored);
+  };
+
+  // Cancelled twice: the bottle is never touched, and is let go.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Pay(table, [](Operator& waiter) { waiter.PressKey(key::kEscape); });
+    EXPECT_TRUE(cancelled);
+    EXPECT_THAT(Quantities(*FindMesa(40)), testing::ElementsAre(testing::Pair(kGlass, 2.0)));
+    EXPECT_THAT(stored_on_bottle_table(), testing::ElementsAre(testing::Pair(kGlass, 2.0)));
+    EXPECT_EQ(FindMesa(40)->LockStatus(), -1);
+    EXPECT_THAT(Quantities(table), testing::ElementsAre(testing::Pair(kCoffee, 1.0)));
+  }
+
+  Pay(table, [](Operator& waiter) { waiter.Press("Cash").Press("OK"); });
+  EXPECT_FALSE(cancelled);
+  EXPECT_DOUBLE_EQ(DocumentTotal(5), 2.00);
+  EXPECT_THAT(Quantities(*FindMesa(40)), testing::ElementsAre(testing::Pair(kGlass, 1.0)));
+  EXPECT_THAT(stored_on_bottle_table(), testing::ElementsAre(testing::Pair(kGlass, 1.0)));
+  EXPECT_EQ(FindMesa(40)->LockStatus(), -1);
+
+  // A bill paid in part keeps the glass on it, and the bottle gives its last one.
+  Mesa& second = Ordered(6, {{kSide, 2}});
+  Pay(second, [](Operator& waiter) {
+    waiter.Press("Advanced").Press("Partial");
+    waiter.Press("Qt.").Type("1").PressKey(key::kEnter).PressKey(key::kF2).Press("OK");
+    waiter.Press("OK");
+  });
+  EXPECT_DOUBLE_EQ(DocumentTotal(6), 2.00);
+  EXPECT_TRUE(second.is_open());
+  EXPECT_DOUBLE_EQ(second.total(), 2.50);
+  EXPECT_FALSE(FindMesa(40)->is_open());
+  EXPECT_THAT(stored_on_bottle_table(), testing::IsEmpty());
+}
+
 }  // namespace
