@@ -7,7 +7,6 @@
 #include "cash/listings_dialog.h"
 #include "core/text.h"
 #include "core/translation.h"
-#include "printing/current_date_time.h"
 #include "screen/display.h"
 #include "screen/message_dialog.h"
 #include "tabledb/config_keys.h"
@@ -264,17 +263,11 @@ int FamilyFileScreen(bool assistant) {
       case kDelete: {
         FamilyRow family = gtrlmfam.RowOrEmpty(shown.code);
         if (family.code == 0) break;
-        if (family.deleted) {
-          if (AskOkCancel("Do you want to recover this family?")) {
-            family.deleted = false;
-            gtrlmfam.Update(family);
-          }
-        } else if (HasLiveProducts(family.code)) {
+        if (!family.deleted && HasLiveProducts(family.code)) {
           ShowErrorDialog(ErrorType::kDatabase, "You can not delete a family that has products.");
-        } else if (AskOkCancel("Do you want to delete this family?")) {
-          RefreshCurrentDateTime();
-          family.deleted = true;
-          family.deleted_date = CurrentDate().business_date;
+        } else if (AskToFlipDeletion(family.deleted, family.deleted_date,
+                                     {.delete_question = "Do you want to delete this family?",
+                                      .recover_question = "Do you want to recover this family?"})) {
           gtrlmfam.Update(family);
         }
         FillFamilyList(families, DeletedFamilies::kAsConfigured);

@@ -12,7 +12,6 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translation.h"
-#include "printing/current_date_time.h"
 #include "screen/card_read.h"
 #include "screen/display.h"
 #include "screen/message_dialog.h"
@@ -457,21 +456,17 @@ int ProductFileScreen(bool assistant) {
       case kDelete: {
         ProductRow product = gtrlmart.RowOrEmpty(shown.code);
         if (product.code == 0) break;
-        if (product.deleted) {
-          const auto owner = gtrlmfam.FindByKey(product.family_code);
-          if (product.family_code != 0 && (!owner || owner->deleted)) {
-            ShowErrorDialog(ErrorType::kDatabase, "This product belongs to a deleted family.");
-          } else if (AskOkCancel("Do you want to recover the article?")) {
-            product.deleted = false;
-            gtrlmart.Update(product);
-            refresh = true;
+        const auto owner = gtrlmfam.FindByKey(product.family_code);
+        if (product.deleted && product.family_code != 0 && (!owner || owner->deleted)) {
+          ShowErrorDialog(ErrorType::kDatabase, "This product belongs to a deleted family.");
+        } else if (AskToFlipDeletion(product.deleted, product.deleted_date,
+                                     {.delete_question = "Do you want to delete the article?",
+                                      .recover_question = "Do you want to recover the article?"})) {
+          // A deleted product gives up its request and bar codes, which others may then take.
+          if (product.deleted) {
+            product.order_code = 0;
+            product.bar_code.clear();
           }
-        } else if (AskOkCancel("Do you want to delete the article?")) {
-          RefreshCurrentDateTime();
-          product.order_code = 0;
-          product.bar_code.clear();
-          product.deleted = true;
-          product.deleted_date = CurrentDate().business_date;
           gtrlmart.Update(product);
           refresh = true;
         }

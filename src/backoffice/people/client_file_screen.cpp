@@ -8,7 +8,6 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translation.h"
-#include "printing/current_date_time.h"
 #include "screen/card_read.h"
 #include "screen/entry_dialog.h"
 #include "screen/message_dialog.h"
@@ -374,15 +373,10 @@ void ClientFileScreen() {
       case kDelete: {
         ClientRow client = gtrlmcli.RowOrEmpty(shown.code);
         if (client.code == 0) break;
-        if (client.deleted) {
-          // The date of the deletion stays on record after a recovery.
-          if (!AskOkCancel("Do you want to recover the client?")) break;
-          client.deleted = false;
-        } else {
-          if (!AskOkCancel("Do you want to delete the client?")) break;
-          RefreshCurrentDateTime();
-          client.deleted = true;
-          client.deleted_date = CurrentDate().business_date;
+        if (!AskToFlipDeletion(client.deleted, client.deleted_date,
+                               {.delete_question = "Do you want to delete the client?",
+                                .recover_question = "Do you want to recover the client?"})) {
+          break;
         }
         gtrlmcli.Update(client);
         reselect(client.code);
