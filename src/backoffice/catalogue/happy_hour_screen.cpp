@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "backoffice/catalogue/automatic_product_quantity.h"
 #include "backoffice/catalogue/product_utilities.h"
 #include "backoffice/catalogue/products_in_automatic_screen.h"
 #include "backoffice/editing/record_editor.h"
@@ -55,14 +56,6 @@ void FillProducts(Lista& list) {
   });
   list.Clear();
   for (const ProductRow& product : products) list.AddItem(product.short_name, product.code);
-}
-
-void AddProduct(int happy_hour, int product_code) {
-  AutoProductRow row =
-      gtrltaut.FindByKey(-happy_hour, product_code)
-          .value_or(AutoProductRow{.code = -happy_hour, .product_code = product_code});
-  row.qnt += 1;
-  gtrltaut.InsertOrUpdate(row);
 }
 
 std::string TimeText(int seconds) {
@@ -164,21 +157,15 @@ void HappyHourScreen() {
     }
     switch (pressed) {
       case kAdd:
-        if (!products.empty()) AddProduct(happy_hour, static_cast<int>(products.SelectedCode()));
-        break;
-      case kRemove: {
-        if (chosen.empty()) break;
-        const int product = ListItemNumber(chosen.SelectedCode());
-        if (auto row = gtrltaut.FindByKey(-happy_hour, product)) {
-          if (row->qnt > 1) {
-            row->qnt -= 1;
-            gtrltaut.Update(*row);
-          } else {
-            gtrltaut.Erase(*row);
-          }
+        if (!products.empty()) {
+          AddOneAutomaticProduct(-happy_hour, static_cast<int>(products.SelectedCode()));
         }
         break;
-      }
+      case kRemove:
+        if (!chosen.empty()) {
+          RemoveOneAutomaticProduct(-happy_hour, ListItemNumber(chosen.SelectedCode()));
+        }
+        break;
       case kRemoveAll: gtrltaut.EraseByKey(-happy_hour); break;
       case kHelp: ShowHelp(kHappyHourHelp); break;
       case kAddAll: {
@@ -186,7 +173,7 @@ void HappyHourScreen() {
           if (!product.deleted && product.forsale &&
               (product.product_type == ProductType::kNormal ||
                product.product_type == ProductType::kAddOn)) {
-            AddProduct(happy_hour, product.code);
+            AddOneAutomaticProduct(-happy_hour, product.code);
           }
         }
         break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "backoffice/catalogue/automatic_product_quantity.h"
 #include "backoffice/catalogue/product_utilities.h"
 #include "backoffice/catalogue/selling_fields.h"
 #include "backoffice/editing/record_editor.h"
@@ -197,24 +198,13 @@ void ProductsInAutomaticScreen() {
   };
   editor.act = [&](CommandCode pressed) {
     switch (pressed) {
-      case kAdd: {
-        if (key == 0 || products.empty()) break;
-        const int product = ListItemNumber(products.SelectedCode());
-        AutoProductRow row = gtrltaut.FindByKey(key, product)
-                                 .value_or(AutoProductRow{.code = key, .product_code = product});
-        row.qnt += 1;
-        gtrltaut.InsertOrUpdate(row);
-        break;
-      }
-      case kRemove:
-        if (auto row = line ? gtrltaut.FindByKey(key, line->product_code) : std::nullopt) {
-          if (row->qnt > 1) {
-            row->qnt -= 1;
-            gtrltaut.Update(*row);
-          } else {
-            gtrltaut.Erase(*row);
-          }
+      case kAdd:
+        if (key != 0 && !products.empty()) {
+          AddOneAutomaticProduct(key, ListItemNumber(products.SelectedCode()));
         }
+        break;
+      case kRemove:
+        if (line) RemoveOneAutomaticProduct(key, line->product_code);
         break;
       case kClear:
         if (key != 0) gtrltaut.EraseByKey(key);
