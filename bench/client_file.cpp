@@ -8,12 +8,10 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "backoffice/people/clients.h"
 #include "figure.h"
-#include "screen/table_lists.h"
-#include "screen/widgets/lista.h"
+#include "master_file_figures.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/edit_session.h"
 
@@ -51,58 +49,24 @@ sqlite3* FillClients() {
 
 const Figure kClientFilePass("client_file_pass", AtMost(3.0), [] {
   sqlite3* db = FillClients();
-  sqlite3_stmt* select = nullptr;
-  sqlite3_prepare_v2(db, "SELECT name, card FROM client WHERE code = ?", -1, &select, nullptr);
-  sqlite3_stmt* update = nullptr;
-  sqlite3_prepare_v2(db, "UPDATE client SET credit_limit = ? WHERE code = ?", -1, &update, nullptr);
-
   const EditSession session(gtrlmcli);
-  std::minstd_rand ours_random(5);
-  std::minstd_rand theirs_random(5);
-  double limit = 1.0;
-  const double ratio = TimeRatio(
-      [&] {
-        const int code = static_cast<int>(ours_random() % kClients) + 1;
+  const double ratio = TimeFilePress(
+      kClients,
+      [](int code, double limit) {
         ClientRow client = gtrlmcli.FindByKey(code).value();
-        client.credit_limit = limit += 0.01;
+        client.credit_limit = limit;
         if (!gtrlmcli.Update(client)) throw std::runtime_error("update");
       },
-      [&] {
-        const int code = static_cast<int>(theirs_random() % kClients) + 1;
-        sqlite3_bind_int(select, 1, code);
-        if (sqlite3_step(select) != SQLITE_ROW) throw std::runtime_error("select");
-        sqlite3_reset(select);
-        sqlite3_bind_double(update, 1, limit += 0.01);
-        sqlite3_bind_int(update, 2, code);
-        sqlite3_step(update);
-        sqlite3_reset(update);
-      });
-  sqlite3_finalize(select);
-  sqlite3_finalize(update);
+      db, "SELECT name, card FROM client WHERE code = ?",
+      "UPDATE client SET credit_limit = ? WHERE code = ?");
   sqlite3_close(db);
   return ratio;
 });
 
 const Figure kClientList("client_file_list", AtMost(3.0), [] {
   sqlite3* db = FillClients();
-  sqlite3_stmt* select = nullptr;
-  sqlite3_prepare_v2(db, "SELECT code, name FROM client ORDER BY name", -1, &select, nullptr);
-  Lista list;
-  const double ratio = TimeRatio(
-      [&] {
-        FillListaCodeName(list, gtrlmcli, "name", true);
-        benchmark::DoNotOptimize(list.size());
-      },
-      [&] {
-        std::vector<std::pair<int, std::string>> items;
-        while (sqlite3_step(select) == SQLITE_ROW) {
-          items.emplace_back(sqlite3_column_int(select, 0),
-                             reinterpret_cast<const char*>(sqlite3_column_text(select, 1)));
-        }
-        sqlite3_reset(select);
-        benchmark::DoNotOptimize(items.size());
-      });
-  sqlite3_finalize(select);
+  const double ratio =
+      TimeListRebuild(gtrlmcli, "name", db, "SELECT code, name FROM client ORDER BY name");
   sqlite3_close(db);
   return ratio;
 });

@@ -7,11 +7,9 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "figure.h"
-#include "screen/table_lists.h"
-#include "screen/widgets/lista.h"
+#include "master_file_figures.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/edit_session.h"
 
@@ -44,36 +42,17 @@ const Figure kProductFile("product_file_pass", AtMost(3.0), [] {
     sqlite3_reset(insert);
   }
   sqlite3_finalize(insert);
-  sqlite3_stmt* select = nullptr;
-  sqlite3_prepare_v2(db, "SELECT order_code, name, price FROM product WHERE code = ?", -1, &select,
-                     nullptr);
-  sqlite3_stmt* update = nullptr;
-  sqlite3_prepare_v2(db, "UPDATE product SET price = ? WHERE code = ?", -1, &update, nullptr);
-
   const EditSession session(gtrlmart);
-  std::minstd_rand ours_random(5);
-  std::minstd_rand theirs_random(5);
-  double price = 1.0;
-  const double ratio = TimeRatio(
-      [&] {
-        const int code = static_cast<int>(ours_random() % kProducts) + 1;
+  const double ratio = TimeFilePress(
+      kProducts,
+      [](int code, double price) {
         ProductRow product = gtrlmart.FindByKey(code).value();
-        product.price1 = price += 0.01;
+        product.price1 = price;
         if (!gtrlmart.Update(product)) throw std::runtime_error("update");
       },
-      [&] {
-        const int code = static_cast<int>(theirs_random() % kProducts) + 1;
-        sqlite3_bind_int(select, 1, code);
-        if (sqlite3_step(select) != SQLITE_ROW) throw std::runtime_error("select");
-        sqlite3_reset(select);
-        sqlite3_bind_double(update, 1, price += 0.01);
-        sqlite3_bind_int(update, 2, code);
-        sqlite3_step(update);
-        sqlite3_reset(update);
-      });
+      db, "SELECT order_code, name, price FROM product WHERE code = ?",
+      "UPDATE product SET price = ? WHERE code = ?");
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_finalize(select);
-  sqlite3_finalize(update);
   sqlite3_close(db);
   return ratio;
 });
@@ -101,25 +80,8 @@ const Figure kProductList("product_file_list", AtMost(3.0), [] {
   }
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_finalize(insert);
-  sqlite3_stmt* select = nullptr;
-  sqlite3_prepare_v2(db, "SELECT code, short_name FROM product ORDER BY short_name", -1, &select,
-                     nullptr);
-  Lista list;
-  const double ratio = TimeRatio(
-      [&] {
-        FillListaCodeName(list, gtrlmart, "short_name", true);
-        benchmark::DoNotOptimize(list.size());
-      },
-      [&] {
-        std::vector<std::pair<int, std::string>> items;
-        while (sqlite3_step(select) == SQLITE_ROW) {
-          items.emplace_back(sqlite3_column_int(select, 0),
-                             reinterpret_cast<const char*>(sqlite3_column_text(select, 1)));
-        }
-        sqlite3_reset(select);
-        benchmark::DoNotOptimize(items.size());
-      });
-  sqlite3_finalize(select);
+  const double ratio = TimeListRebuild(gtrlmart, "short_name", db,
+                                       "SELECT code, short_name FROM product ORDER BY short_name");
   sqlite3_close(db);
   return ratio;
 });
