@@ -105,11 +105,9 @@ LineData ReadSml(const SMLnode& node) {
   return part;
 }
 
-}  // namespace
-
-LinhaDetalhe LinhaDetalhe::CreateForProduct(int product_code, double quantity, double unit_price,
-                                            int employee_code) {
-  LinhaDetalhe line;
+// A line or an add-on of the product, named and coded as the catalogue has it.
+LineData ProductLineData(int product_code, double quantity, double unit_price, int employee_code) {
+  LineData line;
   line.product_code = product_code;
   line.qnt = quantity;
   line.base_price = unit_price;
@@ -117,6 +115,13 @@ LinhaDetalhe LinhaDetalhe::CreateForProduct(int product_code, double quantity, d
   line.description = ProductDescription(product_code);
   line.order_code = ProductOrderCode(product_code);
   return line;
+}
+
+}  // namespace
+
+LinhaDetalhe LinhaDetalhe::CreateForProduct(int product_code, double quantity, double unit_price,
+                                            int employee_code) {
+  return {ProductLineData(product_code, quantity, unit_price, employee_code)};
 }
 
 void LinhaDetalhe::Clear() {
@@ -203,13 +208,7 @@ std::optional<int> LinhaDetalhe::AddAddon(int product, double quantity, double u
     }
   }
   if (addons.size() >= kMaxAddons) return std::nullopt;
-  LineData addon;
-  addon.product_code = product;
-  addon.qnt = quantity;
-  addon.base_price = unit_price;
-  addon.employee_code = employee;
-  addon.description = ProductDescription(product);
-  addon.order_code = ProductOrderCode(product);
+  LineData addon = ProductLineData(product, quantity, unit_price, employee);
   if (!position) {
     addons.push_back(std::move(addon));
     return static_cast<int>(addons.size()) - 1;
