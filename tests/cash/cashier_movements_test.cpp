@@ -22,13 +22,8 @@ constexpr int kStranger = 2;
 CashierMovement Movement(int doc_type, CashierEntity debt_type, int debt_number,
                          CashierEntity credit_type, int credit_number, double value,
                          int pay_method = kCashPayMethod) {
-  return {.doc_type = doc_type,
-          .debt_entity_type = debt_type,
-          .debt_entity_number = debt_number,
-          .credit_entity_type = credit_type,
-          .credit_entity_number = credit_number,
-          .pay_method = pay_method,
-          .cashier_value = value};
+  return MakeMovement(doc_type, debt_type, debt_number, credit_type, credit_number, pay_method,
+                      value, "");
 }
 
 std::vector<QueuedMessage> TakeAllQueued() {
