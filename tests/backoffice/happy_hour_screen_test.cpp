@@ -19,17 +19,9 @@ class HappyHours : public SiteTest {
     for (const auto& [code, name] : {std::pair{"1", "Table"}, {"2", "Happy"}}) {
       EXPECT_TRUE(gtrltprm.Insert({.param_type = "TPRC", .code = code, .description = name}));
     }
-    AddProduct(10, "Beer", ProductType::kNormal);
-    AddProduct(11, "Note", ProductType::kInformation);
-    AddProduct(12, "Gift box", ProductType::kSeries);
-  }
-  static void AddProduct(int code, const char* name, ProductType type) {
-    ProductRow product;
-    product.code = code;
-    product.short_name = product.name = name;
-    product.product_type = type;
-    product.forsale = true;
-    EXPECT_TRUE(gtrlmart.Insert(product));
+    AddProductOfType(10, "Beer", ProductType::kNormal);
+    AddProductOfType(11, "Note", ProductType::kInformation);
+    AddProductOfType(12, "Gift box", ProductType::kSeries);
   }
   static constexpr CommandCode kAdd = 1, kRemove = 2, kAddAll = 10, kMark = 14;
 };

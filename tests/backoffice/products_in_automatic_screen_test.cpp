@@ -16,17 +16,9 @@ class ProductsInAutomatic : public SiteTest {
   ProductsInAutomatic() {
     EXPECT_TRUE(gtrltloc.Insert(AreaRow{.code = 1, .description = "Bar"}));
     EXPECT_TRUE(gtrltloc.Insert(AreaRow{.code = 2, .description = "Terrace"}));
-    AddProduct(10, "Bread", ProductType::kNormal);
-    AddProduct(11, "Olives", ProductType::kAddOn);
-    AddProduct(20, "No onion", ProductType::kInformation);
-  }
-  static void AddProduct(int code, const char* name, ProductType type) {
-    ProductRow product;
-    product.code = code;
-    product.short_name = product.name = name;
-    product.product_type = type;
-    product.forsale = true;
-    EXPECT_TRUE(gtrlmart.Insert(product));
+    AddProductOfType(10, "Bread", ProductType::kNormal);
+    AddProductOfType(11, "Olives", ProductType::kAddOn);
+    AddProductOfType(20, "No onion", ProductType::kInformation);
   }
   static constexpr CommandCode kAdd = 1, kRemove = 2, kClear = 3;
 };
