@@ -24,7 +24,6 @@ constexpr int kTextRows = 6;
 constexpr int kCheckRows = 4;
 constexpr int kListRows = 6;
 constexpr int kButtonRows = 6;
-constexpr int kNameLength = 30;
 // List codes of a choice: 16 x value + 15, so that no value collides with a command.
 constexpr CommandCode ChoiceCode(int value) { return 16 * value + 15; }
 constexpr int ChoiceValue(CommandCode code) { return (code - 15) / 16; }
@@ -119,9 +118,7 @@ bool RunDeviceSettingsForm(std::string_view title, std::span<const DeviceSetting
   int height = 1 + kTextRows;
   for (const DeviceSetting& setting : settings) height += RowsOf(setting.kind);
   Window window({corner.x, corner.y, kFormWidth, height + kButtonRows + 1}, title);
-  TextBox& name = window.Add<TextBox>(
-      CellSpan{1, 1, kFieldWidth}, TranslateText("Name"),
-      TextBoxOptions{.max_length = kNameLength, .text = info.GetText(kDeviceNameKey)});
+  TextBox& name = AddDeviceNameField(window, {1, 1, kFieldWidth}, info);
   std::vector<Field> fields;
   int row = 1 + kTextRows;
   for (const DeviceSetting& setting : settings) {
@@ -140,6 +137,12 @@ bool RunDeviceSettingsForm(std::string_view title, std::span<const DeviceSetting
     for (const Field& field : fields) field.Store(info);
     return true;
   }
+}
+
+TextBox& AddDeviceNameField(Window& window, CellSpan place, const DriverInfo& info) {
+  return window.Add<TextBox>(
+      place, TranslateText("Name"),
+      TextBoxOptions{.max_length = kDeviceNameLength, .text = info.GetText(kDeviceNameKey)});
 }
 
 bool EditDeviceName(DriverInfo& info, std::string_view title) {

@@ -10,10 +10,15 @@
 #include "devices/device_settings.h"
 #include "devices/driver_info.h"
 #include "screen/geometry.h"
+#include "screen/grob.h"
+
+class TextBox;
 
 // A window titled `title` with "Name" and a field per key. OK stores them all; true then.
 bool RunDeviceSettingsForm(std::string_view title, std::span<const DeviceSetting> settings,
                            DriverInfo& info, CellPoint corner = {18, 12});
+// The "Name" field that a device's settings window opens with, holding the stored name.
+TextBox& AddDeviceNameField(Window& window, CellSpan place, const DriverInfo& info);
 // The name alone.
 bool EditDeviceName(DriverInfo& info, std::string_view title);
 // The type's own dialog, or its form, or the name dialog titled with the type's display name.

@@ -30,6 +30,7 @@ inline constexpr std::string_view kConnectionsSection = "CONNECTIONS";
 // Keys that every configured device has.
 inline constexpr std::string_view kDeviceTypeKey = "DEV_ID";
 inline constexpr std::string_view kDeviceNameKey = "NAME";
+inline constexpr int kDeviceNameLength = 30;  // The longest name a settings window takes.
 inline constexpr std::string_view kDeviceTerminalKey = "POSTO";
 
 // The integer of a setting's text: "0x" hexadecimal, a leading 0 octal, else decimal, up to the

@@ -39,7 +39,7 @@ void GenericPrinterDialog(DriverInfo& info) {
   enum Command { kOk = 1, kCancel = 2, kCodes = 3, kCards = 4 };
   const DriverInfo original = info;
   Window window({14, 1, 37, 54}, "Generic Printer");
-  TextBox name(window, {1, 1, 35}, "Name", {.max_length = 30, .caption_width = 13});
+  TextBox name(window, {1, 1, 35}, "Name", {.max_length = kDeviceNameLength, .caption_width = 13});
   TextBox copies(window, {1, 5, 18}, "Copies",
                  {.format = FieldFormat::kInteger, .max_length = 1, .caption_width = 13});
   CheckBox strike(window, {1, 9, 35}, "Translate underline to strike-trough");

@@ -23,7 +23,7 @@ void StoreCheck(DriverInfo& info, std::string_view key, const CheckBox& box) {
 void RequestScreenDialog(DriverInfo& info) {
   enum Command { kOk = 1, kCancel = 2, kFollow = 3, kMark = 4 };
   Window window({15, 1, 34, 53}, "Request Screen");
-  TextBox name(window, {1, 1, 32}, "Name", {.max_length = 30, .caption_width = 8});
+  TextBox name(window, {1, 1, 32}, "Name", {.max_length = kDeviceNameLength, .caption_width = 8});
   CheckBox open_at_start(window, {1, 5, 32}, "Open at startup");
   CheckBox follow(window, {1, 8, 32}, "Follows table state", kFollow);
   CheckBox delete_on_close(window, {3, 11, 30}, "Delete request on close");

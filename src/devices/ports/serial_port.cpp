@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/translation.h"
 #include "devices/device_settings.h"
+#include "devices/device_settings_form.h"
 #include "devices/driver_type.h"
 #include "screen/widgets/lista.h"
 #include "screen/widgets/standard_buttons.h"
@@ -61,9 +62,7 @@ Lista& AddChoices(Window& window, CellRect place, std::string_view caption,
 // The stored values show as the lists offer them: an old index as its rate or its bits.
 void SerialPortDialog(DriverInfo& info) {
   Window window({15, 10, 35, 37}, TranslateText("Serial Port"));
-  TextBox& name =
-      window.Add<TextBox>(CellSpan{1, 1, 33}, TranslateText("Name"),
-                          TextBoxOptions{.max_length = 30, .text = info.GetText(kDeviceNameKey)});
+  TextBox& name = AddDeviceNameField(window, {1, 1, 33}, info);
   TextBox& port =
       window.Add<TextBox>(CellSpan{1, 8, 8}, TranslateText("Address\anetwork"),
                           TextBoxOptions{.max_length = 32, .text = info.GetText("PORT")});

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/translation.h"
 #include "devices/device_settings.h"
+#include "devices/device_settings_form.h"
 #include "devices/driver_type.h"
 #include "screen/widgets/standard_buttons.h"
 #include "screen/widgets/text_box.h"
@@ -22,9 +23,7 @@ enum Command : CommandCode { kOk = 1, kCancel = 2 };
 // The address and the port on one row, as an address is written.
 void SocketPortDialog(DriverInfo& info) {
   Window window({15, 12, 35, 23}, TranslateText("Socket Port"));
-  TextBox& name =
-      window.Add<TextBox>(CellSpan{1, 1, 33}, TranslateText("Name"),
-                          TextBoxOptions{.max_length = 30, .text = info.GetText(kDeviceNameKey)});
+  TextBox& name = AddDeviceNameField(window, {1, 1, 33}, info);
   TextBox& address =
       window.Add<TextBox>(CellSpan{1, 8, 24}, TranslateText("Address\anetwork"),
                           TextBoxOptions{.max_length = 127, .text = info.GetText("ADDRESS")});
