@@ -10,8 +10,8 @@ namespace {
 
 constexpr CommandCode kItemCodeStep = 16;
 constexpr CommandCode kItemCodeLow = 15;
-constexpr ButtonFace kMarkFace = ButtonFace::FromValue(0x6FF);
-constexpr ButtonFace kConfigureFace = ButtonFace::FromValue(255);
+constexpr ButtonFace kMarkFace = ButtonFace{Icon::kUp};
+constexpr ButtonFace kConfigureFace = ButtonFace{};
 
 int ModuleIdOf(CommandCode code) { return static_cast<int>(code / kItemCodeStep); }
 

@@ -400,8 +400,8 @@ int ChooseSelfConsumptionTable(const EmployeeRow& employee) {
   }
   list.SortByText();
   list.SelectCode(static_cast<CommandCode>(employee.code) * 16 + 15);
-  window.Add<Botao>(CellRect{22, 1, 10, 9}, "OK", kOk, ButtonFace::FromValue(511), key::kEnter);
-  window.Add<Botao>(CellRect{22, 16, 10, 7}, "Cancel", kCancel, ButtonFace::FromValue(767),
+  window.Add<Botao>(CellRect{22, 1, 10, 9}, "OK", kOk, ButtonFace{Icon::kOk}, key::kEnter);
+  window.Add<Botao>(CellRect{22, 16, 10, 7}, "Cancel", kCancel, ButtonFace{Icon::kCancel},
                     key::kEscape);
   CommandCode pressed = kNoCommand;
   while (pressed != kOk && pressed != kCancel) pressed = window.Run();

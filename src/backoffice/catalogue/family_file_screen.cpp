@@ -31,7 +31,7 @@ constexpr HelpTopicNumber kNewFamilyHelp = 5018;
 constexpr int kUpperOffset = 14;
 constexpr CommandCode kNewTopFamily = 14;  // "(new)"
 constexpr int kNewFamilyColour = 255;
-constexpr ButtonFace kListingsFace = ButtonFace::FromValue(46 * 256 + 255);
+constexpr ButtonFace kListingsFace = ButtonFace{Icon::kListings};
 
 constexpr TypeChoice kFamilyTypes[] = {
     {0, "Normal"}, {1, "Add-on"}, {2, "Information"}, {3, "Consumption"}, {5, "Series"}};

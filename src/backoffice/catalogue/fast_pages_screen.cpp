@@ -40,9 +40,9 @@ constexpr int kPageCodeOffset = 14;
 constexpr int kPageProductOffset = 8;
 constexpr int kExtrasFlag = 0;  // The product code of the row that marks the flag.
 constexpr std::size_t kPageNameLength = 20;
-constexpr ButtonFace kAddFace = ButtonFace::FromValue(1535);
-constexpr ButtonFace kRemoveFace = ButtonFace::FromValue(1279);
-constexpr ButtonFace kClearFace = ButtonFace::FromValue(5631);
+constexpr ButtonFace kAddFace = ButtonFace{Icon::kRight};
+constexpr ButtonFace kRemoveFace = ButtonFace{Icon::kLeft};
+constexpr ButtonFace kClearFace = ButtonFace{Icon::kAllLeft};
 
 std::string PageKey(int page) { return Format("%d", page); }
 

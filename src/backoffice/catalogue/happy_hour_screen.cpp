@@ -35,10 +35,10 @@ constexpr HelpTopicNumber kHappyHourHelp = 5067;
 constexpr int kLastHappyHour = 99;
 constexpr int kHappyHourOffset = 9;
 constexpr CommandCode kFirstPriceLevel = ListItemCode(1);
-constexpr ButtonFace kAddAllFace = ButtonFace::FromValue(5887);
-constexpr ButtonFace kAddFace = ButtonFace::FromValue(1535);
-constexpr ButtonFace kRemoveFace = ButtonFace::FromValue(1279);
-constexpr ButtonFace kRemoveAllFace = ButtonFace::FromValue(5631);
+constexpr ButtonFace kAddAllFace = ButtonFace{Icon::kAllRight};
+constexpr ButtonFace kAddFace = ButtonFace{Icon::kRight};
+constexpr ButtonFace kRemoveFace = ButtonFace{Icon::kLeft};
+constexpr ButtonFace kRemoveAllFace = ButtonFace{Icon::kAllLeft};
 
 bool Offered(const ProductRow& product) {
   return !product.deleted && product.forsale && product.product_type != ProductType::kInformation &&

@@ -50,8 +50,8 @@ constexpr CommandCode kNoHalfProduct = 0;
 constexpr std::size_t kNameLength = 40;
 constexpr std::size_t kShortNameLength = 13;
 constexpr std::size_t kBarCodeLength = 20;
-constexpr ButtonFace kOkFace = ButtonFace::FromValue(511);
-constexpr ButtonFace kCancelFace = ButtonFace::FromValue(767);
+constexpr ButtonFace kOkFace = ButtonFace{Icon::kOk};
+constexpr ButtonFace kCancelFace = ButtonFace{Icon::kCancel};
 
 std::vector<TypeChoice> ProductTypeChoices() {
   std::vector<TypeChoice> choices;

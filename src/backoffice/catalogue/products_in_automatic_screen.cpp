@@ -35,9 +35,9 @@ constexpr HelpTopicNumber kAutomaticHelp = 5066;
 constexpr int kProductKeyBase = 1000;
 constexpr int kKeyOffset = 9;
 constexpr int kRoundFlag = 1;
-constexpr ButtonFace kAddFace = ButtonFace::FromValue(2047);
-constexpr ButtonFace kRemoveFace = ButtonFace::FromValue(1791);
-constexpr ButtonFace kClearFace = ButtonFace::FromValue(7167);
+constexpr ButtonFace kAddFace = ButtonFace{Icon::kDown};
+constexpr ButtonFace kRemoveFace = ButtonFace{Icon::kUp};
+constexpr ButtonFace kClearFace = ButtonFace{Icon::kDelete};
 
 struct EventGroup {
   const char* name;

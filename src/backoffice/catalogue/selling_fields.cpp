@@ -47,8 +47,8 @@ namespace catalogue_file {
 
 namespace {
 constexpr int kShift = 5;
-constexpr ButtonFace kForwardFace = ButtonFace::FromValue(1535);
-constexpr ButtonFace kBackFace = ButtonFace::FromValue(1279);
+constexpr ButtonFace kForwardFace = ButtonFace{Icon::kRight};
+constexpr ButtonFace kBackFace = ButtonFace{Icon::kLeft};
 }  // namespace
 
 int PortraitShift() { return PortraitScreen() ? kShift : 0; }

@@ -30,7 +30,7 @@ constexpr int kValueItem = 11;
 constexpr int kWideWindow = 45;
 constexpr int kNarrowWindow = 23;
 constexpr ButtonFace kMarkFace = {Icon::kAllWell};  // Marks the value: it is offered.
-constexpr ButtonFace kInterfaceFace = ButtonFace::FromValue(25343);
+constexpr ButtonFace kInterfaceFace = ButtonFace{Icon::kEdit};
 
 bool IsChoiceOf(CommandCode pressed, int item) { return pressed >= 0 && pressed % 16 == item; }
 

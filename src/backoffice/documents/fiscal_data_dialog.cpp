@@ -18,7 +18,7 @@ enum Command : CommandCode {
   kNumber = 14,
 };
 
-constexpr ButtonFace kNumberFormatFace = ButtonFace::FromValue(31999);
+constexpr ButtonFace kNumberFormatFace = ButtonFace{Icon::kByCode};
 
 bool StartsAsFreeText() {
   return EqualsIgnoringCase(StrTrim(ProgramSettings.GetString("Country")), "AO");

@@ -37,8 +37,8 @@ inline constexpr HelpTopicNumber kNoHelpTopic = 0;
 // The usual questions and buttons of the editors.
 inline constexpr std::string_view kClearChangesQuestion =
     "Changes were made. Do you want to clear all changes?";
-inline constexpr ButtonFace kNewButtonFace = ButtonFace::FromValue(6911);
-inline constexpr ButtonFace kDeleteButtonFace = ButtonFace::FromValue(7167);
+inline constexpr ButtonFace kNewButtonFace = ButtonFace{Icon::kNew};
+inline constexpr ButtonFace kDeleteButtonFace = ButtonFace{Icon::kDelete};
 
 struct RecordEditorOptions {
   HelpTopicNumber help_topic = kNoHelpTopic;

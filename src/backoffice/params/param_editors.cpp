@@ -27,7 +27,7 @@ constexpr std::size_t kNameLength = 20;
 // selection, so that every press writes the row shown.
 constexpr int kTextCodeItemOffset = 6;
 constexpr std::string_view kNewCode = "NV";
-constexpr ButtonFace kTextCodeNewFace = ButtonFace::FromValue(6911);
+constexpr ButtonFace kTextCodeNewFace = ButtonFace{Icon::kNew};
 
 // The editors ask nothing on Cancel.
 RecordEditorOptions EditorOptions(HelpTopicNumber help) {

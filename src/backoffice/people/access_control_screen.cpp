@@ -31,7 +31,7 @@ enum Command : CommandCode {
 constexpr HelpTopicNumber kAccessControlHelp = 5006;
 // Choosing a level writes back the one shown before showing the next.
 constexpr int kLevelOffset = 14;
-constexpr ButtonFace kMarkFace = ButtonFace::FromValue(1279);
+constexpr ButtonFace kMarkFace = ButtonFace{Icon::kLeft};
 constexpr std::string_view kMasterKey = "PASSBD";
 constexpr std::string_view kBlockKey = "PASSBP";
 constexpr std::string_view kMaintenanceKey = "PASSBM";

@@ -53,7 +53,7 @@ constexpr int kAdvancedPage = 2;
 constexpr int kNoClientFound = 999999;
 constexpr Flags<CardKind> kClientCards{CardKind::kMagnetic, CardKind::kBarCode,
                                        CardKind::kOtherReader};
-constexpr ButtonFace kPhoneSearchFace = ButtonFace::FromValue(15871);
+constexpr ButtonFace kPhoneSearchFace = ButtonFace{Icon::kDelivery};
 constexpr std::string_view kCircular = "Circular Association";
 
 void FillClientLists(Lista& clients, Lista& associates, Lista& uppers) {

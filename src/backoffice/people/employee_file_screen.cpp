@@ -51,11 +51,11 @@ constexpr int kPersonalPage = 2;
 constexpr int kNormalPrice = 6;
 constexpr int kNewEmployeeColour = 255;
 constexpr std::string_view kAllTables = "1:99999";
-constexpr ButtonFace kAssistantOkFace = ButtonFace::FromValue(1535);
-constexpr ButtonFace kAssistantCancelFace = ButtonFace::FromValue(1279);
-constexpr ButtonFace kOkFace = ButtonFace::FromValue(511);
-constexpr ButtonFace kCancelFace = ButtonFace::FromValue(767);
-constexpr ButtonFace kReportFace = ButtonFace::FromValue(12031);
+constexpr ButtonFace kAssistantOkFace = ButtonFace{Icon::kRight};
+constexpr ButtonFace kAssistantCancelFace = ButtonFace{Icon::kLeft};
+constexpr ButtonFace kOkFace = ButtonFace{Icon::kOk};
+constexpr ButtonFace kCancelFace = ButtonFace{Icon::kCancel};
+constexpr ButtonFace kReportFace = ButtonFace{Icon::kListings};
 constexpr std::string_view kDefaultLanguageItem = "\t(default)";
 constexpr CommandCode kDefaultLanguageCode = 15;
 

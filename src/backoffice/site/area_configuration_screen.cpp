@@ -177,8 +177,7 @@ void AreaConfigurationScreen() {
       {1, 37, 32}, "Print all receipts over",
       TextBoxOptions{.format = FieldFormat::kAmount, .code = kPlainField, .caption_width = 22});
   Lista& options = window.Add<Lista>({34, 1, 28, 54});
-  Botao& mark =
-      window.Add<Botao>({25, 49, 9, 6}, "", kMark, ButtonFace::FromValue(1279), key::kSpace);
+  Botao& mark = window.Add<Botao>({25, 49, 9, 6}, "", kMark, ButtonFace{Icon::kLeft}, key::kSpace);
   options.AttachMarkButton(mark);
   window.Add<Botao>({1, 42, 10, 6}, "Help", kHelp, ButtonFace{}, key::kF1);
   window.Add<Botao>({12, 42, 10, 6}, "Table\\Map", kMap);

@@ -119,7 +119,7 @@ void SetOptionFont(Lista& options) {
 void WeeklyDayOffScreen() {
   Window window({15, 10, 20, 23}, "Weekly Day-Off");
   Lista& days = window.Add<Lista>({1, 1, 18, 16});
-  Botao& mark = window.Add<Botao>({1, 17, 18, 5}, "", kOk, ButtonFace::FromValue(6 * 256 + 255));
+  Botao& mark = window.Add<Botao>({1, 17, 18, 5}, "", kOk, ButtonFace{Icon::kUp});
   days.AttachMarkButton(mark);
   const int mask = WeeklyDayOffMask();
   for (int day = 0; day < kDaysPerWeek; ++day) {
@@ -178,7 +178,7 @@ void GeneralDefinitionsScreen() {
       {42, 17, 9}, "in weight",
       TextBoxOptions{.format = FieldFormat::kNumber, .code = kPlain, .max_length = 5});
   Botao& suggestions =
-      window.Add<Botao>({52, 17, 8, 6}, "", kPlain, ButtonFace::FromValue(24 * 256 + 255));
+      window.Add<Botao>({52, 17, 8, 6}, "", kPlain, ButtonFace{Icon::kSuggestions});
   suggestions.SetMode(ButtonMode::kToggle);
   TextBox& import_interval =
       window.Add<TextBox>({32, 24, 28}, "Import files interval (s)",
@@ -191,12 +191,10 @@ void GeneralDefinitionsScreen() {
   }
 
   Lista& exports = window.Add<Lista>({1, 38, 16, 10}, "Files to export:");
-  Botao& export_mark =
-      window.Add<Botao>({18, 38, 4, 5}, "", kExportMark, ButtonFace::FromValue(4 * 256 + 255));
+  Botao& export_mark = window.Add<Botao>({18, 38, 4, 5}, "", kExportMark, ButtonFace{Icon::kLeft});
   exports.AttachMarkButton(export_mark);
   Lista& options = window.Add<Lista>({23, 38, 37, 18});
-  Botao& option_mark =
-      window.Add<Botao>({18, 44, 4, 5}, "", kOptionMark, ButtonFace::FromValue(5 * 256 + 255));
+  Botao& option_mark = window.Add<Botao>({18, 44, 4, 5}, "", kOptionMark, ButtonFace{Icon::kRight});
   options.AttachMarkButton(option_mark);
   SetOptionFont(options);
   window.Add<Botao>({1, 49, 7, 6}, "OK", kOk, ButtonFace{Icon::kOk}, key::kEnter);

@@ -26,10 +26,10 @@ enum Command : CommandCode {
 enum PageResult : int { kGoForward = 0, kGoBack = 1 };
 
 constexpr HelpTopicNumber kDatabaseHelp = 6000;
-constexpr ButtonFace kForwardFace = ButtonFace::FromValue(1535);
-constexpr ButtonFace kBackFace = ButtonFace::FromValue(1279);
-constexpr ButtonFace kCancelFace = ButtonFace::FromValue(767);
-constexpr ButtonFace kFinishFace = ButtonFace::FromValue(511);
+constexpr ButtonFace kForwardFace = ButtonFace{Icon::kRight};
+constexpr ButtonFace kBackFace = ButtonFace{Icon::kLeft};
+constexpr ButtonFace kCancelFace = ButtonFace{Icon::kCancel};
+constexpr ButtonFace kFinishFace = ButtonFace{Icon::kOk};
 
 // The sample chosen the last time, for as long as the program runs.
 int chosen_sample = 0;

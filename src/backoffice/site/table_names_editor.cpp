@@ -22,7 +22,6 @@ constexpr int kNothingDone = -1;
 constexpr int kWentToTransfer = 0;
 constexpr CommandCode kNewTab = 0;
 constexpr int kNameLength = 31;
-constexpr int kJoinGlyph = 5;
 // The payment of a bill moved onto a tab: the tab takes it over.
 constexpr int kTransferPayment = 1;
 
@@ -88,8 +87,7 @@ int TableNamesEditor(const Mesa& current, int employee_code) {
                                       TextBoxOptions{.code = kTabs, .max_length = kNameLength});
   Lista& tabs = window.Add<Lista>({1, 8, 32, 27}, "", kTabs);
   Botao& ok = window.Add<Botao>({34, 1, 9, 6}, "OK", kOk, ButtonFace{Icon::kOk}, key::kEnter);
-  Botao& join =
-      window.Add<Botao>({34, 8, 9, 10}, "", kJoin, ButtonFace::FromValue(kJoinGlyph * 256 + 255));
+  Botao& join = window.Add<Botao>({34, 8, 9, 10}, "", kJoin, ButtonFace{Icon::kRight});
   window.Add<Botao>({34, 27, 9, 8}, "Table\achair", kTransfer);
   FillTabs(tabs, area_tables, Set(employee.table_group));
 

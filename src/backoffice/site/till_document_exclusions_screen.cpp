@@ -16,7 +16,7 @@ enum Command : CommandCode {
 
 constexpr HelpTopicNumber kTillDocumentsHelp = 5020;
 constexpr std::string_view kClientTicketKey = "EXCLVC";
-constexpr ButtonFace kAddFace = ButtonFace::FromValue(1535);
+constexpr ButtonFace kAddFace = ButtonFace{Icon::kRight};
 
 // The sides of a cash movement, by the digit that names them in an exclusion key.
 constexpr std::string_view kKinds[] = {"Till",  "Purse",     "Client Account", "Employee Account",

@@ -14,7 +14,6 @@ namespace {
 enum Command : CommandCode { kHelp = 3, kAuto = 4, kMark = 14 };
 
 constexpr CommandCode kFormatCodeBase = 15;
-constexpr int kMarkGlyph = 4;
 
 std::string CardKey(int slot) { return Format("CARD%02d", slot); }
 
@@ -27,8 +26,7 @@ bool HasCardKey(int terminal, int slot) {
 void DriversScreen(int terminal) {
   Window window({18, 17, 40, 22}, "Drivers");
   Lista& formats = window.Add<Lista>({1, 1, 27, 20});
-  Botao& mark = window.Add<Botao>({29, 1, 10, 6}, "", kMark,
-                                  ButtonFace::FromValue(kMarkGlyph * 256 + 255), key::kF2);
+  Botao& mark = window.Add<Botao>({29, 1, 10, 6}, "", kMark, ButtonFace{Icon::kLeft}, key::kF2);
   formats.AttachMarkButton(mark);
   window.Add<HelpButton>(CellPoint{29, 8}, kHelp);
   Botao& automatic = window.Add<Botao>({29, 15, 10, 6}, "Auto", kAuto, ButtonFace{}, key::kF3);

@@ -16,8 +16,8 @@ namespace {
 
 enum Command : CommandCode { kOk = 5, kCancel = 6 };
 
-constexpr ButtonFace kOkFace = ButtonFace::FromValue(511);
-constexpr ButtonFace kCancelFace = ButtonFace::FromValue(767);
+constexpr ButtonFace kOkFace = ButtonFace{Icon::kOk};
+constexpr ButtonFace kCancelFace = ButtonFace{Icon::kCancel};
 
 // Runs the payment screen for the part until it closes or is cancelled: for a part, "Advanced"
 // only shows it again.
