@@ -2,6 +2,7 @@
 // often as wanted; the options are kept in a shared value when the window is left.
 
 #include <cstdint>
+#include <span>
 
 #include "cash/cash_reports.h"
 #include "cash/daily_records.h"
@@ -112,6 +113,17 @@ void AddLevels(Lista& list, int families_code, bool totals_only) {
 
 bool Bit(int value, int bit) { return (value >> bit & 1) != 0; }
 
+// A report window's check boxes, kept from one report to the next in a shared option word: box n
+// in bit n.
+void CheckFromBits(std::span<CheckBox* const> boxes, int options) {
+  for (int bit = 0; bit < std::ssize(boxes); ++bit) boxes[bit]->SetChecked(Bit(options, bit));
+}
+int BitsOfChecked(std::span<CheckBox* const> boxes) {
+  int bits = 0;
+  for (int bit = 0; bit < std::ssize(boxes); ++bit) bits |= boxes[bit]->checked() << bit;
+  return bits;
+}
+
 }  // namespace
 
 void CashierReportDialog() {
@@ -130,16 +142,14 @@ void CashierReportDialog() {
   CheckBox totals(window, {1, 27, 42}, "Differentiates Partial Totals");
   CheckBox documents(window, {1, 30, 42}, "Differentiates Documents");
   CheckBox factor(window, {1, 33, 42}, "Conversion Factor");
-  totals.SetChecked(Bit(options, 0));
-  documents.SetChecked(Bit(options, 1));
-  factor.SetChecked(Bit(options, 2));
+  CheckBox* const boxes[] = {&totals, &documents, &factor};
+  CheckFromBits(boxes, options);
 
   report.Run(kCashierReportHelp, [&] {
     PrintCashierReport(report.day(), SelectedInt(shifts), SelectedInt(cashiers), totals.checked(),
                        documents.checked(), factor.checked(), false, report.printer());
   });
-  SetSharedInt(kOptions, totals.checked() | documents.checked() << 1 | factor.checked() << 2,
-               Broadcast::kYes);
+  SetSharedInt(kOptions, BitsOfChecked(boxes), Broadcast::kYes);
 }
 
 void ShiftReportDialog() {
@@ -152,14 +162,14 @@ void ShiftReportDialog() {
   const int options = GetSharedInt(kOptions);
   CheckBox movements(window, {1, 25, 42}, "Distinguishes movements");
   CheckBox factor(window, {1, 28, 42}, "Conversion Factor");
-  movements.SetChecked(Bit(options, 0));
-  factor.SetChecked(Bit(options, 1));
+  CheckBox* const boxes[] = {&movements, &factor};
+  CheckFromBits(boxes, options);
 
   report.Run(kShiftReportHelp, [&] {
     PrintShiftReport(report.day(), SelectedInt(shifts), movements.checked(), factor.checked(),
                      false, report.printer());
   });
-  SetSharedInt(kOptions, movements.checked() | factor.checked() << 1, Broadcast::kYes);
+  SetSharedInt(kOptions, BitsOfChecked(boxes), Broadcast::kYes);
 }
 
 void DailyReportDialog() {
@@ -257,7 +267,7 @@ void SessionReportDialog(int requesting_employee) {
   Lista results(window, {23, 20, 20, 5}, "Descriminate results", kChoice);
   AddLevels(results, kLevelStep, false);
   CheckBox* const boxes[] = {&cancellations, &offers, &consumption, &commissions, &factor};
-  for (int bit = 0; bit < std::ssize(boxes); ++bit) boxes[bit]->SetChecked(Bit(options, bit));
+  CheckFromBits(boxes, options);
   results.SelectCode(options >> 8);
   const auto single = [&] { return employees.SelectedCode() != kAllEmployees; };
   const auto follow_choice = [&] { sessions.SetEnabled(single()); };
@@ -287,8 +297,6 @@ void SessionReportDialog(int requesting_employee) {
       [&](CommandCode pressed) {
         if (pressed == kEmployeeChosen) follow_choice();
       });
-  int saved = SelectedInt(results) << 8;
-  for (int bit = 0; bit < std::ssize(boxes); ++bit) saved |= boxes[bit]->checked() << bit;
-  SetSharedInt(kOptions, saved, Broadcast::kYes);
+  SetSharedInt(kOptions, SelectedInt(results) << 8 | BitsOfChecked(boxes), Broadcast::kYes);
   SetSharedInt(kLastEmployee, SelectedInt(employees), Broadcast::kYes);
 }
