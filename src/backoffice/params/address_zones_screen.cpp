@@ -19,15 +19,14 @@ enum Command : CommandCode {
 
 constexpr HelpTopicNumber kAddressZonesHelp = 5070;
 constexpr int kLastZone = 999;
-constexpr std::size_t kNameLength = 20;
 
 }  // namespace
 
 void AddressZonesScreen() {
   Window window({7, 11, 34, 22}, "Address Zones");
   Lista& codes = window.Add<Lista>({1, 1, 9, 13}, "Code");
-  TextBox& name =
-      window.Add<TextBox>({11, 1, 22}, "Name", TextBoxOptions{.code = kName, .max_length = 20});
+  TextBox& name = window.Add<TextBox>(
+      {11, 1, 22}, "Name", TextBoxOptions{.code = kName, .max_length = kParamDescriptionLength});
   Lista& networks = window.Add<Lista>({11, 8, 22, 6}, "Associate Remote Network");
   window.Add<HelpButton>({1, 15}, kHelp);
   window.Add<CancelButton>({12, 15}, kCancel);
@@ -57,7 +56,7 @@ void AddressZonesScreen() {
   editor.write_back = [&](CommandCode) {
     if (StrIsBlank(name.text())) return;
     ParamRow zone = shown;
-    zone.description = name.text().substr(0, kNameLength);
+    zone.description = name.text().substr(0, kParamDescriptionLength);
     zone.param_value = ListItemNumber(networks.SelectedCode());
     gtrltprm.InsertOrUpdate(zone);
   };

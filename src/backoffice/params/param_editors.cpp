@@ -22,7 +22,6 @@ enum Command : CommandCode {
   kGrid = 6,
 };
 
-constexpr std::size_t kNameLength = 20;
 // The text-code editor numbers its items by position, with a low nibble that is not a plain
 // selection, so that every press writes the row shown.
 constexpr int kTextCodeItemOffset = 6;
@@ -39,8 +38,9 @@ struct NumberedListWindow {
   NumberedListWindow(std::string_view title, int first, int last)
       : window({7, 11, 31, 22}, title),
         codes(window.Add<Lista>({1, 1, 7, 20}, "Code")),
-        name(window.Add<TextBox>({9, 1, 21}, "Name",
-                                 TextBoxOptions{.code = kField, .max_length = kNameLength})) {
+        name(window.Add<TextBox>(
+            {9, 1, 21}, "Name",
+            TextBoxOptions{.code = kField, .max_length = kParamDescriptionLength})) {
     window.Add<HelpButton>({20, 8}, kHelp);
     window.Add<OkButton>({20, 15}, kOk);
     window.Add<CancelButton>({9, 15}, kCancel);
@@ -86,7 +86,7 @@ void EditParamCodeNameTable(HelpTopicNumber help, std::string_view title, std::s
   editor.write_back = [&](CommandCode) {
     if (StrIsBlank(name.text())) return;
     ParamRow row = shown;
-    row.description = name.text().substr(0, kNameLength);
+    row.description = name.text().substr(0, kParamDescriptionLength);
     row.text = Format("%d", deferred.checked() ? 1 : 0);
     row.param_value = 0;
     if (row != shown) gtrltprm.InsertOrUpdate(row);
@@ -123,7 +123,7 @@ void EditParamCodeNameValues(HelpTopicNumber help, std::string_view title, std::
   editor.write_back = [&](CommandCode) {
     if (StrIsBlank(name.text())) return;
     ParamRow row = shown;
-    row.description = name.text().substr(0, kNameLength);
+    row.description = name.text().substr(0, kParamDescriptionLength);
     row.param_value = value.GetNumber();
     // An entry typed over a deleted one is live again, or it would vanish from every list.
     row.deleted = false;
@@ -155,8 +155,8 @@ void EditParamTextCodeTable(HelpTopicNumber help, std::string_view title, std::s
   Lista& codes = window.Add<Lista>({1, 1, 7, 20}, "Code");
   TextBox& code =
       window.Add<TextBox>({9, 1, 7}, "Code", TextBoxOptions{.code = kField, .max_length = 4});
-  TextBox& name = window.Add<TextBox>({17, 1, 18}, "Name",
-                                      TextBoxOptions{.code = kField, .max_length = kNameLength});
+  TextBox& name = window.Add<TextBox>(
+      {17, 1, 18}, "Name", TextBoxOptions{.code = kField, .max_length = kParamDescriptionLength});
   window.Add<HelpButton>({25, 8}, kHelp);
   window.Add<Botao>({14, 8, 10, 6}, "New", kDeferredOrNew, kTextCodeNewFace, key::kF2);
   window.Add<OkButton>({25, 15}, kOk);

@@ -5,6 +5,7 @@
 // The editors read and write the table's working view; while no edit session is open that is the
 // live table.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ inline constexpr std::string_view kMacro = "MACR";
 inline constexpr std::string_view kFastPage = "PAGR";
 inline constexpr std::string_view kDocumentSeriesMask = "DSMK";
 }  // namespace param
+
+// What an entry's description and short text keep.
+inline constexpr std::size_t kParamDescriptionLength = 20;
+inline constexpr std::size_t kParamTextLength = 4;
 
 // The type of the values of attribute 1 to 3: "ATR1" to "ATR3".
 std::string AttributeValueType(int attribute);

@@ -19,23 +19,23 @@ enum Command : CommandCode {
 
 constexpr HelpTopicNumber kTaxRatesHelp = 5022;
 constexpr int kLastTaxCode = 99;
-constexpr std::size_t kNameLength = 20;
-constexpr std::size_t kReasonCodeLength = 4;
 
 }  // namespace
 
 void TaxRatesScreen() {
   Window window({7, 11, 34, 27}, "Tax Rate");
   Lista& codes = window.Add<Lista>({1, 1, 7, 18}, "Code");
-  TextBox& name =
-      window.Add<TextBox>({9, 1, 24}, "Name", TextBoxOptions{.code = kField, .max_length = 20});
+  TextBox& name = window.Add<TextBox>(
+      {9, 1, 24}, "Name", TextBoxOptions{.code = kField, .max_length = kParamDescriptionLength});
   TextBox& value = window.Add<TextBox>(
       {9, 7, 10}, "Value",
       TextBoxOptions{.format = FieldFormat::kNumber, .code = kField, .max_length = 10});
-  TextBox& reason_code = window.Add<TextBox>({20, 7, 13}, "Reason Code",
-                                             TextBoxOptions{.code = kReasonCode, .max_length = 4});
-  TextBox& reason_text = window.Add<TextBox>({9, 13, 24}, "Reason Description",
-                                             TextBoxOptions{.code = kReasonText, .max_length = 20});
+  TextBox& reason_code =
+      window.Add<TextBox>({20, 7, 13}, "Reason Code",
+                          TextBoxOptions{.code = kReasonCode, .max_length = kParamTextLength});
+  TextBox& reason_text = window.Add<TextBox>(
+      {9, 13, 24}, "Reason Description",
+      TextBoxOptions{.code = kReasonText, .max_length = kParamDescriptionLength});
   window.Add<HelpButton>({1, 20}, kHelp);
   window.Add<CancelButton>({12, 20}, kCancel);
   window.Add<OkButton>({23, 20}, kOk);
@@ -63,7 +63,7 @@ void TaxRatesScreen() {
     ParamRow rate = gtrltprm.RowOrEmpty(param::kTaxRate, code);
     rate.param_type = param::kTaxRate;
     rate.code = code;
-    rate.description = name.text().substr(0, kNameLength);
+    rate.description = name.text().substr(0, kParamDescriptionLength);
     rate.param_value = value.GetNumber();
     // A rate typed over a deleted code brings it back, or it would vanish again from every list.
     rate.deleted = false;
@@ -73,8 +73,8 @@ void TaxRatesScreen() {
     ParamRow reason = gtrltprm.RowOrEmpty(param::kTaxExemption, code);
     reason.param_type = param::kTaxExemption;
     reason.code = code;
-    reason.description = reason_text.text().substr(0, kNameLength);
-    reason.text = reason_code.text().substr(0, kReasonCodeLength);
+    reason.description = reason_text.text().substr(0, kParamDescriptionLength);
+    reason.text = reason_code.text().substr(0, kParamTextLength);
     gtrltprm.InsertOrUpdate(reason);
   };
   editor.Run();
