@@ -1,4 +1,5 @@
 #include <array>
+#include <span>
 
 #include "backoffice/people/access_control_screen.h"
 #include "backoffice/site/area_configuration_screen.h"
@@ -57,25 +58,33 @@ constexpr std::array<MenuButton, 4> kTerminals = {{
     {"Devices", kDevices, ShowDeviceConfiguration},
 }};
 
-template <std::size_t N>
-void AddGroup(Window& window, int top, const char* title,
-              const std::array<MenuButton, N>& buttons) {
+constexpr int kButtonsPerRow = 4;
+constexpr int kButtonWidth = 10;
+constexpr int kButtonHeight = 6;
+constexpr int kColumnStep = kButtonWidth + 1;
+constexpr int kRowStep = kButtonHeight + 1;
+constexpr int kFrameWidth = 2 + kButtonsPerRow * kColumnStep - 1;
+constexpr int kTitleRows = 3;
+
+void AddGroup(Window& window, int top, const char* title, std::span<const MenuButton> buttons) {
   window.Add<Texto>(CellPoint{1, top}, title, TextoOptions{.font = FontSize::kNormal});
-  const int rows = static_cast<int>((N + 3) / 4);
-  window.Add<Relevo>(CellRect{1, top + 3, 45, rows * 7 + 1});
-  for (std::size_t i = 0; i < N; ++i) {
-    const int column = static_cast<int>(i % 4);
-    const int row = static_cast<int>(i / 4);
-    window.Add<Botao>(CellRect{2 + column * 11, top + 4 + row * 7, 10, 6}, buttons[i].caption,
-                      buttons[i].code);
+  const int count = static_cast<int>(buttons.size());
+  const int rows = (count + kButtonsPerRow - 1) / kButtonsPerRow;
+  window.Add<Relevo>(CellRect{1, top + kTitleRows, kFrameWidth, rows * kRowStep + 1});
+  for (int i = 0; i < count; ++i) {
+    const int column = i % kButtonsPerRow;
+    const int row = i / kButtonsPerRow;
+    window.Add<Botao>(CellRect{2 + column * kColumnStep, top + kTitleRows + 1 + row * kRowStep,
+                               kButtonWidth, kButtonHeight},
+                      buttons[i].caption, buttons[i].code);
   }
 }
 
 void Open(CommandCode code) {
-  for (const auto* group : {kGeneral.data(), kTerminals.data()}) {
-    const std::size_t count = group == kGeneral.data() ? kGeneral.size() : kTerminals.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      if (group[i].code == code) return group[i].open();
+  using Group = std::span<const MenuButton>;
+  for (const Group group : {Group(kGeneral), Group(kTerminals)}) {
+    for (const MenuButton& button : group) {
+      if (button.code == code) return button.open();
     }
   }
 }
