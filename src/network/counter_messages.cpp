@@ -9,22 +9,36 @@ constexpr std::size_t kCounterNameField = 116;
 constexpr std::size_t kReplyEchoSize = 9;
 constexpr std::size_t kMaxReplySignature = 247;
 
+// The texts of a fiscal record as the message carries them, in this order after its type and
+// number: each is its column and a terminating zero.
+struct FiscalText {
+  std::string FiscalDocRef::*field;
+  std::size_t size;
+};
+constexpr FiscalText kFiscalTexts[] = {
+    {&FiscalDocRef::invoice_date, 17},   {&FiscalDocRef::system_entry_date, 25},
+    {&FiscalDocRef::invoice_type, 5},    {&FiscalDocRef::invoice_series, 7},
+    {&FiscalDocRef::invoice_number, 11}, {&FiscalDocRef::gross_total, 17},
+    {&FiscalDocRef::hash, 201},
+};
+constexpr std::size_t kManualSeriesField = 10;
+
+constexpr std::size_t FiscalRecordSize() {
+  std::size_t size = 4 + 4 + 1 + 4 + kManualSeriesField + 2 + 4;
+  for (const FiscalText& text : kFiscalTexts) size += text.size;
+  return size;
+}
+static_assert(FiscalRecordSize() == kFiscalRecordSize);
+
 }  // namespace
 
 Bytes EncodeFiscalRecord(const FiscalDocRef& document) {
   ByteWriter writer;
-  writer.I32(static_cast<std::int32_t>(document.doc_type))
-      .I32(document.number)
-      .FixedText(document.invoice_date, 17)
-      .FixedText(document.system_entry_date, 25)
-      .FixedText(document.invoice_type, 5)
-      .FixedText(document.invoice_series, 7)
-      .FixedText(document.invoice_number, 11)
-      .FixedText(document.gross_total, 17)
-      .FixedText(document.hash, 201)
-      .Zeros(1)
+  writer.I32(static_cast<std::int32_t>(document.doc_type)).I32(document.number);
+  for (const FiscalText& text : kFiscalTexts) writer.FixedText(document.*text.field, text.size);
+  writer.Zeros(1)
       .I32(document.key_version)
-      .FixedText(document.manual_series, 10)
+      .FixedText(document.manual_series, kManualSeriesField)
       .Zeros(2)
       .I32(document.manual_number);
   return writer.Take();
@@ -35,16 +49,10 @@ std::optional<FiscalDocRef> DecodeFiscalRecord(ByteSpan bytes) {
   FiscalDocRef document;
   document.doc_type = static_cast<FiscalDocKind>(reader.I32());
   document.number = reader.I32();
-  document.invoice_date = reader.FixedText(17);
-  document.system_entry_date = reader.FixedText(25);
-  document.invoice_type = reader.FixedText(5);
-  document.invoice_series = reader.FixedText(7);
-  document.invoice_number = reader.FixedText(11);
-  document.gross_total = reader.FixedText(17);
-  document.hash = reader.FixedText(201);
+  for (const FiscalText& text : kFiscalTexts) document.*text.field = reader.FixedText(text.size);
   reader.Skip(1);
   document.key_version = reader.I32();
-  document.manual_series = reader.FixedText(10);
+  document.manual_series = reader.FixedText(kManualSeriesField);
   reader.Skip(2);
   document.manual_number = reader.I32();
   if (!reader.ok()) return std::nullopt;
