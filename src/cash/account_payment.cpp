@@ -5,6 +5,7 @@
 #include "cash/day_stamp.h"
 #include "core/format.h"
 #include "core/money.h"
+#include "core/text.h"
 #include "core/translation.h"
 #include "printing/current_date_time.h"
 #include "printing/document_print_record.h"
@@ -19,12 +20,9 @@ namespace {
 constexpr int kReceiptCounter = 5;
 constexpr int kAccountReceiptTemplate = 1280;
 constexpr std::size_t kDescriptionWidth = 18;
+constexpr std::size_t kClientNameWidth = 30;  // As the receipt prints it.
+constexpr std::size_t kTaxNumberWidth = 20;
 constexpr double kZero = 0.000001;
-
-std::string Cut(std::string text, std::size_t width) {
-  if (text.size() > width) text.resize(width);
-  return text;
-}
 
 std::optional<int> NextReceiptNumber() {
   const std::optional<std::int64_t> number = CashCounter(kReceiptCounter, 1);
@@ -64,8 +62,8 @@ bool PrintAccountPaymentReceipt(const ClientRow& client, CashierMovement movemen
   DocumentPrintRecord record;
   record.number = std::to_string(*first_number);
   record.client_number = client.code;
-  record.client_name = Cut(client.name, 30);
-  record.client_tax_number = Cut(client.tax_number, 20);
+  record.client_name = StrLeft(client.name, kClientNameWidth);
+  record.client_tax_number = StrLeft(client.tax_number, kTaxNumberWidth);
   record.total_text = Format("%12s", FormatMoney(movement.cashier_value));
   record.other_total_text = Format("%12s", FormatMoneyOtherCurrencyDefault(movement.cashier_value));
   record.converted_total_text = record.total_text;
@@ -78,7 +76,7 @@ bool PrintAccountPaymentReceipt(const ClientRow& client, CashierMovement movemen
   const auto book = [&](CashierMovement paid, int number, const std::string& tax_number,
                         std::string_view description_key) {
     paid.doc_number = number;
-    paid.description = Cut(TranslateText(description_key, number), kDescriptionWidth);
+    paid.description = StrLeft(TranslateText(description_key, number), kDescriptionWidth);
     paid.nif = tax_number;
     all_stored =
         RegisterCashierMovement(paid, false, nullptr, 0, false) == MovementResult::kStored &&
@@ -98,7 +96,8 @@ bool PrintAccountPaymentReceipt(const ClientRow& client, CashierMovement movemen
       }
       book(paid, *number, member.tax_number, "Receipt N.%d\aLEN 18");
       first = false;
-      job.AddLine(Format("%-30s%10s", Cut(member.name, 30), FormatMoney(paid.cashier_value)));
+      job.AddLine(Format("%-30s%10s", StrLeft(member.name, kClientNameWidth),
+                         FormatMoney(paid.cashier_value)));
     }
   } else {
     book(movement, *first_number, client.tax_number, "Receipt N.%d\aLEN 30");

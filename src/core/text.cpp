@@ -79,6 +79,10 @@ bool StrIsBlank(std::string_view text) { return SkipBlanks(text).empty(); }
 std::string StrTrim(std::string_view text) { return StrTrimRight(SkipBlanks(text)); }
 std::string StrTrimLeft(std::string_view text) { return std::string(SkipBlanks(text)); }
 
+std::string StrLeft(std::string_view text, std::size_t length) {
+  return std::string(text.substr(0, length));
+}
+
 std::string StrTrimRight(std::string_view text) {
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return std::string(text);

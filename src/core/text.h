@@ -14,6 +14,9 @@ bool StrIsBlank(std::string_view text);
 std::string StrTrim(std::string_view text);
 std::string StrTrimLeft(std::string_view text);
 std::string StrTrimRight(std::string_view text);
+// The first `length` characters, or the whole text when it is shorter: what a field of that size
+// keeps.
+std::string StrLeft(std::string_view text, std::size_t length);
 // True for an empty text too.
 bool StrIsAllDigits(std::string_view text);
 

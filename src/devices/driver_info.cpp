@@ -11,10 +11,6 @@ namespace {
 constexpr std::size_t kMaxConfigLine = 512;
 constexpr std::size_t kMaxWrittenLine = 255;
 
-std::string Cut(std::string_view text, std::size_t size) {
-  return std::string(text.substr(0, size));
-}
-
 std::uint32_t ParseHex(std::string_view text) {
   TakePrefix(text, "0x") || TakePrefix(text, "0X");
   std::uint32_t value = 0;
@@ -60,21 +56,23 @@ std::uint32_t DriverInfo::GetInstanceId() const { return ParseHex(section_); }
 
 void DriverInfo::SetInt(std::string_view key, std::int32_t value) {
   DeviceProperty* property = Find(key);
-  if (!property) property = &properties_.emplace_back(DeviceProperty{Cut(key, kMaxPropertyName)});
+  if (!property)
+    property = &properties_.emplace_back(DeviceProperty{StrLeft(key, kMaxPropertyName)});
   property->value = value;
   property->text = std::to_string(value);
 }
 
 void DriverInfo::SetText(std::string_view key, std::string_view text) {
   DeviceProperty* property = Find(key);
-  if (!property) property = &properties_.emplace_back(DeviceProperty{Cut(key, kMaxPropertyName)});
-  property->text = Cut(text, kMaxPropertyText);
+  if (!property)
+    property = &properties_.emplace_back(DeviceProperty{StrLeft(key, kMaxPropertyName)});
+  property->text = StrLeft(text, kMaxPropertyText);
   property->value = DeviceTextValue(property->text);
 }
 
 void DriverInfo::Append(DeviceProperty property) {
-  property.name = Cut(property.name, kMaxPropertyName);
-  property.text = Cut(property.text, kMaxPropertyText);
+  property.name = StrLeft(property.name, kMaxPropertyName);
+  property.text = StrLeft(property.text, kMaxPropertyText);
   properties_.push_back(std::move(property));
 }
 
@@ -83,7 +81,7 @@ void DriverInfo::Remove(std::string_view key) {
                 [&](const DeviceProperty& p) { return EqualsIgnoringCase(p.name, key); });
 }
 
-void DriverInfo::set_section(std::string_view name) { section_ = Cut(name, kMaxSectionName); }
+void DriverInfo::set_section(std::string_view name) { section_ = StrLeft(name, kMaxSectionName); }
 
 bool DriverInfo::ReadSection(File& file, std::string& line) {
   if (line.size() < 2 || !line.starts_with('[') || !line.ends_with(']')) return false;
@@ -95,9 +93,9 @@ bool DriverInfo::ReadSection(File& file, std::string& line) {
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos) return false;
     // Blanks around "=" belong to the key and the value, as stored files have them.
-    const std::string text = Cut(std::string_view(line).substr(equals + 1), kMaxPropertyText);
+    const std::string text = StrLeft(std::string_view(line).substr(equals + 1), kMaxPropertyText);
     properties_.push_back(
-        {Cut(line, std::min(equals, kMaxPropertyName)), text, DeviceTextValue(text)});
+        {StrLeft(line, std::min(equals, kMaxPropertyName)), text, DeviceTextValue(text)});
   }
 }
 

@@ -25,10 +25,6 @@ bool IsPortugal() {
   return EqualsIgnoringCase(StrTrim(ProgramSettings.GetString("Country")), "PT");
 }
 
-std::string Cut(std::string_view text, std::size_t length) {
-  return std::string(text.substr(0, std::min(text.size(), length)));
-}
-
 }  // namespace
 
 std::string NormaliseTaxNumber(std::string_view text) {
@@ -40,7 +36,7 @@ std::string NormaliseTaxNumber(std::string_view text) {
 }
 
 std::string TaxNumberNormalForm(std::string_view text) {
-  return Cut(ToUpper(NormaliseTaxNumber(text)), kNumberLength);
+  return StrLeft(ToUpper(NormaliseTaxNumber(text)), kNumberLength);
 }
 
 bool IsValidPortugueseTaxNumber(std::string_view number) {
@@ -81,8 +77,8 @@ TaxNumberLookup LookupTaxNumber(std::string& number, PseudoTaxNumber pseudo) {
 }
 
 bool SaveFiscalEntity(std::string_view number, std::string_view name, std::string_view address) {
-  const FiscalDataRow entity{TaxNumberNormalForm(number), Cut(name, kNameLength),
-                             Cut(address, kNameLength), GetLogicDate()};
+  const FiscalDataRow entity{TaxNumberNormalForm(number), StrLeft(name, kNameLength),
+                             StrLeft(address, kNameLength), GetLogicDate()};
   fiscaldata.InsertOrUpdate(entity);
   return fiscaldata.Save();
 }
@@ -101,7 +97,7 @@ void OfferSaveClientTaxNumber(int client_code, std::string_view number) {
   auto client = gtrlmcli.FindByKey(client_code);
   if (!client || client->tax_number == number) return;
   if (!AskOkCancel("Do you wish to save the new tax number on the current client file?")) return;
-  client->tax_number = Cut(number, kClientTaxNumberLength);
+  client->tax_number = StrLeft(number, kClientTaxNumberLength);
   gtrlmcli.InsertOrUpdate(*client);
   (void)gtrlmcli.Save();
 }

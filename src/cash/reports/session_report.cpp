@@ -43,13 +43,9 @@ int ParseHourMinute(std::string_view text) {
   return (h1 * 10 + h2) * 60 + m1 * 10 + m2;
 }
 
-std::string Cut(std::string text, std::size_t length) {
-  if (text.size() > length) text.resize(length);
-  return text;
-}
-
 std::string QuantityText(const DetailRow& line, const std::optional<ProductRow>& product) {
-  return product ? Cut(FormatProductQuantity(line.qnt, *product), 31) : FormatDoubleShort(line.qnt);
+  return product ? StrLeft(FormatProductQuantity(line.qnt, *product), 31)
+                 : FormatDoubleShort(line.qnt);
 }
 
 // The charge of the lines above the allowance, printed as one line or as the listing's end.
@@ -212,7 +208,7 @@ void PrintSessionFunds(const SessionContext& session, bool factor, SessionFundsV
           job, TranslateText("Unknown option     %19s\aLEN 40", FormatReportAmount(sums[method])));
       continue;
     }
-    job.AddText(Format(" %-19s%19s", Cut(row->name, 19), FormatReportAmount(sums[method])));
+    job.AddText(Format(" %-19s%19s", StrLeft(row->name, 19), FormatReportAmount(sums[method])));
     const double rate = row->rate < 1e-6 ? 1 : row->rate;
     if (factor && IsNonZeroAmount(rate - 1)) {
       job.AddCodeByte(PrintJobCode::kLineFeed);
@@ -282,7 +278,7 @@ void PrintSessionCancellations(const SessionContext& session, bool detailed) {
       if (elapsed < 0) elapsed += kMinutesOfADay;
       const bool waste = KindOfOperation(line.operation_type) == LineKind::kCancellationWithWaste;
       job.AddTableRow(
-          Format("%c%-11s%6s %5s %02d:%02d %9s", waste ? '*' : ' ', Cut(line.description, 11),
+          Format("%c%-11s%6s %5s %02d:%02d %9s", waste ? '*' : ' ', StrLeft(line.description, 11),
                  QuantityText(line, gtrlmart.FindByKey(line.product_code)), line.relation_time,
                  elapsed / 60, elapsed % 60, FormatReportAmount(value)));
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/money.h"
+#include "core/text.h"
 #include "core/translation.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/documents.h"
@@ -28,10 +29,6 @@ enum PackedField : std::uint16_t {
 constexpr int kPromotionShift = 9;
 constexpr int kPromotionBits = 7;
 
-std::string Cut(std::string_view text, std::size_t length) {
-  return std::string(text.substr(0, length));
-}
-
 bool FitsShort(double quantity) {
   if (!(quantity > -40000 && quantity < 40000)) return false;
   const auto truncated = static_cast<std::int16_t>(static_cast<int>(quantity));
@@ -47,7 +44,7 @@ bool FitsByte(double rate) {
 bool HasProductsOwnTexts(const LineData& line) {
   const auto product = gtrlmart.FindByKey(line.product_code);
   return product && product->order_code == line.order_code &&
-         Cut(product->short_name, kDescriptionSize - 1) == line.description;
+         StrLeft(product->short_name, kDescriptionSize - 1) == line.description;
 }
 
 }  // namespace
@@ -55,7 +52,7 @@ bool HasProductsOwnTexts(const LineData& line) {
 std::string ProductDescription(int product_code) {
   if (product_code == 0) return {};
   const auto product = gtrlmart.FindByKey(product_code);
-  return Cut(product ? product->short_name : TranslateText("Invalid"), kDescriptionSize - 1);
+  return StrLeft(product ? product->short_name : TranslateText("Invalid"), kDescriptionSize - 1);
 }
 
 int ProductOrderCode(int product_code) {
@@ -68,7 +65,7 @@ void LineData::Pack(ByteWriter& out) const {
   const bool own_texts = !HasProductsOwnTexts(*this);
   const bool short_quantity = FitsShort(qnt);
   const bool whole_tax = FitsByte(tax);
-  const bool plain_relation_time = Cut(relation_time, kTimeSize - 1) == kNoRelationTime;
+  const bool plain_relation_time = StrLeft(relation_time, kTimeSize - 1) == kNoRelationTime;
   if (operation == static_cast<int>(LineKind::kSale)) flags |= kSaleOperation;
   if (short_quantity) flags |= kShortQuantity;
   if (!IsNonZeroAmount(discount)) flags |= kNoDiscount;
@@ -126,11 +123,11 @@ bool LineData::Unpack(ByteReader& in) {
   product_code = in.I32();
   if (flags & kOwnDescription) {
     order_code = in.I32();
-    description = Cut(in.FixedText(kDescriptionSize), kDescriptionSize - 1);
+    description = StrLeft(in.FixedText(kDescriptionSize), kDescriptionSize - 1);
   } else {
     order_code = ProductOrderCode(product_code);
     description = gtrlmart.ExistsByKey(product_code) ? ProductDescription(product_code)
-                                                     : Cut(TranslateText("Invalid"), 13);
+                                                     : StrLeft(TranslateText("Invalid"), 13);
   }
   qnt = flags & kShortQuantity ? in.I16() : in.Double();
   base_price = in.Double();
