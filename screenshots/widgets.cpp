@@ -83,7 +83,7 @@ void Lists() {
   lines.AddItem({.text = "1\tHouse wine\tBar", .code = 4, .amount = 9,
                  .colour = colour::kCancelledRow});
   lines.AddItem({.text = "3\tWater\tBar", .code = 5, .amount = 3.6, .colour = colour::kDueRow});
-  lines.AddItem({.text = "1\t" + GlyphText(Icon::kDelivery) + "Delivery\t", .code = 6,
+  lines.AddItem({.text = "1\t" + GlyphMark(Icon::kDelivery) + "Delivery\t", .code = 6,
                  .amount = 2.5});
   for (int i = 0; i < 30; ++i) {
     lines.AddItem({.text = "1\tDessert of the day " + std::to_string(i + 1) + "\tKitchen",

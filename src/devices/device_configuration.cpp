@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr std::uint32_t kTerminalGlyph = 0x2E;
-constexpr std::uint32_t kInvalidGlyph = 0x2F;
+constexpr std::uint32_t kTerminalGlyph = GlyphNumberOf(Icon::kTerminal);
+constexpr std::uint32_t kInvalidGlyph = GlyphNumberOf(Icon::kUnknownDevice);
 // An unknown type may have had any number of slots.
 constexpr std::uint32_t kUnknownTypeOutputs = 30;
 constexpr int kMaxDepth = 16;
@@ -34,10 +34,6 @@ constexpr std::string_view kTerminalPresets = "dev00000000";
 constexpr std::string_view kPortKeys[] = {"IRQ", "PORT", "OUTPUTFILE"};
 // Secrets that never leave in an export.
 constexpr std::string_view kSecretKeys[] = {"OPERATORPW", "UIDCODE"};
-
-std::string GlyphLine(std::uint32_t glyph, std::string_view text) {
-  return "@" + std::string(1, static_cast<char>(glyph)) + std::string(text);
-}
 
 bool IsInstanceRecord(const DriverInfo& record) { return record.section() != kConnectionsSection; }
 

@@ -43,10 +43,6 @@ constexpr int kCodeDigits = 4;
 constexpr CommandCode ItemCode(int index) { return 16 * index + 15; }
 constexpr int ItemIndex(CommandCode code) { return (code - 15) / 16; }
 
-std::string GlyphLine(std::uint32_t glyph, std::string_view text) {
-  return "@" + std::string(1, static_cast<char>(glyph)) + std::string(text);
-}
-
 class ConfigurationWindow {
  public:
   explicit ConfigurationWindow(const SMLnode& presets) : presets_(presets) {

@@ -33,11 +33,7 @@ Framework framework;
 int last_activity = -1;
 
 constexpr std::string_view kPollTaskName = "Drivers Communication Process";
-constexpr int kShutdownGlyph = 0x2E;
-
-std::string GlyphLine(std::uint32_t glyph, std::string_view text) {
-  return "@" + std::string(1, static_cast<char>(glyph)) + std::string(text);
-}
+constexpr int kShutdownGlyph = GlyphNumberOf(Icon::kTerminal);
 
 // A stored file may join devices in a loop; no sound tree is nearly this deep.
 constexpr int kMaxTreeDepth = 16;

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/translation.h"
 #include "devices/device_driver.h"
+#include "screen/icon.h"
 
 namespace {
 
@@ -144,4 +145,8 @@ bool IsRequestDataDevice(std::uint32_t code) {
 std::string DriverTypeName(std::uint32_t code) {
   const DriverType* row = FindRow(code);
   return row ? TranslateText(row->name) : std::string();
+}
+
+std::string GlyphLine(std::uint32_t glyph, std::string_view text) {
+  return GlyphMark(IconOfGlyph(static_cast<int>(glyph))) + std::string(text);
 }

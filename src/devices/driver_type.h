@@ -114,3 +114,5 @@ bool IsRequestDataDevice(std::uint32_t code);
 
 // The display name, translated.
 std::string DriverTypeName(std::uint32_t code);
+// A line of a device list: the glyph of that number, then the text.
+std::string GlyphLine(std::uint32_t glyph, std::string_view text);

@@ -28,7 +28,7 @@ void FillTerminals(Lista& list, const std::vector<TerminalRow>& rows) {
   for (int index = 0; index < std::ssize(rows); ++index) {
     const TerminalRow& row = rows[index];
     const bool connected = IsTerminalConnected(row.mpos_codg);
-    list.AddItem({.text = GlyphText(connected ? Icon::kAllWell : Icon::kSwitchedOff) +
+    list.AddItem({.text = GlyphMark(connected ? Icon::kAllWell : Icon::kSwitchedOff) +
                           row.mpos_nome + "\t" + TranslateText(connected ? "Active" : "Inactive"),
                   .code = index * kRowCodeStep + kRowCodeOffset,
                   .colour = connected ? colour::kNormalRow : colour::kLateRow});

@@ -98,9 +98,9 @@ TEST(Lista, MarksFollowALinkedButton) {
 TEST(Lista, RowsReadAsColumnsWithTheirAmount) {
   Lista list;
   list.SetStyle(ListStyle::kAmounts);
-  list.AddItem({.text = "2\t" + GlyphText(Icon::kPrint) + "Coffee\tBar", .code = 1, .amount = 1.6});
+  list.AddItem({.text = "2\t" + GlyphMark(Icon::kPrint) + "Coffee\tBar", .code = 1, .amount = 1.6});
   EXPECT_EQ(list.RowText(*list.ItemAt(0)), "2\tCoffee\tBar\t" + FormatMoney(1.6));
-  EXPECT_EQ(GlyphText(Icon::kPrint), std::string({'@', static_cast<char>(7)}));
+  EXPECT_EQ(GlyphMark(Icon::kPrint), std::string({'@', static_cast<char>(7)}));
 }
 
 TEST(Lista, SixRowsHighItIsASelectorThatDropsDown) {

@@ -76,7 +76,7 @@ void PaymentMethodsScreen() {
 
   for (int code = 1; code <= kLastMethod; ++code) codes.AddItem(Format("%d", code), code);
   for (int position = 0; position < kPaymentSymbolCount; ++position) {
-    symbols.AddItem(GlyphText(PaymentSymbolIcon(position)), position);
+    symbols.AddItem(GlyphMark(PaymentSymbolIcon(position)), position);
   }
   symbols.AddItem(TranslateText("(text)"), kTextSymbol);
   symbols.SetFont(FontSize::kNormal, 24);

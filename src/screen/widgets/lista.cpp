@@ -39,8 +39,6 @@ std::string ReadColumn(std::string_view text) { return std::string(ParseColumn(t
 
 }  // namespace
 
-std::string GlyphText(Icon icon) { return GlyphMark(icon); }
-
 Lista::Lista() : ScrollView(nullptr, {}) {}
 
 Lista::Lista(ParentWindow parent, CellRect place, std::string_view caption, CommandCode code)

@@ -16,7 +16,7 @@
 class Botao;
 
 struct ListItem {
-  std::string text;  // Tabs part the columns; GlyphText() puts an icon at the start of one.
+  std::string text;  // Tabs part the columns; GlyphMark() puts an icon at the start of one.
   CommandCode code = 0;
   double amount = 0;
   Colour colour = colour::kNormalRow;
@@ -45,9 +45,6 @@ struct ListPosition {
   int index = -1;
   CommandCode code = kNoCommand;
 };
-
-// "@" and the icon's glyph character.
-std::string GlyphText(Icon icon);
 
 // A list. A list that has items always has one selected, at first the first. A press that changes
 // the selection answers the list's code, or the item's when the list has none. Six rows high or
