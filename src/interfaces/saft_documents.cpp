@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "backoffice/documents/document_series.h"
+#include "backoffice/params/param_table.h"
 #include "cash/cashier_movements.h"
 #include "cash/daily_records.h"
 #include "core/country.h"
@@ -92,18 +93,13 @@ double IncludedTax(double gross, double rate) {
   return RoundMoneyAmount(gross * rate * 0.01 / (rate * 0.01 + 1));
 }
 
-double TaxRateOfCode(int code) {
-  const auto row = gtrltprm.FindByKey(std::string("TIVA"), Format("%d", code));
-  return row ? row->param_value : kDefaultTaxRate;
-}
+double TaxRateOfCode(int code) { return FindTaxRate(code).value_or(kDefaultTaxRate); }
 
 std::string ExemptionReason(const std::optional<ProductRow>& product) {
   if (product) {
     for (const int code : {product->direct_tax, product->table_tax}) {
-      const std::string key = Format("%d", code);
-      const auto rate = gtrltprm.FindByKey(std::string("TIVA"), key);
-      const auto reason = gtrltprm.FindByKey(std::string("MIVA"), key);
-      if (rate && rate->param_value == 0 && reason && !StrIsBlank(reason->description)) {
+      const auto reason = FindParamRow(param::kTaxExemption, Format("%d", code));
+      if (FindTaxRate(code) == 0.0 && reason && !StrIsBlank(reason->description)) {
         return reason->description;
       }
     }

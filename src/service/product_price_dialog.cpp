@@ -24,8 +24,7 @@ double AskProductPrice(double start_price, int area_code, const ProductRow& prod
   double answer = price.GetNumber();
   if (add_tax) {
     const int tax_code = area->direct_tax != 0 ? product.direct_tax : product.table_tax;
-    const auto rate = gtrltprm.FindByKey(std::string(param::kTaxRate), Format("%d", tax_code));
-    answer = ((rate ? rate->param_value : 0) + 100) * answer * 0.01;
+    answer = (FindTaxRate(tax_code).value_or(0) + 100) * answer * 0.01;
   }
   return answer;
 }

@@ -40,6 +40,12 @@ std::optional<ParamRow> FindParamRow(std::string_view type, std::string_view cod
   return gtrltprm.FindByKey(std::string(type), std::string(code));
 }
 
+std::optional<double> FindTaxRate(int code) {
+  const auto row = gtrltprm.FindByKey(std::string(param::kTaxRate), Format("%d", code));
+  if (!row) return std::nullopt;
+  return row->param_value;
+}
+
 std::optional<ParamRow> FindParamRowByType(std::string_view type, int n) {
   if (n < 0) return std::nullopt;
   for (const ParamRow& row : gtrltprm) {

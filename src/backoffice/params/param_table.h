@@ -53,6 +53,9 @@ std::string ParamCode(std::string_view type, int code);
 std::optional<ParamRow> FindParamRow(std::string_view type, int code);
 std::optional<ParamRow> FindParamRow(std::string_view type, std::string_view code);
 
+// The rate of a tax code: the value of its "TIVA" row, if there is one.
+std::optional<double> FindTaxRate(int code);
+
 // The n-th row of the type, from 0, in key order; the type is compared on its first four
 // characters without regard to case.
 std::optional<ParamRow> FindParamRowByType(std::string_view type, int n);

@@ -7,6 +7,7 @@
 #include "backoffice/documents/document_series.h"
 #include "backoffice/documents/tax_numbers.h"
 #include "backoffice/loyalty/loyalty_points.h"
+#include "backoffice/params/param_table.h"
 #include "cash/business_day.h"
 #include "core/clock.h"
 #include "core/country.h"
@@ -73,11 +74,6 @@ DocumentDateTime CurrentDocumentDateTime() {
           .month = date.month - 1,
           .year = date.year - 1900,
           .weekday = WeekdayOfDayNumber(now.day)};
-}
-
-double TaxRateOfCode(int code) {
-  const auto row = gtrltprm.FindByKey(std::string("TIVA"), Format("%d", code));
-  return row ? row->param_value : 0;
 }
 
 std::string ParamDescription(std::string_view type, int code) {
@@ -491,7 +487,8 @@ void Mesa::PrintDocument(DocumentKind kind, const DocumentPrint& print) {
       }
       const int tax_code = area_row.direct_tax != 0 ? product->direct_tax : product->table_tax;
       row[LayoutField::kTaxCode] = Format("%d", tax_code);
-      row[LayoutField::kTax] = Format("%4.1f", item.tax != 0 ? item.tax : TaxRateOfCode(tax_code));
+      row[LayoutField::kTax] =
+          Format("%4.1f", item.tax != 0 ? item.tax : FindTaxRate(tax_code).value_or(0));
       rows.push_back(std::move(row));
       if (signed_documents && kind == DocumentKind::kConsultation && print.fiscal) {
         static_cast<void>(subdetail.InsertOrUpdate({.number = print.fiscal->number,
