@@ -28,6 +28,11 @@ constexpr int MovementOperation(int doc_type) {
   return doc_type >= kMovementVariant ? doc_type - kMovementVariant : doc_type;
 }
 
+// The sales on a client's account, whose movements debit the account.
+constexpr bool IsClientAccountOperation(int operation) {
+  return operation == 18 || operation == 24 || operation == 26;
+}
+
 // The longest description a movement keeps.
 inline constexpr std::size_t kMovementDescriptionWidth = 18;
 

@@ -19,10 +19,6 @@ std::optional<ClockInRow> OpenSession(int employee) {
   return row;
 }
 
-bool IsClientAccountOperation(int operation) {
-  return operation == 18 || operation == 24 || operation == 26;
-}
-
 bool IsSaleOnAccount(const CashierMovement& movement) {
   return movement.debt_entity_type == CashierEntity::kClientAccount &&
          (movement.credit_entity_type == CashierEntity::kOther ||

@@ -31,10 +31,6 @@ const Table<SessionOperation>* Sessions(const DailyRecords& records) {
   return static_cast<const Table<SessionOperation>*>(records.session());
 }
 
-bool IsClientAccountOperation(int operation) {
-  return operation == 18 || operation == 24 || operation == 26;
-}
-
 // The document's movement in the pay method of its first payment, under the key by which its
 // movements are booked.
 std::optional<CashierMovement> DocumentMovement(const DocumentHeaderRow& header, int operation,

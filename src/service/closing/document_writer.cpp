@@ -44,11 +44,6 @@ struct MethodPayment {
   const PaymentLine* last = nullptr;
 };
 
-bool IsClientDebitOperation(int operation) {
-  const int plain = operation % 100;
-  return plain == 18 || plain == 24 || plain == 26;
-}
-
 // Menus are written under one mark, by which stored documents are read back.
 void MarkPromotionLines(ListaDetalhe& lines) {
   for (LinhaDetalhe& line : lines.lines) {
@@ -352,7 +347,7 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
                                .nif = payment.last->nif};
       const int client = payment.last->client;
       const bool known_client = client != kNoClient && gtrlmcli.ExistsByKey(client);
-      if (IsClientDebitOperation(operation)) {
+      if (IsClientAccountOperation(operation % kMovementVariant)) {
         movement.debt_entity_type = CashierEntity::kClientAccount;
         movement.debt_entity_number = client;
       } else if (cashier.purse && !cashier.fixed) {
@@ -362,7 +357,7 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
         movement.debt_entity_type = CashierEntity::kCashier;
         movement.debt_entity_number = cashier.cashier;
       }
-      if (!IsClientDebitOperation(operation) && known_client) {
+      if (!IsClientAccountOperation(operation % kMovementVariant) && known_client) {
         // The client's payment reaches the till: the till receives it from the client's
         // account, which the sale then charges, so the account ends as it was.
         CashierMovement receipt = movement;
