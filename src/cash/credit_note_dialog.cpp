@@ -20,11 +20,9 @@ namespace {
 
 enum Command : CommandCode { kOk = 5, kCancel = 6, kReference = 7, kCredited = 8 };
 
-bool IsInvoice(int type) { return type == 2 || type == 5 || type == 12 || type == 15; }
-
 bool MayBeCredited(int type) {
   return type == 1 || type == 3 || type == 6 || type == 11 || type == 13 || type == 14 ||
-         type == 16 || IsInvoice(type);
+         type == 16 || IsInvoiceDocumentType(type);
 }
 
 }  // namespace
@@ -83,15 +81,16 @@ void CreditNoteDialog(const Mesa& context, const DailyRecords& records, int empl
   credit.NumberSecondListLines();
   EditSession edit(refundedquantity);
   RecordCreditedQuantities(credit.opening.process, credited, refundedquantity);
-  PaymentLine payment{.amount = credit.total(),
-                      .method = IsInvoice(header.doc_type) ? kClientAccountMethod : kCashPayMethod,
-                      .client = header.client_code};
+  PaymentLine payment{
+      .amount = credit.total(),
+      .method = IsInvoiceDocumentType(header.doc_type) ? kClientAccountMethod : kCashPayMethod,
+      .client = header.client_code};
   if (!StrIsBlank(fiscal_number))
     payment.dscr = fiscal_number.substr(0, kPaymentDescriptionSize - 1);
   if (!StrIsBlank(tax_number)) payment.nif = tax_number;
   FechoMesa record{.closing_emp = employee,
                    .origin = ThisTerminalOrigin(),
-                   .doc_type = IsInvoice(header.doc_type) ? 18 : 17,
+                   .doc_type = IsInvoiceDocumentType(header.doc_type) ? 18 : 17,
                    .related_proc = header.process};
   record.SetPayments(std::span(&payment, 1));
   credit.ClearLineIntLists();

@@ -29,8 +29,6 @@ namespace {
 
 constexpr int kReportTemplate = TemplateKey(6, 0);
 
-bool IsInvoice(int type) { return type == 2 || type == 5 || type == 12 || type == 15; }
-
 std::string PortugueseKind(int type) {
   switch (type) {
     case 2:
@@ -66,7 +64,7 @@ std::string RecordKindText(const DocumentHeaderRow& header) {
   } else {
     if (header.canceled) {
       text = IsCreditDocumentType(type) ? "TD " : "DBT ";
-    } else if (IsInvoice(type)) {
+    } else if (IsInvoiceDocumentType(type)) {
       text = TranslateText("Inv.\aLEN 4");
     } else if (type == 8) {
       text = "EXT ";
@@ -80,7 +78,7 @@ std::string RecordKindText(const DocumentHeaderRow& header) {
     if (HasCountryFeature(CountryFeature::kPortugueseRules)) {
       text = PortugueseKind(type);
       if (!text.empty()) {
-        if (IsInvoice(type)) text += "C";
+        if (IsInvoiceDocumentType(type)) text += "C";
         text += " ";
       }
     }

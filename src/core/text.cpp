@@ -16,7 +16,6 @@ constexpr int kShortTextDecimals = 8;
 constexpr double kSmallestShortText = 1e-8;
 
 bool IsBlank(char character) { return static_cast<unsigned char>(character) <= ' '; }
-bool IsDigit(char character) { return character >= '0' && character <= '9'; }
 
 std::string_view SkipBlanks(std::string_view text) {
   return {std::ranges::find_if_not(text, IsBlank), text.end()};
@@ -76,6 +75,8 @@ const LetterMaps& Letters() {
 }  // namespace
 
 bool StrIsBlank(std::string_view text) { return SkipBlanks(text).empty(); }
+bool IsDigit(char character) { return character >= '0' && character <= '9'; }
+
 std::string StrTrim(std::string_view text) { return StrTrimRight(SkipBlanks(text)); }
 std::string StrTrimLeft(std::string_view text) { return std::string(SkipBlanks(text)); }
 

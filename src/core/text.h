@@ -17,6 +17,8 @@ std::string StrTrimRight(std::string_view text);
 // The first `length` characters, or the whole text when it is shorter: what a field of that size
 // keeps.
 std::string StrLeft(std::string_view text, std::size_t length);
+// 0 to 9 alone, whatever the locale.
+bool IsDigit(char character);
 // True for an empty text too.
 bool StrIsAllDigits(std::string_view text);
 

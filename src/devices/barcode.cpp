@@ -3,6 +3,8 @@
 #include <array>
 #include <limits>
 
+#include "core/text.h"
+
 namespace {
 
 using namespace code128;
@@ -38,8 +40,6 @@ constexpr std::uint16_t Modules(std::string_view widths) {
   }
   return static_cast<std::uint16_t>(bits);
 }
-
-bool IsDigit(char character) { return character >= '0' && character <= '9'; }
 
 enum CodeSet { kSetB = 0, kSetC = 1 };
 

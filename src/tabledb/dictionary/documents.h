@@ -16,6 +16,10 @@ inline constexpr int kManualInvoiceType = 10;
 constexpr bool IsCreditDocumentType(int doc_type) {
   return doc_type == kRefundType || doc_type == 17 || doc_type == 18;
 }
+// The invoices, whose payment a client may owe: types 2, 5, 12 and 15.
+constexpr bool IsInvoiceDocumentType(int doc_type) {
+  return doc_type == 2 || doc_type == 5 || doc_type == 12 || doc_type == 15;
+}
 // The documents of a sale received: all but the types 0, 4 and 7.
 constexpr bool IsReceivedDocumentType(int doc_type) {
   return doc_type == 1 || doc_type == 2 || doc_type == 3 || doc_type == 5 || doc_type == 6 ||
