@@ -39,6 +39,11 @@ class TcpClientSocket {
   void ShutdownSend();
   // Removes the tasks, closes the socket and then calls the close callback. Nothing when closed.
   void Close();
+  // Whether the other side has ended the connection, though what it sent before may be unread.
+  bool PeerClosed() const { return socket_ && socket_.PeerClosed(); }
+  // One read, as when the scheduler comes to it: false when nothing waits. Its callbacks may close
+  // the connection and destroy this object.
+  bool ReadOnce();
 
   void SetBlocking(bool blocking);
   void SetNoDelay(bool on);
@@ -54,7 +59,6 @@ class TcpClientSocket {
   friend class TcpServerSocket;
 
   void Adopt(platform::Socket socket, bool connecting);
-  bool ReadOnce();
   bool OnWritable();
   void DropSocket();
 

@@ -120,6 +120,24 @@ bool NetRoutingTask() {
   return worked;
 }
 
+// A terminal that died and was started again at once may announce itself before the server has
+// come to the end of its old connection. When the old one's other side has closed, what it still
+// holds is handed on and the connection ends now, as it would have in a moment, freeing its
+// number and its locks. A number that a live connection holds stays refused.
+void EndConnectionClosedByPeer(int terminal) {
+  std::vector<ClientPtr> holders;
+  for (const auto& [socket, client] : State().accepted) {
+    if (client->terminal == terminal && !client->closed) holders.push_back(client);
+  }
+  for (const ClientPtr& old : holders) {
+    if (!old->socket || !old->socket->PeerClosed()) continue;
+    // Nothing more can arrive on it, so the reads end; the last one closes it.
+    while (!old->closed && old->socket->ReadOnce()) {
+    }
+    if (!old->closed) Close(*old);
+  }
+}
+
 // A whole frame from the connection. False when the connection must go.
 bool OnFrame(GastrelClient& client, const NetFramePtr& frame, bool valid_version) {
   if (!valid_version) {
@@ -128,6 +146,10 @@ bool OnFrame(GastrelClient& client, const NetFramePtr& frame, bool valid_version
   }
   if (IsServerTerminal()) {
     if (client.terminal < 0) {
+      if (IsTerminalConnected(frame->source())) {
+        EndConnectionClosedByPeer(frame->source());
+        if (client.closed) return false;
+      }
       client.terminal = frame->source();
       if (!MarkTerminalConnected(client.terminal)) {
         LogMessage(LogClass::kNet, 1, "A connection that says it is terminal %d is refused",

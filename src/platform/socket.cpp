@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -164,6 +165,11 @@ Transfer Socket::Receive(std::span<std::uint8_t> buffer) {
 }
 
 void Socket::ShutdownSend() { shutdown(descriptor(), SHUT_WR); }
+
+bool Socket::PeerClosed() const {
+  pollfd request{.fd = descriptor(), .events = POLLRDHUP, .revents = 0};
+  return poll(&request, 1, 0) > 0 && (request.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
 
 Transfer Socket::SendTo(Endpoint remote, std::span<const std::uint8_t> bytes) {
   if (!HasValidPort(remote)) return {};

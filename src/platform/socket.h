@@ -93,6 +93,8 @@ class Socket {
   Transfer Send(std::span<const std::uint8_t> bytes);
   Transfer Receive(std::span<std::uint8_t> buffer);
   void ShutdownSend();
+  // Whether the other side has ended the connection or it broke, though unread bytes may remain.
+  bool PeerClosed() const;
 
   Transfer SendTo(Endpoint remote, std::span<const std::uint8_t> bytes);
   struct Datagram {

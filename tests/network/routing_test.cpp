@@ -86,6 +86,38 @@ TEST(TerminalNetwork, ATerminalCannotSpeakForAnother) {
   EXPECT_TRUE(three.connected());
 }
 
+// A terminal that died with bytes still on their way is started again before the server has read
+// to the end of its old connection: it joins, and the dead one's locks are free.
+TEST(TerminalNetwork, ATerminalStartedAgainAtOnceJoinsBeforeTheServerReadsItsOldEnd) {
+  NetworkSite server;
+  auto dead = std::make_unique<ScriptedTerminal>(3);
+  Join(*dead, 3);
+  dead->Send(kToServer, EncodeLockMessage({kRequestLock, "MESA5", 0}));
+  ASSERT_TRUE(dead->WaitForType(TypeByte(kAcceptLock)));
+  // It has read all that the server sent, so its end is an orderly one.
+  dead->Send(kToServer, OneByte(kAskServerTime));
+  ASSERT_TRUE(dead->WaitForType(TypeByte(kServerTime), 2));
+  // Its last words take the server several reads, and its end comes after them.
+  dead->Send(7, Bytes(64 * 1024, TypeByte(kUserMessage)));
+  dead.reset();
+
+  ScriptedTerminal again(3);
+  again.Send(kToServer, OneByte(kAskServerTime));
+  ASSERT_TRUE(again.WaitForType(TypeByte(kServerTime))) << "refused while the old end was unread";
+  EXPECT_TRUE(again.connected());
+  EXPECT_TRUE(IsTerminalConnected(3));
+  EXPECT_TRUE(LockQueue("MESA5").empty());
+  again.Send(kToServer, EncodeLockMessage({kRequestLock, "MESA5", 0}));
+  EXPECT_TRUE(again.WaitForType(TypeByte(kAcceptLock)));
+
+  // While the first connection lives, a second one with its number is still closed.
+  ScriptedTerminal twin(3);
+  twin.Send(kToServer, OneByte(kAskServerTime));
+  EXPECT_TRUE(twin.WaitForClose());
+  EXPECT_TRUE(again.connected());
+  EXPECT_EQ(LockQueue("MESA5"), (std::vector<LockWaiter>{{3, 0}}));
+}
+
 TEST(TerminalNetwork, HostileBytesLeaveTheServerRunning) {
   NetworkSite server;
   ScriptedTerminal two(2);
