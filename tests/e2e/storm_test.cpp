@@ -110,20 +110,24 @@ struct Orders {
   int server_pid = 0;
   int kill_server_at = -1;
   int die_at = -1;
-  int hold = 0;  // Whether it waits for the end of its input before it says what it sees.
+  int hold = 0;   // Whether it waits for the end of its input before it says what it sees.
+  int again = 0;  // Whether it is the start again, at once, of one that died in this round.
 };
 
+// A terminal that the server would not take in ends with this.
+constexpr int kNotJoinedCode = 3;
+
 std::string Written(const Orders& orders) {
-  return Format("%d %d %u %d %d %d %d %d %d\n", orders.terminal, orders.port, orders.seed,
+  return Format("%d %d %u %d %d %d %d %d %d %d\n", orders.terminal, orders.port, orders.seed,
                 orders.steps, orders.start, orders.server_pid, orders.kill_server_at, orders.die_at,
-                orders.hold);
+                orders.hold, orders.again);
 }
 
 Orders ReadOrders() {
   std::ifstream in{std::string(kOrdersFile)};
   Orders orders;
   in >> orders.terminal >> orders.port >> orders.seed >> orders.steps >> orders.start >>
-      orders.server_pid >> orders.kill_server_at >> orders.die_at >> orders.hold;
+      orders.server_pid >> orders.kill_server_at >> orders.die_at >> orders.hold >> orders.again;
   return orders;
 }
 
@@ -217,7 +221,8 @@ class StormTerminal {
     if (!table.is_open()) {
       table.Reset(number, AreaOf(number), true);
       table.state.open = true;
-      table.opening.process = orders_.terminal * 1'000'000 + orders_.start * 1000 + step + 1;
+      table.opening.process =
+          orders_.terminal * 1'000'000 + orders_.start * 1000 + orders_.again * 500 + step + 1;
       table.opening.table_id = number;
       table.opening.local = AreaOf(number);
       table.opening.opening_emp = kEmployee;
@@ -260,6 +265,7 @@ class StormTerminal {
     std::ofstream out{std::string(kSeenFile)};
     for (const auto& [number, image] : seen_) out << number << ' ' << Crc32OfBuffer(image) << '\n';
   }
+  const std::map<int, Bytes>& seen() const { return seen_; }
 
  private:
   std::optional<Mesa> Stored(int number) const {
@@ -323,8 +329,8 @@ TEST(StormTerminal, DISABLED_Sells) {
   ASSERT_GT(orders.terminal, 1);
   StormTerminal self(orders);
   // A terminal whose server is gone simply ends, as the storm expects; the storm checks what
-  // the last round's terminals see.
-  if (!self.Join()) return;
+  // the last round's terminals see, and that no other was refused.
+  if (!self.Join()) std::_Exit(kNotJoinedCode);
   for (int step = 0; step < orders.steps; ++step) {
     if (!self.Step(step)) return;
   }
@@ -479,6 +485,8 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
   bool filled = false;
   int full_rounds = 0;
   int power_cuts = 0;
+  int restarts = 0;
+  int refused_joins = 0;
   std::unique_ptr<RunningProgram> server;
   for (int round = 0; round <= rounds; ++round) {
     SCOPED_TRACE(Format("round %d of seed %u", round, seed));
@@ -506,18 +514,33 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
     const int killer = last || random() % 2 == 0 ? 0 : kTerminals[random() % 3];
     const int dying = last ? 0 : kTerminals[random() % 3];
     std::vector<platform::ChildProcess> terminals;
+    std::vector<Orders> given;
     for (const int terminal : kTerminals) {
-      const Orders orders{
-          .terminal = terminal,
-          .port = port,
-          .seed = static_cast<unsigned>(random()),
-          .steps = kSteps,
-          .start = round,
-          .server_pid = server->pid(),
-          .kill_server_at = terminal == killer ? static_cast<int>(random() % kSteps) : -1,
-          .die_at = terminal == dying ? static_cast<int>(random() % kSteps) : -1,
-          .hold = last ? 1 : 0};
+      const Orders& orders = given.emplace_back(
+          Orders{.terminal = terminal,
+                 .port = port,
+                 .seed = static_cast<unsigned>(random()),
+                 .steps = kSteps,
+                 .start = round,
+                 .server_pid = server->pid(),
+                 .kill_server_at = terminal == killer ? static_cast<int>(random() % kSteps) : -1,
+                 .die_at = terminal == dying ? static_cast<int>(random() % kSteps) : -1,
+                 .hold = last ? 1 : 0});
       terminals.push_back(StartTerminal(orders));
+    }
+    // The one that died is started again at once, as a site's service manager does, while the
+    // server may not have seen its old connection end; it is taken in all the same.
+    if (dying != 0) {
+      const std::size_t index = std::ranges::find(kTerminals, dying) - std::begin(kTerminals);
+      if (terminals[index].WaitForExit() == 128 + SIGKILL) {
+        Orders again = given[index];
+        again.seed += 1;
+        again.kill_server_at = -1;
+        again.die_at = -1;
+        again.again = 1;
+        terminals[index] = StartTerminal(again);
+        ++restarts;
+      }
     }
     // In the last round, each terminal looks at the tables once all have sold.
     if (last) {
@@ -529,6 +552,8 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
       if (last) {
         EXPECT_EQ(code, 0);
       }
+      // Only a server that a terminal killed turns one away.
+      if (code == kNotJoinedCode && killer == 0) ++refused_joins;
       printer_.Read();
     }
     if (disk_ && disk_->FreeBytes() == 0) ++full_rounds;
@@ -640,6 +665,7 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
     }
   }
   EXPECT_GT(acknowledged, 0);
+  EXPECT_EQ(refused_joins, 0) << "terminals that a running server turned away";
 
   // The till holds the documents' payments, and nothing else.
   double paid = 0;
@@ -676,8 +702,8 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
   // its spool file went.
   std::cout << Format(
       "%d rounds of seed %u: %d acknowledged, %d refused, %d documents, %d receipts, %d of them "
-      "again, %s\n",
-      rounds, seed, acknowledged, refused, std::ssize(headers), receipts, twice,
+      "again, %d terminals started again at once, %s\n",
+      rounds, seed, acknowledged, refused, std::ssize(headers), receipts, twice, restarts,
       disk_ ? Format("%d rounds ended on a full disk, %d starts waited for room, %s", full_rounds,
                      cannot_apply_,
                      power ? Format("%d power cuts", power_cuts) : std::string("no power cuts"))
@@ -702,6 +728,46 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
     }
     EXPECT_EQ(seen, stored);
   }
+}
+
+// A terminal killed with its last bytes on their way is started again at once, before the server
+// has read to the end of its old connection (the server is held still meanwhile): it is taken in,
+// sees the tables as stored, and the dead one's lock is free. While it lives, another connection
+// that gives its number is turned away.
+TEST_F(Storm, ATerminalKilledAndStartedAgainAtOnceJoinsWithTheStoredTables) {
+  const auto server = StartServer();
+  ASSERT_NE(server, nullptr);
+  const int port = kNetBasePort + std::stoi(net_);
+  const Bytes image = *BillWithLines(1, 77, 2).Pack();
+  {
+    RawTerminal dead(2, port);
+    ASSERT_TRUE(SendRequest(dead, 1, image));
+    ASSERT_TRUE(dead.Next(TypeByte(kNetworkTransaction))) << "stored and passed back";
+    dead.Send(1, EncodeLockMessage({.type = kRequestLock, .name = "MESA2", .value = 0}));
+    ASSERT_TRUE(dead.Next(TypeByte(kAcceptLock)));
+    kill(server->pid(), SIGSTOP);
+    // Its last words take the server several reads, and its end comes after them.
+    dead.Send(7, Bytes(32 * 1024, TypeByte(kUserMessage)));
+  }
+  StormTerminal again(Orders{.terminal = 2, .port = port});
+  kill(server->pid(), SIGCONT);
+  ASSERT_TRUE(again.Join()) << "turned away while its old connection was unread";
+  EXPECT_EQ(ReadFile(live_site() + "/temp/" + Format("gtrl%04d.000", 1)), image);
+  std::map<int, Bytes> stored;
+  for (const int number : AllTables()) {
+    if (auto file = ReadFile(live_site() + "/temp/" + Format("gtrl%04d.000", number))) {
+      stored[number] = *std::move(file);
+    }
+  }
+  EXPECT_EQ(again.seen(), stored);
+  RawTerminal three(3, port);
+  three.Send(1, EncodeLockMessage({.type = kRequestLock, .name = "MESA2", .value = 0}));
+  EXPECT_TRUE(three.Next(TypeByte(kAcceptLock))) << "the dead terminal's lock was kept";
+
+  RawTerminal twin(2, port);
+  twin.Send(1, EncodeLockMessage({.type = kRequestLock, .name = "MESA3", .value = 0}));
+  EXPECT_TRUE(twin.WaitForClose());
+  EXPECT_TRUE(again.Join()) << "the terminal that lives keeps its connection";
 }
 
 // The server acknowledged a request whose table the full disk could not take, and was killed.
