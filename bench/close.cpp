@@ -1,9 +1,8 @@
 // The close of a ten-line bill on the server: numbered, signed, written with its payment and
 // cashier movement in one durable transaction, its receipt spooled for the printer so that it
 // comes out after a power cut. Against one bare sync of the table image's bytes and one signature,
-// which any durable signed close needs, and one new file synced with its name, which a receipt
-// that outlives a power cut needs; and the day's 5,000th close against its first. Between turns
-// the printer prints what was spooled.
+// which any durable signed close needs, and one new file synced with its name; and the day's
+// 5,000th close against its first. Between turns the printer prints what was spooled.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,11 +19,13 @@
 #include "core/format.h"
 #include "core/settings.h"
 #include "core/signing.h"
+#include "core/text.h"
 #include "devices/device_config.h"
 #include "figure.h"
 #include "network/dispatch.h"
 #include "printing/print_job_send.h"
 #include "printing/print_templates.h"
+#include "printing/spool_file.h"
 #include "service/closing/fecho_mesa.h"
 #include "service/tables/table_image.h"
 #include "support/free_net.h"
@@ -55,6 +56,8 @@ constexpr int kSpoolSequences = 500;
 constexpr int kSimplifiedInvoiceCounter = 15;
 constexpr int kSimplifiedInvoicePayment = 25;
 constexpr int kFirstNumber = 10'000'000;
+// Where the sequence of a listed spool file begins: "temp\\i" and the printer's two digits.
+constexpr std::size_t kSequenceColumn = 8;
 
 void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(what);
@@ -128,9 +131,10 @@ class ClosingServer {
     Check(fdocheader.size() == written + 1, "document");
   }
 
-  // The printer has printed the receipts, and their spool files go.
+  // The printer has printed the receipts: it marks them so, and their spool files go.
   static void Print() {
     for (const std::string& name : NetListDirectory(Format("temp\\i%02d*.000", kPrinter))) {
+      MarkSpoolFilePrinted(kPrinter, ParseInt(std::string_view(name).substr(kSequenceColumn)));
       Check(NetRemoveFile(name), "printed");
     }
   }
@@ -196,8 +200,7 @@ void BareSyncAndSignature(int file, const Bytes& image) {
   Check(SignFiscalDocument("2026-03-14;2026-03-14T20:15:07;FS 002/1;82.50;").has_value(), "sign");
 }
 
-// What a receipt that outlives a power cut needs at the least: a new file whose bytes and name
-// are synced.
+// A new file whose bytes and name are synced.
 void BareDurableFile(const Bytes& bytes) {
   const int file = ::open("receipt.bin", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

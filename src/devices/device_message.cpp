@@ -37,10 +37,15 @@ bool WriteJobFile(ByteSpan job, std::string_view path) {
   // Emptied first: sequences come round again, and a shorter job must not keep an old tail.
   File file(path, FileMode::kCreate, FileFlag::kReportFailure);
   if (!file.is_open()) return false;
-  const Bytes check = ByteWriter().U32(PrintJobChecksum(job)).Take();
   // Synced, so that the paper of what was acknowledged comes out after a power cut too.
-  const bool written = file.Write(job) && file.Write(check) && file.Commit();
+  const bool written = file.Write(SpoolFileBytes(job)) && file.Commit();
   return file.Close() && written;
+}
+
+Bytes SpoolFileBytes(ByteSpan job) {
+  ByteWriter bytes;
+  bytes.Append(job);
+  return bytes.U32(PrintJobChecksum(job)).Take();
 }
 
 bool WriteSpoolFile(ByteSpan job, SpoolName spool) {

@@ -28,6 +28,8 @@ bool DeliverDeviceMessage(std::uint32_t instance_id, ByteSpan bytes,
 // returns true. False when it could not be written whole.
 [[nodiscard]] bool WriteSpoolFile(ByteSpan job, SpoolName spool);
 [[nodiscard]] bool WriteJobFile(ByteSpan job, std::string_view path);
+// What a spool file of the job holds: the job and its check value.
+Bytes SpoolFileBytes(ByteSpan job);
 std::string SpoolFilePath(SpoolName spool);
 
 // Handlers of DEVICE_MESSAGE and DEVICE_MESSAGE_SAVE, of DEVICE_SET_INFO and of

@@ -236,6 +236,9 @@ void PrinterDriver::FinishCopy() {
   if (copies_left_ > 0) return;
   PrintJob job = std::move(queue_.front());
   queue_.pop_front();
+  if (job.settings.spool_sequence != 0) {
+    MarkSpoolFilePrinted(instance_id, job.settings.spool_sequence);
+  }
   if (kept_limit_ <= 0) {
     DropSpoolFile(job);
   } else {

@@ -10,6 +10,6 @@ void InitPrinting() {
   LoadPrintTemplateFile();
   LoadPrinterLogos();
   RefreshCurrentDateTime();
-  SettleWaitingSpoolFiles();
+  SettlePrintedSpoolFiles();
   FindNextSpoolNumber();
 }

@@ -191,32 +191,13 @@ void PrintJob::Send(int printer, const DocumentPrintRecord* record) {
   }
 
   // Inside a transaction no paper comes out unless it is stored, and the paper of what is stored
-  // comes out even after a crash right after the commit: the job waits on disk beside the
-  // transaction, which marks it as stored (see spool_file.h).
-  // A job that cannot be kept on disk, as on a full disk, refuses what it belongs to: stored, it
-  // would leave paper that a crash loses.
-  if (spooled_here && !WriteJobFile(stream, WaitingSpoolPath(spool))) {
-    NetRemoveFile(WaitingSpoolPath(spool));
-    RefuseTransaction(
-        TranslateText("The changes were not stored: their printout could not be kept "
-                      "on disk."));
-    return;
-  }
-  const bool waiting = spooled_here;
-  if (waiting) {
-    // A mark that the transaction cannot take leaves it refused, and the job with it.
-    static_cast<void>(RecordJournalChange(StoredMarkWrite(spool, stream)));
-    OnRollback([spool] { NetRemoveFile(WaitingSpoolPath(spool)); });
-  }
+  // comes out even after a crash right after the commit: the job's spool file is one of the
+  // transaction's writes, so the journal's sync keeps it and a restart writes it again (see
+  // spool_file.h).
+  if (spooled_here && !RecordJournalChange(SpoolFileWrite(spool, stream))) return;
   std::optional<DocumentPrintRecord> document;
   if (record) document = *record;
-  AfterCommit([job = *this, target, printer, document = std::move(document), stream, spool, waiting,
-               sent_spool] {
-    if (waiting) {
-      if (!NetRenameFile(WaitingSpoolPath(spool), SpoolFilePath(spool))) {
-        LogMessage(LogClass::kDevice, 1, "%s could not be spooled", WaitingSpoolPath(spool));
-      }
-    }
+  AfterCommit([job = *this, target, printer, document = std::move(document), stream, sent_spool] {
     LogPrintAudit(job, target, printer, document ? &*document : nullptr,
                   FindDeviceInfo(PrinterInstance(target)));
     DeliverDeviceMessage(PrinterInstance(target), stream, sent_spool);

@@ -31,17 +31,17 @@ std::optional<SpoolName> SpoolNameOf(std::string_view listed) {
       .sequence = static_cast<std::uint32_t>(ParseInt(digits.substr(kPrinterDigits)))};
 }
 
-std::string StoredMarksPath(SpoolName spool) {
-  return Format("temp\\i%02d%02d.ok", spool.printer, spool.sequence / kSequencesPerTerminal);
+std::string PrintedMarksPath(SpoolName spool) {
+  return Format("temp\\i%02d%02d.prn", spool.printer, spool.sequence / kSequencesPerTerminal);
 }
 
-std::uint32_t StoredMarkOffset(SpoolName spool) {
+std::uint32_t MarkOffset(SpoolName spool) {
   return spool.sequence % kSequencesPerTerminal / 2 * kChecksumSize;
 }
 
 // Whether the marks hold the job's check value in the slot of its name.
-bool IsMarkedStored(const std::optional<std::string>& marks, SpoolName spool, ByteSpan job) {
-  const std::size_t offset = StoredMarkOffset(spool);
+bool IsMarkedPrinted(const std::optional<std::string>& marks, SpoolName spool, ByteSpan job) {
+  const std::size_t offset = MarkOffset(spool);
   if (!marks || marks->size() < offset + kChecksumSize) return false;
   ByteReader mark(AsBytes(*marks).subspan(offset, kChecksumSize));
   return mark.U32() == PrintJobChecksum(job);
@@ -72,21 +72,30 @@ std::optional<Bytes> ReadSpoolFile(const std::string& path) {
   return bytes;
 }
 
-std::string WaitingSpoolPath(SpoolName spool) {
-  return Format("temp\\i%02d%05d.new", spool.printer, spool.sequence);
+FileWrite SpoolFileWrite(SpoolName spool, ByteSpan job) {
+  return {.path = SpoolFilePath(spool), .mode = WriteMode::kWholeFile, .data = SpoolFileBytes(job)};
 }
 
-FileWrite StoredMarkWrite(SpoolName spool, ByteSpan job) {
-  return {.path = StoredMarksPath(spool),
-          .mode = WriteMode::kInPlace,
-          .offset = StoredMarkOffset(spool),
-          .data = ByteWriter().U32(PrintJobChecksum(job)).Take()};
+void MarkSpoolFilePrinted(std::uint32_t printer_instance, int sequence) {
+  const SpoolName spool{.printer = printer_instance & 0xFF,
+                        .sequence = static_cast<std::uint32_t>(sequence)};
+  // The file's own check value, as a restart would read it.
+  File job(SpoolFilePath(spool), FileMode::kRead);
+  if (!job.is_open() || job.size() <= static_cast<std::int64_t>(kChecksumSize)) return;
+  Bytes check(kChecksumSize);
+  job.Seek(job.size() - static_cast<std::int64_t>(kChecksumSize));
+  if (job.Read(check) != check.size() || job.read_failed()) return;
+  File marks(PrintedMarksPath(spool), FileMode::kUpdate);
+  marks.Seek(MarkOffset(spool));
+  if (!marks.is_open() || !marks.Write(check) || !marks.Commit()) {
+    LogMessage(LogClass::kDevice, 1, "%s: a restart before the next checkpoint prints it again",
+               SpoolFilePath(spool));
+  }
 }
 
-std::array<std::string, 3> SpoolFileNames(SpoolName spool) {
+std::array<std::string, 2> SpoolFileNames(SpoolName spool) {
   return {Format("i%02d%05d.000", spool.printer, spool.sequence),
-          Format("i%02d%05d.000", spool.printer, spool.sequence + 1),
-          Format("i%02d%05d.new", spool.printer, spool.sequence)};
+          Format("i%02d%05d.000", spool.printer, spool.sequence + 1)};
 }
 
 bool IsSpoolNameInUse(SpoolName spool) {
@@ -95,19 +104,15 @@ bool IsSpoolNameInUse(SpoolName spool) {
   });
 }
 
-void SettleWaitingSpoolFiles() {
-  for (const std::string& listed : NetListDirectory(Format("temp\\i??%02d*.new", POSTO))) {
+void SettlePrintedSpoolFiles() {
+  for (const std::string& listed : NetListDirectory(Format("temp\\i??%02d*.000", POSTO))) {
     const std::optional<SpoolName> spool = SpoolNameOf(listed);
-    if (!spool) continue;
-    const std::string waiting = WaitingSpoolPath(*spool);
-    const std::optional<Bytes> job = ReadSpoolFile(waiting);
-    if (job && IsMarkedStored(ReadWholeFile(StoredMarksPath(*spool)), *spool, *job)) {
-      if (!NetRenameFile(waiting, SpoolFilePath(*spool))) {
-        LogMessage(LogClass::kDevice, 1, "%s could not be spooled", waiting);
-      }
-    } else {
-      LogMessage(LogClass::kDevice, 1, "%s: its transaction was not stored, dropped", waiting);
-      NetRemoveFile(waiting);
+    if (!spool || spool->sequence % 2 != 0) continue;
+    const std::string path = SpoolFilePath(*spool);
+    const std::optional<Bytes> job = ReadSpoolFile(path);
+    if (job && IsMarkedPrinted(ReadWholeFile(PrintedMarksPath(*spool)), *spool, *job)) {
+      LogMessage(LogClass::kDevice, 1, "%s: printed before the restart, dropped", path);
+      NetRemoveFile(path);
     }
   }
 }

@@ -4,12 +4,13 @@
 // (written by WriteSpoolFile): even sequences wait to be printed, odd ones are printed jobs kept
 // for a reprint.
 //
-// A job sent inside a transaction is printed only once the transaction is stored. Until then it
-// waits, synced, in "temp\i%02d%05d.new", and the transaction itself writes the job's check value
-// as its mark: in place, in the slot of its sequence in "temp\i%02d%02d.ok" (printer, terminal).
-// Once stored, the waiting file becomes the spool file; after a crash in between, the next start
-// does the same when the mark matches, and drops the job when it does not. A slot is written
-// again when its sequence comes round, so the mark of an older job matches no newer one.
+// A job sent inside a transaction is printed only once the transaction is stored, and its spool
+// file is one of the transaction's writes: the journal's one sync keeps it, and a restart writes
+// it again. A restart so brings back the files of jobs that were printed since the journal last
+// made its files durable; the printer therefore marks a job as printed, synced, before its file
+// goes: its check value, in the slot of its sequence in "temp\i%02d%02d.prn" (printer, terminal).
+// A slot is written again when its sequence comes round, so the mark of an older job matches no
+// newer one.
 
 #include <array>
 #include <cstdint>
@@ -29,17 +30,17 @@ std::string SpoolFilePath(std::uint32_t printer_instance, int sequence);
 // whose checksum does not match.
 std::optional<Bytes> ReadSpoolFile(const std::string& path);
 
-std::string WaitingSpoolPath(SpoolName spool);
-// The write that marks the job as stored, for the job's transaction.
-FileWrite StoredMarkWrite(SpoolName spool, ByteSpan job);
+// The write that spools the job, for the job's transaction.
+FileWrite SpoolFileWrite(SpoolName spool, ByteSpan job);
+// Before a printed job's file goes, or becomes a kept one: marks the job in the file as printed.
+void MarkSpoolFilePrinted(std::uint32_t printer_instance, int sequence);
 
 // The files in "temp" that a job of the name may have, lower-cased as NetListDirectory gives them:
-// waiting, kept for a reprint (the odd sequence), and waiting for its transaction.
-std::array<std::string, 3> SpoolFileNames(SpoolName spool);
+// waiting, and kept for a reprint (the odd sequence).
+std::array<std::string, 2> SpoolFileNames(SpoolName spool);
 // Whether a job holds the name.
 bool IsSpoolNameInUse(SpoolName spool);
 
-// At start, once the journal is recovered and before the printers start: every job of this
-// terminal that waited for its transaction becomes a spool file when the transaction was stored,
-// and is dropped when it was not.
-void SettleWaitingSpoolFiles();
+// At start, once the journal is recovered and before the printers start: drops the files of this
+// terminal's jobs that the journal wrote again though they were printed.
+void SettlePrintedSpoolFiles();

@@ -128,12 +128,10 @@ struct OwedLines {
   std::vector<LineWrite> writes;
 };
 
-// A whole file that exists is rewritten where it stands, as a write in place is: the journal
-// keeps the bytes until the checkpoint syncs the file, and puts them back after a power cut. A
-// new file is made whole at once.
+// A whole file is written where it stands, as a write in place is: the journal keeps the bytes
+// until the checkpoint syncs the file and its name, and puts them back after a power cut.
 bool WriteFile(const FileWrite& write) {
   const bool whole = write.mode == WriteMode::kWholeFile;
-  if (whole && !NetFileExists(write.path)) return ReplaceFile(write.path, AsText(write.data));
   File file(write.path, whole ? FileMode::kCreate : FileMode::kUpdate);
   if (!whole) file.Seek(write.offset);
   return file.is_open() && file.Write(write.data) && file.Flush();
@@ -180,8 +178,11 @@ class Journal {
     }
     dirty_tables_.clear();
     for (const std::string& path : std::set(dirty_files_)) {
-      File file(path, FileMode::kUpdate);
-      if (!file.is_open() || !file.Commit()) return false;
+      // A file that is gone since, as a printed job's, has nothing left to keep.
+      if (NetFileExists(path)) {
+        File file(path, FileMode::kUpdate);
+        if (!file.is_open() || !file.Commit()) return false;
+      }
       dirty_files_.erase(path);
     }
     if (!Open() || !Restart()) return false;

@@ -38,7 +38,6 @@ struct Work {
   std::vector<Level> levels;
   std::vector<TouchedTable> touched;
   bool failed = false;
-  std::string refusal;  // What the operator is told of a failed one; empty for a row refused.
 };
 
 // A deque, as a wait inside a commit may add work while the commit holds its own.
@@ -79,7 +78,6 @@ void RunBackwards(std::vector<std::function<void()>>& actions) {
 void ForgetOutermost(Work& work) {
   work.touched.clear();
   work.failed = false;
-  work.refusal.clear();
 }
 
 std::optional<Record> RowWithKey(const TableState& table, RowView key) {
@@ -192,14 +190,11 @@ bool EndTransaction() {
 
   PendingTransaction transaction{std::move(work.touched), std::move(level.files)};
   const bool refused = work.failed;
-  const std::string refusal = work.refusal;
   ForgetOutermost(work);
   if (refused || !StoreTransaction(transaction)) {
     if (refused) {
       QueueErrorDialog(ErrorType::kDatabase,
-                       refusal.empty()
-                           ? TranslateText("The changes were not stored: a value did not fit.")
-                           : refusal);
+                       TranslateText("The changes were not stored: a value did not fit."));
     }
     Restore(level.undo);
     RunBackwards(level.on_rollback);
@@ -221,13 +216,6 @@ void CancelTransaction() {
 }
 
 bool IsTransactionOpen() { return !Current().levels.empty(); }
-
-void RefuseTransaction(std::string_view reason) {
-  Work& work = Current();
-  if (work.levels.empty()) return;
-  work.failed = true;
-  if (work.refusal.empty()) work.refusal = reason;
-}
 
 bool RecordJournalChange(FileWrite write) {
   if (write.path.empty() || write.path.size() > kLongestFileName || !IsPathInsideSite(write.path)) {

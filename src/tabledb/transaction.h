@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "core/bytes.h"
 
@@ -38,8 +37,6 @@ void BeginTransaction();
 [[nodiscard]] bool EndTransaction();
 void CancelTransaction();
 bool IsTransactionOpen();
-// Makes the open transaction fail at its commit, telling the operator why.
-void RefuseTransaction(std::string_view reason);
 
 enum class WriteMode : std::uint32_t {
   kInPlace = 0,

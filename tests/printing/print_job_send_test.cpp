@@ -117,43 +117,46 @@ TEST_F(PrintJobSend, InsideATransactionTheJobIsSpooledOnlyOnceTheTransactionIsSt
   {
     Transaction dropped;
     job.Send(1, nullptr);
-    EXPECT_TRUE(site.Has("temp/i0101002.new"));
-    EXPECT_FALSE(site.Has("temp/i0101002.000"));
+    EXPECT_TRUE(NetListDirectory("temp\\i01*").empty());
   }
   EXPECT_TRUE(NetListDirectory("temp\\i01*").empty());
-  EXPECT_FALSE(ReadSpoolFile("temp\\i0101002.000"));
 
   Transaction stored;
   job.Send(1, nullptr);
+  EXPECT_TRUE(NetListDirectory("temp\\i01*").empty());
   ASSERT_TRUE(stored.Commit());
-  EXPECT_THAT(NetListDirectory("temp\\i01*"), ElementsAre("temp\\i0101.ok", "temp\\i0101004.000"));
+  EXPECT_THAT(NetListDirectory("temp\\i01*"), ElementsAre("temp\\i0101004.000"));
+  EXPECT_TRUE(ReadSpoolFile("temp\\i0101004.000"));
 }
 
-TEST_F(PrintJobSend, AtStartAJobThatWaitedForItsTransactionIsSpooledWhenTheTransactionWasStored) {
+TEST_F(PrintJobSend, AtStartAJobThatWasPrintedBeforeTheJournalWroteItAgainIsDropped) {
   PrintJob job;
   job.AddLine("Soup");
   const Bytes stream = job.Serialize();
   job.AddLine("Bread");
   const Bytes other = job.Serialize();
-  // Stored; never stored; a mark of the same sequence's job of an earlier round; another
-  // terminal's, stored.
-  struct Waiting {
+  // Printed; never printed; its slot marked by the same sequence's job of an earlier round; the
+  // kept copy of a printed job; another terminal's, printed.
+  struct Spooled {
     SpoolName spool;
-    std::optional<Bytes> marked;
+    std::optional<Bytes> printed;
   };
-  for (const Waiting& waiting : {Waiting{{1, 1002}, stream}, Waiting{{1, 1004}, {}},
-                                 Waiting{{1, 1006}, other}, Waiting{{1, 2002}, stream}}) {
-    ASSERT_TRUE(WriteJobFile(stream, WaitingSpoolPath(waiting.spool)));
-    if (waiting.marked) {
-      ASSERT_TRUE(RecordJournalChange(StoredMarkWrite(waiting.spool, *waiting.marked)));
+  for (const Spooled& spooled :
+       {Spooled{{1, 1002}, stream}, Spooled{{1, 1004}, {}}, Spooled{{1, 1006}, other},
+        Spooled{{1, 1009}, stream}, Spooled{{1, 2002}, stream}}) {
+    if (spooled.printed) {
+      ASSERT_TRUE(WriteSpoolFile(*spooled.printed, spooled.spool));
+      MarkSpoolFilePrinted(spooled.spool.printer, static_cast<int>(spooled.spool.sequence));
     }
+    ASSERT_TRUE(WriteSpoolFile(stream, spooled.spool));
   }
 
-  SettleWaitingSpoolFiles();
+  SettlePrintedSpoolFiles();
   // Terminal 2's job waits for terminal 2.
-  EXPECT_THAT(NetListDirectory("temp\\i01*"), ElementsAre("temp\\i0101.ok", "temp\\i0101002.000",
-                                                          "temp\\i0102.ok", "temp\\i0102002.new"));
-  EXPECT_EQ(ReadSpoolFile("temp\\i0101002.000"), stream);
+  EXPECT_THAT(NetListDirectory("temp\\i01*.000"),
+              ElementsAre("temp\\i0101004.000", "temp\\i0101006.000", "temp\\i0101009.000",
+                          "temp\\i0102002.000"));
+  EXPECT_EQ(ReadSpoolFile("temp\\i0101004.000"), stream);
 }
 
 TEST_F(PrintJobSend, WritesNoSpoolFileWhenTheReceivingTerminalDoesOrTheSpoolIsOff) {

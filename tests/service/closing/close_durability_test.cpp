@@ -66,7 +66,7 @@ class CloseDurability : public OnTestDisk, public ClosingTest {
 
   Outcome Stored(int table_number, int process) {
     EXPECT_TRUE(RecoverJournal());
-    SettleWaitingSpoolFiles();
+    SettlePrintedSpoolFiles();
     for (tabela* table : std::initializer_list<tabela*>{&fdocheader, &fdocdetail, &fdocfooter,
                                                         &fdochash, &cashier, &doccounter}) {
       static_cast<void>(table->Open());
@@ -129,6 +129,27 @@ TEST_F(CloseDurability, APowerCutAtAnyStepLeavesTheBillOpenOrExactlyOneDocument)
       break;
     }
   }
+}
+
+TEST_F(CloseDurability, AReceiptPrintedBeforeAPowerCutIsNotPrintedAgain) {
+  FechoMesa record = Record(1);
+  record.doc_imp = 1;
+  ASSERT_TRUE(Close(Ordered(1, {{kCoffee, 2}}), record, kCashPayMethod));
+  // The printer prints the first receipt, as its driver does.
+  const std::vector<std::string> printed = NetListDirectory("temp\\i01*.000");
+  ASSERT_EQ(printed.size(), 1u);
+  const std::string first = "temp\\" + ExtractFileName(printed.front());
+  MarkSpoolFilePrinted(1, ParseInt(std::string_view(first).substr(8)));
+  ASSERT_TRUE(NetRemoveFile(first));
+  ASSERT_TRUE(Close(Ordered(2, {{kSoup, 1}}), record, kCashPayMethod));
+
+  // Only what was synced stays: the journal writes both receipts' files again.
+  disk.Restart();
+  static_cast<void>(Stored(2, 0));
+  const std::vector<std::string> waiting = NetListDirectory("temp\\i01*.000");
+  ASSERT_EQ(waiting.size(), 1u);
+  EXPECT_NE("temp\\" + ExtractFileName(waiting.front()), first);
+  DiscardQueuedMessages();
 }
 
 TEST_F(CloseDurability, ACloseThatTheFullDiskRefusesLeavesTheBillAsTheJournalHasIt) {
@@ -248,21 +269,24 @@ TEST_F(ClosingProductDurability, APowerCutNeverLosesTheGlass) {
 
 namespace {
 
-TEST_F(CloseDurability, AReceiptThatTheFullDiskCannotTakeLeavesTheBillOpen) {
+TEST_F(CloseDurability, AReceiptThatTheFullDiskCannotTakeIsSpooledOnceThereIsRoom) {
   Mesa& table = Ordered(1, {{kCoffee, 2}, {kSoup, 1}});
   const int process = table.opening.process;
+  // The journal has its room already; the receipt's own file finds none.
   disk.FillUpAfter(0);
   FechoMesa record = Record(1);
   record.doc_imp = 1;
-  static_cast<void>(Close(table, record, kCashPayMethod));
+  ASSERT_TRUE(Close(table, record, kCashPayMethod));
+  for (const std::string& file : NetListDirectory("temp\\i01*.000")) {
+    EXPECT_FALSE(ReadSpoolFile("temp\\" + ExtractFileName(file)));
+  }
   disk.Repair();
-  disk.RestartKeepingAll();
+  disk.Restart();
 
   const Outcome outcome = Stored(1, process);
-  EXPECT_EQ(outcome.documents, 0);
-  EXPECT_TRUE(outcome.open);
-  EXPECT_FALSE(outcome.spooled);
-  EXPECT_TRUE(NetListDirectory("temp\\i01*.new").empty());
+  EXPECT_EQ(outcome.documents, 1);
+  EXPECT_FALSE(outcome.open);
+  EXPECT_TRUE(outcome.spooled);
   DiscardQueuedMessages();
 }
 
