@@ -20,7 +20,10 @@ std::string MatchCase(const std::string& path) {
 
   const std::string name = ExtractFileName(path);
   const std::string folder = name == path ? "" : MatchCase(ExtractFolder(path)) + "/";
-  if (!folder.empty() && disk.Exists(folder + name)) return folder + name;
+  // Where the folder's case was right already, the whole path was looked up above.
+  if (!folder.empty() && folder + name != path && disk.Exists(folder + name)) {
+    return folder + name;
+  }
 
   const std::string wanted = Utf8ToOwnText(name);
   for (const platform::FolderEntry& entry : disk.List(folder.empty() ? "." : folder)) {

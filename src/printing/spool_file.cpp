@@ -99,8 +99,12 @@ std::array<std::string, 2> SpoolFileNames(SpoolName spool) {
 }
 
 bool IsSpoolNameInUse(SpoolName spool) {
-  return std::ranges::any_of(SpoolFileNames(spool), [](const std::string& name) {
-    return NetFileExists("temp\\" + name);
+  // One listing answers for both names: a look-up of a name that is missing lists the folder
+  // anyway, to match the name's case.
+  const std::vector<std::string> listed = NetListDirectory(
+      Format("temp\\i%02d*.000", spool.printer), {EntryKind::kFiles, EntryKind::kFolders});
+  return std::ranges::any_of(SpoolFileNames(spool), [&listed](const std::string& name) {
+    return std::ranges::binary_search(listed, "temp\\" + name);
   });
 }
 

@@ -129,12 +129,16 @@ struct OwedLines {
 };
 
 // A whole file is written where it stands, as a write in place is: the journal keeps the bytes
-// until the checkpoint syncs the file and its name, and puts them back after a power cut.
+// until the checkpoint syncs the file and its name, and puts them back after a power cut. It is
+// written over the old bytes and cut to its length, not emptied first: emptying a file that is
+// written again at once makes the file system write it out on close.
 bool WriteFile(const FileWrite& write) {
   const bool whole = write.mode == WriteMode::kWholeFile;
-  File file(write.path, whole ? FileMode::kCreate : FileMode::kUpdate);
-  if (!whole) file.Seek(write.offset);
-  return file.is_open() && file.Write(write.data) && file.Flush();
+  File file(write.path, FileMode::kUpdate);
+  file.Seek(whole ? 0 : write.offset);
+  if (!file.is_open() || !file.Write(write.data) || !file.Flush()) return false;
+  const std::int64_t length = std::ssize(write.data);
+  return !whole || file.size() == length || file.Truncate(length);
 }
 
 class Journal {
