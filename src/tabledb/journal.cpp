@@ -181,9 +181,26 @@ class Journal {
       if (!file->Sync()) return false;
     }
     dirty_tables_.clear();
+    // One listing of each folder tells which files are still there: a look-up of a file that is
+    // gone lists its folder anyway, to match the name's case.
+    std::map<std::string, std::set<std::string>> present;
+    const auto Exists = [&present](const std::string& path) {
+      const std::string name = ToLower(ExtractFileName(path));
+      if (name.starts_with('.')) return NetFileExists(path);  // Listings leave such names out.
+      const std::string folder = ExtractFolder(path);
+      auto [names, fresh] = present.try_emplace(ToLower(folder));
+      if (fresh) {
+        for (const std::string& listed :
+             NetListDirectory(folder.empty() ? "*.*" : folder + "\\*.*",
+                              {EntryKind::kFiles, EntryKind::kFolders})) {
+          names->second.insert(ExtractFileName(listed));
+        }
+      }
+      return names->second.contains(name);
+    };
     for (const std::string& path : std::set(dirty_files_)) {
       // A file that is gone since, as a printed job's, has nothing left to keep.
-      if (NetFileExists(path)) {
+      if (Exists(path)) {
         File file(path, FileMode::kUpdate);
         if (!file.is_open() || !file.Commit()) return false;
       }
