@@ -267,6 +267,26 @@ TEST(Durability, AFileWriteThatTheFullDiskToreIsWrittenAgainOnceThereIsRoom) {
   EXPECT_EQ(site.Read("temp/table.txt"), "second, which the disk tears on the way");
 }
 
+// A whole file is written over the old bytes: once stored, and after a power cut, it holds its new
+// bytes alone, whether it grew or shrank.
+TEST(Durability, AWholeFileWrittenOverAnotherHoldsOnlyItsNewBytes) {
+  TemporarySite site;
+  WriteStartingFiles(site);
+  TestDisk disk;
+  ASSERT_TRUE(RecoverJournal());
+  for (const std::string_view text :
+       {"a long first image of the table", "short", "", "longer again than short", "short"}) {
+    Transaction transaction;
+    ASSERT_TRUE(
+        RecordJournalChange({.path = "temp/table.txt", .data = Bytes(text.begin(), text.end())}));
+    ASSERT_TRUE(transaction.Commit());
+    EXPECT_EQ(site.Read("temp/table.txt"), text);
+  }
+  disk.Restart();
+  ASSERT_TRUE(RecoverJournal());
+  EXPECT_EQ(site.Read("temp/table.txt"), "short");
+}
+
 // While the full disk owes a file its acknowledged writes, whoever reads the file through the
 // journal gets what was acknowledged, a write in place included, and not the stale bytes on disk;
 // a terminal that joins then would otherwise take an older table and order over the newer one.
