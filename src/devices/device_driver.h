@@ -52,6 +52,9 @@ enum class PortControl : std::uint8_t {
   kDiscardOutput = 101,
   kStopReading = 102,
   kResumeReading = 103,
+  // A network port: what was queued so far is one whole job, which counts as delivered only
+  // once the peer took all of it and ended the connection.
+  kEndOfJob = 104,
 };
 
 // One-byte messages of the poll task to every driver.

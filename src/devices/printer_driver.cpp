@@ -211,7 +211,12 @@ void PrinterDriver::PrintCopy(const PrintJob& job) {
     }
     Render(document, false);
   }
+  EndJobAtPort();
   awaiting_end_ = true;
+}
+
+void PrinterDriver::EndJobAtPort() const {
+  if (const DeviceLink* port = input()) port->MessagePeer(PortControl::kEndOfJob);
 }
 
 void PrinterDriver::DropSpoolFile(const PrintJob& job) const {
@@ -309,4 +314,5 @@ void PrinterDriver::PrintTestPage() {
   page.AddCodeByte(PrintJobCode::kEndDocument);
   // The dump must reach the printer as the bytes that it shows.
   Render(page, true);
+  EndJobAtPort();
 }

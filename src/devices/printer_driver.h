@@ -7,7 +7,8 @@
 // derived driver supplies Render: turning one job into its output.
 //
 // A job is queued, then for each copy rendered and awaited until the port has sent it, then
-// deleted with its spool file or kept (its file renamed to the odd sequence) for a reprint.
+// deleted with its spool file or kept (its file renamed to the odd sequence) for a reprint. A copy
+// that the port could not deliver whole is rendered again whole.
 
 #include <deque>
 
@@ -59,6 +60,8 @@ class PrinterDriver : public DeviceDriver {
   // Counts the head job's copy as printed; the last copy finishes the job.
   void FinishCopy();
   void PrintCopy(const PrintJob& job);
+  // A network port holds the copy as not delivered until its peer has taken it whole.
+  void EndJobAtPort() const;
   void DropSpoolFile(const PrintJob& job) const;
   // Renames the job's spool file to the sequence, and stores it in the job.
   void MoveSpoolFile(PrintJob& job, int sequence) const;

@@ -4,9 +4,11 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netdb.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -169,6 +171,15 @@ void Socket::ShutdownSend() { shutdown(descriptor(), SHUT_WR); }
 bool Socket::PeerClosed() const {
   pollfd request{.fd = descriptor(), .events = POLLRDHUP, .revents = 0};
   return poll(&request, 1, 0) > 0 && (request.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+std::size_t Socket::UnacknowledgedBytes() const {
+  int count = 0;
+  // Unknown counts as unacknowledged: nothing is taken as delivered on a guess.
+  if (ioctl(descriptor(), SIOCOUTQ, &count) != 0 || count < 0) {
+    return std::numeric_limits<std::size_t>::max();
+  }
+  return static_cast<std::size_t>(count);
 }
 
 Transfer Socket::SendTo(Endpoint remote, std::span<const std::uint8_t> bytes) {

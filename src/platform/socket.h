@@ -95,6 +95,8 @@ class Socket {
   void ShutdownSend();
   // Whether the other side has ended the connection or it broke, though unread bytes may remain.
   bool PeerClosed() const;
+  // What was sent and the peer has not acknowledged yet, the end of sending included.
+  std::size_t UnacknowledgedBytes() const;
 
   Transfer SendTo(Endpoint remote, std::span<const std::uint8_t> bytes);
   struct Datagram {

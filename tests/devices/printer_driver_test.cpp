@@ -136,8 +136,10 @@ TEST_F(PrinterSpool, PrintsAShortJobAgainWholeAfterAPortError) {
   bench.printer->Poll();
   EXPECT_EQ(Shown(), "Printer Kitchen not responding. Error: Paper out");
   EXPECT_EQ(device_state::Class(bench.printer->state), 3u);
-  ASSERT_EQ(bench.port->messages.size(), 1u);
-  EXPECT_EQ(bench.port->messages[0][0], static_cast<std::uint8_t>(PortControl::kDiscardOutput));
+  // The copy's end was marked at the port, then its rest discarded.
+  ASSERT_EQ(bench.port->messages.size(), 2u);
+  EXPECT_EQ(bench.port->messages[0][0], static_cast<std::uint8_t>(PortControl::kEndOfJob));
+  EXPECT_EQ(bench.port->messages[1][0], static_cast<std::uint8_t>(PortControl::kDiscardOutput));
   bench.printer->Poll();
   EXPECT_EQ(Shown(), "");  // Once an episode.
 

@@ -54,6 +54,8 @@ const DriverRegistration kRegistration{
 
 void Device06060001::Start() {
   write_buffer_.clear();
+  job_end_queued_ = false;
+  ending_job_ = false;
   socket_ = {};
   look_up_.reset();
   link_state_ = LinkState::kDisconnected;
@@ -79,6 +81,7 @@ void Device06060001::Enter(LinkState next) {
       }
       look_up_.reset();
       socket_ = {};
+      ending_job_ = false;
       break;
   }
 }
@@ -132,6 +135,7 @@ bool Device06060001::PollConnected(const DeviceLink& link) {
     link.SetPeerState(device_state::kReady);
     return true;
   }
+  if (ending_job_) return PollJobEnd(link);
   std::uint8_t received[kReadSize];
   const platform::Transfer transfer = socket_.Receive(received);
   if (transfer.broken()) {
@@ -142,7 +146,11 @@ bool Device06060001::PollConnected(const DeviceLink& link) {
 
   link.ReadInto(write_buffer_, kWriteSize);
   if (write_buffer_.empty()) {
-    link.SetPeerState(device_state::kReady);
+    if (job_end_queued_ && link.incoming().empty()) {
+      BeginJobEnd();
+      return false;
+    }
+    if (!job_end_queued_) link.SetPeerState(device_state::kReady);
     return transfer.count == 0;
   }
   const platform::Transfer sent = socket_.Send(write_buffer_);
@@ -151,9 +159,51 @@ bool Device06060001::PollConnected(const DeviceLink& link) {
     return true;
   }
   write_buffer_.erase(write_buffer_.begin(), write_buffer_.begin() + sent.count);
-  // Delivered whole: a connection lost from now on does not make the consumer send it again.
-  if (write_buffer_.empty() && link.incoming().empty()) link.SetPeerState(device_state::kReady);
+  if (write_buffer_.empty() && link.incoming().empty()) {
+    if (job_end_queued_) {
+      BeginJobEnd();
+    } else {
+      link.SetPeerState(device_state::kReady);
+    }
+  }
   return false;
+}
+
+void Device06060001::BeginJobEnd() {
+  job_end_queued_ = false;
+  ending_job_ = true;
+  peer_closed_ = false;
+  socket_.ShutdownSend();
+}
+
+// True while nothing is known yet. A peer that closes with bytes unread, or before the last ones
+// came, resets the connection; its kernel never acknowledges the end of sending then. Bytes that
+// a peer's system took without the peer (a connection not accepted yet) prove nothing: only the
+// peer's own close does.
+bool Device06060001::PollJobEnd(const DeviceLink& link) {
+  std::uint8_t rest[kReadSize];
+  const platform::Transfer transfer = socket_.Receive(rest);
+  if (transfer.count > 0) link.Send(*this, ByteSpan(rest).first(transfer.count));
+  if (transfer.status == platform::TransferStatus::kFailed) {
+    Enter(LinkState::kDisconnected);
+    return false;
+  }
+  if (transfer.status == platform::TransferStatus::kClosed) peer_closed_ = true;
+  if (!peer_closed_) return transfer.count == 0;
+  if (socket_.ConnectFailed()) {
+    Enter(LinkState::kDisconnected);
+    return false;
+  }
+  if (socket_.UnacknowledgedBytes() == 0) {
+    // Delivered: the next job goes on a new connection.
+    link.SetPeerState(device_state::kReady);
+    ending_job_ = false;
+    socket_ = {};
+    link_state_ = LinkState::kDisconnected;
+    Enter(LinkState::kConnecting);
+    return false;
+  }
+  return true;
 }
 
 bool Device06060001::Stop(bool force) {
@@ -161,17 +211,28 @@ bool Device06060001::Stop(bool force) {
   // Bytes taken from the queue and not sent yet are queued output too.
   const bool queued = !write_buffer_.empty() || (link && !link->incoming().empty());
   if (queued && !force) return false;
+  // A job still ending waits for its peer's word too.
+  if (ending_job_ && !force) return false;
   socket_ = {};
   look_up_.reset();
   started_ = false;
+  ending_job_ = false;
+  job_end_queued_ = false;
   link_state_ = LinkState::kDisconnected;
   return true;
 }
 
-// A lost connection leaves the rest of a copy that the consumer renders again: it goes.
 int Device06060001::Message(ByteSpan bytes) {
-  if (bytes.empty() || bytes[0] != static_cast<std::uint8_t>(PortControl::kDiscardOutput)) return 0;
-  if (const DeviceLink* link = output(0)) link->incoming().Clear();
-  write_buffer_.clear();
+  if (bytes.empty()) return 0;
+  switch (static_cast<PortControl>(bytes[0])) {
+    case PortControl::kDiscardOutput:
+      // A lost connection leaves the rest of a copy that the consumer renders again: it goes.
+      if (const DeviceLink* link = output(0)) link->incoming().Clear();
+      write_buffer_.clear();
+      job_end_queued_ = false;
+      break;
+    case PortControl::kEndOfJob: job_end_queued_ = true; break;
+    default: break;
+  }
   return 0;
 }

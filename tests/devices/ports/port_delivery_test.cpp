@@ -2,6 +2,7 @@
 
 #include "../device_site.h"
 #include "../printer_bench.h"
+#include "core/format.h"
 #include "devices/device_drivers.h"
 #include "devices/printer_driver.h"
 #include "support/scripted_peer.h"
@@ -101,6 +102,71 @@ TEST_F(PortDelivery, ANetworkPrinterUnpluggedAndPluggedInAgainPrintsEveryJobOnce
   ASSERT_TRUE(Until([&] { return listener.received() == both; }, 10'000));
   clock.RunForMs(3000);
   EXPECT_EQ(listener.received(), both);
+}
+
+// A network printer that takes the first bytes of a job and then goes (switched off, jammed,
+// its cable pulled): what it had not printed must come out whole once it is back.
+TEST_F(PortDelivery, ANetworkPrinterThatGoesHalfwayThroughAJobPrintsItWholeWhenBack) {
+  PtyPeer terminal;
+  platform::Socket printer = platform::Socket::Listen({platform::kLoopbackAddress, 0});
+  ASSERT_TRUE(printer);
+  WriteDeviceConfig(Config(terminal.path(), printer.LocalEndpoint().port));
+  InitDeviceDrivers();
+  std::vector<std::string> lines;
+  for (int line = 1; line <= 40; ++line) lines.push_back(Format("Line %02d of the order", line));
+  PrintJob job;
+  job.AddCode(PrintJobCode::kStartDocument);
+  for (const std::string& line : lines) job.AddLine(line);
+  job.AddCode(PrintJobCode::kEndDocument);
+  std::string whole;
+  for (const std::string& line : lines) whole += line + "\x0A";
+  whole += "\x1D\x56\x01"s;
+  Print(0x01010002, job);
+
+  // Halfway: the printer reads a part of the job and drops the connection.
+  platform::Socket connection;
+  std::string half;
+  ASSERT_TRUE(Until([&] {
+    if (!connection) connection = printer.Accept();
+    if (!connection) return false;
+    std::uint8_t bytes[64];
+    const platform::Transfer got = connection.Receive(
+        std::span(bytes).first(std::min<std::size_t>(64, whole.size() / 2 - half.size())));
+    half.append(reinterpret_cast<const char*>(bytes), got.count);
+    return half.size() >= whole.size() / 2;
+  }));
+  connection = {};
+  EXPECT_EQ(half, whole.substr(0, half.size()));
+
+  // Back: the whole job comes on the next connection, and nothing after it.
+  std::string again;
+  bool ended = false;
+  ASSERT_TRUE(Until(
+      [&] {
+        if (!connection) connection = printer.Accept();
+        if (!connection) return false;
+        std::uint8_t bytes[4096];
+        const platform::Transfer got = connection.Receive(bytes);
+        again.append(reinterpret_cast<const char*>(bytes), got.count);
+        if (got.status == platform::TransferStatus::kClosed) {
+          ended = true;
+          connection = {};
+        }
+        return ended;
+      },
+      10'000));
+  EXPECT_EQ(again, whole);
+  auto* network = static_cast<PrinterDriver*>(FindRunningDevice(0x01010002).get());
+  ASSERT_TRUE(Until([&] { return network->queue().empty(); }));
+  clock.RunForMs(2000);
+  // The port is connected again for the next job, and has sent nothing more.
+  std::string after;
+  while (platform::Socket idle = printer.Accept()) {
+    std::uint8_t bytes[4096];
+    const platform::Transfer got = idle.Receive(bytes);
+    after.append(reinterpret_cast<const char*>(bytes), got.count);
+  }
+  EXPECT_EQ(after, "");
 }
 
 }  // namespace
