@@ -441,7 +441,7 @@ class Storm : public testing::Test {
   // transaction.
   int WaitingJobs() const {
     int waiting = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(site_path() + "/temp")) {
+    for (const auto& entry : std::filesystem::directory_iterator(live_site() + "/temp")) {
       const std::string name = entry.path().filename().string();
       const bool job =
           name.starts_with("i01") && name.size() == std::string_view("i0101002.000").size();
@@ -505,9 +505,9 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
       ASSERT_NE(server, nullptr);
       if (cannot_apply_ != waited) filled = false;
     }
-    // A printer switched off while it takes a job loses what it had not read, though the server
-    // handed it over: that is no fault of the spool, so it goes only while none is printing.
-    if (!last && random() % 3 == 0 && WaitingJobs() == 0) printer_.SwitchOff();
+    // The printer goes at any moment, in the middle of a job too: what it had not taken comes
+    // out again, whole, once it is back.
+    if (!last && random() % 3 == 0) printer_.SwitchOff();
     if (last || random() % 3 == 0) printer_.SwitchOn();
     // In each round but the last, one terminal may kill the server and one may die, each in
     // the middle of one of its steps.
