@@ -5,37 +5,78 @@
 #include <poll.h>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
 #include <string>
+#include <thread>
 
 #include "core/format.h"
 #include "platform/socket.h"
 
 // The receipt printer on the network: it takes every connection in turn and keeps what came, and
-// it can be switched off, which drops its connection and refuses new ones.
+// it can be switched off, which drops its connection and refuses new ones. Like a real printer it
+// reads all the time, beside the test, and ends a connection once the sender has ended it.
 class NetworkPrinter {
  public:
-  NetworkPrinter() { SwitchOn(); }
+  NetworkPrinter() {
+    SwitchOn();
+    reader_ = std::jthread([this](const std::stop_token& stop) { Run(stop); });
+  }
   int port() const { return port_; }
   void SwitchOn() {
+    const std::scoped_lock lock(mutex_);
     if (listener_) return;
     listener_ = platform::Socket::Listen({platform::kLoopbackAddress, port_});
     if (listener_) port_ = listener_.LocalEndpoint().port;
   }
   void SwitchOff() {
-    Read();
+    const std::scoped_lock lock(mutex_);
+    Take();
     connection_ = {};
     listener_ = {};
   }
-  // Waits up to the time for more to come, and takes it.
+  // Waits up to the time for more to come.
   void WaitForMore(int milliseconds) {
-    const platform::Socket& waited = connection_ ? connection_ : listener_;
-    if (!waited) return;
-    pollfd more{.fd = waited.descriptor(), .events = POLLIN, .revents = 0};
-    poll(&more, 1, milliseconds);
-    Read();
+    std::unique_lock lock(mutex_);
+    const std::size_t before = printed_.size();
+    more_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                   [&] { return printed_.size() != before; });
   }
-  // Takes what has come so far, without waiting.
-  const std::string& Read() {
+  // What has come so far.
+  std::string Read() {
+    const std::scoped_lock lock(mutex_);
+    Take();
+    return printed_;
+  }
+
+ private:
+  static constexpr int kPollMs = 10;
+
+  static bool Readable(const platform::Socket& socket) {
+    pollfd waiting{.fd = socket.descriptor(), .events = POLLIN, .revents = 0};
+    return poll(&waiting, 1, 0) > 0;
+  }
+
+  void Run(const std::stop_token& stop) {
+    while (!stop.stop_requested()) {
+      int descriptor = -1;
+      {
+        const std::scoped_lock lock(mutex_);
+        Take();
+        const platform::Socket& waited = connection_ ? connection_ : listener_;
+        if (waited) descriptor = waited.descriptor();
+      }
+      // A descriptor closed meanwhile only ends this wait early.
+      pollfd more{.fd = descriptor, .events = POLLIN, .revents = 0};
+      poll(&more, 1, kPollMs);
+    }
+  }
+
+  // Takes what has come, without waiting. The mutex is held.
+  void Take() {
+    const std::size_t before = printed_.size();
     for (;;) {
       if (!connection_) {
         if (!listener_ || !Readable(listener_)) break;
@@ -51,19 +92,17 @@ class NetworkPrinter {
       }
       printed_.append(reinterpret_cast<const char*>(buffer.data()), got.count);
     }
-    return printed_;
-  }
-
- private:
-  static bool Readable(const platform::Socket& socket) {
-    pollfd waiting{.fd = socket.descriptor(), .events = POLLIN, .revents = 0};
-    return poll(&waiting, 1, 0) > 0;
+    if (printed_.size() != before) more_.notify_all();
   }
 
   int port_ = 0;
+  std::mutex mutex_;
+  std::condition_variable more_;
   platform::Socket listener_;
   platform::Socket connection_;
   std::string printed_;
+  // Last, so that it stops before the rest goes.
+  std::jthread reader_;
 };
 
 // The device configuration of a server whose printer 1, "Bar", prints through a socket port to

@@ -469,7 +469,8 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
   const std::int64_t disk_size = (8 << 20) + std::int64_t{rounds} * (64 << 10);
   constexpr int kMostPagesLeft = 16;
   constexpr std::int64_t kPage = 4096;
-  // How long the printer may take to print what waited, in waits for its next bytes.
+  // How long the printer may go without taking anything while jobs wait, in waits for its next
+  // bytes. Each copy comes on a connection of its own, so a long queue takes many waits.
   constexpr int kMostDrainWaits = 600;
   constexpr int kDrainWaitMs = 100;
 
@@ -572,8 +573,10 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
     }
   }
   // The printer is on: the server prints what waited for it before it is asked to end.
-  for (int wait = 0; WaitingJobs() > 0 && wait < kMostDrainWaits; ++wait) {
+  for (int idle = 0; WaitingJobs() > 0 && idle < kMostDrainWaits; ++idle) {
+    const std::size_t taken = printer_.Read().size();
     printer_.WaitForMore(kDrainWaitMs);
+    if (printer_.Read().size() != taken) idle = 0;
   }
   EXPECT_EQ(WaitingJobs(), 0) << "jobs still wait for the printer";
   server->Signal(SIGTERM);
