@@ -123,7 +123,9 @@ std::string SmallDisk::Path() const {
 }
 
 std::vector<std::string> SmallDisk::EnterArguments() const {
-  std::vector<std::string> arguments = {"-t", std::to_string(holder_.pid()), "-m"};
+  // -r: entering a mount namespace sets the root to the namespace's own, which under a chroot is
+  // not the holder's; the holder's root keeps the folder's path the same.
+  std::vector<std::string> arguments = {"-t", std::to_string(holder_.pid()), "-m", "-r"};
   if (user_namespace_) arguments.push_back("-U");
   arguments.push_back("--wdns=" + folder_);
   return arguments;
@@ -174,9 +176,8 @@ bool SmallDisk::CutPower() {
     close(root);
     if (!cut) return false;
   }
-  std::vector<std::string> arguments = {
-      "nsenter", "-t",  std::to_string(holder_.pid()), "-m", "sh", "-c", kRemountScript, "remount",
-      folder_,   image_};
+  std::vector<std::string> arguments = {"nsenter", "-t", std::to_string(holder_.pid()), "-m", "-r"};
+  arguments.insert(arguments.end(), {"sh", "-c", kRemountScript, "remount", folder_, image_});
   auto remount = platform::ChildProcess::Start(arguments, {});
   return remount && remount->WaitForExit() == 0;
 }
