@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/sml.h"
 #include "support/paths.h"
 #include "support/temporary_site.h"
 
@@ -62,6 +63,29 @@ TEST_F(Translation, TheStarterDictionaryLoads) {
   LoadProgramDictionary();
   EXPECT_THAT(TranslateText("[maintenance doc client]"), HasSubstr("CLIENT'S COPY"));
   EXPECT_THAT(AvailableLanguages(), ElementsAre(FieldsAre("en-GB", "English")));
+  // The program's misspelt texts stay its keys; the shipped dictionary gives them their English.
+  EXPECT_EQ(TranslateText("Withdrawl\aLEN 20"), "Withdrawal");
+  EXPECT_EQ(TranslateText("Opennings"), "Openings");
+  EXPECT_EQ(TranslateText("Cancelations %28s", "1.00"),
+            "Cancellations                        1.00");
+}
+
+// A translation whose conversions differ from its text's is dropped as it loads, and the
+// screen would show the misspelt key after all.
+TEST_F(Translation, EveryEntryOfTheStarterDictionaryIsTaken) {
+  SMLnode document;
+  ASSERT_TRUE(document.LoadFile(SourceFolder() + "/assets/starter/config/gtrlsc00.dic"));
+  RS_dictionary dictionary;
+  dictionary.LoadFromNode(document);
+  for (const SMLnode& entry : document) {
+    const std::string context = entry.GetText("context");
+    const std::string source = entry.GetText("native") + (context.empty() ? "" : "\a" + context);
+    const SMLnode* translations = entry.Find("trans");
+    ASSERT_NE(translations, nullptr) << source;
+    for (const SMLnode& leaf : *translations) {
+      EXPECT_EQ(dictionary.Find(source, leaf.name()), leaf.Text()) << source;
+    }
+  }
 }
 
 }  // namespace
