@@ -91,7 +91,7 @@ TEST_F(NetworkedSite, AClientJoinsFromTheServersFolderOnly) {
   RunningProgram stranger(other_path(), Arguments(3));
   EXPECT_EQ(stranger.WaitForExit(), 5);
   EXPECT_THAT(stranger.output(),
-              HasSubstr("Critical error: The server is running on a diferent folder."));
+              HasSubstr("Critical error: The server is running in a different folder."));
 
   client.Signal(SIGTERM);
   EXPECT_EQ(client.WaitForExit(), 1) << client.output();
