@@ -1,15 +1,104 @@
 #include "core/tcp_socket.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/log.h"
+#include "platform/program.h"
 
 namespace {
 
 // How long a blocking connect waits for the other side.
 constexpr int kConnectPatienceMs = 10'000;
+constexpr int kOverdueCheckPeriodMs = 1000;
+constexpr std::int64_t kRefusalLogPeriodMs = 60'000;
+// Descriptors kept for the program's own files, devices and outgoing connections, whatever comes
+// in: a quarter of what the process may hold, and at least this many.
+constexpr int kLeastReservedDescriptors = 64;
+
+// The connections of every budget together.
+int limited_connections = 0;
+
+int MostLimitedConnections() {
+  const int limit = platform::DescriptorLimit();
+  return limit - std::max(kLeastReservedDescriptors, limit / 4);
+}
 
 }  // namespace
+
+TcpBudget::TcpBudget(std::string name, TcpLimits limits) : name_(std::move(name)), limits_(limits) {
+  if (limits_.request_patience > 0) {
+    overdue_task_ = SchedulerTask(
+        name_ + " time-out", [this] { return CloseOverdue(); }, TaskFlag::kUrgent,
+        kOverdueCheckPeriodMs);
+  }
+}
+
+TcpBudget::~TcpBudget() {
+  for (TcpAllowance* allowance : allowances_) allowance->on_overdue_ = nullptr;
+}
+
+bool TcpBudget::MayAccept() {
+  if (connection_count() < limits_.connections && limited_connections < MostLimitedConnections()) {
+    return true;
+  }
+  const std::int64_t now = MillisecondClock();
+  if (refusal_logged_ms_ < 0 || now - refusal_logged_ms_ >= kRefusalLogPeriodMs) {
+    refusal_logged_ms_ = now;
+    LogMessage(LogClass::kNet, 1, "%s: too many connections, new ones are closed", name_);
+  }
+  return false;
+}
+
+bool TcpBudget::CloseOverdue() {
+  bool closed = false;
+  // One at a time, as closing one may destroy others.
+  for (;;) {
+    const Ticks now = TickClock();
+    const auto overdue = std::ranges::find_if(allowances_, [&](const TcpAllowance* allowance) {
+      return now - allowance->renewed_ > limits_.request_patience;
+    });
+    if (overdue == allowances_.end()) return closed;
+    TcpAllowance& allowance = **overdue;
+    // Not picked again, should the callback keep the connection.
+    allowance.renewed_ = now;
+    LogMessage(LogClass::kNet, 1, "%s: no whole request for %d s, the connection is closed", name_,
+               static_cast<int>(limits_.request_patience / kTicksPerSecond));
+    const std::function<void()> on_overdue = allowance.on_overdue_;
+    if (on_overdue) on_overdue();
+    closed = true;
+  }
+}
+
+TcpAllowance::TcpAllowance(TcpBudget& budget, std::function<void()> on_overdue)
+    : budget_(budget), on_overdue_(std::move(on_overdue)), renewed_(TickClock()) {
+  budget_.allowances_.push_back(this);
+  ++limited_connections;
+}
+
+TcpAllowance::~TcpAllowance() {
+  budget_.held_ -= held_;
+  std::erase(budget_.allowances_, this);
+  --limited_connections;
+}
+
+bool TcpAllowance::Hold(std::size_t bytes) {
+  const TcpLimits& limits = budget_.limits_;
+  if (bytes > limits.connection_bytes - held_ || bytes > limits.total_bytes - budget_.held_) {
+    return false;
+  }
+  held_ += bytes;
+  budget_.held_ += bytes;
+  return true;
+}
+
+void TcpAllowance::Release(std::size_t bytes) {
+  bytes = std::min(bytes, held_);
+  held_ -= bytes;
+  budget_.held_ -= bytes;
+}
+
+void TcpAllowance::Renew() { renewed_ = TickClock(); }
 
 TcpClientSocket::TcpClientSocket(DataCallback on_data, EventCallback on_close)
     : on_data_(std::move(on_data)), on_close_(std::move(on_close)) {}
@@ -124,6 +213,10 @@ TcpServerSocket::TcpServerSocket(EventCallback on_accept, DataCallback on_data,
 // The connections go quietly, as their callbacks may belong to what is being destroyed.
 TcpServerSocket::~TcpServerSocket() = default;
 
+void TcpServerSocket::SetLimits(std::string name, TcpLimits limits) {
+  budget_ = std::make_unique<TcpBudget>(std::move(name), limits);
+}
+
 bool TcpServerSocket::Listen(int port) {
   if (listener_) return true;
   listener_ = platform::Socket::Listen({platform::kAnyAddress, port});
@@ -154,6 +247,8 @@ void TcpServerSocket::Close() {
 bool TcpServerSocket::AcceptOne() {
   platform::Socket accepted = listener_.Accept();
   if (!accepted) return false;
+  // Taken from the queue and closed, so that the listener does not stay ready for nothing.
+  if (budget_ && !budget_->MayAccept()) return true;
   LogMessage(LogClass::kNet, 1, "Client connect. Handle: %d", accepted.descriptor());
 
   auto connection = std::make_unique<TcpClientSocket>(
@@ -167,6 +262,10 @@ bool TcpServerSocket::AcceptOne() {
         Forget(closed);
       });
   connection->server_ = this;
+  if (budget_) {
+    connection->allowance_ =
+        std::make_unique<TcpAllowance>(*budget_, [held = connection.get()] { held->Close(); });
+  }
   connection->Adopt(std::move(accepted), false);
   TcpClientSocket& added = *connections_.emplace_back(std::move(connection));
   const EventCallback on_accept = on_accept_;

@@ -6,12 +6,85 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/bytes.h"
+#include "core/clock.h"
 #include "core/scheduler.h"
 #include "platform/socket.h"
 
 class TcpServerSocket;
+
+// What a server lets its callers hold, so that no caller, and no crowd of them, can take the
+// terminal's memory, its descriptors or its attention. A server opts in with a `TcpBudget`.
+struct TcpLimits {
+  // Connections at once; those beyond are closed as they come. All the servers together never
+  // hold so many that the process would run out of descriptors for its own files.
+  int connections = 64;
+  // What one connection may hold: received and not yet handled, and owed and not yet sent.
+  std::size_t connection_bytes = 1 << 20;
+  // What all of the server's connections may hold together.
+  std::size_t total_bytes = 16 << 20;
+  // A connection that completes no request for this long is closed, whatever trickles in, unless
+  // it is being sent what it asked for. 0 waits for ever.
+  Ticks request_patience = 60 * kTicksPerSecond;
+};
+
+class TcpAllowance;
+
+// One server's share: its connections, and what they hold. Named for the log.
+class TcpBudget {
+ public:
+  TcpBudget(std::string name, TcpLimits limits);
+  TcpBudget(const TcpBudget&) = delete;
+  TcpBudget& operator=(const TcpBudget&) = delete;
+  // Its connections must be gone first.
+  ~TcpBudget();
+
+  // Whether one more connection may come in; a refusal is logged at most once a minute.
+  bool MayAccept();
+  const TcpLimits& limits() const { return limits_; }
+  std::size_t held() const { return held_; }
+  int connection_count() const { return static_cast<int>(allowances_.size()); }
+
+ private:
+  friend class TcpAllowance;
+  bool CloseOverdue();
+
+  std::string name_;
+  TcpLimits limits_;
+  std::size_t held_ = 0;
+  std::vector<TcpAllowance*> allowances_;
+  std::int64_t refusal_logged_ms_ = -1;
+  SchedulerTask overdue_task_;
+};
+
+// One connection's share of its server's budget, for as long as the connection lives.
+class TcpAllowance {
+ public:
+  // `on_overdue` closes the connection once its patience has run out; it may destroy this.
+  TcpAllowance(TcpBudget& budget, std::function<void()> on_overdue);
+  TcpAllowance(const TcpAllowance&) = delete;
+  TcpAllowance& operator=(const TcpAllowance&) = delete;
+  ~TcpAllowance();
+
+  // Counts bytes against the connection's cap and the server's; false, and nothing counted, when
+  // either would be passed.
+  [[nodiscard]] bool Hold(std::size_t bytes);
+  void Release(std::size_t bytes);
+  // A whole request came, or what one asked for is going out: the patience starts again.
+  void Renew();
+  std::size_t held() const { return held_; }
+
+ private:
+  friend class TcpBudget;
+
+  TcpBudget& budget_;
+  std::function<void()> on_overdue_;
+  std::size_t held_ = 0;
+  Ticks renewed_ = 0;
+};
 
 class TcpClientSocket {
  public:
@@ -54,6 +127,8 @@ class TcpClientSocket {
   std::optional<platform::Endpoint> RemoteEndpoint() const { return socket_.RemoteEndpoint(); }
   // The server that accepted it, or null.
   TcpServerSocket* server() const { return server_; }
+  // Its share of the server's limits, when the server has them; null otherwise.
+  TcpAllowance* allowance() const { return allowance_.get(); }
 
  private:
   friend class TcpServerSocket;
@@ -70,6 +145,7 @@ class TcpClientSocket {
   SchedulerTask data_task_;
   SchedulerTask write_task_;
   TcpServerSocket* server_ = nullptr;
+  std::unique_ptr<TcpAllowance> allowance_;
 };
 
 class TcpServerSocket {
@@ -84,6 +160,8 @@ class TcpServerSocket {
   // Closes everything without calling the close callback.
   ~TcpServerSocket();
 
+  // From now on connections are taken in, held and closed within these limits. Before Listen.
+  void SetLimits(std::string name, TcpLimits limits);
   // On every local address; port 0 takes any free one. True when already listening.
   bool Listen(int port);
   // Closes the listening socket only; the connections go on.
@@ -94,6 +172,7 @@ class TcpServerSocket {
   bool is_listening() const { return static_cast<bool>(listener_); }
   int port() const { return listener_.LocalEndpoint().port; }
   std::size_t connection_count() const { return connections_.size(); }
+  const std::list<std::unique_ptr<TcpClientSocket>>& connections() const { return connections_; }
 
  private:
   bool AcceptOne();
@@ -104,6 +183,7 @@ class TcpServerSocket {
   EventCallback on_close_;
   platform::Socket listener_;
   SchedulerTask listen_task_;
+  std::unique_ptr<TcpBudget> budget_;
   // A connection is freed once its close callback has run.
   std::list<std::unique_ptr<TcpClientSocket>> connections_;
 };

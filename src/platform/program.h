@@ -31,6 +31,9 @@ struct FileLock {
 };
 FileLock LockFile(const std::string& path);
 
+// How many descriptors the process may hold open at once.
+int DescriptorLimit();
+
 struct ExitRequest {
   int code = 0;
   // Run through the shell before the end, to power the machine off; empty for none.

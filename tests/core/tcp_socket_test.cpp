@@ -159,4 +159,49 @@ TEST(TcpSocket, ClosingTheServerClosesEveryConnection) {
   ASSERT_TRUE(WaitFor([&] { return first.closed == 1 && second.closed == 1; }));
 }
 
+TEST(TcpSocket, ALimitedServerCapsItsConnectionsAndClosesThoseThatCompleteNothing) {
+  TestClock clock;
+  EchoServer echo;
+  echo.server.SetLimits("Echo", {.connections = 2,
+                                 .connection_bytes = 100,
+                                 .total_bytes = 150,
+                                 .request_patience = 60 * kTicksPerSecond});
+  ASSERT_TRUE(echo.server.Listen(0));
+  Client first, second, third;
+  ASSERT_TRUE(first.socket.Connect(kLoopbackAddress, echo.server.port(), true));
+  ASSERT_TRUE(second.socket.Connect(kLoopbackAddress, echo.server.port(), true));
+  ASSERT_TRUE(WaitFor([&] { return echo.accepted == 2; }));
+  // One too many: taken from the queue and closed at once, so that nothing waits or spins.
+  ASSERT_TRUE(third.socket.Connect(kLoopbackAddress, echo.server.port(), true));
+  ASSERT_TRUE(WaitFor([&] { return third.closed == 1; }));
+  EXPECT_EQ(echo.accepted, 2);
+
+  // The caps of one connection and of all of them together.
+  std::vector<TcpAllowance*> allowances;
+  for (const auto& connection : echo.server.connections()) {
+    allowances.push_back(connection->allowance());
+  }
+  ASSERT_EQ(allowances.size(), 2u);
+  EXPECT_FALSE(allowances[0]->Hold(101));
+  EXPECT_TRUE(allowances[0]->Hold(100));
+  EXPECT_FALSE(allowances[1]->Hold(51)) << "the server's 150 are nearly all taken";
+  EXPECT_TRUE(allowances[1]->Hold(50));
+  allowances[0]->Release(100);
+  EXPECT_TRUE(allowances[1]->Hold(50));
+  EXPECT_EQ(allowances[1]->held(), 100u);
+
+  // A byte every 30 s keeps neither open; one that renews its patience stays.
+  allowances[1]->Renew();
+  for (int trickle = 0; trickle < 2; ++trickle) {
+    SendAll(first.socket, "x");
+    SendAll(second.socket, "x");
+    clock.RunForMs(30'000);
+    allowances[1]->Renew();
+  }
+  clock.RunForMs(2000);
+  EXPECT_EQ(first.closed, 1);
+  EXPECT_EQ(second.closed, 0);
+  EXPECT_EQ(echo.server.connection_count(), 1u);
+}
+
 }  // namespace
