@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "backoffice/site/store_number.h"
 #include "core/format.h"
 #include "figure.h"
-#include "service/rights/access_rights.h"
+#include "shop/access_rights.h"
+#include "shop/store_number.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
 

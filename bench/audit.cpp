@@ -11,13 +11,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "cash/business_day.h"
 #include "core/company.h"
 #include "core/country.h"
 #include "core/format.h"
 #include "figure.h"
 #include "interfaces/day_close_export.h"
 #include "interfaces/saft.h"
+#include "shop/business_day.h"
 #include "support/temporary_site.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"

@@ -8,11 +8,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "backoffice/catalogue/bar_codes.h"
-#include "backoffice/catalogue/exclusions.h"
-#include "backoffice/catalogue/product_utilities.h"
 #include "core/format.h"
 #include "figure.h"
+#include "shop/bar_codes.h"
+#include "shop/exclusions.h"
+#include "shop/product_utilities.h"
 #include "tabledb/dictionary/catalogue.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "backoffice/people/clients.h"
 #include "figure.h"
 #include "master_file_figures.h"
+#include "shop/clients.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/edit_session.h"
 

@@ -11,9 +11,6 @@
 #include <stdexcept>
 
 #include "app/site_network.h"
-#include "backoffice/documents/document_series.h"
-#include "backoffice/site/store_number.h"
-#include "cash/business_day.h"
 #include "core/country.h"
 #include "core/file.h"
 #include "core/format.h"
@@ -28,6 +25,9 @@
 #include "printing/spool_file.h"
 #include "service/closing/fecho_mesa.h"
 #include "service/tables/table_image.h"
+#include "shop/business_day.h"
+#include "shop/document_series.h"
+#include "shop/store_number.h"
 #include "support/free_net.h"
 #include "support/paths.h"
 #include "support/temporary_site.h"

@@ -5,11 +5,11 @@
 
 #include <stdexcept>
 
-#include "cash/business_day.h"
 #include "cash/daily_records.h"
 #include "cash/day_close.h"
 #include "figure.h"
 #include "interfaces/day_close_export.h"
+#include "shop/business_day.h"
 #include "support/temporary_site.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "cash/business_day.h"
 #include "core/format.h"
 #include "core/settings.h"
 #include "figure.h"
 #include "service/tables/table_image.h"
+#include "shop/business_day.h"
 #include "support/paths.h"
 #include "support/temporary_site.h"
 #include "tabledb/dictionary/site.h"

@@ -8,7 +8,7 @@
 #include "backoffice/catalogue/promotions_screen.h"
 #include "backoffice/documents/attributes_screen.h"
 #include "backoffice/documents/doc_series_dialog.h"
-#include "backoffice/documents/document_series.h"
+#include "shop/document_series.h"
 #include "backoffice/documents/fiscal_data_dialog.h"
 #include "backoffice/loyalty/loyalty_points_screen.h"
 #include "backoffice/menus/files_menu_screen.h"

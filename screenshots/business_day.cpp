@@ -1,6 +1,6 @@
 // The windows of the business date.
 
-#include "cash/business_day.h"
+#include "shop/business_day.h"
 #include "cash/cashier_date_dialog.h"
 #include "core/clock.h"
 #include "screenshot.h"

@@ -14,7 +14,7 @@
 #include "core/clock.h"
 #include "core/settings.h"
 #include "screenshot.h"
-#include "service/rights/employee_identification.h"
+#include "shop/employee_identification.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"
 

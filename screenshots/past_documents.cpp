@@ -1,6 +1,6 @@
 // The documents of a day: a lunch service of five tables, one of them cancelled.
 
-#include "cash/business_day.h"
+#include "shop/business_day.h"
 #include "cash/cancel_document_dialog.h"
 #include "cash/consult_records_screen.h"
 #include "cash/credit_note_dialog.h"
@@ -11,7 +11,7 @@
 #include "core/clock.h"
 #include "core/format.h"
 #include "screenshot.h"
-#include "service/rights/employee_identification.h"
+#include "shop/employee_identification.h"
 #include "service/tables/mesa.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"

@@ -1,7 +1,7 @@
 // The waiter's payment screens and the screens that move a table's lines, on a bill of a small
 // restaurant.
 
-#include "backoffice/site/terminal_keys.h"
+#include "shop/terminal_keys.h"
 #include "screenshot.h"
 #include "service/closing/cancel_lines_screen.h"
 #include "service/closing/client_picker_dialog.h"

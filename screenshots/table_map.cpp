@@ -1,14 +1,14 @@
 // The waiter's table screens: choosing a table, the table map, the room pictures and the
 // reservations, with a small restaurant of two rooms and a terrace.
 
-#include "cash/business_day.h"
+#include "shop/business_day.h"
 #include "core/clock.h"
 #include "core/settings.h"
 #include "screen/picture_container.h"
 #include "screenshot.h"
 #include "service/product_price_dialog.h"
 #include "service/reservations/reservations.h"
-#include "service/rights/employee_identification.h"
+#include "shop/employee_identification.h"
 #include "service/table_choice_screen.h"
 #include "service/table_map/graphical_map.h"
 #include "service/table_map_screen.h"

@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "backoffice/site/terminal_keys.h"
 #include "core/translation.h"
 #include "screen/card_read.h"
 #include "screen/input.h"
 #include "screen/widgets/botao.h"
 #include "screen/widgets/texto.h"
 #include "screen/window.h"
+#include "shop/terminal_keys.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "core/text.h"
 #include "network/employees/password_dialog.h"
 #include "screen/message_dialog.h"
-#include "service/rights/access_rights.h"
 #include "service/rights/confirm_access_level_dialog.h"
-#include "service/rights/employee_identification.h"
 #include "service/rights/mode_access.h"
+#include "shop/access_rights.h"
+#include "shop/employee_identification.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "app/licence_agreement_dialog.h"
 #include "app/startup_steps.h"
-#include "backoffice/site/startup_defaults.h"
 #include "core/file.h"
 #include "core/log.h"
 #include "core/program_end.h"
@@ -15,6 +14,7 @@
 #include "screen/splash.h"
 #include "screen/theme.h"
 #include "service/request_screen.h"
+#include "shop/startup_defaults.h"
 #include "tabledb/config_keys.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "screen/table_lists.h"
 #include "screen/widgets.h"
 #include "service/client_picker.h"
-#include "service/rights/employee_identification.h"
+#include "shop/employee_identification.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "cash/auto_day_close.h"
 
-#include "cash/business_day.h"
 #include "cash/countdown.h"
 #include "cash/day_close.h"
 #include "cash/safebag.h"
@@ -16,6 +15,7 @@
 #include "screen/input.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
+#include "shop/business_day.h"
 #include "tabledb/config_keys.h"
 
 namespace {

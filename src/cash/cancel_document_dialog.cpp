@@ -1,12 +1,12 @@
 #include "cash/cancel_document_dialog.h"
 
-#include "backoffice/catalogue/product_utilities.h"
 #include "cash/daily_records.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translation.h"
 #include "screen/widgets.h"
 #include "service/lines/line_data.h"
+#include "shop/product_utilities.h"
 #include "tabledb/dictionary/catalogue.h"
 
 namespace {

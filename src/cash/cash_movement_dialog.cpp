@@ -9,7 +9,7 @@
 #include "screen/message_dialog.h"
 #include "screen/table_lists.h"
 #include "screen/widgets.h"
-#include "service/rights/employee_identification.h"
+#include "shop/employee_identification.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
 

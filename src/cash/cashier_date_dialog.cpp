@@ -1,12 +1,12 @@
 #include "cash/cashier_date_dialog.h"
 
-#include "cash/business_day.h"
 #include "core/clock.h"
 #include "core/translation.h"
 #include "screen/display.h"
 #include "screen/help.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
+#include "shop/business_day.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "screen/card_read.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
-#include "service/rights/access_rights.h"
-#include "service/rights/employee_identification.h"
+#include "shop/access_rights.h"
+#include "shop/employee_identification.h"
 #include "tabledb/dictionary/people.h"
 
 using enum CashierMenuCommand;

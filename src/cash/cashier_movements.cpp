@@ -6,13 +6,13 @@
 #include <map>
 #include <utility>
 
-#include "cash/business_day.h"
 #include "cash/cashier_sessions.h"
 #include "cash/day_stamp.h"
 #include "core/error_queue.h"
 #include "core/settings.h"
 #include "core/translation.h"
-#include "service/rights/employee_identification.h"
+#include "shop/business_day.h"
+#include "shop/employee_identification.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/table_index.h"

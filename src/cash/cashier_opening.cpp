@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numeric>
 
-#include "cash/business_day.h"
 #include "cash/cash_reports.h"
 #include "cash/cashier_date_dialog.h"
 #include "cash/cashier_sessions.h"
@@ -14,7 +13,8 @@
 #include "core/translation.h"
 #include "interfaces/external_modules.h"
 #include "screen/message_dialog.h"
-#include "service/rights/employee_identification.h"
+#include "shop/business_day.h"
+#include "shop/employee_identification.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/transaction.h"

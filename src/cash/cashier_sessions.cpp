@@ -1,11 +1,11 @@
 #include "cash/cashier_sessions.h"
 
-#include "cash/business_day.h"
 #include "cash/day_stamp.h"
 #include "core/error_queue.h"
 #include "core/settings.h"
 #include "screen/message_dialog.h"
-#include "service/rights/access_rights.h"
+#include "shop/access_rights.h"
+#include "shop/business_day.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
 

@@ -6,7 +6,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "network/employees/clock_state.h"
-#include "service/rights/employee_identification.h"
+#include "shop/employee_identification.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"

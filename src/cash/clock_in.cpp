@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cash/business_day.h"
 #include "cash/cash_reports.h"
 #include "cash/cashier_movements.h"
 #include "cash/cashier_sessions.h"
@@ -19,9 +18,10 @@
 #include "network/remote_terminal_list.h"
 #include "printing/print_job.h"
 #include "screen/message_dialog.h"
-#include "service/rights/employee_identification.h"
 #include "service/tables/employee_tables.h"
 #include "service/tables/mesa.h"
+#include "shop/business_day.h"
+#include "shop/employee_identification.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/documents.h"

@@ -4,8 +4,6 @@
 #include <cctype>
 #include <cmath>
 
-#include "backoffice/catalogue/exclusions.h"
-#include "backoffice/documents/document_series.h"
 #include "cash/daily_records.h"
 #include "cash/document_cancellation.h"
 #include "core/country.h"
@@ -15,8 +13,10 @@
 #include "interfaces/fiscal_doc_ref.h"
 #include "network/employees/clock_state.h"
 #include "screen/widgets/lista.h"
-#include "service/rights/access_rights.h"
 #include "service/tables/mesa.h"
+#include "shop/access_rights.h"
+#include "shop/document_series.h"
+#include "shop/exclusions.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
 

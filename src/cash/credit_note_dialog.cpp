@@ -1,6 +1,5 @@
 #include "cash/credit_note_dialog.h"
 
-#include "backoffice/documents/document_series.h"
 #include "cash/cashier_movements.h"
 #include "cash/consulted_registers.h"
 #include "cash/credited_quantities.h"
@@ -14,6 +13,7 @@
 #include "service/closing/table_hold.h"
 #include "service/closing/transfer_buttons.h"
 #include "service/tables/mesa.h"
+#include "shop/document_series.h"
 #include "tabledb/edit_session.h"
 
 namespace {

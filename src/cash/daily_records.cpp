@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "backoffice/catalogue/promo_data.h"
-#include "backoffice/site/store_number.h"
-#include "cash/business_day.h"
 #include "cash/cashier_movements.h"
 #include "core/file.h"
 #include "core/format.h"
@@ -13,9 +11,11 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "screen/window.h"
-#include "service/rights/access_rights.h"
-#include "service/rights/employee_identification.h"
 #include "service/tables/mesa.h"
+#include "shop/access_rights.h"
+#include "shop/business_day.h"
+#include "shop/employee_identification.h"
+#include "shop/store_number.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/dictionary.h"
 #include "tabledb/open_tables.h"

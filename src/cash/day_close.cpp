@@ -3,7 +3,6 @@
 #include <array>
 
 #include "backoffice/system/maintenance_visit.h"
-#include "cash/business_day.h"
 #include "cash/cash_reports.h"
 #include "cash/cashier_date_dialog.h"
 #include "cash/cashier_movements.h"
@@ -33,10 +32,11 @@
 #include "printing/production_planning.h"
 #include "printing/request_origins.h"
 #include "screen/message_dialog.h"
-#include "service/areas/area_options.h"
 #include "service/closing/fecho_mesa.h"
 #include "service/tables/mesa.h"
 #include "service/ticket_campaign_report.h"
+#include "shop/area_options.h"
+#include "shop/business_day.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/documents.h"

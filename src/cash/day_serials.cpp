@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "cash/business_day.h"
 #include "core/country.h"
+#include "shop/business_day.h"
 #include "tabledb/dictionary/documents.h"
 
 namespace {

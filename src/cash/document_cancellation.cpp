@@ -2,8 +2,6 @@
 
 #include <map>
 
-#include "backoffice/documents/document_series.h"
-#include "backoffice/loyalty/loyalty_points.h"
 #include "cash/cashier_movements.h"
 #include "cash/daily_records.h"
 #include "core/dates.h"
@@ -13,6 +11,8 @@
 #include "payterm/electronic_payment.h"
 #include "payterm/loyalty.h"
 #include "service/tables/mesa.h"
+#include "shop/document_series.h"
+#include "shop/loyalty_points.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/dictionary/site.h"

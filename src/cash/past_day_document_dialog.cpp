@@ -1,6 +1,5 @@
 #include "cash/past_day_document_dialog.h"
 
-#include "backoffice/documents/document_series.h"
 #include "cash/cashier_movements.h"
 #include "cash/consulted_registers.h"
 #include "cash/daily_records.h"
@@ -11,6 +10,7 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "service/tables/mesa.h"
+#include "shop/document_series.h"
 #include "tabledb/dictionary/documents.h"
 
 namespace {

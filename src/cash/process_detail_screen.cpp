@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "backoffice/catalogue/product_utilities.h"
-#include "backoffice/documents/document_series.h"
 #include "cash/cashier_lists.h"
 #include "cash/closed_process.h"
 #include "cash/daily_records.h"
@@ -14,8 +12,10 @@
 #include "screen/message_dialog.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
-#include "service/rights/access_rights.h"
 #include "service/tables/mesa.h"
+#include "shop/access_rights.h"
+#include "shop/document_series.h"
+#include "shop/product_utilities.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/people.h"
 

@@ -1,6 +1,5 @@
 #include "cash/product_transfer.h"
 
-#include "cash/business_day.h"
 #include "core/clock.h"
 #include "core/format.h"
 #include "core/money.h"
@@ -8,6 +7,7 @@
 #include "printing/print_job.h"
 #include "service/system_printer.h"
 #include "service/tables/employee_tables.h"
+#include "shop/business_day.h"
 #include "tabledb/dictionary/people.h"
 
 double TransferProducts(int from, int to, const std::vector<int>& tables) {

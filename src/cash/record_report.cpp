@@ -3,8 +3,6 @@
 #include <set>
 #include <vector>
 
-#include "backoffice/documents/document_series.h"
-#include "backoffice/documents/tax_numbers.h"
 #include "cash/cashier_movements.h"
 #include "cash/consulted_registers.h"
 #include "cash/daily_records.h"
@@ -23,6 +21,8 @@
 #include "service/closing/document_printing.h"
 #include "service/closing/table_hold.h"
 #include "service/tables/mesa.h"
+#include "shop/document_series.h"
+#include "shop/tax_numbers.h"
 #include "tabledb/dictionary/documents.h"
 
 namespace {

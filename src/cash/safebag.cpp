@@ -4,8 +4,6 @@
 #include <cmath>
 #include <map>
 
-#include "backoffice/site/store_number.h"
-#include "cash/business_day.h"
 #include "cash/cashier_sessions.h"
 #include "cash/day_stamp.h"
 #include "core/clock.h"
@@ -19,8 +17,10 @@
 #include "printing/document_print_record.h"
 #include "printing/print_job.h"
 #include "printing/print_templates.h"
-#include "service/rights/employee_identification.h"
 #include "service/system_printer.h"
+#include "shop/business_day.h"
+#include "shop/employee_identification.h"
+#include "shop/store_number.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/transaction.h"

@@ -13,8 +13,8 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "screen/widgets/grid.h"
-#include "service/rights/access_rights.h"
-#include "service/rights/employee_identification.h"
+#include "shop/access_rights.h"
+#include "shop/employee_identification.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "backoffice/site/terminal_keys.h"
 #include "cash/cash_reports.h"
 #include "cash/daily_records.h"
 #include "cash/statistics_chart.h"
@@ -12,6 +11,7 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "screen/widgets/chart.h"
+#include "shop/terminal_keys.h"
 #include "tabledb/shared_values.h"
 
 namespace {

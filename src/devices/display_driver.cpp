@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "cash/business_day.h"
 #include "core/company.h"
 #include "core/format.h"
 #include "core/sml.h"
 #include "core/text.h"
 #include "service/customer_display.h"
+#include "shop/business_day.h"
 
 namespace {
 

@@ -3,9 +3,6 @@
 
 #include <algorithm>
 
-#include "backoffice/catalogue/product_utilities.h"
-#include "backoffice/site/store_number.h"
-#include "cash/business_day.h"
 #include "core/format.h"
 #include "core/money.h"
 #include "core/settings.h"
@@ -17,7 +14,10 @@
 #include "printing/document_print_record.h"
 #include "printing/print_job.h"
 #include "printing/print_templates.h"
-#include "service/rights/employee_identification.h"
+#include "shop/business_day.h"
+#include "shop/employee_identification.h"
+#include "shop/product_utilities.h"
+#include "shop/store_number.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/people.h"

@@ -4,8 +4,6 @@
 #include <array>
 
 #include "backoffice/bookings/daily_reservations.h"
-#include "backoffice/site/store_number.h"
-#include "cash/business_day.h"
 #include "cash/daily_records.h"
 #include "core/file.h"
 #include "core/format.h"
@@ -16,6 +14,8 @@
 #include "interfaces/export_queries.h"
 #include "interfaces/external_modules.h"
 #include "screen/message_dialog.h"
+#include "shop/business_day.h"
+#include "shop/store_number.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/dictionary.h"

@@ -1,8 +1,5 @@
 #include "interfaces/document_archive.h"
 
-#include "backoffice/documents/document_series.h"
-#include "backoffice/site/store_number.h"
-#include "cash/business_day.h"
 #include "cash/cashier_movements.h"
 #include "core/company.h"
 #include "core/dates.h"
@@ -15,6 +12,9 @@
 #include "network/message_types.h"
 #include "network/terminal_network.h"
 #include "printing/print_job.h"
+#include "shop/business_day.h"
+#include "shop/document_series.h"
+#include "shop/store_number.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/documents.h"

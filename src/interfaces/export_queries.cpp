@@ -1,11 +1,11 @@
 #include "interfaces/export_queries.h"
 
-#include "backoffice/site/store_number.h"
-#include "cash/business_day.h"
 #include "core/file.h"
 #include "core/format.h"
 #include "core/scheduler.h"
 #include "core/sml.h"
+#include "shop/business_day.h"
+#include "shop/store_number.h"
 #include "tabledb/query/run_query.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "interfaces/fiscal_doc_ref.h"
 
-#include "backoffice/documents/document_series.h"
 #include "core/dates.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/lines/product_facts.h"
+#include "shop/document_series.h"
 #include "tabledb/dictionary/documents.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "backoffice/site/startup_defaults.h"
 #include "core/code_page.h"
 #include "core/file.h"
 #include "core/format.h"
@@ -28,7 +27,8 @@
 #include "screen/widgets/botao.h"
 #include "screen/window.h"
 #include "screen/window_stack.h"
-#include "service/rights/employee_identification.h"
+#include "shop/employee_identification.h"
+#include "shop/startup_defaults.h"
 #include "tabledb/dictionary/people.h"
 
 extern char** environ;

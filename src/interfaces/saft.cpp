@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "backoffice/documents/document_series.h"
-#include "backoffice/site/store_number.h"
-#include "cash/business_day.h"
 #include "cash/daily_records.h"
 #include "core/clock.h"
 #include "core/code_page.h"
@@ -18,6 +15,9 @@
 #include "core/settings.h"
 #include "core/sml.h"
 #include "core/text.h"
+#include "shop/business_day.h"
+#include "shop/document_series.h"
+#include "shop/store_number.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/row_codec.h"

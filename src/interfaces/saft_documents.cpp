@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "backoffice/documents/document_series.h"
-#include "backoffice/params/param_table.h"
 #include "cash/cashier_movements.h"
 #include "cash/daily_records.h"
 #include "core/country.h"
@@ -15,6 +13,8 @@
 #include "interfaces/fiscal_doc_ref.h"
 #include "interfaces/saft.h"
 #include "service/lines/lista_detalhe.h"
+#include "shop/document_series.h"
+#include "shop/param_table.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/params.h"

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "backoffice/site/store_number.h"
-#include "cash/business_day.h"
 #include "core/company.h"
 #include "core/dates.h"
 #include "core/file.h"
@@ -17,6 +15,8 @@
 #include "screen/widgets/lista.h"
 #include "screen/widgets/text_box.h"
 #include "screen/window.h"
+#include "shop/business_day.h"
+#include "shop/store_number.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/shared_values.h"
 

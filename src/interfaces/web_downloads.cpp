@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "backoffice/site/store_number.h"
-#include "cash/business_day.h"
 #include "core/clock.h"
 #include "core/company.h"
 #include "core/format.h"
@@ -16,6 +14,8 @@
 #include "screen/display.h"
 #include "screen/glyph.h"
 #include "screen/picture_container.h"
+#include "shop/business_day.h"
+#include "shop/store_number.h"
 #include "tabledb/config_keys.h"
 
 namespace {

@@ -5,8 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "backoffice/documents/document_series.h"
-#include "cash/business_day.h"
 #include "core/clock.h"
 #include "core/error_queue.h"
 #include "core/file.h"
@@ -19,6 +17,8 @@
 #include "network/counter_messages.h"
 #include "network/signature_text.h"
 #include "network/terminal_network.h"
+#include "shop/business_day.h"
+#include "shop/document_series.h"
 #include "tabledb/edit_session.h"
 #include "tabledb/transaction.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <random>
 
-#include "backoffice/site/startup_defaults.h"
 #include "backoffice/system/maintenance_visit.h"
 #include "core/clock.h"
 #include "core/error_queue.h"
@@ -17,6 +16,7 @@
 #include "network/lock_server.h"
 #include "network/terminal_network.h"
 #include "platform/clock.h"
+#include "shop/startup_defaults.h"
 #include "tabledb/config_keys.h"
 
 namespace {

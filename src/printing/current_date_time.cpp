@@ -1,7 +1,7 @@
 #include "printing/current_date_time.h"
 
-#include "cash/business_day.h"
 #include "core/clock.h"
+#include "shop/business_day.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "backoffice/editing/record_editor.h"
 #include "backoffice/params/param_editors.h"
-#include "backoffice/params/param_table.h"
 #include "core/format.h"
 #include "core/translation.h"
 #include "devices/printer_list.h"
@@ -14,6 +13,7 @@
 #include "printing/printing_zones.h"
 #include "printing/request_origins.h"
 #include "screen/widgets.h"
+#include "shop/param_table.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/site.h"
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "backoffice/catalogue/product_utilities.h"
-#include "backoffice/params/param_table.h"
 #include "core/format.h"
 #include "core/money.h"
 #include "core/settings.h"
@@ -11,6 +9,8 @@
 #include "printing/document_layout.h"
 #include "printing/printing_zones.h"
 #include "printing/production_planning.h"
+#include "shop/param_table.h"
+#include "shop/product_utilities.h"
 #include "tabledb/dictionary/catalogue.h"
 
 namespace {

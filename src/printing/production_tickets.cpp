@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "backoffice/site/store_number.h"
-#include "cash/business_day.h"
 #include "core/clock.h"
 #include "core/country.h"
 #include "core/format.h"
@@ -26,6 +24,8 @@
 #include "printing/request_origins.h"
 #include "service/lines/production_macros.h"
 #include "service/tables/mesa.h"
+#include "shop/business_day.h"
+#include "shop/store_number.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/orders.h"
 #include "tabledb/dictionary/people.h"

@@ -15,11 +15,11 @@
 #include "printing/request_origins.h"
 #include "printing/table_note.h"
 #include "screen/widgets/lista.h"
-#include "service/areas/area_options.h"
 #include "service/closing/cancel_lines_screen.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/lines/menu_regrouping.h"
 #include "service/tables/mesa.h"
+#include "shop/area_options.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/people.h"
 

@@ -5,7 +5,6 @@
 #include <map>
 #include <set>
 
-#include "cash/business_day.h"
 #include "cash/daily_records.h"
 #include "core/format.h"
 #include "core/money.h"
@@ -15,6 +14,7 @@
 #include "printing/template_line.h"
 #include "service/tables/mesa.h"
 #include "service/unique_codes.h"
+#include "shop/business_day.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/open_tables.h"

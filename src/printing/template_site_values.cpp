@@ -1,6 +1,5 @@
 // The template codes and block codes whose values come from the site's tables and settings.
 
-#include "cash/business_day.h"
 #include "core/country.h"
 #include "core/dates.h"
 #include "core/format.h"
@@ -11,6 +10,7 @@
 #include "printing/document_print_record.h"
 #include "printing/print_job.h"
 #include "printing/template_line.h"
+#include "shop/business_day.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"

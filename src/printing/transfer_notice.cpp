@@ -1,6 +1,5 @@
 #include "printing/transfer_notice.h"
 
-#include "backoffice/site/store_number.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/translation.h"
@@ -12,6 +11,7 @@
 #include "printing/production_tickets.h"
 #include "printing/request_history.h"
 #include "service/tables/mesa.h"
+#include "shop/store_number.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "backoffice/catalogue/product_utilities.h"
 #include "core/code_page.h"
 #include "core/format.h"
 #include "core/money.h"
@@ -12,6 +11,7 @@
 #include "screen/input.h"
 #include "service/lines/linha_detalhe.h"
 #include "service/video_window.h"
+#include "shop/product_utilities.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 

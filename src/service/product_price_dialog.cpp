@@ -1,9 +1,9 @@
 #include "service/product_price_dialog.h"
 
-#include "backoffice/params/param_table.h"
 #include "core/format.h"
 #include "screen/widgets/text_box.h"
 #include "screen/window.h"
+#include "shop/param_table.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/site.h"

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "backoffice/site/terminal_keys.h"
 #include "core/format.h"
 #include "core/set.h"
 #include "core/settings.h"
@@ -19,11 +18,12 @@
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
 #include "screen/window.h"
-#include "service/areas/area_options.h"
 #include "service/closing/multiple_close_screen.h"
-#include "service/rights/access_rights.h"
 #include "service/table_choice.h"
 #include "service/tables/mesa.h"
+#include "shop/access_rights.h"
+#include "shop/area_options.h"
+#include "shop/terminal_keys.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"

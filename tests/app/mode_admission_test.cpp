@@ -5,14 +5,14 @@
 #include <cstdlib>
 
 #include "app/main_mode_loop.h"
-#include "backoffice/site/startup_defaults.h"
-#include "backoffice/site/terminal_keys.h"
-#include "cash/business_day.h"
 #include "core/clock.h"
 #include "core/settings.h"
 #include "network/employees/password_dialog.h"
 #include "screen/card_read.h"
-#include "service/rights/employee_identification.h"
+#include "shop/business_day.h"
+#include "shop/employee_identification.h"
+#include "shop/startup_defaults.h"
+#include "shop/terminal_keys.h"
 #include "support/operator.h"
 #include "support/paths.h"
 #include "support/temporary_site.h"

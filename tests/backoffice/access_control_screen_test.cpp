@@ -4,8 +4,8 @@
 
 #include "network/employees/password_dialog.h"
 #include "screen/widgets.h"
-#include "service/rights/access_rights.h"
-#include "service/rights/stored_password.h"
+#include "shop/access_rights.h"
+#include "shop/stored_password.h"
 #include "site_fixture.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "backoffice/catalogue/bar_codes.h"
-#include "backoffice/catalogue/exclusions.h"
 #include "backoffice/catalogue/family_list.h"
-#include "backoffice/catalogue/product_utilities.h"
 #include "core/settings.h"
 #include "screen/widgets/lista.h"
+#include "shop/bar_codes.h"
+#include "shop/exclusions.h"
+#include "shop/product_utilities.h"
 #include "site_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/edit_session.h"

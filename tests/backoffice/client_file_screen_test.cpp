@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "backoffice/people/clients.h"
 #include "backoffice/site/caller_id.h"
 #include "screen/widgets.h"
+#include "shop/clients.h"
 #include "site_fixture.h"
 #include "support/operator.h"
 #include "support/test_clock.h"

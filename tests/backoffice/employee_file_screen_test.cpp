@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "cash/business_day.h"
 #include "screen/card_read.h"
 #include "screen/widgets.h"
-#include "service/rights/access_rights.h"
-#include "service/rights/employee_identification.h"
+#include "shop/access_rights.h"
+#include "shop/business_day.h"
+#include "shop/employee_identification.h"
 #include "site_fixture.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "cash/business_day.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "screen/widgets.h"
+#include "shop/business_day.h"
 #include "site_fixture.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/documents/document_attributes.h"
-#include "backoffice/documents/document_series.h"
-#include "backoffice/documents/tax_numbers.h"
-#include "backoffice/loyalty/loyalty_points.h"
-#include "backoffice/params/param_table.h"
-#include "backoffice/payment/payment_methods.h"
 #include "core/settings.h"
+#include "shop/document_series.h"
+#include "shop/loyalty_points.h"
+#include "shop/param_table.h"
+#include "shop/payment_methods.h"
+#include "shop/tax_numbers.h"
 #include "site_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"

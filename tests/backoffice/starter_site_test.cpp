@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <set>
 
-#include "backoffice/catalogue/product_utilities.h"
-#include "backoffice/documents/tax_numbers.h"
-#include "backoffice/params/param_table.h"
-#include "backoffice/payment/payment_methods.h"
 #include "screen/help.h"
+#include "shop/param_table.h"
+#include "shop/payment_methods.h"
+#include "shop/product_utilities.h"
+#include "shop/tax_numbers.h"
 #include "site_fixture.h"
 #include "support/paths.h"
 #include "tabledb/config_keys.h"

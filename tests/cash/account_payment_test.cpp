@@ -5,7 +5,7 @@
 #include "cash/account_payment_dialog.h"
 #include "cash_site.h"
 #include "screen/grob.h"
-#include "service/rights/employee_identification.h"
+#include "shop/employee_identification.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"
 

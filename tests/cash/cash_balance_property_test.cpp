@@ -15,7 +15,7 @@
 #include "cash_site.h"
 #include "core/format.h"
 #include "core/settings.h"
-#include "service/rights/employee_identification.h"
+#include "shop/employee_identification.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"

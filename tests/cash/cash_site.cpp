@@ -11,7 +11,7 @@
 #include "devices/device_config.h"
 #include "printing/print_job.h"
 #include "printing/print_job_send.h"
-#include "service/rights/employee_identification.h"
+#include "shop/employee_identification.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {

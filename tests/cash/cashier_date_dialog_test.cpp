@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cash/business_day.h"
 #include "screen/grob.h"
+#include "shop/business_day.h"
 #include "support/operator.h"
 #include "support/temporary_site.h"
 #include "support/test_clock.h"

@@ -5,7 +5,7 @@
 #include "cash/cashier_movements.h"
 #include "cash_site.h"
 #include "network/employees/clock_state.h"
-#include "service/rights/employee_identification.h"
+#include "shop/employee_identification.h"
 #include "support/operator.h"
 #include "tabledb/dictionary/people.h"
 

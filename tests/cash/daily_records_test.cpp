@@ -3,10 +3,10 @@
 
 #include <gmock/gmock.h>
 
-#include "cash/business_day.h"
 #include "core/format.h"
 #include "screen/widgets/lista.h"
 #include "service/tables/mesa.h"
+#include "shop/business_day.h"
 #include "support/temporary_site.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/dictionary.h"

@@ -6,7 +6,7 @@
 #include "cash_site.h"
 #include "core/settings.h"
 #include "screen/grob.h"
-#include "service/rights/employee_identification.h"
+#include "shop/employee_identification.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"
 

@@ -16,7 +16,6 @@
 
 #include "app/startup_steps.h"
 #include "backoffice/menus/files_menu_screen.h"
-#include "cash/business_day.h"
 #include "core/dates.h"
 #include "core/file.h"
 #include "core/settings.h"
@@ -24,6 +23,7 @@
 #include "screen/widgets.h"
 #include "service/tables/mesa.h"
 #include "shared_site.h"
+#include "shop/business_day.h"
 #include "station.h"
 #include "support/free_net.h"
 #include "support/operator.h"

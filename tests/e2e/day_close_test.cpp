@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "cash/business_day.h"
 #include "core/clock.h"
 #include "core/format.h"
+#include "shop/business_day.h"
 #include "station.h"
 #include "support/free_net.h"
 #include "support/paths.h"

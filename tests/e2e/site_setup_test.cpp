@@ -19,7 +19,7 @@
 #include "platform/socket.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
-#include "service/rights/access_rights.h"
+#include "shop/access_rights.h"
 #include "station.h"
 #include "support/free_net.h"
 #include "support/operator.h"

@@ -2,10 +2,10 @@
 
 #include <gmock/gmock.h>
 
-#include "cash/business_day.h"
 #include "cash/daily_records.h"
 #include "core/error_queue.h"
 #include "core/settings.h"
+#include "shop/business_day.h"
 #include "support/temporary_site.h"
 #include "support/test_disk.h"
 #include "tabledb/config_keys.h"

@@ -2,11 +2,11 @@
 
 #include <gmock/gmock.h>
 
-#include "cash/business_day.h"
 #include "core/error_queue.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "printing/print_job.h"
+#include "shop/business_day.h"
 #include "support/temporary_site.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/documents.h"

@@ -2,10 +2,10 @@
 
 #include <gmock/gmock.h>
 
-#include "cash/business_day.h"
 #include "core/error_queue.h"
 #include "core/sml.h"
 #include "interfaces/xml_import_file.h"
+#include "shop/business_day.h"
 #include "support/temporary_site.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"

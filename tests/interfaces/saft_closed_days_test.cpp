@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "../service/closing/closing_fixture.h"
-#include "backoffice/documents/document_series.h"
 #include "cash/day_close.h"
 #include "cash/reports/daily_totals.h"
 #include "core/code_page.h"
@@ -19,6 +18,7 @@
 #include "core/text.h"
 #include "interfaces/saft.h"
 #include "printing/print_job.h"
+#include "shop/document_series.h"
 #include "support/paths.h"
 #include "support/program_exit.h"
 #include "tabledb/dictionary/params.h"

@@ -2,10 +2,10 @@
 
 #include <gmock/gmock.h>
 
-#include "backoffice/params/param_table.h"
 #include "devices/device_config.h"
 #include "printing/printing_zones.h"
 #include "printing/request_origins.h"
+#include "shop/param_table.h"
 #include "support/operator.h"
 #include "support/temporary_site.h"
 #include "tabledb/config_keys.h"

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "backoffice/catalogue/product_utilities.h"
 #include "production_fixture.h"
+#include "shop/product_utilities.h"
 #include "support/paths.h"
 #include "tabledb/dictionary/params.h"
 

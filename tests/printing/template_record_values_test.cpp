@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
-#include "cash/business_day.h"
 #include "core/format.h"
 #include "core/money.h"
 #include "printing/document_print_record.h"
 #include "printing/print_job.h"
 #include "printing/template_line.h"
 #include "service/lines/catalogue_fixture.h"
+#include "shop/business_day.h"
 #include "support/temporary_site.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"

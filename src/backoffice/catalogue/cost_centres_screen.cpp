@@ -1,10 +1,11 @@
 #include "backoffice/catalogue/cost_centres_screen.h"
 
 #include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_table.h"
+#include "backoffice/params/param_lists.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "screen/widgets.h"
+#include "shop/param_table.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/site.h"
 

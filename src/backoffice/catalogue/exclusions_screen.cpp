@@ -3,13 +3,13 @@
 #include <array>
 #include <set>
 
-#include "backoffice/catalogue/exclusions.h"
 #include "backoffice/catalogue/family_list.h"
-#include "backoffice/catalogue/product_utilities.h"
 #include "backoffice/editing/record_editor.h"
 #include "core/translation.h"
 #include "screen/display.h"
 #include "screen/widgets.h"
+#include "shop/exclusions.h"
+#include "shop/product_utilities.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/dictionary/site.h"

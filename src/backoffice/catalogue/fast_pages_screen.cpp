@@ -1,14 +1,14 @@
 #include "backoffice/catalogue/fast_pages_screen.h"
 
-#include "backoffice/catalogue/product_utilities.h"
 #include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_table.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translation.h"
 #include "screen/message_dialog.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
+#include "shop/param_table.h"
+#include "shop/product_utilities.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/transaction.h"
 

@@ -3,15 +3,16 @@
 #include <algorithm>
 
 #include "backoffice/catalogue/automatic_product_quantity.h"
-#include "backoffice/catalogue/product_utilities.h"
 #include "backoffice/catalogue/products_in_automatic_screen.h"
 #include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_table.h"
+#include "backoffice/params/param_lists.h"
 #include "core/dates.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translation.h"
 #include "screen/widgets.h"
+#include "shop/param_table.h"
+#include "shop/product_utilities.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/edit_session.h"

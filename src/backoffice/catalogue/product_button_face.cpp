@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "backoffice/catalogue/product_utilities.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "screen/picture_container.h"
 #include "screen/widgets/botao.h"
 #include "service/table_quantities.h"
+#include "shop/product_utilities.h"
 
 namespace {
 

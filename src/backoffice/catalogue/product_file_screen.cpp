@@ -1,13 +1,12 @@
 #include "backoffice/catalogue/product_file_screen.h"
 
-#include "backoffice/catalogue/bar_codes.h"
 #include "backoffice/catalogue/family_list.h"
 #include "backoffice/catalogue/image_selection_dialog.h"
 #include "backoffice/catalogue/product_composition_screens.h"
-#include "backoffice/catalogue/product_utilities.h"
 #include "backoffice/catalogue/selling_fields.h"
+#include "backoffice/catalogue/sub_family_list.h"
 #include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_table.h"
+#include "backoffice/params/param_lists.h"
 #include "cash/listings_dialog.h"
 #include "core/format.h"
 #include "core/text.h"
@@ -17,6 +16,9 @@
 #include "screen/message_dialog.h"
 #include "screen/picture_container.h"
 #include "screen/table_lists.h"
+#include "shop/bar_codes.h"
+#include "shop/param_table.h"
+#include "shop/product_utilities.h"
 #include "tabledb/shared_values.h"
 
 namespace {

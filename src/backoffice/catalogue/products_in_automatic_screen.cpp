@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "backoffice/catalogue/automatic_product_quantity.h"
-#include "backoffice/catalogue/product_utilities.h"
 #include "backoffice/catalogue/selling_fields.h"
 #include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_table.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translation.h"
 #include "screen/widgets.h"
-#include "service/areas/area_options.h"
 #include "service/keyboard/family_product_picker.h"
+#include "shop/area_options.h"
+#include "shop/param_table.h"
+#include "shop/product_utilities.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/site.h"
 

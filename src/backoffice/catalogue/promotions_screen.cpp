@@ -2,12 +2,13 @@
 
 #include <optional>
 
-#include "backoffice/catalogue/product_utilities.h"
+#include "backoffice/catalogue/sub_family_list.h"
 #include "backoffice/editing/record_editor.h"
 #include "backoffice/loyalty/loyalty_points_screen.h"
 #include "core/translation.h"
 #include "screen/display.h"
 #include "screen/widgets.h"
+#include "shop/product_utilities.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/shared_values.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_table.h"
+#include "backoffice/params/param_lists.h"
 #include "cash/scale_weight.h"
 #include "core/format.h"
 #include "core/text.h"
@@ -11,6 +11,7 @@
 #include "screen/display.h"
 #include "screen/entry_dialog.h"
 #include "screen/message_dialog.h"
+#include "shop/param_table.h"
 
 namespace {
 

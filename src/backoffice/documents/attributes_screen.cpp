@@ -4,13 +4,13 @@
 
 #include "backoffice/documents/document_attributes.h"
 #include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_table.h"
 #include "core/format.h"
 #include "core/translation.h"
 #include "screen/bitmap.h"
 #include "screen/display.h"
 #include "screen/widgets.h"
 #include "screen/widgets/paint_box.h"
+#include "shop/param_table.h"
 #include "tabledb/config_keys.h"
 
 namespace {

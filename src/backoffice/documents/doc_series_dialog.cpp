@@ -1,10 +1,11 @@
 #include "backoffice/documents/doc_series_dialog.h"
 
-#include "backoffice/documents/document_series.h"
-#include "backoffice/site/store_number.h"
+#include "core/translation.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
-#include "service/rights/employee_identification.h"
+#include "shop/document_series.h"
+#include "shop/employee_identification.h"
+#include "shop/store_number.h"
 
 namespace {
 
@@ -12,6 +13,13 @@ enum Command : CommandCode { kInsert = 1, kCancel = 2, kOk = 3, kMask = 4, kCoun
 
 // The area that the example stands for.
 constexpr int kExampleArea = 999999;
+
+// The translated labels of the fields, in their order, each with its letter as the item's code.
+void FillSeriesFieldList(Lista& list) {
+  for (const SeriesMaskField& field : SeriesMaskFields()) {
+    list.AddItem(TranslateText(field.label), static_cast<unsigned char>(field.letter));
+  }
+}
 
 }  // namespace
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <sstream>
 
-#include "backoffice/params/param_table.h"
 #include "core/format.h"
 #include "core/translation.h"
+#include "shop/param_table.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/transaction.h"
 

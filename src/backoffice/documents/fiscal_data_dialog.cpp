@@ -1,11 +1,11 @@
 #include "backoffice/documents/fiscal_data_dialog.h"
 
-#include "backoffice/documents/tax_numbers.h"
 #include "core/country.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
+#include "shop/tax_numbers.h"
 
 namespace {
 

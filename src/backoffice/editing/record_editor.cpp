@@ -1,8 +1,8 @@
 #include "backoffice/editing/record_editor.h"
 
-#include "cash/business_day.h"
 #include "screen/message_dialog.h"
 #include "screen/toolbar_result.h"
+#include "shop/business_day.h"
 #include "tabledb/config_keys.h"
 
 bool RecordEditor::MayCommit() const {

@@ -1,10 +1,10 @@
 #include "backoffice/loyalty/loyalty_points_screen.h"
 
 #include "backoffice/editing/record_editor.h"
-#include "backoffice/loyalty/loyalty_points.h"
 #include "core/translation.h"
 #include "devices/printer_list.h"
 #include "screen/widgets.h"
+#include "shop/loyalty_points.h"
 #include "tabledb/config_keys.h"
 
 namespace {

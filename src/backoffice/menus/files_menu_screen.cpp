@@ -18,8 +18,8 @@
 #include "backoffice/site/card_series_screen.h"
 #include "printing/production_selection_menu.h"
 #include "screen/widgets.h"
-#include "service/rights/access_rights.h"
-#include "service/rights/employee_identification.h"
+#include "shop/access_rights.h"
+#include "shop/employee_identification.h"
 #include "tabledb/config_keys.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include "backoffice/documents/attributes_screen.h"
 #include "backoffice/params/address_zones_screen.h"
 #include "backoffice/params/param_editors.h"
-#include "backoffice/params/param_table.h"
 #include "backoffice/params/tax_rates_screen.h"
 #include "backoffice/payment/payment_methods_screen.h"
 #include "screen/widgets.h"
+#include "shop/param_table.h"
 
 namespace {
 

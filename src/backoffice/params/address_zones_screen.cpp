@@ -1,11 +1,11 @@
 #include "backoffice/params/address_zones_screen.h"
 
 #include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_table.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translation.h"
 #include "screen/widgets.h"
+#include "shop/param_table.h"
 #include "tabledb/dictionary/network.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "backoffice/params/param_table.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translation.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
 #include "screen/widgets/grid.h"
+#include "shop/param_table.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "backoffice/params/tax_rates_screen.h"
 
 #include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_table.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "screen/widgets.h"
+#include "shop/param_table.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "backoffice/editing/record_editor.h"
-#include "backoffice/payment/payment_methods.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translation.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
+#include "shop/payment_methods.h"
 #include "tabledb/dictionary/cash.h"
 
 namespace {

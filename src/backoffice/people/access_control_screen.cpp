@@ -5,13 +5,14 @@
 
 #include "backoffice/catalogue/selling_fields.h"
 #include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_table.h"
+#include "backoffice/params/param_lists.h"
 #include "core/error_queue.h"
 #include "core/text.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
 #include "service/rights/access_option_list.h"
-#include "service/rights/stored_password.h"
+#include "shop/param_table.h"
+#include "shop/stored_password.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
 

@@ -2,8 +2,7 @@
 
 #include "backoffice/catalogue/selling_fields.h"
 #include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_table.h"
-#include "backoffice/people/clients.h"
+#include "backoffice/params/param_lists.h"
 #include "cash/listings_dialog.h"
 #include "core/format.h"
 #include "core/text.h"
@@ -13,9 +12,11 @@
 #include "screen/message_dialog.h"
 #include "screen/table_lists.h"
 #include "screen/widgets.h"
-#include "service/rights/access_options.h"
-#include "service/rights/access_rights.h"
-#include "service/rights/employee_identification.h"
+#include "shop/access_options.h"
+#include "shop/access_rights.h"
+#include "shop/clients.h"
+#include "shop/employee_identification.h"
+#include "shop/param_table.h"
 #include "tabledb/config_keys.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "backoffice/catalogue/selling_fields.h"
 #include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_table.h"
+#include "backoffice/params/param_lists.h"
 #include "cash/listings_dialog.h"
 #include "core/format.h"
 #include "core/set.h"
@@ -15,8 +15,9 @@
 #include "screen/message_dialog.h"
 #include "screen/table_lists.h"
 #include "screen/widgets.h"
-#include "service/rights/access_rights.h"
-#include "service/rights/employee_identification.h"
+#include "shop/access_rights.h"
+#include "shop/employee_identification.h"
+#include "shop/param_table.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
 

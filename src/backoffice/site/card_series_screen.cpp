@@ -5,11 +5,12 @@
 
 #include "backoffice/catalogue/selling_fields.h"
 #include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_table.h"
+#include "backoffice/params/param_lists.h"
 #include "core/format.h"
 #include "core/translation.h"
 #include "screen/widgets.h"
-#include "service/areas/area_options.h"
+#include "shop/area_options.h"
+#include "shop/param_table.h"
 #include "tabledb/dictionary/site.h"
 
 namespace {

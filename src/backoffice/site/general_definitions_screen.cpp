@@ -6,8 +6,6 @@
 #include "backoffice/documents/doc_series_dialog.h"
 #include "backoffice/editing/record_editor.h"
 #include "backoffice/site/euro_configuration_screen.h"
-#include "backoffice/site/store_number.h"
-#include "cash/business_day.h"
 #include "core/dates.h"
 #include "core/format.h"
 #include "core/money.h"
@@ -18,6 +16,8 @@
 #include "screen/display.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
+#include "shop/business_day.h"
+#include "shop/store_number.h"
 #include "tabledb/config_keys.h"
 
 namespace {

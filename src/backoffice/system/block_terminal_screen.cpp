@@ -4,7 +4,7 @@
 #include "core/settings.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
-#include "service/rights/stored_password.h"
+#include "shop/stored_password.h"
 #include "tabledb/config_keys.h"
 
 namespace {

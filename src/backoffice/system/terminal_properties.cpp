@@ -1,8 +1,8 @@
 #include "backoffice/system/terminal_properties.h"
 
-#include "backoffice/site/toolbar_options.h"
 #include "core/format.h"
 #include "core/text.h"
+#include "shop/toolbar_options.h"
 #include "tabledb/config_keys.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cash/business_day.h"
 #include "cash/reports/report_amounts.h"
 #include "cash/reports/report_columns.h"
 #include "cash/reports/sales_tree.h"
@@ -11,8 +10,9 @@
 #include "core/format.h"
 #include "core/translation.h"
 #include "printing/print_job.h"
-#include "service/rights/access_rights.h"
 #include "service/system_printer.h"
+#include "shop/access_rights.h"
+#include "shop/business_day.h"
 
 int FindLastCashierOpening(const std::vector<SessionOperation>& rows) {
   std::vector<SessionOperation> latest_first = rows;

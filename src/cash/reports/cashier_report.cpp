@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cash/business_day.h"
 #include "cash/reports/report_amounts.h"
 #include "cash/reports/report_columns.h"
 #include "cash/reports/sales_tree.h"
@@ -15,6 +14,7 @@
 #include "printing/print_job.h"
 #include "printing/print_templates.h"
 #include "screen/message_dialog.h"
+#include "shop/business_day.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/people.h"

@@ -1,6 +1,5 @@
 #include "cash/reports/daily_report.h"
 
-#include "cash/business_day.h"
 #include "cash/day_serials.h"
 #include "cash/reports/report_amounts.h"
 #include "cash/reports/report_columns.h"
@@ -12,6 +11,7 @@
 #include "printing/print_job.h"
 #include "printing/print_templates.h"
 #include "service/system_printer.h"
+#include "shop/business_day.h"
 #include "tabledb/dictionary/site.h"
 
 namespace {

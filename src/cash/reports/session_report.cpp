@@ -1,7 +1,5 @@
 #include "cash/reports/session_report.h"
 
-#include "backoffice/catalogue/product_utilities.h"
-#include "cash/business_day.h"
 #include "cash/reports/report_amounts.h"
 #include "cash/reports/report_columns.h"
 #include "cash/reports/sales_tree.h"
@@ -14,6 +12,8 @@
 #include "core/translation.h"
 #include "printing/print_job.h"
 #include "service/lines/line_data.h"
+#include "shop/business_day.h"
+#include "shop/product_utilities.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 

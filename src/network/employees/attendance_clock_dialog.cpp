@@ -8,7 +8,7 @@
 #include "screen/message_dialog.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
-#include "service/rights/access_rights.h"
+#include "shop/access_rights.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/network.h"
 #include "tabledb/dictionary/people.h"

@@ -2,7 +2,7 @@
 
 #include "core/settings.h"
 #include "network/employees/clock_state.h"
-#include "service/rights/access_rights.h"
+#include "shop/access_rights.h"
 #include "tabledb/dictionary/cash.h"
 
 namespace {

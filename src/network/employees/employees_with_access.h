@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "service/rights/access_options.h"
+#include "shop/access_options.h"
 #include "tabledb/dictionary/people.h"
 
 struct EmployeeChoice {

@@ -4,8 +4,8 @@
 
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
-#include "service/rights/access_rights.h"
-#include "service/rights/stored_password.h"
+#include "shop/access_rights.h"
+#include "shop/stored_password.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {

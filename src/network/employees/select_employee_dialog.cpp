@@ -3,14 +3,14 @@
 #include <memory>
 #include <vector>
 
-#include "backoffice/site/terminal_keys.h"
 #include "core/text.h"
 #include "network/employees/employees_with_access.h"
 #include "screen/card_read.h"
 #include "screen/input.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
-#include "service/rights/employee_identification.h"
+#include "shop/employee_identification.h"
+#include "shop/terminal_keys.h"
 
 namespace {
 

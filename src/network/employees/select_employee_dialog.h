@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "service/rights/access_options.h"
+#include "shop/access_options.h"
 
 // The employee's code, or -1 when the window was left or nobody may use the option. A card that
 // identifies the employee confirms his identity (EmployeeIdentityConfirmed). For the requests'

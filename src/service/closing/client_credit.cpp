@@ -1,14 +1,14 @@
 #include "service/closing/client_credit.h"
 
-#include "backoffice/documents/tax_numbers.h"
 #include "core/format.h"
 #include "core/money.h"
 #include "core/text.h"
 #include "core/translation.h"
 #include "screen/message_dialog.h"
 #include "service/closing/fecho_mesa.h"
-#include "service/rights/access_rights.h"
 #include "service/tables/mesa.h"
+#include "shop/access_rights.h"
+#include "shop/tax_numbers.h"
 #include "tabledb/dictionary/people.h"
 
 double CreditExceeded(double balance, double limit, double total) {

@@ -2,9 +2,6 @@
 // button. Where documents are signed a consultation is a working document of its own: numbered,
 // signed and recorded with its lines in one transaction.
 
-#include "backoffice/documents/document_series.h"
-#include "backoffice/site/store_number.h"
-#include "cash/business_day.h"
 #include "core/clock.h"
 #include "core/error_queue.h"
 #include "core/format.h"
@@ -15,10 +12,13 @@
 #include "payterm/loyalty.h"
 #include "printing/current_date_time.h"
 #include "screen/message_dialog.h"
-#include "service/areas/area_options.h"
 #include "service/closing/document_printing.h"
 #include "service/closing/document_writer.h"
 #include "service/tables/mesa.h"
+#include "shop/area_options.h"
+#include "shop/business_day.h"
+#include "shop/document_series.h"
+#include "shop/store_number.h"
 #include "tabledb/transaction.h"
 
 namespace {

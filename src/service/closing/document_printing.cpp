@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backoffice/catalogue/product_utilities.h"
-#include "backoffice/documents/document_series.h"
-#include "backoffice/documents/tax_numbers.h"
-#include "backoffice/loyalty/loyalty_points.h"
-#include "backoffice/params/param_table.h"
-#include "cash/business_day.h"
 #include "core/clock.h"
 #include "core/country.h"
 #include "core/error_queue.h"
@@ -33,6 +27,12 @@
 #include "service/system_printer.h"
 #include "service/tables/mesa.h"
 #include "service/ticket_campaigns.h"
+#include "shop/business_day.h"
+#include "shop/document_series.h"
+#include "shop/loyalty_points.h"
+#include "shop/param_table.h"
+#include "shop/product_utilities.h"
+#include "shop/tax_numbers.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"

@@ -6,9 +6,9 @@
 #include "core/settings.h"
 #include "screen/display.h"
 #include "screen/widgets/lista.h"
-#include "service/areas/area_options.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/tables/mesa.h"
+#include "shop/area_options.h"
 #include "tabledb/dictionary/catalogue.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "screen/message_dialog.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
-#include "service/areas/area_options.h"
 #include "service/closing/fecho_mesa.h"
 #include "service/closing/table_hold.h"
 #include "service/customer_display.h"
 #include "service/tables/mesa.h"
+#include "shop/area_options.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "backoffice/catalogue/exclusions.h"
 #include "backoffice/documents/fiscal_data_dialog.h"
-#include "backoffice/loyalty/loyalty_points.h"
-#include "backoffice/payment/payment_methods.h"
 #include "core/clock.h"
 #include "core/country.h"
 #include "core/format.h"
@@ -21,7 +18,6 @@
 #include "screen/message_dialog.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
-#include "service/areas/area_options.h"
 #include "service/closing/client_credit.h"
 #include "service/closing/client_picker_dialog.h"
 #include "service/closing/close_confirmation.h"
@@ -32,9 +28,13 @@
 #include "service/closing/payment_rules.h"
 #include "service/closing/table_hold.h"
 #include "service/customer_display.h"
-#include "service/rights/access_rights.h"
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
+#include "shop/access_rights.h"
+#include "shop/area_options.h"
+#include "shop/exclusions.h"
+#include "shop/loyalty_points.h"
+#include "shop/payment_methods.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/orders.h"

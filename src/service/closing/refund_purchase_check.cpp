@@ -4,10 +4,10 @@
 
 #include "cash/past_day_document_dialog.h"
 #include "core/error_queue.h"
-#include "service/areas/area_options.h"
 #include "service/closing/line_transfer.h"
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
+#include "shop/area_options.h"
 #include "tabledb/dictionary/documents.h"
 
 int CheckRefundAgainstPurchase(const Mesa& table, const ListaDetalhe& refunded,

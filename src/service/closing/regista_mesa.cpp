@@ -4,9 +4,6 @@
 
 #include "service/closing/regista_mesa.h"
 
-#include "backoffice/documents/tax_numbers.h"
-#include "backoffice/loyalty/loyalty_points.h"
-#include "cash/business_day.h"
 #include "core/log.h"
 #include "core/money.h"
 #include "core/text.h"
@@ -14,7 +11,6 @@
 #include "network/refused_changes.h"
 #include "printing/current_date_time.h"
 #include "printing/print_job.h"
-#include "service/areas/area_options.h"
 #include "service/closing/close_message.h"
 #include "service/closing/document_printing.h"
 #include "service/closing/document_writer.h"
@@ -22,6 +18,10 @@
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
 #include "service/tables/table_image.h"
+#include "shop/area_options.h"
+#include "shop/business_day.h"
+#include "shop/loyalty_points.h"
+#include "shop/tax_numbers.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/people.h"

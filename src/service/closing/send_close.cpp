@@ -9,11 +9,11 @@
 #include "network/terminal_network.h"
 #include "payterm/electronic_payment.h"
 #include "payterm/loyalty.h"
-#include "service/areas/area_options.h"
 #include "service/closing/close_message.h"
 #include "service/closing/document_writer.h"
 #include "service/closing/fac_rec.h"
 #include "service/tables/mesa.h"
+#include "shop/area_options.h"
 
 namespace {
 

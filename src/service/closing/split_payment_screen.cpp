@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "backoffice/documents/fiscal_data_dialog.h"
-#include "backoffice/payment/payment_methods.h"
 #include "core/country.h"
 #include "core/format.h"
 #include "core/money.h"
@@ -24,6 +23,7 @@
 #include "service/closing/table_hold.h"
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
+#include "shop/payment_methods.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"
 

@@ -1,9 +1,9 @@
 #include "service/closing/transfer_buttons.h"
 
-#include "backoffice/site/terminal_keys.h"
 #include "screen/window.h"
 #include "service/closing/line_transfer.h"
 #include "service/tables/mesa.h"
+#include "shop/terminal_keys.h"
 
 namespace {
 

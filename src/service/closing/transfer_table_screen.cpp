@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "backoffice/catalogue/exclusions.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "printing/transfer_notice.h"
@@ -13,9 +12,10 @@
 #include "service/closing/table_hold.h"
 #include "service/closing/transfer_buttons.h"
 #include "service/lines/menu_regrouping.h"
-#include "service/rights/access_rights.h"
 #include "service/table_choice.h"
 #include "service/tables/mesa.h"
+#include "shop/access_rights.h"
+#include "shop/exclusions.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/people.h"

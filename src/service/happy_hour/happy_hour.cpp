@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "backoffice/catalogue/happy_hour_notice.h"
-#include "cash/business_day.h"
 #include "core/clock.h"
 #include "core/log.h"
 #include "printing/current_date_time.h"
 #include "screen/toolbar.h"
 #include "service/happy_hour/happy_state.h"
+#include "shop/business_day.h"
 #include "tabledb/dictionary/site.h"
 
 namespace {

@@ -1,7 +1,5 @@
 #include "service/keyboard/family_product_picker.h"
 
-#include "backoffice/catalogue/exclusions.h"
-#include "backoffice/catalogue/product_utilities.h"
 #include "core/format.h"
 #include "core/settings.h"
 #include "screen/display.h"
@@ -9,6 +7,8 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "service/tables/mesa.h"
+#include "shop/exclusions.h"
+#include "shop/product_utilities.h"
 #include "tabledb/dictionary/catalogue.h"
 
 namespace {

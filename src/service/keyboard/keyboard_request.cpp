@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "backoffice/catalogue/bar_codes.h"
-#include "backoffice/catalogue/exclusions.h"
-#include "backoffice/catalogue/product_utilities.h"
 #include "cash/consult_records_screen.h"
 #include "cash/scale_weight.h"
 #include "core/format.h"
@@ -29,10 +26,13 @@
 #include "service/keyboard/family_product_picker.h"
 #include "service/keyboard_requests_screen.h"
 #include "service/product_price_dialog.h"
-#include "service/rights/access_rights.h"
-#include "service/rights/employee_identification.h"
 #include "service/rights/mode_access.h"
 #include "service/tables/mesa.h"
+#include "shop/access_rights.h"
+#include "shop/bar_codes.h"
+#include "shop/employee_identification.h"
+#include "shop/exclusions.h"
+#include "shop/product_utilities.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/site.h"

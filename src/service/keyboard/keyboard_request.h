@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "backoffice/site/terminal_keys.h"
 #include "screen/keys.h"
 #include "service/lines/lista_detalhe.h"
-#include "service/rights/access_options.h"
+#include "shop/access_options.h"
+#include "shop/terminal_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/people.h"
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <map>
 
-#include "backoffice/catalogue/product_utilities.h"
 #include "core/country.h"
 #include "core/dates.h"
 #include "core/error_queue.h"
@@ -13,6 +12,7 @@
 #include "service/lines/lista_detalhe.h"
 #include "service/lines/product_facts.h"
 #include "service/tables/mesa.h"
+#include "shop/product_utilities.h"
 #include "tabledb/config_keys.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backoffice/catalogue/product_utilities.h"
 #include "backoffice/catalogue/promo_data.h"
-#include "backoffice/params/param_table.h"
 #include "core/money.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/lines/product_facts.h"
 #include "service/tables/mesa.h"
+#include "shop/param_table.h"
+#include "shop/product_utilities.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/people.h"
 

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <set>
 
-#include "backoffice/catalogue/exclusions.h"
-#include "backoffice/catalogue/product_utilities.h"
-#include "backoffice/params/param_table.h"
 #include "core/format.h"
 #include "core/money.h"
 #include "core/settings.h"
@@ -16,6 +13,9 @@
 #include "service/lines/lista_detalhe.h"
 #include "service/lines/product_facts.h"
 #include "service/tables/mesa.h"
+#include "shop/exclusions.h"
+#include "shop/param_table.h"
+#include "shop/product_utilities.h"
 #include "tabledb/association_ranking.h"
 #include "tabledb/dictionary/catalogue.h"
 

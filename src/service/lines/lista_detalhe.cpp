@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "backoffice/catalogue/exclusions.h"
 #include "core/settings.h"
 #include "core/sml.h"
 #include "service/customer_display.h"
 #include "service/lines/product_facts.h"
 #include "service/tables/mesa.h"
+#include "shop/exclusions.h"
 #include "tabledb/dictionary/catalogue.h"
 
 namespace {

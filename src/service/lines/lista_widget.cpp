@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "backoffice/catalogue/product_utilities.h"
 #include "core/format.h"
 #include "core/money.h"
 #include "core/translation.h"
@@ -10,6 +9,7 @@
 #include "screen/widgets/lista.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/tables/mesa.h"
+#include "shop/product_utilities.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/people.h"
 

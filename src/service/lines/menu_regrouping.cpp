@@ -6,10 +6,10 @@
 
 #include "backoffice/catalogue/promo_data.h"
 #include "core/money.h"
-#include "service/areas/area_options.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/lines/product_facts.h"
 #include "service/tables/mesa.h"
+#include "shop/area_options.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "service/lines/production_macros.h"
 
-#include "backoffice/params/param_table.h"
 #include "core/format.h"
 #include "core/money.h"
 #include "core/text.h"
 #include "service/lines/lista_detalhe.h"
+#include "shop/param_table.h"
 #include "tabledb/dictionary/catalogue.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <charconv>
 
-#include "backoffice/catalogue/exclusions.h"
 #include "core/settings.h"
 #include "printing/production_planning.h"
 #include "service/tables/mesa.h"
+#include "shop/exclusions.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/params.h"

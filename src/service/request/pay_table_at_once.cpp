@@ -4,12 +4,12 @@
 #include "core/money.h"
 #include "core/text.h"
 #include "core/translation.h"
-#include "service/areas/area_options.h"
 #include "service/closing/close_checks.h"
 #include "service/closing/fecho_mesa.h"
 #include "service/closing/invoice_minimum.h"
 #include "service/customer_display.h"
 #include "service/tables/mesa.h"
+#include "shop/area_options.h"
 
 namespace {
 

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backoffice/catalogue/bar_codes.h"
-#include "backoffice/catalogue/exclusions.h"
 #include "backoffice/catalogue/product_button_face.h"
-#include "backoffice/catalogue/product_utilities.h"
 #include "cash/scale_weight.h"
 #include "core/format.h"
 #include "core/money.h"
@@ -19,6 +16,9 @@
 #include "screen/window.h"
 #include "service/request/button_pages.h"
 #include "service/request/request_layout.h"
+#include "shop/bar_codes.h"
+#include "shop/exclusions.h"
+#include "shop/product_utilities.h"
 #include "tabledb/association_ranking.h"
 #include "tabledb/dictionary/catalogue.h"
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "backoffice/site/terminal_keys.h"
 #include "core/format.h"
 #include "core/money.h"
 #include "screen/display.h"
@@ -11,6 +10,7 @@
 #include "screen/widgets/lista.h"
 #include "screen/widgets/text_box.h"
 #include "screen/window.h"
+#include "shop/terminal_keys.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/params.h"

@@ -2,7 +2,6 @@
 // of counter-service areas, closing, the sub-total, transfers, tabs, cancellations and offers.
 
 #include "backoffice/bookings/daily_reservations.h"
-#include "backoffice/catalogue/exclusions.h"
 #include "backoffice/site/caller_id.h"
 #include "backoffice/site/table_names_editor.h"
 #include "core/format.h"
@@ -23,7 +22,6 @@
 #include "screen/widgets/text_box.h"
 #include "screen/widgets/texto.h"
 #include "screen/window.h"
-#include "service/areas/area_options.h"
 #include "service/closing/cancel_lines_screen.h"
 #include "service/closing/close_checks.h"
 #include "service/closing/offer_screen.h"
@@ -31,8 +29,10 @@
 #include "service/customer_display.h"
 #include "service/request/pay_table_at_once.h"
 #include "service/request/request_commands.h"
-#include "service/rights/access_rights.h"
 #include "service/tables/mesa.h"
+#include "shop/access_rights.h"
+#include "shop/area_options.h"
+#include "shop/exclusions.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/dictionary/site.h"

@@ -2,7 +2,6 @@
 #include <map>
 #include <vector>
 
-#include "cash/business_day.h"
 #include "core/dates.h"
 #include "core/format.h"
 #include "core/set.h"
@@ -12,9 +11,10 @@
 #include "screen/widgets.h"
 #include "screen/widgets/paint_box.h"
 #include "service/reservations/reservations.h"
-#include "service/rights/access_rights.h"
-#include "service/rights/employee_identification.h"
 #include "service/tables/mesa.h"
+#include "shop/access_rights.h"
+#include "shop/business_day.h"
+#include "shop/employee_identification.h"
 #include "tabledb/query/run_query.h"
 
 namespace {

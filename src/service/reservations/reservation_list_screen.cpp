@@ -1,5 +1,4 @@
 #include "backoffice/people/client_file_screen.h"
-#include "cash/business_day.h"
 #include "core/dates.h"
 #include "core/text.h"
 #include "screen/card_read.h"
@@ -7,6 +6,7 @@
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
 #include "service/reservations/reservations.h"
+#include "shop/business_day.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/edit_session.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "cash/business_day.h"
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/format.h"
@@ -12,6 +11,7 @@
 #include "screen/message_dialog.h"
 #include "screen/widgets/lista.h"
 #include "service/tables/mesa.h"
+#include "shop/business_day.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/query/run_query.h"
 

@@ -1,8 +1,8 @@
 #include "service/rights/access_confirmation.h"
 
 #include "core/text.h"
-#include "service/rights/access_rights.h"
-#include "service/rights/employee_identification.h"
+#include "shop/access_rights.h"
+#include "shop/employee_identification.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/people.h"
 

@@ -4,7 +4,7 @@
 #include "core/text.h"
 #include "core/translation.h"
 #include "screen/widgets/lista.h"
-#include "service/rights/access_rights.h"
+#include "shop/access_rights.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "service/rights/mode_access.h"
 
-#include "backoffice/site/toolbar_options.h"
 #include "core/format.h"
 #include "core/settings.h"
 #include "network/employees/clock_state.h"
-#include "service/rights/access_rights.h"
+#include "shop/access_rights.h"
+#include "shop/toolbar_options.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
 

@@ -4,9 +4,9 @@
 
 #include "core/ini.h"
 #include "core/set.h"
-#include "service/rights/employee_identification.h"
 #include "service/table_choice.h"
 #include "service/tables/mesa.h"
+#include "shop/employee_identification.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/query/run_query.h"

@@ -10,10 +10,10 @@
 #include "screen/widgets.h"
 #include "screen/widgets/paint_box.h"
 #include "screen/window.h"
-#include "service/rights/employee_identification.h"
 #include "service/table_map/graphical_map.h"
 #include "service/table_map/map_picture.h"
 #include "service/tables/mesa.h"
+#include "shop/employee_identification.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/shared_values.h"
 

@@ -1,7 +1,6 @@
 #include <array>
 #include <optional>
 
-#include "backoffice/site/terminal_keys.h"
 #include "core/clock.h"
 #include "core/format.h"
 #include "core/money.h"
@@ -15,10 +14,11 @@
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
 #include "service/reservations/reservations.h"
-#include "service/rights/access_rights.h"
-#include "service/rights/employee_identification.h"
 #include "service/table_map_screen.h"
 #include "service/tables/mesa.h"
+#include "shop/access_rights.h"
+#include "shop/employee_identification.h"
+#include "shop/terminal_keys.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"

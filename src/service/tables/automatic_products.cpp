@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "backoffice/catalogue/product_utilities.h"
 #include "backoffice/catalogue/promo_data.h"
-#include "cash/business_day.h"
 #include "core/money.h"
 #include "core/settings.h"
 #include "printing/request_origins.h"
@@ -14,6 +12,8 @@
 #include "service/lines/computed_lines.h"
 #include "service/tables/mesa.h"
 #include "service/tables/table_image.h"
+#include "shop/business_day.h"
+#include "shop/product_utilities.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/shared_values.h"

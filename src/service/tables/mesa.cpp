@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "backoffice/catalogue/product_utilities.h"
-#include "backoffice/params/param_table.h"
 #include "core/clock.h"
 #include "core/format.h"
 #include "core/money.h"
@@ -14,9 +12,11 @@
 #include "screen/widgets/botao.h"
 #include "screen/widgets/lista.h"
 #include "screen/widgets/text_box.h"
-#include "service/areas/area_options.h"
 #include "service/happy_hour.h"
-#include "service/rights/access_rights.h"
+#include "shop/access_rights.h"
+#include "shop/area_options.h"
+#include "shop/param_table.h"
+#include "shop/product_utilities.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/people.h"

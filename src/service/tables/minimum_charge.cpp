@@ -1,5 +1,5 @@
-#include "backoffice/catalogue/product_utilities.h"
 #include "service/tables/mesa.h"
+#include "shop/product_utilities.h"
 #include "tabledb/dictionary/catalogue.h"
 
 double Mesa::MinimumChargeValue() const {

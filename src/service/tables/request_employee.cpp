@@ -2,9 +2,9 @@
 
 #include "network/employees/clock_state.h"
 #include "screen/message_dialog.h"
-#include "service/rights/access_rights.h"
-#include "service/rights/employee_identification.h"
 #include "service/tables/mesa.h"
+#include "shop/access_rights.h"
+#include "shop/employee_identification.h"
 #include "tabledb/dictionary/people.h"
 
 bool SwitchRequestEmployee(EmployeeRow* employee_out, int* code_out, int employee_code,

@@ -7,7 +7,6 @@
 #include <optional>
 #include <set>
 
-#include "backoffice/catalogue/exclusions.h"
 #include "core/clock.h"
 #include "core/format.h"
 #include "core/money.h"
@@ -16,6 +15,7 @@
 #include "printing/production_tickets.h"
 #include "service/lines/menu_regrouping.h"
 #include "service/tables/mesa.h"
+#include "shop/exclusions.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "cash/business_day.h"
 #include "core/country.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "shop/business_day.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <set>
 
-#include "cash/business_day.h"
 #include "core/file.h"
 #include "core/format.h"
 #include "core/log.h"
@@ -15,6 +14,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "screen/message_dialog.h"
+#include "shop/business_day.h"
 #include "tabledb/journal.h"
 #include "tabledb/transaction.h"
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "cash/business_day.h"
 #include "core/clock.h"
 #include "core/format.h"
 #include "core/log.h"
@@ -18,10 +17,11 @@
 #include "printing/request_history.h"
 #include "printing/request_origins.h"
 #include "service/closing/fecho_mesa.h"
-#include "service/rights/access_rights.h"
 #include "service/tables/automatic_products.h"
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
+#include "shop/access_rights.h"
+#include "shop/business_day.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"

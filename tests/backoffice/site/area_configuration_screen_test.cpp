@@ -4,7 +4,7 @@
 
 #include "../site_fixture.h"
 #include "screen/widgets.h"
-#include "service/areas/area_options.h"
+#include "shop/area_options.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/site.h"

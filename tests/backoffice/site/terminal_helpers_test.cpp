@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "backoffice/site/startup_defaults.h"
-#include "backoffice/site/store_number.h"
-#include "backoffice/site/terminal_keys.h"
-#include "backoffice/site/toolbar_options.h"
 #include "core/settings.h"
 #include "screen/display.h"
+#include "shop/startup_defaults.h"
+#include "shop/store_number.h"
+#include "shop/terminal_keys.h"
+#include "shop/toolbar_options.h"
 #include "support/temporary_site.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/site.h"

@@ -1,6 +1,5 @@
 #include "cash/consult_records_screen.h"
 
-#include "backoffice/site/terminal_keys.h"
 #include "cash/credited_quantities.h"
 #include "core/country.h"
 #include "core/format.h"
@@ -8,6 +7,7 @@
 #include "past_documents_fixture.h"
 #include "screen/grob.h"
 #include "screen/toolbar_result.h"
+#include "shop/terminal_keys.h"
 #include "support/operator.h"
 #include "tabledb/dictionary/people.h"
 

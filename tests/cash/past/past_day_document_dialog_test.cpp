@@ -1,10 +1,10 @@
 #include "cash/past_day_document_dialog.h"
 
-#include "cash/business_day.h"
 #include "interfaces/day_close_export.h"
 #include "past_documents_fixture.h"
 #include "screen/grob.h"
 #include "screen/toolbar_result.h"
+#include "shop/business_day.h"
 #include "support/operator.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "printing/print_job_send.h"
 #include "printing/print_templates.h"
 #include "printing/spool_file.h"
-#include "service/rights/employee_identification.h"
+#include "shop/employee_identification.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/printing.h"
 

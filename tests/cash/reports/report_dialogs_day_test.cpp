@@ -3,15 +3,15 @@
 
 #include <gmock/gmock.h>
 
-#include "cash/business_day.h"
 #include "cash/cash_reports.h"
 #include "cash/daily_records.h"
 #include "interfaces/day_close_export.h"
 #include "report_site.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets/check_box.h"
-#include "service/rights/employee_identification.h"
 #include "service/tables/mesa.h"
+#include "shop/business_day.h"
+#include "shop/employee_identification.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "cash/business_day.h"
 #include "cash/cashier_movements.h"
 #include "cash/cashier_sessions.h"
 #include "cash/day_stamp.h"
 #include "core/money.h"
 #include "core/settings.h"
 #include "printing/print_job.h"
+#include "shop/business_day.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/documents.h"

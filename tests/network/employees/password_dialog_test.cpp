@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/grob.h"
-#include "service/rights/access_rights.h"
+#include "shop/access_rights.h"
 #include "support/operator.h"
 #include "support/temporary_site.h"
 #include "tabledb/dictionary/people.h"

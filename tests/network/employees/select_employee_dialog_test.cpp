@@ -8,7 +8,7 @@
 #include "screen/card_read.h"
 #include "screen/grob.h"
 #include "screen/input.h"
-#include "service/rights/employee_identification.h"
+#include "shop/employee_identification.h"
 #include "support/operator.h"
 #include "support/temporary_site.h"
 #include "tabledb/dictionary/cash.h"

@@ -1,6 +1,5 @@
 #include "service/closing/document_printing.h"
 
-#include "backoffice/loyalty/loyalty_points.h"
 #include "closing_fixture.h"
 #include "core/file.h"
 #include "devices/device_config.h"
@@ -8,6 +7,7 @@
 #include "printing/print_job_send.h"
 #include "printing/print_templates.h"
 #include "printing/spool_file.h"
+#include "shop/loyalty_points.h"
 #include "tabledb/dictionary/printing.h"
 
 namespace {

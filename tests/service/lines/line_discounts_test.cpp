@@ -1,5 +1,5 @@
-#include "backoffice/params/param_table.h"
 #include "catalogue_fixture.h"
+#include "shop/param_table.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {

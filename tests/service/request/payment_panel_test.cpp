@@ -7,8 +7,8 @@
 #include "request_fixture.h"
 #include "screen/widgets/text_box.h"
 #include "service/request/pay_table_at_once.h"
-#include "service/rights/employee_identification.h"
 #include "service/tables/table_image.h"
+#include "shop/employee_identification.h"
 
 namespace {
 

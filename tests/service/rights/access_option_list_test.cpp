@@ -4,7 +4,7 @@
 
 #include "core/settings.h"
 #include "screen/widgets/lista.h"
-#include "service/rights/access_rights.h"
+#include "shop/access_rights.h"
 #include "support/temporary_site.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/edit_session.h"

@@ -2,11 +2,11 @@
 
 #include <gmock/gmock.h>
 
-#include "cash/business_day.h"
 #include "screen/widgets/botao.h"
 #include "screen/widgets/lista.h"
 #include "screen/widgets/text_box.h"
 #include "service/table_map_screen.h"
+#include "shop/business_day.h"
 #include "table_site.h"
 #include "tabledb/dictionary/cash.h"
 

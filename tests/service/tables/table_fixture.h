@@ -6,10 +6,10 @@
 #include <gmock/gmock.h>
 
 #include "../lines/catalogue_fixture.h"
-#include "cash/business_day.h"
 #include "core/settings.h"
 #include "network/network_site.h"
 #include "service/tables/mesa.h"
+#include "shop/business_day.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"
 
