@@ -1,13 +1,14 @@
 #pragma once
 
-// XML-RPC over the HTTP server, at "/RPC" and one character, the version (2 or 3): queries on the
-// program's tables (Query, QueryHash), the report server, ordering on tables ("RequestServer."),
-// a table's state for hand-helds and opening a page in the web-browser plug-in. Faults are
+// XML-RPC over the HTTP server, at "/RPC" and one character, the version (2 or 3). The route runs
+// the method that the call names from the table of `core/xmlrpc_methods.h`, where each method's
+// file registers it: queries on the program's tables (Query, QueryHash), ordering on tables
+// ("RequestServer."), the report server, a table's state for hand-helds and opening a page in the
+// web-browser plug-in. A name that nobody registered is fault 3, "Unknown method."; faults are
 // answered with HTTP status 200.
 
-#include <string_view>
-
 #include "core/sml.h"
+#include "core/xmlrpc_methods.h"
 
 struct HTTP_client;
 class HTTP_message;
@@ -17,11 +18,5 @@ class HTTP_message;
 int XmlRpcHandleRequest(HTTP_client& client, const HTTP_message& request, HTTP_message& response,
                         int version);
 
-// Appends the fault element (faultCode, faultString) to the reply. Returns 0.
-int XmlRpcWriteFault(SMLnode& reply, int code, std::string_view text);
-
 // The reply to a whole request document, as the route sends it.
 SMLnode XmlRpcAnswer(const SMLnode& request, int version);
-
-// "params" / "param" / "value" under the reply, for a method's single result.
-SMLnode& XmlRpcAddResultValue(SMLnode& reply);

@@ -10,7 +10,7 @@
 #include "core/money.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "interfaces/xmlrpc.h"
+#include "core/xmlrpc_methods.h"
 #include "network/employees/clock_state.h"
 #include "printing/request_origins.h"
 #include "printing/table_note.h"
@@ -608,26 +608,25 @@ void SetPaymentInfo(const SMLnode& params, SMLnode& reply) {
   XmlRpcAddResultValue(reply).AddText("i4", "1");
 }
 
-}  // namespace
-
-bool RunRequestServerMethod(std::string_view name, const SMLnode& params, SMLnode& reply) {
-  if (name == "RequestServer.InsertRequest") {
-    ChangePending(params, reply, true);
-  } else if (name == "RequestServer.UpdateQuantity") {
-    ChangePending(params, reply, false);
-  } else if (name == "RequestServer.Order") {
-    Order(params, reply);
-  } else if (name == "RequestServer.GetTableState") {
-    GetTableState(params, reply);
-  } else if (name == "RequestServer.RequestBill") {
-    RequestBill(params, reply);
-  } else if (name == "RequestServer.SetPaymentInfo") {
-    SetPaymentInfo(params, reply);
-  } else {
-    return false;
-  }
-  return true;
+// Each method takes the call's "params".
+XmlRpcMethod WithParams(void (*run)(const SMLnode& params, SMLnode& reply)) {
+  return [run](const XmlRpcCall& call, SMLnode& reply) { run(call.params, reply); };
 }
+
+const XmlRpcMethodRegistration kInsertRequest{
+    "RequestServer.InsertRequest",
+    [](const XmlRpcCall& call, SMLnode& reply) { ChangePending(call.params, reply, true); }};
+const XmlRpcMethodRegistration kUpdateQuantity{
+    "RequestServer.UpdateQuantity",
+    [](const XmlRpcCall& call, SMLnode& reply) { ChangePending(call.params, reply, false); }};
+const XmlRpcMethodRegistration kOrder{"RequestServer.Order", WithParams(Order)};
+const XmlRpcMethodRegistration kGetTableState{"RequestServer.GetTableState",
+                                              WithParams(GetTableState)};
+const XmlRpcMethodRegistration kRequestBill{"RequestServer.RequestBill", WithParams(RequestBill)};
+const XmlRpcMethodRegistration kSetPaymentInfo{"RequestServer.SetPaymentInfo",
+                                               WithParams(SetPaymentInfo)};
+
+}  // namespace
 
 void WriteTableProductionMapRpc(const Mesa& table, SMLnode& reply) {
   SMLnode& record = XmlRpcAddResultValue(reply).AddElement("struct");

@@ -4,6 +4,7 @@
 
 #include "core/format.h"
 #include "core/sml.h"
+#include "core/xmlrpc_methods.h"
 #include "interfaces/http_server.h"
 #include "production_fixture.h"
 #include "support/http_test_client.h"
@@ -52,7 +53,7 @@ class RequestServer : public ProductionTest {
     SMLnode params;
     EXPECT_TRUE(params.ParseString(text + "</params>"));
     SMLnode reply("methodResponse");
-    EXPECT_TRUE(RunRequestServerMethod(method, params, reply));
+    EXPECT_TRUE(RunXmlRpcMethod(method, {.request = params, .params = params}, reply));
     return reply;
   }
   static int Fault(const SMLnode& reply) {
@@ -146,11 +147,13 @@ TEST_F(RequestServer, RefusesWithTheCodeOfTheFirstCheckThatFails) {
     SMLnode params;
     ASSERT_TRUE(params.ParseString(text + "</params>"));
     SMLnode reply("methodResponse");
-    RunRequestServerMethod(c.method, params, reply);
+    EXPECT_TRUE(RunXmlRpcMethod(c.method, {.request = params, .params = params}, reply));
     EXPECT_EQ(Fault(reply), c.fault) << c.method << " " << text;
   }
   SMLnode reply("methodResponse");
-  EXPECT_FALSE(RunRequestServerMethod("RequestServer.Nothing", SMLnode("params"), reply));
+  const SMLnode no_params("params");
+  EXPECT_FALSE(
+      RunXmlRpcMethod("RequestServer.Nothing", {.request = no_params, .params = no_params}, reply));
 }
 
 TEST_F(RequestServer, ChangesQuantitiesOfThePendingLines) {
