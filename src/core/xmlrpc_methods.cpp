@@ -1,9 +1,8 @@
 #include "core/xmlrpc_methods.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <string>
+
+#include "core/registry.h"
 
 namespace {
 
@@ -12,9 +11,8 @@ struct Entry {
   int since_version = 0;
 };
 
-// Built on first use, so that registrations from any file's static objects find it.
-std::map<std::string, Entry, std::less<>>& Methods() {
-  static std::map<std::string, Entry, std::less<>> methods;
+Registry<std::string, Entry>& Methods() {
+  static Registry<std::string, Entry> methods;
   return methods;
 }
 
@@ -22,19 +20,13 @@ std::map<std::string, Entry, std::less<>>& Methods() {
 
 XmlRpcMethodRegistration::XmlRpcMethodRegistration(std::string_view name, XmlRpcMethod method,
                                                    int since_version) {
-  const bool added =
-      Methods().try_emplace(std::string(name), Entry{std::move(method), since_version}).second;
-  if (!added) {
-    // Two files answer one name: a fault of the build, found by the first start.
-    std::fprintf(stderr, "XML-RPC method %.*s is registered twice\n", static_cast<int>(name.size()),
-                 name.data());
-    std::abort();
-  }
+  Methods().Add(std::string(name), Entry{std::move(method), since_version}, "XML-RPC method", name);
 }
 
 bool RunXmlRpcMethod(std::string_view name, const XmlRpcCall& call, SMLnode& reply) {
-  const auto found = Methods().find(name);
-  if (found == Methods().end() || call.version < found->second.since_version) return false;
+  const auto found = Methods().entries().find(name);
+  if (found == Methods().entries().end() || call.version < found->second.since_version)
+    return false;
   found->second.method(call, reply);
   return true;
 }

@@ -187,6 +187,11 @@ void MarkEmployeeMessagesRead(int employee) {
   }
 }
 
+namespace {
+// An employee who becomes the current one has read the messages meant for them.
+const EmployeeChangeReaction kReadMessages{"Staff messages", MarkEmployeeMessagesRead};
+}  // namespace
+
 void OnMessageTableChange() {
   if (const int employee = CurrentEmployee(); employee > 0) MarkEmployeeMessagesRead(employee);
 }

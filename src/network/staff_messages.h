@@ -53,7 +53,7 @@ PrintJob StaffMessageJob(const StaffMessageRow& row);
 void PrintStaffMessage(const StaffMessageRow& row, int printer);
 
 // For an employee who may receive messages: marks his unread ones read here, and then refreshes
-// the open message window or opens it.
+// the open message window or opens it. Runs as an employee becomes the current one.
 void MarkEmployeeMessagesRead(int employee);
 // The change callback of `message`: marks the current employee's messages.
 void OnMessageTableChange();

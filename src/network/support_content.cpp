@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "interfaces/plugins.h"
+#include "shop/employee_identification.h"
 
 namespace {
 
@@ -44,3 +45,8 @@ void OpenSupportContentList(int employee) {
   LogMessage(LogClass::kHttp, 2, "Making request to: %s", SupportContentAddress());
   RunPluginFolder(kBrowserPlugin, false, false, *argument);
 }
+
+namespace {
+// The support content due to an employee opens as the employee becomes the current one.
+const EmployeeChangeReaction kOpenSupportContent{"Support content", OpenSupportContentList};
+}  // namespace

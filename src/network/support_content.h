@@ -13,5 +13,5 @@ std::string SupportContentAddress();
 // The plug-in's argument for the employee when the list is due now, which counts it as shown;
 // none while TECHPORTAL is off or the employee saw it less than four hours ago.
 std::optional<std::string> TakeDueSupportContent(int employee);
-// Shows the list in the background when it is due.
+// Shows the list in the background when it is due; runs as an employee becomes the current one.
 void OpenSupportContentList(int employee);

@@ -2,10 +2,9 @@
 
 #include <string>
 
+#include "core/registry.h"
 #include "core/text.h"
 #include "core/translation.h"
-#include "network/staff_messages.h"
-#include "network/support_content.h"
 #include "screen/card_read.h"
 #include "shop/access_rights.h"
 #include "shop/startup_defaults.h"
@@ -15,6 +14,13 @@ bool EmployeeIdentityConfirmed = false;
 namespace {
 
 int current_employee = kNoEmployee;
+
+using Reactions = Registry<std::string, std::function<void(int employee)>>;
+
+Reactions& EmployeeChangeReactions() {
+  static Reactions reactions;
+  return reactions;
+}
 
 }  // namespace
 
@@ -51,10 +57,14 @@ void SetSessionEmployee(int employee, bool live) {
   }
   SetCurrentLanguage(language, live);
   current_employee = employee;
-  if (employee > 0) {
-    MarkEmployeeMessagesRead(employee);
-    OpenSupportContentList(employee);
-  }
+  if (employee <= 0) return;
+  for (const auto& [name, react] : EmployeeChangeReactions().entries()) react(employee);
+}
+
+EmployeeChangeReaction::EmployeeChangeReaction(std::string_view name,
+                                               std::function<void(int employee)> react) {
+  EmployeeChangeReactions().Add(std::string(name), std::move(react), "Employee change reaction",
+                                name);
 }
 
 int CurrentEmployee() { return current_employee; }

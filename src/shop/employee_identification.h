@@ -4,6 +4,8 @@
 // current employee.
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "tabledb/dictionary/people.h"
 
@@ -15,8 +17,19 @@ int IdentifyEmployee(EmployeeRow* employee = nullptr);
 int IdentifyEmployeeByNumber(std::int64_t number, EmployeeRow* employee = nullptr);
 
 // Makes the employee the terminal's current one, in the employee's language (else MAINLG);
-// with `live` the open windows are translated again. 0 or -1 is nobody.
+// with `live` the open windows are translated again. 0 or -1 is nobody. Then, for an employee,
+// each reaction to the change runs.
 void SetSessionEmployee(int employee, bool live);
+
+// What a room does when an employee becomes the current one, registered in the room's own file:
+//
+//   const EmployeeChangeReaction kReadMessages{"Staff messages", MarkEmployeeMessagesRead};
+//
+// The reactions run once the employee is current, in the order of their names.
+class EmployeeChangeReaction {
+ public:
+  EmployeeChangeReaction(std::string_view name, std::function<void(int employee)> react);
+};
 
 inline constexpr int kNoEmployee = 0;
 // The terminal's current employee; kNoEmployee or -1 when there is none.

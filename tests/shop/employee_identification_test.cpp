@@ -10,6 +10,18 @@
 
 namespace {
 
+// What the reactions of the test saw: their name, the employee given and the current one.
+std::vector<std::string> reactions_seen;
+
+void Record(std::string_view name, int employee) {
+  reactions_seen.push_back(std::string(name) + " " + std::to_string(employee) + " " +
+                           std::to_string(CurrentEmployee()));
+}
+
+// Registered in the reverse order of their names, which is the order they run in.
+const EmployeeChangeReaction kSecond{"Test reaction 2", [](int e) { Record("second", e); }};
+const EmployeeChangeReaction kFirst{"Test reaction 1", [](int e) { Record("first", e); }};
+
 class EmployeeIdentification : public testing::Test {
  protected:
   EmployeeIdentification() {
@@ -53,6 +65,14 @@ TEST_F(EmployeeIdentification, TheCurrentEmployeeSpeaksHisLanguage) {
   SetSessionEmployee(-1, false);
   EXPECT_EQ(CurrentEmployee(), -1);
   EXPECT_EQ(TranslateText("Table"), "Mesa");
+}
+
+TEST_F(EmployeeIdentification, TheReactionsRunInTheOrderOfTheirNamesOnceTheEmployeeIsCurrent) {
+  reactions_seen.clear();
+  SetSessionEmployee(7, false);
+  SetSessionEmployee(kNoEmployee, false);
+  SetSessionEmployee(-1, false);
+  EXPECT_EQ(reactions_seen, (std::vector<std::string>{"first 7 7", "second 7 7"}));
 }
 
 }  // namespace
