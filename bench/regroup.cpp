@@ -9,6 +9,7 @@
 #include "figure.h"
 #include "screen/display.h"
 #include "screen/widgets.h"
+#include "service/lines/line_list_screen.h"
 #include "service/lines/menu_regrouping.h"
 #include "service/tables/mesa.h"
 #include "tabledb/dictionary/catalogue.h"
@@ -95,7 +96,7 @@ double RegroupAgainstDrawing(bool ambiguous) {
         benchmark::DoNotOptimize(lines.lines.data());
       },
       [&] {
-        regrouped.ShowInList(&shown, false, false);
+        ShowLinesInList(&shown, regrouped, false, false);
         InvalidateScreen();
         UpdateScreen();
       });

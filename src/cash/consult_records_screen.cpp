@@ -30,6 +30,7 @@
 #include "screen/widgets.h"
 #include "service/closing/document_printing.h"
 #include "service/closing/table_hold.h"
+#include "service/lines/line_list_screen.h"
 #include "service/request_screen.h"
 #include "service/system_printer.h"
 #include "service/table_choice.h"
@@ -225,7 +226,7 @@ struct ConsultScreen {
       return;
     }
     if (records.LoadDocument(context, process, &payments)) loaded = process;
-    context.ShowLines(&movements, false);
+    ShowTableLines(&movements, context, false);
     const int code = context.opening.client_code;
     const std::optional<ClientRow> row = gtrlmcli.FindByKey(code);
     client.SetText(code == kRegularClient ? TranslateText("Regular Client")

@@ -12,6 +12,7 @@
 #include "screen/widgets.h"
 #include "service/closing/table_hold.h"
 #include "service/closing/transfer_buttons.h"
+#include "service/lines/line_list_screen.h"
 #include "service/tables/mesa.h"
 #include "shop/document_series.h"
 #include "tabledb/edit_session.h"
@@ -60,8 +61,8 @@ void CreditNoteDialog(const Mesa& context, const DailyRecords& records, int empl
   TransferButtons buttons(window, {25, 1});
   CancelButton cancel(window, {32, 37}, kCancel);
   OkButton ok(window, {44, 37}, kOk);
-  reference.ShowLines(&left, false);
-  credit.ShowLines(&right, false);
+  ShowTableLines(&left, reference, false);
+  ShowTableLines(&right, credit, false);
   for (;;) {
     reference.RecomputeTotal();
     credit.RecomputeTotal();

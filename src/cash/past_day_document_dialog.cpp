@@ -9,6 +9,7 @@
 #include "screen/message_dialog.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
+#include "service/lines/line_list_screen.h"
 #include "service/tables/mesa.h"
 #include "shop/document_series.h"
 #include "tabledb/dictionary/documents.h"
@@ -85,7 +86,7 @@ bool SelectDocumentOfPastDay(Mesa& context, std::string_view title, std::string&
     }
     loaded = documents.SelectedItem() != nullptr &&
              records.LoadDocument(context, static_cast<int>(documents.SelectedCode()));
-    context.ShowLines(&lines, false);
+    ShowTableLines(&lines, context, false);
     fiscal_number = loaded ? DocumentFiscalNumber(context.opening, records) : std::string();
     // Nothing is handed back until a document is loaded.
     ok.SetEnabled(loaded);

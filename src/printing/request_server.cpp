@@ -14,7 +14,6 @@
 #include "network/employees/clock_state.h"
 #include "printing/request_origins.h"
 #include "printing/table_note.h"
-#include "screen/widgets/lista.h"
 #include "service/closing/cancel_lines_screen.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/lines/menu_regrouping.h"
@@ -310,15 +309,25 @@ bool SmartFit(const Mesa& table) {
          GetAreaOptionValue(table.area(), AreaSetting::kFitBeforeRequesting, 0) != 0;
 }
 
-void ReplyPending(SMLnode& reply, const ListaDetalhe& lines, const Lista& list) {
-  XmlRpcAddResultValue(reply).AddText("i4", std::to_string(std::max(0, list.selected_index())));
-  if (!lines.empty()) WriteLines(lines, XmlRpcAddResultValue(reply));
+// The client names the selected row of its pending lines by its place among the rows of the lines
+// and their add-ons, as the request screen shows them: a place past the end is the last row.
+LineSelection RowAt(const ListaDetalhe& lines, int place) {
+  const std::vector<LineRow> rows = lines.Rows(false);
+  if (rows.empty()) return std::nullopt;
+  return rows[std::clamp(place, 0, static_cast<int>(rows.size()) - 1)];
 }
 
-// The pending lines in a list, with the row selected, as the request screen holds them.
-void ShowPending(const ListaDetalhe& lines, Lista& list, int row) {
-  lines.ShowInList(&list, false, false);
-  list.SelectIndex(std::clamp(row, 0, std::max(0, list.size() - 1)));
+// -1 for none.
+int PlaceOf(const ListaDetalhe& lines, const LineSelection& selection) {
+  if (!selection) return -1;
+  const std::vector<LineRow> rows = lines.Rows(false);
+  const auto found = std::ranges::find(rows, *selection);
+  return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+}
+
+void ReplyPending(SMLnode& reply, const ListaDetalhe& lines, const LineSelection& selection) {
+  XmlRpcAddResultValue(reply).AddText("i4", std::to_string(std::max(0, PlaceOf(lines, selection))));
+  if (!lines.empty()) WriteLines(lines, XmlRpcAddResultValue(reply));
 }
 
 struct Item {
@@ -402,7 +411,7 @@ Reply BuildMenu(const Mesa& table, int employee, int menu_code, double quantity,
 }
 
 Reply InsertItem(const Mesa& table, int employee, const Item& item, ListaDetalhe& lines,
-                 Lista& list) {
+                 LineSelection& selection) {
   if (!Product(item.product)) return Reply::kInvalidProduct;
   if (item.quantity < kLeastQuantity) return Reply::kNotPositive;
   const int tag = table.AreaFlags().Has(AreaOption::kSmartPromotionFit) ? kSmartFitTag : 0;
@@ -412,13 +421,12 @@ Reply InsertItem(const Mesa& table, int employee, const Item& item, ListaDetalhe
         BuildMenu(table, employee, item.product, item.quantity, item.addons, 1, menu_line);
     if (built != Reply::kOk) return built;
     lines.AppendAndRecompute(std::move(menu_line));
-    ShowPending(lines, list, list.size());
-    lines.SetListItemTag(&list, static_cast<int>(lines.size()) - 1, tag);
+    selection = lines.RowOfLine(lines.size() - 1, tag);
     return Reply::kOk;
   }
   const std::optional<int> added =
       lines.AddProduct(item.product, item.quantity, table.ProductPrice(employee, item.product),
-                       employee, &list, &table, false);
+                       employee, selection, &table, false);
   if (!added) return Reply::kFailed;
   const SMLnode* data = item.addons == nullptr ? nullptr : item.addons->Find("array.data");
   if (!IsAddonProduct(item.product) && data != nullptr) {
@@ -431,22 +439,22 @@ Reply InsertItem(const Mesa& table, int employee, const Item& item, ListaDetalhe
       if (addon.qnt < kLeastQuantity) return Reply::kNotPositive;
       if (product->product_type != ProductType::kAddOn) return Reply::kAddonsMustBeAddons;
       if (!lines.AddProduct(addon.product_code, addon.qnt,
-                            table.ProductPrice(employee, addon.product_code), employee, &list,
+                            table.ProductPrice(employee, addon.product_code), employee, selection,
                             &table, false)) {
         return Reply::kFailed;
       }
     }
   }
-  lines.SetListItemTag(&list, *added, tag);
+  if (const LineSelection row = lines.RowOfLine(*added, tag)) selection = row;
   return Reply::kOk;
 }
 
-Reply ChangeQuantity(double change, ListaDetalhe& lines, Lista& list) {
+Reply ChangeQuantity(double change, ListaDetalhe& lines, LineSelection& selection) {
   if (std::fabs(change) < kLeastQuantity) return Reply::kZeroQuantity;
-  const std::optional<int> selected = lines.SelectedLine(&list);
+  const std::optional<int> selected = lines.SelectedLine(selection);
   if (!selected) return Reply::kNoLine;
   LinhaDetalhe& line = lines.lines[*selected];
-  int addon = lines.SelectedAddonNumber(&list);
+  int addon = selection->addon;
   if (IsPromotionMenu(line.product_code)) {
     if (change > kLeastQuantity) return Reply::kMenuIncrease;
     addon = 0;
@@ -457,7 +465,7 @@ Reply ChangeQuantity(double change, ListaDetalhe& lines, Lista& list) {
     part.qnt += change;
     if (part.qnt < kLeastQuantity) {
       part.qnt -= change;
-      lines.RemoveQuantity(&list, 1, false);
+      lines.RemoveQuantity(selection, 1, false);
     }
     lines.Recompute();
     return Reply::kOk;
@@ -466,7 +474,7 @@ Reply ChangeQuantity(double change, ListaDetalhe& lines, Lista& list) {
     line.qnt += change;
     lines.Recompute();
   } else {
-    lines.RemoveQuantity(&list, -change, false);
+    lines.RemoveQuantity(selection, -change, false);
   }
   return Reply::kOk;
 }
@@ -492,23 +500,17 @@ void ChangePending(const SMLnode& params, SMLnode& reply, bool insert) {
     return;
   const Mesa& table = *FindMesa(caller->table);
   lines.Recompute();
-  Lista list;
-  ShowPending(lines, list, *row);
-  const Reply result = insert ? InsertItem(table, caller->employee, item->first, lines, list)
-                              : ChangeQuantity(*change, lines, list);
+  LineSelection selection = RowAt(lines, *row);
+  const Reply result = insert ? InsertItem(table, caller->employee, item->first, lines, selection)
+                              : ChangeQuantity(*change, lines, selection);
   if (result != Reply::kOk) {
     WriteFault(reply, result);
     return;
   }
-  if (SmartFit(table)) {
-    const int selected = list.selected_index();
-    RegroupMenusAndPromotions(lines, &table);
-    ShowPending(lines, list, selected);
-  } else {
-    const int selected = list.selected_index();
-    ShowPending(lines, list, selected);
-  }
-  ReplyPending(reply, lines, list);
+  // A regrouping keeps the selection at its place among the rows.
+  const int place = PlaceOf(lines, selection);
+  if (SmartFit(table)) RegroupMenusAndPromotions(lines, &table);
+  ReplyPending(reply, lines, RowAt(lines, place));
 }
 
 // Holds the table's lock for one call; a table that this terminal holds already is busy, as it is

@@ -47,7 +47,7 @@ class RequestServer : public ProductionTest {
   static constexpr int kMenu = 300;
 
   // The reply to the method with these parameters.
-  SMLnode Call(std::string_view method, std::initializer_list<std::string> values) {
+  SMLnode Call(std::string_view method, const std::vector<std::string>& values) {
     std::string text = "<?xml version=\"1.0\"?><params>";
     for (const std::string& value : values) text += "<param>" + value + "</param>";
     SMLnode params;
@@ -170,6 +170,52 @@ TEST_F(RequestServer, ChangesQuantitiesOfThePendingLines) {
                  {Int(kTable), Int(kWaiter), Int(0), Dbl(-1), Pending(changed)});
   EXPECT_EQ(Fault(changed), 0);
   EXPECT_THAT(Lines(changed), testing::IsEmpty());
+}
+
+// The client keeps the row that a reply selects, among the lines and their add-ons, and sends it
+// with its next change.
+TEST_F(RequestServer, EachChangeSelectsTheRowThatTheRequestScreenWould) {
+  struct Step {
+    const char* what;
+    bool insert;
+    int row;
+    std::vector<std::string> item;  // The product and its quantity, or the change of quantity.
+    int selected;
+    std::vector<int> products;
+  };
+  const std::vector<Step> steps = {
+      {"a first line", true, 0, {Int(kSoup), Dbl(1)}, 0, {kSoup}},
+      {"a line after it", true, 0, {Int(kBeer), Dbl(1)}, 1, {kSoup, kBeer}},
+      // The add-on goes under the selected soup; the soup's own row is selected.
+      {"an add-on", true, 0, {Int(kCheese), Dbl(1)}, 0, {kSoup, kBeer}},
+      // Rows: soup, cheese, beer, soup, cheese.
+      {"a line with its add-on",
+       true,
+       2,
+       {LineValue(kSoup, 1, Array({LineValue(kCheese, 1)}))},
+       3,
+       {kSoup, kBeer, kSoup}},
+      {"more of a selected add-on", false, 4, {Dbl(1)}, 4, {kSoup, kBeer, kSoup}},
+      // The add-on goes, and its line is selected.
+      {"less of the add-on of the first line", false, 1, {Dbl(-1)}, 0, {kSoup, kBeer, kSoup}},
+      // The last line goes with its add-on: the row before it, the beer, is selected.
+      {"the last line", false, 2, {Dbl(-1)}, 1, {kSoup, kBeer}},
+      {"a row past the end", false, 9, {Dbl(-1)}, 0, {kSoup}},
+  };
+  std::string pending = Array({});
+  for (const Step& step : steps) {
+    std::vector<std::string> values = {Int(kTable), Int(kWaiter), Int(step.row)};
+    values.insert(values.end(), step.item.begin(), step.item.end());
+    values.push_back(pending);
+    const SMLnode reply =
+        Call(step.insert ? "RequestServer.InsertRequest" : "RequestServer.UpdateQuantity", values);
+    ASSERT_EQ(Fault(reply), 0) << step.what << reply.ToString();
+    EXPECT_EQ(reply.GetInt("params.param.value.i4", -1), step.selected) << step.what;
+    std::vector<int> products;
+    for (const auto& [product, quantity, total] : Lines(reply)) products.push_back(product);
+    EXPECT_EQ(products, step.products) << step.what;
+    pending = Pending(reply);
+  }
 }
 
 TEST_F(RequestServer, BuildsMenusFromTheirEntries) {

@@ -10,6 +10,7 @@
 #include "screen/button_grid.h"
 #include "screen/keys.h"
 #include "screen/widgets.h"
+#include "service/lines/line_list_screen.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/tables/mesa.h"
 #include "tabledb/dictionary/catalogue.h"
@@ -183,9 +184,9 @@ std::optional<LinhaDetalhe> AddPromotionMenuToRequest(int menu_code, int employe
   if (!line) return std::nullopt;
   lines.AppendAndRecompute(*line);
   if (widget) {
-    lines.ShowInList(widget, false, false);
+    ShowLinesInList(widget, lines, false, false);
     const bool smart_fit = area.mloc_autf.Has(AreaOption::kSmartPromotionFit);
-    lines.SetListItemTag(widget, lines.size() - 1, smart_fit ? kAddonCapWithSmartFit : 0);
+    SelectLineRow(widget, lines.RowOfLine(lines.size() - 1, smart_fit ? kAddonCapWithSmartFit : 0));
   }
   return line;
 }

@@ -7,6 +7,7 @@
 #include "service/closing/line_transfer.h"
 #include "service/closing/table_hold.h"
 #include "service/closing/transfer_buttons.h"
+#include "service/lines/line_list_screen.h"
 #include "service/tables/mesa.h"
 
 namespace {
@@ -30,8 +31,8 @@ struct PickLinesWindow {
     window.Centre();
     consumption.SetStyle(ListStyle::kAmounts);
     picked.SetStyle(ListStyle::kAmounts);
-    left.ShowLines(&consumption, false);
-    right.ShowLines(&picked, false);
+    ShowTableLines(&consumption, left, false);
+    ShowTableLines(&picked, right, false);
   }
 
   // Waits for OK (true) or Cancel, moving lines between.

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "screen/display.h"
 #include "screen/widgets/lista.h"
+#include "service/lines/line_list_screen.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/tables/mesa.h"
 #include "shop/area_options.h"
@@ -19,7 +20,7 @@ constexpr int kDefaultTransferMerge = 112;
 void Show(const Mesa& table, Lista* widget, bool hide_marked) {
   if (widget == nullptr) return;
   const int selected = widget->selected_index();
-  table.ShowLines(widget, hide_marked);
+  ShowTableLines(widget, table, hide_marked);
   if (selected >= 0 && !widget->SelectIndex(selected)) widget->SelectIndex(widget->size() - 1);
 }
 
@@ -84,7 +85,8 @@ double MoveLineQuantity(Mesa& destination, int line_index, ListaDetalhe& source,
 double MoveSelectedLine(Mesa& destination, Lista* destination_widget, Lista* source_widget,
                         Mesa& source, double quantity, bool hide_marked) {
   if (source.lines.empty()) return 0;
-  const int index = source.lines.SelectedLine(source_widget).value_or(0);
+  const int index =
+      source.lines.SelectedLine(SelectedLineRow(source_widget, source.lines)).value_or(0);
   const double moved = MoveLineQuantity(destination, index, source.lines, quantity);
   Show(source, source_widget, hide_marked);
   Show(destination, destination_widget, hide_marked);

@@ -13,6 +13,7 @@
 #include "service/closing/fecho_mesa.h"
 #include "service/closing/table_hold.h"
 #include "service/customer_display.h"
+#include "service/lines/line_list_screen.h"
 #include "service/tables/mesa.h"
 #include "shop/area_options.h"
 #include "tabledb/dictionary/people.h"
@@ -142,7 +143,7 @@ void MultipleCloseScreen(int employee_code) {
     CustomerDisplayShowItem(0, TranslateText("TOTAL"), sum, true, TranslateText("CHANGE"), 0, true);
     const Mesa* selected = FindMesa(static_cast<int>(chosen.SelectedCode()));
     if (selected != nullptr) {
-      selected->ShowLines(&consumption, false);
+      ShowTableLines(&consumption, *selected, false);
       const auto series = selected->FindCardSeries();
       observations.SetText(series ? series->obsclose : std::string());
     } else {

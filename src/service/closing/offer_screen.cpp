@@ -8,6 +8,7 @@
 #include "service/closing/line_transfer.h"
 #include "service/closing/table_hold.h"
 #include "service/closing/transfer_buttons.h"
+#include "service/lines/line_list_screen.h"
 #include "service/tables/mesa.h"
 #include "tabledb/shared_values.h"
 
@@ -62,7 +63,7 @@ void OfferScreen(Mesa& table, int employee_code) {
   window.Add<CancelButton>({28, 37}, kCancel);
   window.Add<OkButton>({39, 37}, kOk);
   percentage.SetNumber(RememberedOfferPercentage(employee_code));
-  left.ShowLines(&consumption, false);
+  ShowTableLines(&consumption, left, false);
 
   for (;;) {
     double share = std::clamp(percentage.GetNumber(), 0.0, 100.0);
@@ -72,7 +73,7 @@ void OfferScreen(Mesa& table, int employee_code) {
     right.RecomputeTotal();
     percentage.SetNumber(share);
     value.SetNumber(full_value - right.lines.TotalValue());
-    right.ShowLines(&offered, false);
+    ShowTableLines(&offered, right, false);
 
     const CommandCode command = window.Run();
     if (TransferKindOfCommand(command)) {
@@ -89,7 +90,7 @@ void OfferScreen(Mesa& table, int employee_code) {
       }
       case kRemoveOffers:
         left.lines.SetOfferShare(0);
-        left.ShowLines(&consumption, false);
+        ShowTableLines(&consumption, left, false);
         break;
       case kCancel: ClearExitRequest(); return;
       case kOk: {

@@ -9,6 +9,7 @@
 #include "service/closing/payment_screen.h"
 #include "service/closing/table_hold.h"
 #include "service/closing/transfer_buttons.h"
+#include "service/lines/line_list_screen.h"
 #include "service/tables/mesa.h"
 #include "tabledb/dictionary/people.h"
 
@@ -64,7 +65,7 @@ int PartialPaymentScreen(Mesa& table, int employee_code, bool lock) {
   window.Add<Botao>({29, 33, 10, 6}, "Cancel", kCancel, kCancelFace, key::kEscape);
   window.Add<Botao>({40, 33, 10, 6}, "OK", kOk, kOkFace, key::kEnter);
   const bool hide_marked = false;
-  rest.ShowLines(&left, hide_marked);
+  ShowTableLines(&left, rest, hide_marked);
 
   for (;;) {
     rest.RecomputeTotal();

@@ -14,6 +14,7 @@
 #include "service/closing/payment_rules.h"
 #include "service/closing/payment_screen.h"
 #include "service/closing/transfer_buttons.h"
+#include "service/lines/line_list_screen.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {
@@ -147,8 +148,8 @@ int TableDivisionScreen(Mesa& table, int parts, const EmployeeRow& employee) {
   int selected = 1;
   for (;;) {
     for (fac_rec& element : division) element.table.RecomputeTotal();
-    division[0].table.ShowLines(&rest, false);
-    division[selected].table.ShowLines(&current, false);
+    ShowTableLines(&rest, division[0].table, false);
+    ShowTableLines(&current, division[selected].table, false);
     list.Clear();
     for (int index = 1; index <= parts; ++index) list.AddItem(PartRow(division[index]), index);
     list.SelectCode(selected);

@@ -11,6 +11,7 @@
 #include "service/closing/line_transfer.h"
 #include "service/closing/table_hold.h"
 #include "service/closing/transfer_buttons.h"
+#include "service/lines/line_list_screen.h"
 #include "service/lines/menu_regrouping.h"
 #include "service/table_choice.h"
 #include "service/tables/mesa.h"
@@ -120,8 +121,8 @@ void TransferBetweenTables(Mesa& table, Mesa& other, const EmployeeRow& employee
   window.Add<CancelButton>({41, 39}, kCancel);
   OkButton& ok = window.Add<OkButton>({52, 39}, kOk);
   const bool reason_needed = ReasonRequired(table);
-  left.ShowLines(&left_list, false);
-  right.ShowLines(&right_list, false);
+  ShowTableLines(&left_list, left, false);
+  ShowTableLines(&right_list, right, false);
 
   for (;;) {
     ok.SetEnabled(!reason_needed || !StrIsBlank(reason.text()));

@@ -25,6 +25,7 @@
 #include "service/customer_display.h"
 #include "service/keyboard/family_product_picker.h"
 #include "service/keyboard_requests_screen.h"
+#include "service/lines/line_list_screen.h"
 #include "service/product_price_dialog.h"
 #include "service/rights/mode_access.h"
 #include "service/tables/mesa.h"
@@ -420,7 +421,7 @@ void KeyboardRequest::ClearLine() {
     quantity_ = 1;
     price_ = 0;
   } else {
-    request_.RemoveQuantity(view_.lines, 1.0, false);
+    RemoveQuantityInList(view_.lines, request_, 1.0, false);
     if (request_.empty()) new_line_ = true;
   }
 }
@@ -552,7 +553,8 @@ void KeyboardRequest::Delivery() {
 
 LineData* KeyboardRequest::SelectedPart() {
   if (new_line_) return nullptr;
-  return request_.SelectedPart(view_.lines);
+  const LineSelection selection = SelectedLineRow(view_.lines, request_);
+  return selection ? request_.Part(*selection) : nullptr;
 }
 
 void KeyboardRequest::AddKeyboardProduct(int product_code) {
@@ -569,7 +571,7 @@ void KeyboardRequest::AddKeyboardProduct(int product_code) {
   }
   const double limit = ProductQuantityLimit(*product);
   const double table_price = current->ProductPrice(employee_.code, product_code);
-  const auto selected = request_.SelectedLine(view_.lines);
+  const auto selected = request_.SelectedLine(SelectedLineRow(view_.lines, request_));
   if (!new_line_ && selected) {
     LinhaDetalhe& line = request_.lines[*selected];
     const auto old = gtrlmart.FindByKey(line.product_code);
@@ -601,8 +603,8 @@ void KeyboardRequest::AddKeyboardProduct(int product_code) {
   }
   const double quantity =
       product->accounting_type == 0 && ScaleWeightNow() > kEpsilon ? 1 : quantity_asked;
-  request_.AddProduct(product_code, quantity, unit_price, employee_.code, view_.lines, current,
-                      true);
+  AddProductInList(view_.lines, request_, product_code, quantity, unit_price, employee_.code,
+                   current, true);
   quantity_ = 1;
   price_ = 0;
   Refresh();
@@ -659,7 +661,7 @@ void KeyboardRequest::Refresh() {
   if (view_.lines != nullptr) {
     const Mesa* current = table();
     const bool colours = current != nullptr && current->Area().mloc_celm;
-    request_.ShowInList(view_.lines, colours, false);
+    ShowLinesInList(view_.lines, request_, colours, false);
     view_.lines->SetScrollArrows(!new_line_);
   }
   if (view_.request_total != nullptr) view_.request_total->SetNumber(request_.TotalValue());
@@ -673,7 +675,7 @@ void KeyboardRequest::ShowOnCustomerDisplay() const {
   const Mesa* current = table();
   const double table_total = current != nullptr && current->is_open() ? current->total() : 0;
   const double total = request_.TotalValue() + table_total;
-  const auto selected = request_.SelectedLine(view_.lines);
+  const auto selected = request_.SelectedLine(SelectedLineRow(view_.lines, request_));
   if (!new_line_ && selected) {
     request_.lines[*selected].ShowOnCustomerDisplay(current, total);
     return;

@@ -13,14 +13,20 @@
 #include "core/bytes.h"
 #include "service/lines/linha_detalhe.h"
 
-class Lista;
 class SMLnode;
 struct Mesa;
 
-// A row's tag in a list widget: (line index x 256 + add-on number) x 16, 0 for the line's own row.
-constexpr std::int64_t LineRowTag(int line_index, int addon_number) {
-  return (static_cast<std::int64_t>(line_index) * 256 + addon_number) * 16;
-}
+// One row of a line list as its screens show it: a line's own row (add-on 0), or the row of one
+// of its add-ons, numbered from 1.
+struct LineRow {
+  int line = 0;
+  int addon = 0;
+  bool operator==(const LineRow&) const = default;
+};
+
+// The selected row of a line list, none in an empty list. A list that has rows has one selected,
+// as its widget does.
+using LineSelection = std::optional<LineRow>;
 
 inline constexpr std::size_t kMaxListLines = 0xffffff;
 
@@ -135,17 +141,25 @@ class ListaDetalhe {
   // One entry for each tax rate of the lines and add-ons, in the order they first appear.
   std::vector<VatSummaryEntry> BuildVatSummary() const;
 
-  // The list widget of the request and table screens; each takes an absent widget.
-  void ShowInList(Lista* widget, bool employee_colours, bool hide_marked) const;
-  std::optional<int> SelectedLine(const Lista* widget) const;
-  int SelectedAddonNumber(const Lista* widget) const;
-  // The selected add-on, or the line itself on its own row.
-  LineData* SelectedPart(const Lista* widget);
-  void SetListItemTag(Lista* widget, int line_index, int addon_limit) const;
-  // The index of the line that took the product.
+  // The rows, in order: each line, then its add-ons; `hide_marked` leaves out the hidden lines.
+  std::vector<LineRow> Rows(bool hide_marked) const;
+  // Whether the list shows that row when it hides no line.
+  bool HasRow(LineRow row) const;
+  // The add-on of the row, or the line itself on its own row; null for a row it lacks.
+  LineData* Part(LineRow row);
+  // The line of the selected row, when it has one.
+  std::optional<int> SelectedLine(const LineSelection& selection) const;
+  // The row of the line's add-on `addon_limit`, or of its last add-on when it has fewer; none for
+  // a line it lacks.
+  LineSelection RowOfLine(int line_index, int addon_limit) const;
+  // Adds the product as a new line, or, with `merge`, to an equal line; an add-on goes to the
+  // selected line, after its selected add-on. The new line takes the selected line's operation.
+  // The selection moves to what was added. The index of the line that took the product.
   std::optional<int> AddProduct(int product_code, double quantity, double unit_price,
-                                int employee_code, Lista* widget, const Mesa* table, bool merge,
-                                const std::string* description = nullptr);
-  // The index of the line left, if any.
-  std::optional<int> RemoveQuantity(Lista* widget, double quantity, bool free_component);
+                                int employee_code, LineSelection& selection, const Mesa* table,
+                                bool merge, const std::string* description = nullptr);
+  // Takes the quantity off the selected line, or one unit off its selected add-on (or, with
+  // `free_component`, a menu's component); a line left with nothing goes. The selection stays on
+  // its row, or the nearest before it. The index of the line left, if any.
+  std::optional<int> RemoveQuantity(LineSelection& selection, double quantity, bool free_component);
 };

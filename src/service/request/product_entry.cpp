@@ -21,6 +21,7 @@
 #include "screen/widgets/text_box.h"
 #include "screen/window.h"
 #include "service/customer_display.h"
+#include "service/lines/line_list_screen.h"
 #include "service/lines/menu_regrouping.h"
 #include "service/product_price_dialog.h"
 #include "service/request/product_dialogs.h"
@@ -66,8 +67,8 @@ bool QuantityFieldChanged(const RequestScreen& screen) {
 
 void RefreshRequestList(RequestScreen& screen) {
   const Mesa* table = screen.state.table();
-  screen.state.lines.ShowInList(screen.widgets.request_list, table && table->Area().mloc_celm,
-                                false);
+  ShowLinesInList(screen.widgets.request_list, screen.state.lines, table && table->Area().mloc_celm,
+                  false);
 }
 
 // The quantity of a menu: counted from the scale or typed, whole and at least 1.
@@ -310,9 +311,9 @@ void AddProductToRequest(RequestScreen& screen, ProductAddition addition) {
   table = s.table();
   if (table == nullptr) return;
   const bool merge = !s.area.mloc_autf.Has(AreaOption::kDoNotGroupDetails);
-  const std::optional<int> index = s.lines.AddProduct(
-      product->code, quantity, price, s.employee_code, screen.widgets.request_list, table, merge,
-      description ? &*description : nullptr);
+  const std::optional<int> index =
+      AddProductInList(screen.widgets.request_list, s.lines, product->code, quantity, price,
+                       s.employee_code, table, merge, description ? &*description : nullptr);
   if (!index) {
     Beep();
     return;
@@ -322,7 +323,7 @@ void AddProductToRequest(RequestScreen& screen, ProductAddition addition) {
     line.order_code = serial;
     line.description = FillSerialDigits(line.description, serial);
     RefreshRequestList(screen);
-    s.lines.SetListItemTag(screen.widgets.request_list, *index, 0);
+    SelectLineRow(screen.widgets.request_list, s.lines.RowOfLine(*index, 0));
   }
   s.last_product = product->code;
   ShowRequestOnCustomerDisplay(screen, &s.lines.lines[*index], false);
@@ -361,7 +362,8 @@ void OnProductButton(RequestScreen& screen, int index) {
 
 void OnRequestLineSelected(RequestScreen& screen) {
   RequestState& s = screen.state;
-  const std::optional<int> line = s.lines.SelectedLine(screen.widgets.request_list);
+  const std::optional<int> line =
+      s.lines.SelectedLine(SelectedLineRow(screen.widgets.request_list, s.lines));
   if (!line) return;
   const int product = s.lines.lines[*line].product_code;
   if (s.extras_shown && product != s.last_product) {
@@ -375,14 +377,14 @@ void DeleteRequestLine(RequestScreen& screen) {
   Mesa* table = s.table();
   if (table == nullptr || s.lines.empty()) return;
   Lista* list = screen.widgets.request_list;
-  const std::optional<int> selected = s.lines.SelectedLine(list);
+  const std::optional<int> selected = s.lines.SelectedLine(SelectedLineRow(list, s.lines));
   const bool whole_units =
       !selected || gtrlmart.RowOrEmpty(s.lines.lines[*selected].product_code).accounting_type == 0;
   double quantity = QuantityField(screen);
   quantity = whole_units ? std::max(1.0, RoundToWhole(quantity)) : std::max(0.0, quantity);
   AuditDeletion(s, *table);
-  const std::optional<int> left =
-      s.lines.RemoveQuantity(list, quantity, s.area.mloc_autf.Has(AreaOption::kSmartPromotionFit));
+  const std::optional<int> left = RemoveQuantityInList(
+      list, s.lines, quantity, s.area.mloc_autf.Has(AreaOption::kSmartPromotionFit));
   if (left && s.lines.lines[*left].promotion != 0) {
     s.lines.RepriceToTable(s.employee_code, *table);
     RefreshRequestList(screen);

@@ -26,6 +26,7 @@
 #include "service/closing/fecho_mesa.h"
 #include "service/customer_display.h"
 #include "service/keyboard_requests_screen.h"
+#include "service/lines/line_list_screen.h"
 #include "service/request/button_pages.h"
 #include "service/request/request_commands.h"
 #include "service/table_choice.h"
@@ -121,8 +122,8 @@ void AddEveryProductForTesting(RequestScreen& screen) {
       continue;
     }
     if (IsPromotionMenu(product.code)) continue;
-    s.lines.AddProduct(product.code, 1.0, product.price1, s.employee_code,
-                       screen.widgets.request_list, s.table(), false);
+    AddProductInList(screen.widgets.request_list, s.lines, product.code, 1.0, product.price1,
+                     s.employee_code, s.table(), false);
     QuickScheduler();
   }
 }
@@ -339,7 +340,7 @@ int RunRequestScreen(int table_number, int employee_code, int client_code,
   } else if (initial_lines != nullptr) {
     s.lines.CopyFrom(*initial_lines);
     s.first_request_done = false;
-    s.lines.ShowInList(widgets.request_list, false, false);
+    ShowLinesInList(widgets.request_list, s.lines, false, false);
   }
   table->AttachList(widgets.consumption);
   table->AttachTotalBox(widgets.consumption_total);

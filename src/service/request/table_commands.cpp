@@ -27,6 +27,7 @@
 #include "service/closing/offer_screen.h"
 #include "service/closing/transfer_table_screen.h"
 #include "service/customer_display.h"
+#include "service/lines/line_list_screen.h"
 #include "service/request/pay_table_at_once.h"
 #include "service/request/request_commands.h"
 #include "service/tables/mesa.h"
@@ -339,7 +340,7 @@ void MakeRequest(RequestScreen& screen) {
   }
   if (s.modes.delivery && s.client != kNoRequestClient && IsRemoteDeliveryClient(s.client)) {
     SendDeliveryRequestRemotely(*table, s.lines, s.client, s.employee_code);
-    s.lines.ShowInList(w.request_list, false, false);
+    ShowLinesInList(w.request_list, s.lines, false, false);
     if (GetConfigInt("DELKEP") == 0) return;
   }
   const double grand_total = s.lines.TotalValue() + s.TableTotal();
@@ -397,7 +398,7 @@ void MakeRequest(RequestScreen& screen) {
       // would register them twice.
       table->Unlock(true);
       s.lines.FreeLines();
-      s.lines.ShowInList(w.request_list, false, false);
+      ShowLinesInList(w.request_list, s.lines, false, false);
       return;
     }
     if (s.client != kNoRequestClient || s.card_series) table->ApplyClientDiscounts(s.client);
@@ -407,7 +408,7 @@ void MakeRequest(RequestScreen& screen) {
       table->Unlock(true);
     }
     s.lines.FreeLines();
-    s.lines.ShowInList(w.request_list, false, false);
+    ShowLinesInList(w.request_list, s.lines, false, false);
     SetQuantityField(screen, 1);
   } else if (ToggleDown(screen)) {
     table->Unlock(true);
@@ -442,7 +443,7 @@ void OnTableCommand(RequestScreen& screen, CommandCode code) {
   }
   const Mesa* after = s.table();
   if (after == nullptr) return;
-  after->ShowLines(screen.widgets.consumption, false);
+  ShowTableLines(screen.widgets.consumption, *after, false);
   if (!after->is_open() && s.area.mloc_autf.Has(AreaOption::kAskNewTableAfterClosing)) {
     ToolbarResult = ToolbarChoice::kEscape;
   }

@@ -13,6 +13,7 @@
 #include "screen/widgets/lista.h"
 #include "screen/widgets/text_box.h"
 #include "service/happy_hour.h"
+#include "service/lines/line_list_screen.h"
 #include "shop/access_rights.h"
 #include "shop/area_options.h"
 #include "shop/param_table.h"
@@ -230,10 +231,6 @@ ClosingValue Mesa::ClosingValueCheck(double* amount) const {
   return ClosingValue::kToPay;
 }
 
-void Mesa::ShowLines(Lista* widget, bool hide_marked) const {
-  lines.ShowInList(widget, Area().mloc_celm, hide_marked);
-}
-
 void Mesa::ClearLineIntLists() {
   lines.ClearSubdocNumbers();
   cancellations.ClearSubdocNumbers();
@@ -292,7 +289,7 @@ void Mesa::RefreshButtons() {
     }
     button->SetEnabled(EmployeeMayAccess(button_employee));
   }
-  if (list_widget) ShowLines(list_widget, false);
+  if (list_widget) ShowTableLines(list_widget, *this, false);
   if (total_box) total_box->SetNumber(shown);
 }
 

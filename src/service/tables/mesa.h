@@ -168,7 +168,6 @@ struct Mesa {
   // Replaces `destination`'s record with a deep copy of this one's lines, state and opening.
   void CopyTo(Mesa& destination) const;
 
-  void ShowLines(Lista* widget, bool hide_marked) const;
   void ClearLineIntLists();
   void AttachButton(Botao* widget, int employee_code);
   void AttachList(Lista* widget);

@@ -3,6 +3,7 @@
 #include "catalogue_fixture.h"
 #include "core/sml.h"
 #include "screen/widgets/lista.h"
+#include "service/lines/line_list_screen.h"
 
 namespace {
 
@@ -21,14 +22,24 @@ class LineList : public CatalogueTest {
     for (const ListItem& item : widget.items()) rows.push_back(item.text);
     return rows;
   }
+  // Products 10 and 11 in two lines, the second selected.
+  static ListaDetalhe TwoLines(LineSelection& selection, bool merge) {
+    Product(10, 1.50);
+    Product(11, 2.00);
+    ListaDetalhe list;
+    list.AddProduct(10, 1, 1.50, kWaiter, selection, nullptr, merge);
+    list.AddProduct(11, 1, 2.00, kWaiter, selection, nullptr, merge);
+    EXPECT_EQ(selection, (LineRow{1, 0}));
+    return list;
+  }
 };
 
 TEST_F(LineList, SameProductTwiceWithTheMergeFlagIsOneRow) {
   Product(10, 1.50);
   ListaDetalhe list;
   Lista widget(nullptr, {0, 0, 20, 20});
-  list.AddProduct(10, 1, 1.50, kWaiter, &widget, nullptr, true);
-  list.AddProduct(10, 1, 1.50, kWaiter, &widget, nullptr, true);
+  AddProductInList(&widget, list, 10, 1, 1.50, kWaiter, nullptr, true);
+  AddProductInList(&widget, list, 10, 1, 1.50, kWaiter, nullptr, true);
   ASSERT_EQ(list.size(), 1);
   EXPECT_EQ(list.lines[0].qnt, 2);
   EXPECT_THAT(Rows(widget), ElementsAre("2 P10"));
@@ -55,15 +66,17 @@ TEST_F(LineList, LinesThatDifferStayApartWhenMerging) {
     each.change(product);
     Save(product);
     ListaDetalhe list;
-    list.AddProduct(10, 1, 1.50, kWaiter, nullptr, nullptr, true);
-    list.AddProduct(10, 1, each.price, each.employee, nullptr, nullptr, true);
+    LineSelection selection;
+    list.AddProduct(10, 1, 1.50, kWaiter, selection, nullptr, true);
+    list.AddProduct(10, 1, each.price, each.employee, selection, nullptr, true);
     EXPECT_EQ(list.size(), 2) << each.what;
   }
   Product(10, 1.50);
   ListaDetalhe discounted;
-  discounted.AddProduct(10, 1, 1.50, kWaiter, nullptr, nullptr, true);
+  LineSelection selection;
+  discounted.AddProduct(10, 1, 1.50, kWaiter, selection, nullptr, true);
   discounted.lines[0].discount = 0.10;
-  discounted.AddProduct(10, 1, 1.50, kWaiter, nullptr, nullptr, true);
+  discounted.AddProduct(10, 1, 1.50, kWaiter, selection, nullptr, true);
   EXPECT_EQ(discounted.size(), 2);
 }
 
@@ -108,19 +121,29 @@ TEST_F(LineList, FlatteningAndFoldingGiveTheSameLines) {
 }
 
 TEST_F(LineList, RemovingTheLastUnitSelectsTheRowBefore) {
-  Product(10, 1.50);
-  Product(11, 2.00);
-  ListaDetalhe list;
-  Lista widget(nullptr, {0, 0, 20, 20});
-  list.AddProduct(10, 1, 1.50, kWaiter, &widget, nullptr, false);
-  list.AddProduct(11, 1, 2.00, kWaiter, &widget, nullptr, false);
-  EXPECT_EQ(list.SelectedLine(&widget), 1);
-  EXPECT_FALSE(list.RemoveQuantity(&widget, 1, false));
+  LineSelection selection;
+  ListaDetalhe list = TwoLines(selection, false);
+  EXPECT_FALSE(list.RemoveQuantity(selection, 1, false));
   ASSERT_EQ(list.size(), 1);
-  EXPECT_EQ(list.SelectedLine(&widget), 0);
-  EXPECT_EQ(list.RemoveQuantity(&widget, 0.5, false), 0);
+  EXPECT_EQ(selection, (LineRow{0, 0}));
+  EXPECT_EQ(list.RemoveQuantity(selection, 0.5, false), 0);
   EXPECT_EQ(list.lines[0].qnt, 0.5);
-  EXPECT_FALSE(list.RemoveQuantity(nullptr, 1, false));
+  LineSelection none;
+  EXPECT_FALSE(list.RemoveQuantity(none, 1, false));
+  EXPECT_FALSE(list.RemoveQuantity(selection, 0.5, false));
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(selection, std::nullopt);
+}
+
+TEST_F(LineList, AMergeKeepsTheSelectedLineOrSelectsTheLineThatTookIt) {
+  LineSelection selection;
+  ListaDetalhe list = TwoLines(selection, true);
+  EXPECT_EQ(list.AddProduct(11, 1, 2.00, kWaiter, selection, nullptr, true), 1);
+  EXPECT_EQ(selection, (LineRow{1, 0}));
+  EXPECT_EQ(list.AddProduct(10, 1, 1.50, kWaiter, selection, nullptr, true), 0);
+  EXPECT_EQ(selection, (LineRow{0, 0}));
+  EXPECT_EQ(list.size(), 2);
+  EXPECT_EQ(list.lines[0].qnt, 2);
 }
 
 TEST_F(LineList, AddonsGoToTheSelectedLineAndShowUnderIt) {
@@ -128,13 +151,20 @@ TEST_F(LineList, AddonsGoToTheSelectedLineAndShowUnderIt) {
   Product(11, 0.20, ProductType::kAddOn);
   ListaDetalhe list;
   Lista widget(nullptr, {0, 0, 42, 20});
-  EXPECT_FALSE(list.AddProduct(11, 1, 0.20, kWaiter, &widget, nullptr, false));
-  list.AddProduct(10, 1, 5.00, kWaiter, &widget, nullptr, false);
-  EXPECT_EQ(list.AddProduct(11, 1, 0.20, kWaiter, &widget, nullptr, false), 0);
-  EXPECT_EQ(list.SelectedAddonNumber(&widget), 1);
+  EXPECT_FALSE(AddProductInList(&widget, list, 11, 1, 0.20, kWaiter, nullptr, false));
+  AddProductInList(&widget, list, 10, 1, 5.00, kWaiter, nullptr, false);
+  EXPECT_EQ(AddProductInList(&widget, list, 11, 1, 0.20, kWaiter, nullptr, false), 0);
+  EXPECT_EQ(SelectedLineRow(&widget, list), (LineRow{0, 1}));
   EXPECT_EQ(widget.SelectedCode(), LineRowTag(0, 1));
   EXPECT_THAT(Rows(widget), ElementsAre("0010\tP10\t1\t5.00\t5.00", "0011\t P11\t1\t0.20\t0.20"));
-  EXPECT_EQ(list.SelectedPart(&widget), &list.lines[0].addons[0]);
+  EXPECT_EQ(list.Part({0, 1}), &list.lines[0].addons[0]);
+  EXPECT_EQ(list.Part({0, 2}), nullptr);
+  EXPECT_EQ(list.RowOfLine(0, 255), (LineRow{0, 1}));
+
+  // Taking the add-on's unit off selects its line.
+  EXPECT_EQ(RemoveQuantityInList(&widget, list, 1, false), 0);
+  EXPECT_EQ(widget.SelectedCode(), LineRowTag(0, 0));
+  EXPECT_THAT(Rows(widget), ElementsAre("0010\tP10\t1\t5.00\t5.00"));
 }
 
 TEST_F(LineList, TreeDocumentRowsReadBack) {
