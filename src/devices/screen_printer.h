@@ -29,6 +29,7 @@ class Device01010002 : public PrinterDriver {
 };
 
 // Brings the window up for this printer, or refreshes it when it shows this printer already.
+// While it shows another printer it stays on that one, and comes up for this one once closed.
 void ShowScreenPrinter(Device01010002& printer);
 // Runs the window on this printer until it is closed or the printer stops.
 void ScreenPrinterWindow(Device01010002& printer);

@@ -1,5 +1,8 @@
 // The Screen Printer's window: the list of printed documents and the paper strip.
 
+#include <algorithm>
+#include <vector>
+
 #include "core/format.h"
 #include "core/translation.h"
 #include "devices/screen_printer.h"
@@ -22,6 +25,29 @@ struct ScreenPrinterView {
 };
 
 ScreenPrinterView view;
+
+// The printers that printed while the window showed another, in the order they printed. The
+// window does not switch to them, but comes up for each in turn once it is closed, so that a
+// kitchen's ticket sent with the bar's is seen as soon as the bar's is put away.
+std::vector<DriverHandle<Device01010002>> waiting;
+
+bool IsWaiting(const Device01010002& printer) {
+  return std::ranges::any_of(waiting, [&](const DriverHandle<Device01010002>& handle) {
+    return handle.Lock().get() == &printer;
+  });
+}
+
+// Opens the window, at the next idle moment, on the first printer that waits for it.
+void OpenForNextWaiting() {
+  if (view.open || waiting.empty()) return;
+  QueueIdleCall("Screen Printer", [] {
+    while (!view.open && !waiting.empty()) {
+      const std::shared_ptr<Device01010002> printer = waiting.front().Lock();
+      waiting.erase(waiting.begin());
+      if (printer) ScreenPrinterWindow(*printer);
+    }
+  });
+}
 
 void FillDocumentList(Lista& list, const Device01010002& printer) {
   list.Clear();
@@ -86,6 +112,7 @@ void ScreenPrinterWindow(Device01010002& shown) {
     }
   }
   view = {};
+  OpenForNextWaiting();
 }
 
 bool ScreenPrinterShown(const Device01010002& printer) {
@@ -94,22 +121,21 @@ bool ScreenPrinterShown(const Device01010002& printer) {
 }
 
 void ShowScreenPrinter(Device01010002& printer) {
-  if (!view.open) {
-    view.shown = DriverHandle<Device01010002>(printer);
-    QueueIdleCall("Screen Printer", [] {
-      if (const std::shared_ptr<Device01010002> printer = view.shown.Lock()) {
-        if (!view.open) ScreenPrinterWindow(*printer);
-      }
-    });
+  if (!view.open || !ScreenPrinterShown(printer)) {
+    if (!IsWaiting(printer)) waiting.emplace_back(printer);
+    OpenForNextWaiting();
     return;
   }
-  if (!ScreenPrinterShown(printer)) return;
   view.window->Invalidate();
   FillDocumentList(*view.list, printer);
   ScrollToSelected(printer);
 }
 
 void ForgetScreenPrinter(const Device01010002& printer) {
+  std::erase_if(waiting, [&](const DriverHandle<Device01010002>& handle) {
+    const std::shared_ptr<Device01010002> waiter = handle.Lock();
+    return !waiter || waiter.get() == &printer;
+  });
   if (!ScreenPrinterShown(printer) && view.shown.alive()) return;
   view.shown = {};
   // The window looks again at its next turn, and finds nothing to show.

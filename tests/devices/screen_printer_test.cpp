@@ -81,8 +81,40 @@ TEST_F(ScreenPrinter, LeavesTheWindowOnThePrinterThatItShows) {
   waiter.Do([&] { other->Render(Ticket({"Wine"}), false); });
   EXPECT_EQ(waiter.Title(), "Bar");
 
-  // Stopping the printer closes its window.
+  // Stopping the printer closes its window, and the other printer's ticket comes up.
   waiter.Do([&] { EXPECT_TRUE(shown->Stop(true)); });
+  EXPECT_EQ(waiter.Title(), "Kitchen");
+  EXPECT_THAT(waiter.Sees(), HasSubstr("1 "));
+  waiter.PressKey(key::kEscape);
+  EXPECT_EQ(waiter.Title(), "Desk");
+  waiter.PressKey(key::kEscape);
+  EXPECT_TRUE(waiter.Finished());
+}
+
+// A request with a soup and a drink prints to the kitchen and the bar in one pass: each window
+// comes up in turn, and none is left unseen until the next ticket.
+TEST_F(ScreenPrinter, ShowsEveryPrinterThatPrintedInOnePass) {
+  const std::shared_ptr<Device01010002> kitchen = Printer("Kitchen");
+  const std::shared_ptr<Device01010002> bar = Printer("Bar");
+  Operator waiter([&] {
+    kitchen->Render(Ticket({"Soup"}), false);
+    bar->Render(Ticket({"Wine"}), false);
+    Window desk({0, 0, 20, 10}, "Desk");
+    desk.Run({.exitable = true});
+  });
+  EXPECT_EQ(waiter.Title(), "Kitchen");
+  waiter.PressKey(key::kEscape);
+  EXPECT_EQ(waiter.Title(), "Bar");
+  waiter.PressKey(key::kEscape);
+  EXPECT_EQ(waiter.Title(), "Desk");
+  // A stopped printer that waited is not shown any more.
+  waiter.Do([&] {
+    kitchen->Render(Ticket({"Bread"}), false);
+    bar->Render(Ticket({"Beer"}), false);
+    EXPECT_TRUE(bar->Stop(true));
+  });
+  EXPECT_EQ(waiter.Title(), "Kitchen");
+  waiter.PressKey(key::kEscape);
   EXPECT_EQ(waiter.Title(), "Desk");
   waiter.PressKey(key::kEscape);
   EXPECT_TRUE(waiter.Finished());
