@@ -41,6 +41,11 @@ constexpr int kOnlyArticles = 128;
 constexpr int kAllOrigins = -1;
 constexpr int kAllEmployees = 0;
 constexpr int kEmployeeSessions = 98;
+// Until someone chooses otherwise, the cashier report shows what the till took and gave in each
+// pay method, and the pre-report every product sold under its family: a report of headers alone
+// tells a new restaurant nothing.
+constexpr int kFirstCashierOptions = 0b011;              // Partial totals and documents.
+constexpr int kFirstDailyOptions = 3 * kLevelStep << 8;  // Differentiate "All".
 
 // The day and printer lists and the two buttons that every report window has.
 class ReportWindow {
@@ -138,7 +143,7 @@ void CashierReportDialog() {
     cashiers.AddItem(Format("%d\t%s", definition.codigo, definition.dscr), definition.codigo);
   }
   cashiers.SelectIndex(0);
-  const int options = GetSharedInt(kOptions);
+  const int options = GetSharedInt(kOptions, kFirstCashierOptions);
   CheckBox totals(window, {1, 27, 42}, "Differentiates Partial Totals");
   CheckBox documents(window, {1, 30, 42}, "Differentiates Documents");
   CheckBox factor(window, {1, 33, 42}, "Conversion Factor");
@@ -208,7 +213,7 @@ void DailyReportDialog() {
       hidden->Disable();
     }
   }
-  const int options = GetSharedInt(kOptions);
+  const int options = GetSharedInt(kOptions, kFirstDailyOptions);
   area_levels.SelectCode(options & 0xff);
   levels.SelectCode(options >> 8 & 0xff);
   discounts.SetChecked(Bit(options, 16));

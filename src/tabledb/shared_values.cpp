@@ -79,9 +79,11 @@ void Store(std::string_view name, const SharedValue& value, Broadcast broadcast)
 
 }  // namespace
 
-int GetSharedInt(std::string_view name) {
+int GetSharedInt(std::string_view name) { return GetSharedInt(name, 0); }
+
+int GetSharedInt(std::string_view name, int absent) {
   const auto value = Find(name);
-  if (!value) return 0;
+  if (!value) return absent;
   if (const double* number = std::get_if<double>(&*value)) return static_cast<int>(*number);
   return std::get<int>(*value);
 }

@@ -18,6 +18,8 @@ inline constexpr std::size_t kSharedNameLength = 15;
 
 // 0 when there is none.
 int GetSharedInt(std::string_view name);
+// `absent` when there is none: a choice that nobody made yet.
+int GetSharedInt(std::string_view name, int absent);
 double GetSharedDouble(std::string_view name);
 void SetSharedInt(std::string_view name, int value, Broadcast broadcast);
 void SetSharedDouble(std::string_view name, double value, Broadcast broadcast);

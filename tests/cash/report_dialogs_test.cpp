@@ -24,7 +24,13 @@ class ReportDialogs : public testing::Test {
 TEST_F(ReportDialogs, TheCashierReportKeepsItsOptionsWhenLeft) {
   Operator cashier([] { CashierReportDialog(); });
   EXPECT_TRUE(cashier.Shows("Cashier Report"));
-  cashier.Press("Differentiates Partial Totals").Press("Conversion Factor");
+  // Until a choice is kept, the report shows the till's partial totals and its documents.
+  for (const char* box : {"Differentiates Partial Totals", "Differentiates Documents"}) {
+    const auto* check = dynamic_cast<const CheckBox*>(cashier.Find(box));
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->checked()) << box;
+  }
+  cashier.Press("Differentiates Documents").Press("Conversion Factor");
   cashier.PressKey(key::kF2).PressKey(key::kF2);
   EXPECT_EQ(GetSharedInt("ApuraCaixaDef"), 0);  // Saved only when left.
   cashier.PressKey(key::kEscape);

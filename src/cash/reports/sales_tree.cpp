@@ -181,7 +181,8 @@ double PrintMovementsPerFamily(PrintJob& job, const DayTables& day, int limit,
   }
   std::unique_ptr<ItemVendas> root = BuildSalesTree(day, filter);
   SumSalesTree(*root);
-  if (whole_site && IsNonZeroAmount(root->quantity)) {
+  // The heading stands over the families it lists: with no level to list, it is left out.
+  if (whole_site && limit > 0 && IsNonZeroAmount(root->quantity)) {
     if (filter.employee != 0) job.AddCentredLine(TranslateText("MOVMENTS"));
     job.AddCentredLine(TranslateText("PER FAMILY"));
     job.AddCodeByte(PrintJobCode::kLineFeed);

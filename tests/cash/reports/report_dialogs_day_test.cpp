@@ -59,6 +59,9 @@ TEST_F(ReportDialogsOfADay, TheDailyReportOfTheOpenDayIsAPreReportAndAfterTheClo
               ElementsAre(DoubleSize("PRE-REPORT"), DoubleSize("OF DAY"), std::string(40, '-'),
                           "day 18/12/2013"));
   EXPECT_EQ(AmountAfter(open, "TOTAL NET TOTALS"), "3.50");
+  // Until a choice is kept, the pre-report lists every product under its family.
+  EXPECT_EQ(AmountAfter(open, "2 Coffee"), "2.00");
+  EXPECT_EQ(AmountAfter(open, "1 Tea"), "1.50");
 
   CloseTheDayFiles();
   Operator again([] { DailyReportDialog(); });

@@ -48,6 +48,9 @@ TEST_F(SalesTree, SumsProductsUnderTheirFamilyAndMainFamily) {
   EXPECT_THAT(Block(8), ElementsAre("NET TOTALS", "", "PER FAMILY", "",
                                     "2 Coffee                        2.00",
                                     "1 Tea                           1.50", "", ""));
+  // With no level to list there is no family heading over an empty block.
+  EXPECT_THAT(Block(0), ElementsAre("NET TOTALS", "", ""));
+  EXPECT_DOUBLE_EQ(total, 3.50);
 }
 
 TEST_F(SalesTree, AnEmptyDayPrintsOnlyItsTitle) {
