@@ -320,6 +320,12 @@ std::string DocumentSeries(const DailyRecords& records, int process) {
   return GetDefaultDocumentSeries();
 }
 
+// The time at which the document was closed, as it prints again.
+HmsTime ClosingTime(const DocumentHeaderRow& header) {
+  const int seconds = ParseHhmmToSeconds(header.closing_hour);
+  return {seconds / 3600, seconds % 3600 / 60, 0};
+}
+
 void PrintSubtotal(ConsultScreen& s) {
   const DocumentHeaderRow& header = s.context.opening;
   const std::optional<DocCounterRow> counter = GetCounterForDateSeries(
@@ -332,6 +338,7 @@ void PrintSubtotal(ConsultScreen& s) {
       .origin = ThisTerminalOrigin(),
       .client = header.client_code,
       .day = header.doc_date,
+      .time = ClosingTime(header),
       .payment_method = s.context.AreaPrintMode(),
       .payments = s.payments,
       .terminal = POSTO,
@@ -378,6 +385,7 @@ void Reprint(ConsultScreen& s, bool without_details) {
       .origin = ThisTerminalOrigin(),
       .client = context.opening.client_code,
       .day = context.opening.doc_date,
+      .time = ClosingTime(context.opening),
       .payment_method = context.AreaPrintMode(),
       .payments = s.payments,
       .terminal = POSTO,

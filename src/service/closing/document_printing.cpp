@@ -16,6 +16,7 @@
 #include "devices/device_message.h"
 #include "devices/driver_type.h"
 #include "payterm/mobile_wallet.h"
+#include "printing/current_date_time.h"
 #include "printing/document_layout.h"
 #include "printing/document_print_record.h"
 #include "printing/print_job.h"
@@ -64,16 +65,22 @@ bool Has(const DocumentPrint& print, DocumentPrintOption option) {
   return (print.options & static_cast<int>(option)) != 0;
 }
 
-DocumentDateTime CurrentDocumentDateTime() {
-  const DayAndTime now = GetNowSplit();
-  const PackedDate date = DayNumberToDate(now.day);
-  return {.second = now.time.second,
-          .minute = now.time.minute,
-          .hour = now.time.hour,
+// A document is dated by the business day that it belongs to, as its kitchen tickets are, with
+// the time of day at which it was made: a reprint carries the original's date and time.
+DocumentDateTime DocumentDateTimeOf(const DocumentPrint& print) {
+  RefreshCurrentDateTime();
+  const CurrentDateTime& current = CurrentDate();
+  const DayNumber day = print.day != 0 ? print.day : current.business_date;
+  const PackedDate date = DayNumberToDate(day);
+  const HmsTime time = print.time.value_or(
+      HmsTime{current.date_time.hour, current.date_time.minute, current.date_time.second});
+  return {.second = time.second,
+          .minute = time.minute,
+          .hour = time.hour,
           .day = date.day,
           .month = date.month - 1,
           .year = date.year - 1900,
-          .weekday = WeekdayOfDayNumber(now.day)};
+          .weekday = WeekdayOfDayNumber(day)};
 }
 
 std::string ParamDescription(std::string_view type, int code) {
@@ -313,7 +320,7 @@ void Mesa::PrintDocument(DocumentKind kind, const DocumentPrint& print) {
     if (kind == DocumentKind::kRefund) total = -total;
 
     if (!Has(print, DocumentPrintOption::kFilledByCaller)) {
-      record.date_time = CurrentDocumentDateTime();
+      record.date_time = DocumentDateTimeOf(print);
       record.number = Format(
           "%s%s", kind == DocumentKind::kManualInvoice ? "M" : "",
           FormatSeriesNumber(print.counter.doc_series, static_cast<int>(print.counter.value)));
@@ -385,7 +392,7 @@ void Mesa::PrintDocument(DocumentKind kind, const DocumentPrint& print) {
             ParamDescription(Format("ATR%d", index + 1), attributes[index]).substr(0, 32);
       }
       record.first_request_session = lines.empty() ? 0 : lines.lines.front().abs_number;
-      record.business_day = GetLogicDate();
+      record.business_day = print.day != 0 ? print.day : GetLogicDate();
       for (const VatSummaryEntry& entry : document.BuildVatSummary()) {
         record.tax_lines.push_back(
             {.rate = entry.rate, .amount_with_tax = entry.amount, .tax_amount = entry.tax});
@@ -649,7 +656,7 @@ void Mesa::PrintDocument(DocumentKind kind, const DocumentPrint& print) {
 void PrintPointsSlip(const Mesa& table, const std::optional<ClientRow>& client, int points,
                      int printer, int terminal) {
   DocumentPrintRecord record;
-  record.date_time = CurrentDocumentDateTime();
+  record.date_time = DocumentDateTimeOf({});
   const auto fiscal = fdochash.FindByKey(FiscalDocKind::kInvoice, table.opening.process);
   record.number = FormatSeriesNumber(fiscal ? fiscal->invoice_series : GetDefaultDocumentSeries(),
                                      table.opening.doc_number);

@@ -51,9 +51,10 @@ struct DocumentPrint {
   int employee = 0;
   int origin = 0;
   int client = kNoClient;
-  DayNumber day = 0;
-  int payment_method = 1;  // For the converted total.
-  double amount = 0;       // Added to the total paid: the change.
+  DayNumber day = 0;            // The document's business day; the current one when 0.
+  std::optional<HmsTime> time;  // When it was made: a reprint's; now when none.
+  int payment_method = 1;       // For the converted total.
+  double amount = 0;            // Added to the total paid: the change.
   std::span<const PaymentLine> payments;
   int terminal = 0;
   int options = 0;            // DocumentPrintOption bits.

@@ -29,7 +29,10 @@ class ConsultRecordsScreenTest : public PastDocuments {
 };
 
 TEST_F(ConsultRecordsScreenTest, AReprintIsMarkedAsADuplicateAndStoredSo) {
+  PrintTemplates[0].header.push_back("Data \\dt \\hc");
   const DocumentHeaderRow header = Closed(5, {{kBread, 2}}, {13, 5});
+  // The duplicate carries the date and time of the document, not those of the reprint.
+  network.clock.SetNow({2024, 3, 15}, {16, 45});
   Operator cashier([] { ConsultRecordsScreen(kWaiter); });
   ASSERT_EQ(cashier.Title(), "Consult Registers");
   EXPECT_TRUE(cashier.Shows("13:05 M5 Ana\t12.30")) << cashier.Sees();
@@ -39,6 +42,8 @@ TEST_F(ConsultRecordsScreenTest, AReprintIsMarkedAsADuplicateAndStoredSo) {
   const auto jobs = Printed();
   ASSERT_FALSE(jobs.empty()) << testing::PrintToString(QueuedTexts());
   EXPECT_THAT(jobs.back(), Contains(HasSubstr("DUPLICATED")));
+  EXPECT_THAT(jobs.back(), Contains(HasSubstr("Data 15/03/24 13:05")))
+      << testing::PrintToString(jobs.back());
 }
 
 TEST_F(ConsultRecordsScreenTest, DeletingADocumentCancelsItsLinesAndTakesItsMoneyBack) {

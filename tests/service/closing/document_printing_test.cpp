@@ -111,6 +111,23 @@ TEST_F(DocumentPrinting, AReceiptIsPrintedOnlyOnceItsDocumentIsStored) {
   EXPECT_THAT(jobs[0], Contains(HasSubstr("/1")));
 }
 
+// Once the day was closed before midnight, the receipt belongs to the new business day, as do
+// its kitchen tickets and its stored document, at the time of day it was made.
+TEST_F(DocumentPrinting, AReceiptIsDatedByItsBusinessDayAtTheTimeOfDay) {
+  ASSERT_EQ(SetLogicDate(DateToDayNumber({2024, 3, 16})), SetLogicDateResult::kSet);
+  network.clock.SetNow({2024, 3, 15}, {22, 40, 0});
+  PrintTemplates[1].header.push_back("Data \\dt \\hc");
+  SetAreaOption(AreaOption::kReceiptOnClosing);
+  ASSERT_TRUE(Close(Ordered(5, {{kWine, 1}}), Record(3), kCashPayMethod));
+  const auto jobs = Printed();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_THAT(jobs[0], Contains(HasSubstr("Data 16/03/24 22:40"))) << testing::PrintToString(jobs);
+  const std::optional<DocumentHeaderRow> document =
+      fdocheader.FindByFields(&DocumentHeaderRow::table_id, 5);
+  ASSERT_TRUE(document);
+  EXPECT_EQ(document->doc_date, DateToDayNumber({2024, 3, 16}));
+}
+
 TEST_F(DocumentPrinting, AReceiptWithoutTheCompanyFieldsIsNotPrinted) {
   PrintTemplates[1].header = {"\\dc \\nd"};
   SetAreaOption(AreaOption::kReceiptOnClosing);
