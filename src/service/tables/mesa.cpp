@@ -266,7 +266,8 @@ void Mesa::DetachTotalBox() {
 
 void Mesa::RefreshButtons() {
   if (!list_widget && !button && !total_box && !TableChangedCallback()) return;
-  double shown = (button && state.open) || total_box ? total() : 0;
+  // A closed table keeps its last total with the day's figures, but consumes nothing.
+  double shown = state.open && (button || total_box) ? total() : 0;
   if (self_consumption) {
     if (const auto owner = gtrlmemp.FindByKey(SelfConsumptionOwner(*this))) {
       shown = shown * owner->perc_consumption_price * 0.01;

@@ -114,7 +114,7 @@ struct Mesa {
   // Prepares a fresh record of the table.
   void Reset(int table_number, int area_code, bool detached_copy);
   // Empties both line lists, closes the table and forgets its client, fiscal texts and name. The
-  // total and the day statistics stay: the request screen shows the total after the close.
+  // total and the day statistics stay, though nothing shows the total of a closed table.
   void Clear();
   // Opens the table for the employee; a process number of 0 takes the next one from the server.
   // False, with the table as it was, when the server refused the number.

@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "screen/widgets/botao.h"
 #include "screen/widgets/lista.h"
+#include "screen/widgets/text_box.h"
 #include "service/tables/automatic_products.h"
 #include "service/tables/employee_tables.h"
 #include "service/tables/simplified_invoice.h"
@@ -59,6 +60,8 @@ TEST_F(Requests, AnOrderTurnsTheButtonOpenWithTheTotalAndTaxOnTop) {
 
 TEST_F(Requests, OpeningKeepsTheClientAndCountsTheDay) {
   Mesa& table = *FindMesa(3);
+  TextBox consumption(nullptr, {0, 0, 10}, "Consumption");
+  table.AttachTotalBox(&consumption);
   table.opening.client_code = 42;
   EXPECT_EQ(table.State(), TableStatus::kUnused);
   ASSERT_EQ(Order(table, {{kCoffee, 1}}), RequestResult::kOk);
@@ -71,10 +74,17 @@ TEST_F(Requests, OpeningKeepsTheClientAndCountsTheDay) {
   EXPECT_EQ(table.lines.lines[0].table, 3);
   EXPECT_EQ(table.lines.lines[0].state, LineState::kRegistered);
 
+  table.RefreshButtons();
+  EXPECT_DOUBLE_EQ(consumption.GetNumber(), 1.50);
+
   table.Clear();
   EXPECT_EQ(table.State(), TableStatus::kUsedToday);
   EXPECT_EQ(table.opening.client_code, kNoClient);
-  EXPECT_DOUBLE_EQ(table.total(), 1.50);  // Shown after the close.
+  EXPECT_DOUBLE_EQ(table.total(), 1.50);  // Kept with the day's figures.
+  // A paid table consumes nothing any more, whatever its last bill was.
+  table.RefreshButtons();
+  EXPECT_DOUBLE_EQ(consumption.GetNumber(), 0);
+  table.DetachTotalBox();
 }
 
 TEST_F(Requests, EmployeesReachTheTablesOfTheirGroupAndTheirOwn) {
