@@ -4,9 +4,13 @@
 
 #include <filesystem>
 
+#include "core/money.h"
+#include "printing/document_print_record.h"
+#include "printing/print_job.h"
 #include "production_fixture.h"
 #include "shop/product_utilities.h"
 #include "support/paths.h"
+#include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/params.h"
 
 namespace {
@@ -58,6 +62,36 @@ TEST_F(StarterTickets, FoodGoesToTheKitchenAndDrinksToTheBar) {
   EXPECT_THAT(bar[0], Contains(HasSubstr("Draught beer")));
   for (const auto* ticket : {&kitchen[0], &bar[0]}) {
     for (const std::string& line : *ticket) EXPECT_LE(line.size(), 40u) << line;
+  }
+}
+
+// A bill of 19.00 paid with a note of 20: the method, what was handed over and the change stand
+// in one column, the right edge of the paper.
+TEST_F(StarterTickets, AReceiptShowsWhatWasHandedOverAndTheChangeInOneColumn) {
+  constexpr int kCash = 1;  // The starter's first payment method.
+  ASSERT_TRUE(paymentmethod.Open());
+  DocumentPrintRecord record;
+  record.payments = {{.amount = 19.00, .payment_method = kCash}};
+  record.amount_paid = 20.00;
+  record.change = 1.00;
+  for (const int type : {kReceiptTemplate, kInvoiceTemplate, kSimpleInvoiceTemplate}) {
+    PrintJob job;
+    PrintTemplateSection(job, TemplateKey(type, 0), TemplateSection::kFooter, record);
+    const std::vector<std::string> lines = job.TextLines();
+    const auto line_of = [&](std::string_view label) {
+      const auto found = std::ranges::find_if(
+          lines, [&](const std::string& line) { return line.starts_with(label); });
+      return found == lines.end() ? std::string() : *found;
+    };
+    const std::string paid = line_of("Cash");
+    const std::string handed = line_of("Entregue");
+    const std::string change = line_of("Troco");
+    EXPECT_THAT(paid, testing::EndsWith(FormatMoney(19.00))) << type;
+    EXPECT_THAT(handed, testing::EndsWith(FormatMoney(20.00))) << type;
+    EXPECT_THAT(change, testing::EndsWith(FormatMoney(1.00))) << type;
+    EXPECT_EQ(paid.size(), 40u) << paid;
+    EXPECT_EQ(handed.size(), 40u) << handed;
+    EXPECT_EQ(change.size(), 40u) << change;
   }
 }
 
