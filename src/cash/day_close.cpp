@@ -2,12 +2,9 @@
 
 #include <array>
 
-#include "backoffice/system/maintenance_visit.h"
 #include "cash/cash_reports.h"
 #include "cash/cashier_date_dialog.h"
-#include "cash/cashier_movements.h"
 #include "cash/cashier_opening_dialog.h"
-#include "cash/cashier_startup.h"
 #include "cash/clock_in_dialog.h"
 #include "cash/day_serials.h"
 #include "cash/reports/daily_report.h"
@@ -19,23 +16,10 @@
 #include "core/settings.h"
 #include "core/translation.h"
 #include "devices/api_events.h"
-#include "devices/beverage_credits.h"
-#include "devices/device_config.h"
-#include "devices/device_message.h"
-#include "devices/driver_type.h"
-#include "interfaces/day_close_export.h"
-#include "interfaces/external_modules.h"
-#include "interfaces/kitchen_system_files.h"
 #include "network/dispatch.h"
 #include "network/message_types.h"
 #include "network/terminal_network.h"
-#include "printing/production_planning.h"
-#include "printing/request_origins.h"
 #include "screen/message_dialog.h"
-#include "service/closing/fecho_mesa.h"
-#include "service/tables/mesa.h"
-#include "service/ticket_campaign_report.h"
-#include "shop/area_options.h"
 #include "shop/business_day.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
@@ -45,21 +29,12 @@
 
 namespace {
 
-constexpr std::uint32_t kPaymentServerClass = 0x0b080000;
-constexpr int kFiscalPrinterEndOfDay = 5;
-constexpr int kPaymentServerPeriodClose = 1;
-constexpr int kDocumentTypeOfClosedTable = 3;
 constexpr std::size_t kTerminateMessageSize = 64;
 constexpr int kBetweenBroadcastsMs = 20;
 constexpr int kAfterNewDateMs = 1000;
 
 constexpr std::string_view kClockedInQuery =
     "Group(Select(Filter(gtrlses,numero,<>,0),codigo),count)";
-
-void QueueCloseRefusal(std::string_view reason) {
-  QueueWarningDialog(TranslateText("Day can't be auto closed due to:") + "\n" +
-                     TranslateText(reason));
-}
 
 bool IsSaleDocument(int doc_type) {
   return doc_type == 1 || doc_type == 2 || doc_type == 3 || doc_type == 5 || doc_type == 6 ||
@@ -71,19 +46,6 @@ bool AnyCashierOpen() {
     if (definition.aberta == 1) return true;
   }
   return false;
-}
-
-Bytes CloseCommand(int command, DayNumber day) {
-  ByteWriter writer;
-  writer.U8(static_cast<std::uint8_t>(command)).Zeros(3).I32(day);
-  return writer.Take();
-}
-
-void SendToDeviceType(std::uint32_t type, int command, DayNumber day) {
-  const auto message = CloseCommand(command, day);
-  for (const auto& record : ConfiguredDevices()) {
-    if (record->GetTypeCode() == type) SendDeviceMessage(record->GetInstanceId(), message);
-  }
 }
 
 // Mode 1 or more: today, or the next working day when the day closed is today.
@@ -99,62 +61,6 @@ void ListenAgain() {
   RunScheduler({.timeout_ms = kBetweenBroadcastsMs}, "Day close stopped");
   WaitNetworkQueueClear();
   ClearShutdownWarned();
-}
-
-// Unattended, a file that cannot be written stops the close with a warning instead of a window.
-RetryQuestion RetryFor(CloseMode mode) {
-  if (mode == CloseMode::kManual) return AskRetryWriting;
-  return [](std::string_view path) {
-    QueueCloseRefusal(TranslateText("Writing file: %s", path));
-    return false;
-  };
-}
-
-bool CloseOpenTables(CloseMode mode) {
-  const bool keep_automatic = IsConfigOn("AUTFOR") || mode == CloseMode::kForced;
-  for (bool closed_one = true; closed_one;) {
-    closed_one = false;
-    std::vector<int> open;
-    ForEachMesa([&](Mesa& table) {
-      if (table.is_open() && !table.self_consumption) open.push_back(table.number());
-    });
-    for (const int number : open) {
-      // Every wait may change the list, so the table is looked up again after each.
-      Mesa* table = FindMesa(number);
-      if (table == nullptr || !table->is_open()) continue;
-      if (keep_automatic && table->AreaFlags2().Has(AreaOption2::kOpenTablesAtDayClose) &&
-          FindConfigInt("EMPAUT", table->opening.opening_emp) == kOpensAtStartup) {
-        continue;
-      }
-      if (mode == CloseMode::kAutomatic ||
-          GetAreaOptionValue(table->area(), AreaSetting::kManualInvoiceImport, 0) != 0) {
-        QueueCloseRefusal("Opened tables");
-        return false;
-      }
-      if (mode == CloseMode::kManual &&
-          !AskOkCancel(TranslateText("Table %d is open. Do you want to close it?", number))) {
-        return false;
-      }
-      table = FindMesa(number);
-      if (table == nullptr || !table->is_open()) continue;
-      if (table->RetryLockWhileShort(0) != 0) {
-        CollectAutoCloseRefusal(ErrorType::kTableInUse, "Table being used by another terminal.",
-                                mode);
-        return false;
-      }
-      table = FindMesa(number);
-      const FechoMesa record{.closing_emp = table->opening.opening_emp,
-                             .origin = FindOriginForTerminal(false, POSTO),
-                             .doc_type = kDocumentTypeOfClosedTable};
-      const bool closed = table->CloseAsPaymentTable(record, kCashPayMethod);
-      if (Mesa* locked = FindMesa(number); locked != nullptr && locked->lock_count > 0) {
-        locked->Unlock(true);
-      }
-      if (!closed) return false;
-      closed_one = true;
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -176,17 +82,11 @@ void PrintDayCloseReports(DayNumber day) {
     PrintAllSessionsReport(day, blocks, -1, 0, true, 0);
   }
 }
-void CollectAutoCloseRefusal(ErrorType type, std::string_view text, CloseMode mode) {
-  if (mode == CloseMode::kManual) {
-    ShowErrorDialog(type, text);
-    return;
-  }
-  QueueCloseRefusal(text);
-}
 
 bool CloseOpenWorkForDayClose(int employee, CloseMode mode) {
-  if (IsConfigOn("MNTTOT")) EndMaintenanceVisit();
-  if (!CloseOpenTables(mode)) return false;
+  if (!RunDayCloseStage(DayCloseStage::kCloseOpenWork, {.mode = mode, .day = GetLogicDate()})) {
+    return false;
+  }
   WaitNetworkQueueClear();
   const bool fast = IsConfigOn("GAP42") || mode != CloseMode::kManual;
   while (RunQueryInt(kClockedInQuery, 0) > 0) {
@@ -221,14 +121,6 @@ void BroadcastDayClose(bool broadcast) {
   NetSendMessage(-1, terminate.bytes());
 }
 
-void SendAutoCloseToDevices(std::uint32_t device_class, int command) {
-  const auto message = CloseCommand(command, GetLogicDate());
-  for (const auto& record : ConfiguredDevices()) {
-    if (DeviceKindBits(record->GetInstanceId()) != DeviceKindBits(device_class)) continue;
-    if (record->GetInt("AUTO_CLOSE") != 0) SendDeviceMessage(record->GetInstanceId(), message);
-  }
-}
-
 void CloseDay(int employee, CloseMode mode) {
   bool broadcast = false;
   const auto stop = [&] {
@@ -242,17 +134,15 @@ void CloseDay(int employee, CloseMode mode) {
   if (mode == CloseMode::kManual && !AskOkCancel("Are you sure you want to close the day?")) {
     return stop();
   }
-  if (PrintBeverageCredits() && mode < CloseMode::kForced) {
-    QueueWarningDialog(
-        TranslateText("Day can't be closed due to:\nBeverage negative credits. "
-                      "Please, regularize the situation."));
+  if (!RunDayCloseStage(DayCloseStage::kMayClose, {.mode = mode, .day = GetLogicDate()})) {
     return stop();
   }
   if (!CloseOpenWorkForDayClose(employee, mode)) return stop();
   StoreDaySalesTotal();
-  ExternalModulesOnDayClose(static_cast<int>(mode));
-
   const DayNumber day = GetLogicDate();
+  const DayClose close{.mode = mode, .day = day};
+  if (!RunDayCloseStage(DayCloseStage::kSalesStored, close)) return stop();
+
   DayNumber new_date = 0;
   if (mode == CloseMode::kManual) {
     const std::optional<DayNumber> chosen = CashierDateUpdateDialog();
@@ -261,17 +151,14 @@ void CloseDay(int employee, CloseMode mode) {
   } else {
     new_date = UnattendedNewDate(day);
   }
-  SendToDeviceType(kLegalPrinterType, kFiscalPrinterEndOfDay, day);
-  SendAutoCloseToDevices(kPaymentServerClass, kPaymentServerPeriodClose);
+  if (!RunDayCloseStage(DayCloseStage::kDateChosen, close)) return stop();
   if (mode < CloseMode::kForced) {
     BroadcastDayClose(true);
     broadcast = true;
   }
-  StopProductionPlanning();
-  ExportKitchenSystemFiles(day);
-  WriteTicketCampaignReport(day);
+  if (!RunDayCloseStage(DayCloseStage::kTerminalsTold, close)) return stop();
   // Archives first, under the day closed: the reports below read the day from them.
-  if (!ExportChangedMasterData(RetryFor(mode))) return stop();
+  if (!RunDayCloseStage(DayCloseStage::kArchive, close)) return stop();
   gtrldlvr.Clear();
   if (!gtrldlvr.SaveWholeFile()) return stop();
   if (SetLogicDate(new_date) != SetLogicDateResult::kSet) return stop();

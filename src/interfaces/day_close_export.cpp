@@ -15,6 +15,7 @@
 #include "interfaces/external_modules.h"
 #include "screen/message_dialog.h"
 #include "shop/business_day.h"
+#include "shop/day_close_participants.h"
 #include "shop/store_number.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
@@ -187,3 +188,20 @@ bool ExportChangedMasterData(const RetryQuestion& retry) {
   ExportQueries();
   return ExportDayFiscalData(retry) && ExportDayArchives(retry);
 }
+
+namespace {
+
+// Unattended, a file that cannot be written stops the close with a warning instead of a window.
+RetryQuestion RetryFor(CloseMode mode) {
+  if (mode == CloseMode::kManual) return AskRetryWriting;
+  return [](std::string_view path) {
+    QueueCloseRefusal(TranslateText("Writing file: %s", path));
+    return false;
+  };
+}
+
+const DayCloseParticipant kDayArchives{
+    DayCloseStage::kArchive, "Day archives",
+    [](const DayClose& close) { return ExportChangedMasterData(RetryFor(close.mode)); }};
+
+}  // namespace

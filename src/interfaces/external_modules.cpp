@@ -4,6 +4,7 @@
 
 #include "cash/morvena_module.h"
 #include "core/format.h"
+#include "shop/day_close_participants.h"
 #include "tabledb/config_keys.h"
 
 namespace {
@@ -71,6 +72,14 @@ void ExternalModulesOnDayClose(int close_mode) {
     if (module.day_close) module.day_close(close_mode);
   });
 }
+
+namespace {
+const DayCloseParticipant kModules{DayCloseStage::kSalesStored, "External modules",
+                                   [](const DayClose& close) {
+                                     ExternalModulesOnDayClose(static_cast<int>(close.mode));
+                                     return true;
+                                   }};
+}  // namespace
 
 void ExternalModuleConfigure(int id) {
   const std::vector<ExternalModule> modules = Registry();

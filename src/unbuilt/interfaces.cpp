@@ -14,6 +14,16 @@ int ImportDataPacket(SMLnode&) { return 0; }
 
 void ExportKitchenSystemFiles(DayNumber) {}
 
+#include "shop/day_close_participants.h"
+
+namespace {
+const DayCloseParticipant kKitchenFiles{DayCloseStage::kTerminalsTold, "Kitchen system files",
+                                        [](const DayClose& close) {
+                                          ExportKitchenSystemFiles(close.day);
+                                          return true;
+                                        }};
+}  // namespace
+
 // A terminal without these windows.
 #include "interfaces/internal_plugins.h"
 

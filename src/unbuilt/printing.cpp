@@ -20,3 +20,13 @@ std::vector<int> ProdPlanBufferProductList(int) { return {}; }
 
 // Planning does not run, so there is nothing to stop.
 void StopProductionPlanning() {}
+
+#include "shop/day_close_participants.h"
+
+namespace {
+const DayCloseParticipant kStopPlanning{DayCloseStage::kTerminalsTold, "Production planning",
+                                        [](const DayClose&) {
+                                          StopProductionPlanning();
+                                          return true;
+                                        }};
+}  // namespace

@@ -25,3 +25,13 @@ void PrintCampaignTicket(PrintJob&, int, double) {}
 #include "service/ticket_campaign_report.h"
 
 void WriteTicketCampaignReport(DayNumber) {}
+
+#include "shop/day_close_participants.h"
+
+namespace {
+const DayCloseParticipant kCampaignReport{DayCloseStage::kTerminalsTold, "Ticket campaign report",
+                                          [](const DayClose& close) {
+                                            WriteTicketCampaignReport(close.day);
+                                            return true;
+                                          }};
+}  // namespace

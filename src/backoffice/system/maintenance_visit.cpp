@@ -9,6 +9,7 @@
 #include "core/translation.h"
 #include "printing/print_job.h"
 #include "service/system_printer.h"
+#include "shop/day_close_participants.h"
 #include "tabledb/config_keys.h"
 
 namespace {
@@ -78,3 +79,12 @@ void EndMaintenanceVisit(bool print) {
   closed.dscr.clear();
   (void)(gtrlsc01.InsertOrUpdate(closed) && gtrlsc01.Save());
 }
+
+namespace {
+// With MNTTOT a technician's visit still open ends at the day close, and its report is printed.
+const DayCloseParticipant kEndVisit{DayCloseStage::kCloseOpenWork, "Maintenance visit",
+                                    [](const DayClose&) {
+                                      if (IsConfigOn("MNTTOT")) EndMaintenanceVisit();
+                                      return true;
+                                    }};
+}  // namespace
