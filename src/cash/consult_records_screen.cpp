@@ -39,6 +39,7 @@
 #include "shop/area_options.h"
 #include "shop/business_day.h"
 #include "shop/document_series.h"
+#include "shop/document_types.h"
 #include "shop/employee_identification.h"
 #include "shop/loyalty_points.h"
 #include "shop/store_number.h"
@@ -55,7 +56,6 @@ constexpr std::string_view kPastDayLock = "EditarMestre8";
 constexpr int kConsultationSeriesCounter = 31;
 constexpr CommandCode kFilterBits = 15;
 constexpr CommandCode kFilterStep = 16;
-constexpr int kRegularClient = 999999;
 
 enum Command : CommandCode {
   kSubtotal = 2,
@@ -229,9 +229,9 @@ struct ConsultScreen {
     ShowTableLines(&movements, context, false);
     const int code = context.opening.client_code;
     const std::optional<ClientRow> row = gtrlmcli.FindByKey(code);
-    client.SetText(code == kRegularClient ? TranslateText("Regular Client")
-                   : row                  ? row->name
-                                          : TranslateText("Invalid"));
+    client.SetText(code == kNoClient ? TranslateText("Regular Client")
+                   : row             ? row->name
+                                     : TranslateText("Invalid"));
   }
 
   void EnableActions() {
@@ -352,8 +352,7 @@ void Reprint(ConsultScreen& s, bool without_details) {
   context.opening.doc_type = ReprintType(original);
   std::string tax_number;
   if (original == 3 && StrIsBlank(GetDocumentTaxNumber(context.opening, s.records))) {
-    const int client =
-        context.opening.client_code == kRegularClient ? 0 : context.opening.client_code;
+    const int client = context.opening.client_code == kNoClient ? 0 : context.opening.client_code;
     const bool associate =
         GetAreaOptionValue(context.area(), AreaSetting::kUseAssociatedClient, 0) != 0;
     // The buyer is remembered under the document's own process, not under one shared key.
@@ -479,7 +478,7 @@ void RegisterDocumentAgain(Mesa& context, int table_number) {
     context.RecomputeTotal();
   }
   for (LinhaDetalhe& line : context.lines.lines) line.SetOperation(1);
-  RunRequestScreen(table_number, CurrentEmployee(), kRegularClient, &context.lines, false);
+  RunRequestScreen(table_number, CurrentEmployee(), kNoClient, &context.lines, false);
 }
 
 void ConsultRegistersScreen() { ConsultRecordsScreen(CurrentEmployee()); }

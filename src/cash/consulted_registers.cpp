@@ -16,6 +16,7 @@
 #include "service/tables/mesa.h"
 #include "shop/access_rights.h"
 #include "shop/document_series.h"
+#include "shop/document_types.h"
 #include "shop/exclusions.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
@@ -23,14 +24,6 @@
 namespace {
 
 constexpr int kMorningMinute = 360;
-// The letter of a document's kind, by type 0 to 17; documents of one letter sort by number.
-constexpr std::string_view kKindLetters = "0VFVCFVPXRMVFVVFVR";
-
-char KindLetter(int doc_type) {
-  return doc_type >= 0 && doc_type < static_cast<int>(kKindLetters.size()) ? kKindLetters[doc_type]
-                                                                           : 0;
-}
-
 int HourOf(std::string_view hhmm) {
   return hhmm.size() >= 2 && std::isdigit(static_cast<unsigned char>(hhmm[0])) &&
                  std::isdigit(static_cast<unsigned char>(hhmm[1]))
@@ -51,13 +44,13 @@ std::string DocumentFiscalNumber(const DocumentHeaderRow& header, const DailyRec
       return FormatFiscalDocNumber(*row);
     }
   }
-  return Format("%s %s/%d", DocTypeLetters(header.doc_type), GetDefaultDocumentSeries(),
-                header.doc_number);
+  return Format("%s %s/%d", TraitsOfDocumentType(header.doc_type).letters,
+                GetDefaultDocumentSeries(), header.doc_number);
 }
 
 bool IsListedDocumentType(int doc_type) {
   if (doc_type == 0) return HasCountryFeature(CountryFeature::kListsDocumentsOfTypeZero);
-  return IsAnyOf(doc_type, {1, 2, 3, 5, 6}) || (doc_type >= 8 && doc_type <= 18);
+  return TraitsOfDocumentType(doc_type).listed;
 }
 
 bool CompareRegisters(const DocumentHeaderRow& a, const DocumentHeaderRow& b) {
@@ -65,7 +58,8 @@ bool CompareRegisters(const DocumentHeaderRow& a, const DocumentHeaderRow& b) {
   const int minute_a = MinutesFromHhmmText(kMorningMinute, a.closing_hour);
   const int minute_b = MinutesFromHhmmText(kMorningMinute, b.closing_hour);
   if (minute_a != minute_b) return minute_a < minute_b;
-  if (KindLetter(a.doc_type) == KindLetter(b.doc_type)) return a.doc_number < b.doc_number;
+  if (TraitsOfDocumentType(a.doc_type).kind == TraitsOfDocumentType(b.doc_type).kind)
+    return a.doc_number < b.doc_number;
   return a.process < b.process;
 }
 

@@ -32,8 +32,8 @@ struct RegistersFilter {
 // type's letters, the default series and its number.
 std::string DocumentFiscalNumber(const DocumentHeaderRow& header, const DailyRecords& records);
 
-// Whether a document of that type is listed: 1, 2, 3, 5, 6 and 8 to 18, and 0 where the country
-// lists those.
+// Whether a document of that type is listed: the types listed (shop/document_types.h), and 0
+// where the country lists those.
 bool IsListedDocumentType(int doc_type);
 // The order of the list: by session number, then by the closing minute counted from 06:00, then
 // by number for documents of one kind, else by process.

@@ -15,6 +15,7 @@
 #include "service/lines/line_list_screen.h"
 #include "service/tables/mesa.h"
 #include "shop/document_series.h"
+#include "shop/document_types.h"
 #include "tabledb/edit_session.h"
 
 namespace {

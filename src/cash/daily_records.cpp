@@ -91,31 +91,6 @@ std::unique_ptr<DailyRecords> OpenArchivedRecords(DayNumber day) {
   return records;
 }
 
-std::string_view DocTypeLetters(int doc_type) {
-  switch (doc_type) {
-    case 0: return "CM";
-    case 1:
-    case 3:
-    case 6: return "VD";
-    case 2:
-    case 5:
-    case 11:
-    case 14: return "FT";
-    case 4: return "CS";
-    case 7: return "PT";
-    case 8: return "EX";
-    case 9: return "TD";
-    case 10: return "FM";
-    case 12:
-    case 13:
-    case 15:
-    case 16: return "FS";
-    case 17:
-    case 18: return "NC";
-    default: return "?";
-  }
-}
-
 namespace {
 
 const Table<CashierMovement>* CashierTable(const DailyRecords& records) {

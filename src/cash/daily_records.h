@@ -94,9 +94,6 @@ std::unique_ptr<DailyRecords> OpenArchivedRecords(DayNumber day);
 std::string DayArchivePath(const tabela& table, DayNumber day,
                            std::string_view folder = "files\\export");
 
-// The short letters of a document type ("VD", "FT", ...); "?" for an unknown one.
-std::string_view DocTypeLetters(int doc_type);
-
 // The cashier movements of a document: the rows of operation + 100 numbered by the process, or,
 // when there are none, those of the operation numbered by the document's number. At most
 // `limit` of them; a negative limit takes all.

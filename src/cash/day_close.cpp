@@ -21,6 +21,7 @@
 #include "network/terminal_network.h"
 #include "screen/message_dialog.h"
 #include "shop/business_day.h"
+#include "shop/document_types.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/documents.h"
@@ -35,11 +36,6 @@ constexpr int kAfterNewDateMs = 1000;
 
 constexpr std::string_view kClockedInQuery =
     "Group(Select(Filter(gtrlses,numero,<>,0),codigo),count)";
-
-bool IsSaleDocument(int doc_type) {
-  return doc_type == 1 || doc_type == 2 || doc_type == 3 || doc_type == 5 || doc_type == 6 ||
-         (doc_type >= 9 && doc_type <= 18);
-}
 
 bool AnyCashierOpen() {
   for (const CashierDefinition& definition : gtrlcaix) {
@@ -101,7 +97,7 @@ bool CloseOpenWorkForDayClose(int employee, CloseMode mode) {
 double DaySalesTotal() {
   double total = 0;
   for (const DocumentHeaderRow& header : fdocheader) {
-    if (!header.canceled && IsSaleDocument(header.doc_type)) total += header.total;
+    if (!header.canceled && IsSaleDocumentType(header.doc_type)) total += header.total;
   }
   return total;
 }

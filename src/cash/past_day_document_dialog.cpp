@@ -12,6 +12,7 @@
 #include "service/lines/line_list_screen.h"
 #include "service/tables/mesa.h"
 #include "shop/document_series.h"
+#include "shop/document_types.h"
 #include "tabledb/dictionary/documents.h"
 
 namespace {
@@ -44,7 +45,7 @@ void FillDocuments(const DailyRecords& records, Lista& list, int excluded_type) 
   if (headers == nullptr || signatures == nullptr) return;
   for (const DocumentHeaderRow& row : *headers) {
     if (!IsOffered(row, excluded_type)) continue;
-    list.AddItem({.text = Format("%s %s/%d", DocTypeLetters(row.doc_type),
+    list.AddItem({.text = Format("%s %s/%d", TraitsOfDocumentType(row.doc_type).letters,
                                  GetRowDocumentSeries(*signatures, row.process), row.doc_number),
                   .code = row.process,
                   .amount = row.total});

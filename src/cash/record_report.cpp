@@ -22,6 +22,7 @@
 #include "service/closing/table_hold.h"
 #include "service/tables/mesa.h"
 #include "shop/document_series.h"
+#include "shop/document_types.h"
 #include "shop/tax_numbers.h"
 #include "tabledb/dictionary/documents.h"
 
@@ -30,18 +31,9 @@ namespace {
 constexpr int kReportTemplate = TemplateKey(6, 0);
 
 std::string PortugueseKind(int type) {
-  switch (type) {
-    case 2:
-    case 5:
-    case 11:
-    case 14: return "FT";
-    case 12:
-    case 13:
-    case 15:
-    case 16: return "FS";
-    case 10: return "FTM";
-    default: return {};
-  }
+  if (type == kManualInvoiceType) return "FTM";
+  const std::string_view invoice_type = TraitsOfDocumentType(type).invoice_type;
+  return invoice_type == "FT" || invoice_type == "FS" ? std::string(invoice_type) : std::string();
 }
 
 bool Has(RecordDetail detail, RecordDetail bit) {

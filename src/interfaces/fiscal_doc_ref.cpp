@@ -6,6 +6,7 @@
 #include "service/lines/lista_detalhe.h"
 #include "service/lines/product_facts.h"
 #include "shop/document_series.h"
+#include "shop/document_types.h"
 #include "tabledb/dictionary/documents.h"
 
 namespace {
@@ -14,25 +15,6 @@ constexpr std::size_t kInvoiceNumberSize = 10;
 constexpr std::size_t kManualSeriesSize = 9;
 
 }  // namespace
-
-std::string_view FiscalInvoiceType(int doc_type) {
-  switch (doc_type) {
-    case 0: return "DC";
-    case 2:
-    case 5:
-    case 10:
-    case 11:
-    case 14: return "FT";
-    case 9: return "TD";
-    case 12:
-    case 13:
-    case 15:
-    case 16: return "FS";
-    case 17:
-    case 18: return "NC";
-    default: return "VD";
-  }
-}
 
 int FiscalDocumentSign(int doc_type) { return IsCreditDocumentType(doc_type) ? -1 : 1; }
 
@@ -51,7 +33,7 @@ FiscalDocRef BuildFiscalDocRef(const DocumentHeaderRow* header, const ListaDetal
   }
   const int doc_type = header->doc_type;
   record.doc_type = doc_type != 0 ? FiscalDocKind::kInvoice : FiscalDocKind::kWorkingDocument;
-  record.invoice_type = std::string(FiscalInvoiceType(doc_type));
+  record.invoice_type = std::string(TraitsOfDocumentType(doc_type).invoice_type);
   gross *= FiscalDocumentSign(doc_type);
   record.invoice_date = DateToIsoText(header->doc_date);
   record.system_entry_date =

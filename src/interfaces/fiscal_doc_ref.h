@@ -12,8 +12,6 @@
 
 class ListaDetalhe;
 
-// The invoice type of a document type: "VD", "FT", "TD", "FS", "NC", or "DC" for type 0.
-std::string_view FiscalInvoiceType(int doc_type);
 // -1 for the credit documents (types 9, 17 and 18), else 1.
 int FiscalDocumentSign(int doc_type);
 

@@ -56,7 +56,6 @@ constexpr std::array<std::string_view, 246> kIsoCountries = {
     "WS", "YE", "YT", "ZA", "ZM", "ZW"};
 
 constexpr std::string_view kUnknown = "Desconhecido";
-constexpr std::string_view kFinalConsumer = "999999";
 constexpr std::string_view kFinalConsumerTaxId = "999999990";
 
 std::string SaftText(std::string_view text) {

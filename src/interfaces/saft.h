@@ -38,6 +38,9 @@ class file_stream_t : public stream_t {
 
 enum class SaftTaxClass { kIntermediate = 1, kNormal, kReduced, kExempt, kOther };
 
+// The customer of the documents that name no client: its code, as the file writes it.
+inline const std::string kFinalConsumer = std::to_string(kNoClient);
+
 inline constexpr int kSaftTaxMapCells = 200;
 inline constexpr int kSaftTaxClasses = 5;
 

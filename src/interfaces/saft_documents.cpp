@@ -14,6 +14,7 @@
 #include "interfaces/saft.h"
 #include "service/lines/lista_detalhe.h"
 #include "shop/document_series.h"
+#include "shop/document_types.h"
 #include "shop/param_table.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/documents.h"
@@ -26,11 +27,6 @@ constexpr int kSaleOperation = 1;
 constexpr int kTransferOperation = 35;
 constexpr int kDefaultTaxRate = 23;
 constexpr std::string_view kUnknown = "Desconhecido";
-constexpr std::string_view kFinalConsumer = "999999";
-
-bool IsExcludedType(int doc_type) {
-  return doc_type == 0 || doc_type == 4 || doc_type == 7 || doc_type == 8;
-}
 
 // The amount as the document counts it: negated on the credit documents.
 double SaftDocumentSign(int doc_type, double amount) {
@@ -64,7 +60,7 @@ SelectedDocuments SelectSaftDocuments(const std::vector<DocumentHeaderRow>& head
   for (const DetailRow& line : lines) processes.insert(line.process);
   SelectedDocuments selected;
   for (const DocumentHeaderRow& header : headers) {
-    if (!IsExcludedType(header.doc_type) && processes.contains(header.process)) {
+    if (IsSaleDocumentType(header.doc_type) && processes.contains(header.process)) {
       selected.headers.emplace(header.process, header);
     }
   }

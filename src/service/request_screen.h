@@ -5,7 +5,7 @@ class ListaDetalhe;
 // Mode 3: requests, by touch or by keyboard.
 void RequestsMode();
 
-// The request screen for one table. `client_code` 999999 is none; `initial_lines`, when given,
+// The request screen for one table. `client_code` kNoClient is none; `initial_lines`, when given,
 // are preloaded into the request. 1 when the requests mode should end altogether, else 0.
 int RunRequestScreen(int table_number, int employee_code, int client_code,
                      const ListaDetalhe* initial_lines, bool pay_only);

@@ -13,6 +13,7 @@
 #include "backoffice/site/card_series_screen.h"
 #include "backoffice/system/keys_screen.h"
 #include "screen/message_dialog.h"
+#include "tabledb/dictionary/documents.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ int NewClientForm(std::string_view) {
   return 0;
 }
 // Without the delivery dialogs no client is found by phone.
-int SelectClientDialog(std::string_view) { return 999999; }
+int SelectClientDialog(std::string_view) { return kNoClient; }
 void DailysMenu() { NotAvailable(); }
 
 // Without bookings no product is a booking product and there is nothing to record.

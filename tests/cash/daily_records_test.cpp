@@ -62,8 +62,6 @@ TEST(DailyRecords, ADocumentsMovementsAreFoundByProcessFirst) {
   EXPECT_EQ(cashier.FindByKey(118, 40, 1)->nif, "333");
   EXPECT_EQ(cashier.FindByKey(18, 7, 3)->nif, "111");
   EXPECT_EQ(DocTypeToCashierOperation(16), 25);
-  EXPECT_EQ(DocTypeLetters(17), "NC");
-  EXPECT_EQ(DocTypeLetters(19), "?");
 }
 
 class LoadedDocument : public testing::Test {

@@ -6,6 +6,7 @@
 #include "core/bytes.h"
 #include "service/closing/close_message.h"
 #include "service/tables/mesa.h"
+#include "shop/document_types.h"
 
 struct BillOfOneLine {
   int table = 1;
@@ -36,7 +37,7 @@ inline Bytes CloseOf(const BillOfOneLine& bill) {
 
   CloseMessage message{.table_number = bill.table};
   FechoMesa record{.closing_emp = bill.employee,
-                   .doc_type = static_cast<int>(CloseDocType::kCashSale),
+                   .doc_type = static_cast<int>(DocumentType::kCashSale),
                    .doc_imp = static_cast<int>(bill.print)};
   const PaymentLine payment{.amount = part.total(), .method = 1, .dscr = "Payment"};
   record.SetPayments(std::span(&payment, 1));

@@ -6,6 +6,7 @@
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
 #include "shop/tax_numbers.h"
+#include "tabledb/dictionary/documents.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool FiscalDataDialog(bool require_name_and_address, int reference, std::string&
     number = initial_number;
     return true;
   }
-  const bool has_client = client_code != 0 && client_code != kNoFiscalDataClient;
+  const bool has_client = client_code != 0 && client_code != kNoClient;
   Window window({19, 10, 34, 29}, "Fiscal Data");
   TextBox& tax_number = window.Add<TextBox>({1, 1, 25}, "Tax Number",
                                             TextBoxOptions{.format = FieldFormat::kInteger,

@@ -18,6 +18,7 @@
 #include "shop/employee_identification.h"
 #include "shop/param_table.h"
 #include "tabledb/config_keys.h"
+#include "tabledb/dictionary/documents.h"
 
 namespace {
 
@@ -51,7 +52,6 @@ constexpr HelpTopicNumber kNewClientHelp = 5015;
 constexpr HelpTopicNumber kClientFileHelp = 5016;
 constexpr int kBasicPage = 1;
 constexpr int kAdvancedPage = 2;
-constexpr int kNoClientFound = 999999;
 constexpr Flags<CardKind> kClientCards{CardKind::kMagnetic, CardKind::kBarCode,
                                        CardKind::kOtherReader};
 constexpr ButtonFace kPhoneSearchFace = ButtonFace{Icon::kDelivery};
@@ -387,7 +387,7 @@ void ClientFileScreen() {
         const std::string typed = AskText(TranslateText("Phone"), 128);
         if (StrIsBlank(typed)) break;
         const int found = SelectClientDialog(typed);
-        if (found != kNoClientFound) clients.SelectCode(found);
+        if (found != kNoClient) clients.SelectCode(found);
         break;
       }
       case kListings: ShowListingsDialog(gtrlmcli); break;

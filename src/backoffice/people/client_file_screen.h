@@ -11,5 +11,5 @@ int NewClientDialog();
 // The form of a new client, with the phone number given; the new client's code, 0 when cancelled.
 int NewClientForm(std::string_view phone);
 
-// The client chosen among those with this phone number, 999999 when none.
+// The client chosen among those with this phone number, kNoClient when none.
 int SelectClientDialog(std::string_view phone);

@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/translation.h"
 #include "printing/print_job.h"
+#include "shop/document_types.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 

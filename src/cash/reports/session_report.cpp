@@ -13,6 +13,7 @@
 #include "printing/print_job.h"
 #include "service/lines/line_data.h"
 #include "shop/business_day.h"
+#include "shop/document_types.h"
 #include "shop/product_utilities.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"

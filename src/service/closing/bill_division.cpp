@@ -7,6 +7,7 @@
 #include "service/closing/genetico.h"
 #include "service/closing/line_transfer.h"
 #include "service/closing/table_hold.h"
+#include "shop/document_types.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ std::vector<fac_rec> MakeDivision(const Mesa& table, int parts, int employee_cod
     element.table.name = table.name;
     element.record = FechoMesa{.closing_emp = employee_code,
                                .origin = ThisTerminalOrigin(),
-                               .doc_type = static_cast<int>(CloseDocType::kSaleTicket)};
+                               .doc_type = static_cast<int>(DocumentType::kSaleTicket)};
     if (index == 0) {
       table.CopyTo(element.table);
       element.table.detached = true;

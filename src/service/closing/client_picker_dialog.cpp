@@ -6,6 +6,7 @@
 #include "core/translation.h"
 #include "screen/widgets.h"
 #include "service/client_picker.h"
+#include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/people.h"
 
@@ -105,7 +106,7 @@ bool ClientPickerDialog(ClientRow& chosen) {
     switch (window.Run()) {
       case kCriterion: search(); break;
       case kRegular:
-        chosen = ClientRow{.code = kRegularClient, .name = TranslateText("Regular Client")};
+        chosen = ClientRow{.code = kNoClient, .name = TranslateText("Regular Client")};
         return true;
       case kOk:
         if (const auto client = gtrlmcli.FindByKey(static_cast<int>(results.SelectedCode()))) {

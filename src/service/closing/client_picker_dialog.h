@@ -4,8 +4,6 @@
 
 struct ClientRow;
 
-inline constexpr int kRegularClient = 999999;
-
-// True when a client was chosen, into `chosen`; "Regular Client" gives the code 999999. The
+// True when a client was chosen, into `chosen`; "Regular Client" gives kNoClient. The
 // client that `chosen` names at first is selected when it is listed.
 bool ClientPickerDialog(ClientRow& chosen);

@@ -30,6 +30,7 @@
 #include "service/ticket_campaigns.h"
 #include "shop/business_day.h"
 #include "shop/document_series.h"
+#include "shop/document_types.h"
 #include "shop/loyalty_points.h"
 #include "shop/param_table.h"
 #include "shop/product_utilities.h"

@@ -21,6 +21,7 @@
 #include "service/tables/mesa.h"
 #include "shop/business_day.h"
 #include "shop/document_series.h"
+#include "shop/document_types.h"
 #include "shop/loyalty_points.h"
 #include "shop/store_number.h"
 #include "tabledb/config_keys.h"
@@ -79,24 +80,6 @@ bool IsDocumentWriteInProgress() { return document_write_in_progress; }
 void SetDocumentWriteInProgress(bool writing) { document_write_in_progress = writing; }
 
 bool AreDocumentsSigned() { return HasCountryFeature(CountryFeature::kPortugueseRules); }
-
-int DocumentCounterId(int doc_type) {
-  switch (doc_type) {
-    case 1:
-    case 3: return 1;
-    case 2:
-    case 11: return 4;
-    case 4: return 3;
-    case 8: return 10;
-    case 9: return 11;
-    case 10: return 14;
-    case 12:
-    case 13: return 15;
-    case 17:
-    case 18: return 16;
-    default: return 0;
-  }
-}
 
 bool IsSignedDocumentCounter(int counter) {
   switch (counter) {
@@ -214,17 +197,17 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
 
   int doc_type = record.doc_type;
   bool print_receipt = false;
-  if (doc_type == static_cast<int>(CloseDocType::kSaleTicket) &&
+  if (doc_type == static_cast<int>(DocumentType::kSaleTicket) &&
       ((opening.total > -1e-6 && !lines.empty() &&
         area.mloc_autf.Has(AreaOption::kReceiptOnClosing)) ||
        MinimumInvoiceReached(opening.total, area.code))) {
-    doc_type = static_cast<int>(CloseDocType::kCashSale);
+    doc_type = static_cast<int>(DocumentType::kCashSale);
     print_receipt = true;
   }
 
   lines.SetOperation(IsSelfConsumptionTable(*this) ? static_cast<int>(LineKind::kSelfConsumption)
                                                    : kSaleOperation);
-  const bool consumption = doc_type == static_cast<int>(CloseDocType::kSelfConsumption);
+  const bool consumption = doc_type == static_cast<int>(DocumentType::kSelfConsumption);
   double consumption_percentage = 100;
   if (consumption) {
     if (const auto employee = gtrlmemp.FindByKey(record.closing_emp)) {
@@ -282,7 +265,7 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
     opening.atr4 = static_cast<int>(series->id);
   }
 
-  const int counter = DocumentCounterId(doc_type);
+  const int counter = TraitsOfDocumentType(doc_type).counter;
   const std::string series =
       counter == 0 ? GetDefaultDocumentSeries()
                    : MakeDocumentSeries(record.closing_emp, area.code, GetStoreNumber());

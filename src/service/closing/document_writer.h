@@ -48,8 +48,6 @@ struct WrittenDocument {
   int number() const { return static_cast<int>(counter.value); }
 };
 
-// The server counter that numbers a document type; 0 for the types that have none.
-int DocumentCounterId(int doc_type);
 // Whether documents of the counter are signed where documents are signed.
 bool IsSignedDocumentCounter(int counter);
 // The site's rules sign documents (the country's).

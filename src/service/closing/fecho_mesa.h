@@ -34,24 +34,6 @@ enum class DocPrint {
   kManualInvoice = 11,
 };
 
-// The document types that a close asks for.
-enum class CloseDocType {
-  kNone = 0,
-  kCashSale = 1,
-  kInvoice = 2,
-  kSaleTicket = 3,
-  kSelfConsumption = 4,
-  kLoyaltyPoints = 7,
-  kExternalSoftware = 8,
-  kRefund = 9,
-  kManualInvoice = 10,
-  kInvoiceReceipt = 11,
-  kSimplifiedInvoiceToInvoice = 12,
-  kSimplifiedInvoice = 13,
-  kCreditNote = 17,
-  kCreditNoteForInvoice = 18,
-};
-
 struct PaymentLine {
   double amount = 0;  // Negative on credit documents.
   int method = 0;     // 0 is the client account.

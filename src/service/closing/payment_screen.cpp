@@ -32,6 +32,7 @@
 #include "service/tables/simplified_invoice.h"
 #include "shop/access_rights.h"
 #include "shop/area_options.h"
+#include "shop/document_types.h"
 #include "shop/exclusions.h"
 #include "shop/loyalty_points.h"
 #include "shop/payment_methods.h"
@@ -439,14 +440,14 @@ PaymentResult PaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa&
                                : Format("%s/%d", series->text(), original->GetInt()),
                    .nif = tax_number};
   if (points_payment) {
-    record.doc_type = static_cast<int>(CloseDocType::kLoyaltyPoints);
+    record.doc_type = static_cast<int>(DocumentType::kLoyaltyPoints);
     record.doc_imp = print_mode;
     record.change = 0;
   } else if (manual_invoice) {
-    record.doc_type = static_cast<int>(CloseDocType::kManualInvoice);
+    record.doc_type = static_cast<int>(DocumentType::kManualInvoice);
     record.doc_imp = static_cast<int>(DocPrint::kManualInvoice);
   } else if (external) {
-    record.doc_type = static_cast<int>(CloseDocType::kExternalSoftware);
+    record.doc_type = static_cast<int>(DocumentType::kExternalSoftware);
     record.doc_imp = static_cast<int>(DocPrint::kExternalSoftware);
   } else if (method == kClientAccountMethod) {
     PaymentLine account_line;
@@ -455,11 +456,11 @@ PaymentResult PaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa&
     }
     account_line.dscr = line.dscr;
     line = account_line;
-    record.doc_type = static_cast<int>(CloseDocType::kInvoice);
+    record.doc_type = static_cast<int>(DocumentType::kInvoice);
     record.doc_imp = static_cast<int>(DocPrint::kClientAccountInvoice);
   } else {
     record.doc_type =
-        static_cast<int>(print_mode != 0 ? CloseDocType::kCashSale : CloseDocType::kSaleTicket);
+        static_cast<int>(print_mode != 0 ? DocumentType::kCashSale : DocumentType::kSaleTicket);
     record.doc_imp = print_mode;
   }
   record.SetPayments(std::vector<PaymentLine>{line});

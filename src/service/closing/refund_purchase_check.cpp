@@ -8,6 +8,7 @@
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
 #include "shop/area_options.h"
+#include "shop/document_types.h"
 #include "tabledb/dictionary/documents.h"
 
 int CheckRefundAgainstPurchase(const Mesa& table, const ListaDetalhe& refunded,

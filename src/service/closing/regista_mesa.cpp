@@ -20,6 +20,7 @@
 #include "service/tables/table_image.h"
 #include "shop/area_options.h"
 #include "shop/business_day.h"
+#include "shop/document_types.h"
 #include "shop/loyalty_points.h"
 #include "shop/tax_numbers.h"
 #include "tabledb/config_keys.h"
@@ -28,14 +29,6 @@
 #include "tabledb/transaction.h"
 
 namespace {
-
-constexpr std::string_view kArchiveKinds = "0VFVCFVPXRMVFVVFVR";
-
-// The types whose document earns points and is archived.
-bool IsSaleType(int doc_type) {
-  return doc_type == 1 || doc_type == 2 || doc_type == 3 || doc_type == 5 || doc_type == 6 ||
-         doc_type == 8 || (doc_type >= 10 && doc_type <= 16);
-}
 
 class WriteInProgress {
  public:
@@ -59,11 +52,11 @@ std::optional<Mesa> LoadPart(const Bytes& image) {
 void SettleDocumentType(Mesa& part, FechoMesa& record, bool rule_active) {
   const AreaRow area = part.Area();
   if (area.mloc_autf.Has(AreaOption::kExternalSoftwareRecords)) {
-    record.doc_type = static_cast<int>(CloseDocType::kExternalSoftware);
+    record.doc_type = static_cast<int>(DocumentType::kExternalSoftware);
     record.doc_imp = static_cast<int>(DocPrint::kExternalSoftware);
   }
   if (GetAreaOptionValue(area.code, AreaSetting::kManualInvoiceImport, 0) != 0) {
-    record.doc_type = static_cast<int>(CloseDocType::kManualInvoice);
+    record.doc_type = static_cast<int>(DocumentType::kManualInvoice);
     record.doc_imp = record.doc_imp != 0 ? static_cast<int>(DocPrint::kManualInvoice) : 0;
   }
 
@@ -89,9 +82,9 @@ void SettleDocumentType(Mesa& part, FechoMesa& record, bool rule_active) {
   }
 
   const bool refund_area = area.mloc_aut2.Has(AreaOption2::kRefund);
-  if (refund_area && record.doc_type != static_cast<int>(CloseDocType::kExternalSoftware)) {
+  if (refund_area && record.doc_type != static_cast<int>(DocumentType::kExternalSoftware)) {
     record.doc_type =
-        static_cast<int>(rule_active ? CloseDocType::kCreditNote : CloseDocType::kRefund);
+        static_cast<int>(rule_active ? DocumentType::kCreditNote : DocumentType::kRefund);
   }
   if (IsCreditDocumentType(record.doc_type) || refund_area) {
     record.doc_imp = 0;
@@ -113,7 +106,7 @@ void SettleDocumentType(Mesa& part, FechoMesa& record, bool rule_active) {
     part.RecomputeTotal();
   }
 
-  if (record.doc_type == static_cast<int>(CloseDocType::kLoyaltyPoints)) {
+  if (record.doc_type == static_cast<int>(DocumentType::kLoyaltyPoints)) {
     const int needed = PointsNeededForValue(part.total());
     const auto client = part.opening.client_code != kNoClient
                             ? gtrlmcli.FindByKey(part.opening.client_code)
@@ -143,14 +136,14 @@ void SettleDocumentType(Mesa& part, FechoMesa& record, bool rule_active) {
     }
   }
 
-  if (record.doc_type != static_cast<int>(CloseDocType::kSelfConsumption) &&
-      record.doc_type != static_cast<int>(CloseDocType::kExternalSoftware)) {
+  if (record.doc_type != static_cast<int>(DocumentType::kSelfConsumption) &&
+      record.doc_type != static_cast<int>(DocumentType::kExternalSoftware)) {
     const double value = part.is_open() ? part.total() : 0;
     if (!IsNonZeroAmount(value)) {
       if (!IsNonZeroAmount(part.lines.DiscountTotal()) && GetConfigInt("VDZERO") == 0) {
         record.doc_type = 0;
         record.doc_imp = 0;
-      } else if (record.doc_type == static_cast<int>(CloseDocType::kInvoice)) {
+      } else if (record.doc_type == static_cast<int>(DocumentType::kInvoice)) {
         record.doc_type = DocTypeForSale(rule_active);
       }
     }
@@ -199,7 +192,7 @@ bool WritePart(Mesa& part, FechoMesa& record, int source, bool rule_active) {
   part.AccumulatePart();
 
   // Points are earned by a document that exists, and the slip shows its number.
-  if (IsSaleType(written.doc_type)) {
+  if (TraitsOfDocumentType(written.doc_type).archived) {
     part.opening.closing_emp = record.closing_emp;
     PrintLoyaltyPointsSlip(part, record.device == 1 ? kServerTerminal : source);
   }
@@ -230,7 +223,7 @@ bool WritePart(Mesa& part, FechoMesa& record, int source, bool rule_active) {
                                                                 : DocumentKind::kReceipt,
                          print);
     }
-    job.ArchiveIfEnabled(ArchiveKindOfType(written.doc_type), written.number(),
+    job.ArchiveIfEnabled(TraitsOfDocumentType(written.doc_type).kind, written.number(),
                          part.opening.process, 0, written.doc_type);
   }
   for (const LinhaDetalhe& line : part.lines.lines) {
@@ -240,11 +233,6 @@ bool WritePart(Mesa& part, FechoMesa& record, int source, bool rule_active) {
 }
 
 }  // namespace
-
-char ArchiveKindOfType(int doc_type) {
-  if (doc_type < 0 || doc_type >= static_cast<int>(kArchiveKinds.size())) return 0;
-  return kArchiveKinds[doc_type];
-}
 
 void HandleRegistaMesa(const NetMessage& message) {
   if (!IsServerTerminal()) return;

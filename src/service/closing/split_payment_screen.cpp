@@ -23,6 +23,7 @@
 #include "service/closing/table_hold.h"
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
+#include "shop/document_types.h"
 #include "shop/payment_methods.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"
@@ -222,7 +223,7 @@ SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, 
   record.origin = ThisTerminalOrigin();
   record.device = 0;
   record.doc_type =
-      static_cast<int>(print_mode != 0 ? CloseDocType::kCashSale : CloseDocType::kSaleTicket);
+      static_cast<int>(print_mode != 0 ? DocumentType::kCashSale : DocumentType::kSaleTicket);
   record.doc_imp = print_mode;
   record.change = totals.change_given;
   table.opening.persons = persons.GetInt();

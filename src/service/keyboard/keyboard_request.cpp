@@ -45,7 +45,6 @@ constexpr double kHighestPrice = 1000000;
 constexpr int kHelpTopic = 5065;
 constexpr int kPasswordOption = 4;  // The bit of OPC3 that asks the PIN of a new employee.
 constexpr int kConsumptionPage = 8;
-constexpr int kNoDeliveryClient = 999999;
 
 bool IsMainRowKey(KeyCode code) {
   constexpr KeyCode kFirstDigit = 2;  // '1'
@@ -122,7 +121,7 @@ void KeyboardRequest::Start(int employee_code) {
   ClearTyped();
   new_line_ = true;
   people_ = 1;
-  delivery_client_ = kNoDeliveryClient;
+  delivery_client_ = kNoClient;
   quantity_ = 1;
   price_ = 0;
   ClearRequest();
@@ -270,7 +269,7 @@ bool KeyboardRequest::SelectKeyboardTable(int number) {
   if (view_.table_name != nullptr) view_.table_name->SetText("");
   if (chosen == nullptr || chosen->number() != table_number_) {
     // The client of a delivery belongs to its table.
-    delivery_client_ = kNoDeliveryClient;
+    delivery_client_ = kNoClient;
   }
   table_number_ = chosen != nullptr ? chosen->number() : 0;
   if (chosen != nullptr) {
@@ -477,7 +476,7 @@ void KeyboardRequest::SendRequest(KeyFunction function) {
         }
         // A table opened here has nobody yet: it takes the people typed.
         if (current->opening.persons <= 1 && people_ != 1) current->opening.persons = people_;
-        if (delivery_client_ != kNoDeliveryClient) current->ApplyClientDiscounts(delivery_client_);
+        if (delivery_client_ != kNoClient) current->ApplyClientDiscounts(delivery_client_);
         people_ = 1;
       }
     }
@@ -541,7 +540,7 @@ void KeyboardRequest::Delivery() {
   Mesa& current = *table();
   if (!current.AreaFlags().Has(AreaOption::kDeliveryArea)) return;
   const std::optional<int> chosen = DeliveryOrderForTable(current);
-  if (!chosen || *chosen == kNoDeliveryClient) return;
+  if (!chosen || *chosen == kNoClient) return;
   const int client = *chosen;
   // The lines carry no client: the table's opening takes it with the discounts.
   request_.ForEachLine([&](LineData& part) {

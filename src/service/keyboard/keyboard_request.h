@@ -11,6 +11,7 @@
 #include "shop/access_options.h"
 #include "shop/terminal_keys.h"
 #include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/people.h"
 
 class Lista;
@@ -109,7 +110,7 @@ class KeyboardRequest {
   int table_number_ = 0;
   EmployeeRow employee_;
   int people_ = 1;
-  int delivery_client_ = 999999;
+  int delivery_client_ = kNoClient;
   double quantity_ = 1;
   double price_ = 0;
   bool first_key_ = true;

@@ -10,6 +10,7 @@
 #include "service/customer_display.h"
 #include "service/tables/mesa.h"
 #include "shop/area_options.h"
+#include "shop/document_types.h"
 
 namespace {
 
@@ -34,11 +35,11 @@ PaidAtOnce PayTableAtOnce(Mesa& table, const ImmediatePayment& payment) {
   result.change = std::max(0.0, payment.paid - result.total);
 
   FechoMesa record;
-  record.doc_type = static_cast<int>(CloseDocType::kSaleTicket);
+  record.doc_type = static_cast<int>(DocumentType::kSaleTicket);
   record.doc_imp = static_cast<int>(DocPrint::kNotPrinted);
   if (table.AreaFlags().Has(AreaOption::kReceiptOnClosing) ||
       MinimumInvoiceReached(result.total, table.area())) {
-    record.doc_type = static_cast<int>(CloseDocType::kCashSale);
+    record.doc_type = static_cast<int>(DocumentType::kCashSale);
     record.doc_imp = static_cast<int>(DocPrint::kPrinted);
   }
   PaymentLine line{.amount = result.total,

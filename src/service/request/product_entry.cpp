@@ -137,7 +137,7 @@ std::optional<ClientRow> ClientOfCard(const RequestState& state) {
 void TakeClientCard(RequestScreen& screen, const ClientRow& client) {
   RequestState& s = screen.state;
   if (client.code == s.client) return;
-  if (s.client != kNoRequestClient &&
+  if (s.client != kNoClient &&
       GetAreaOptionValue(s.area.code, AreaSetting::kClientFixedWhenRequesting, 0) != 0) {
     ShowErrorDialog(ErrorType::kAccess, "Client already assigned.");
     return;

@@ -88,7 +88,7 @@ bool PassesEntryChecks(RequestState& s) {
   if (cashier != 0 && !IsCashierAvailableToEmployee(s.employee_code, cashier, true)) return false;
   if (table->is_open()) {
     s.clients = table->opening.persons == 0 ? kClientsUnknown : table->opening.persons;
-    if (s.client == kNoRequestClient) s.client = table->opening.client_code;
+    if (s.client == kNoClient) s.client = table->opening.client_code;
   }
   if (!IsEmployeeClockedIn(s.employee_code)) {
     return Refuse(ErrorType::kInternal, "Employee has clocked-out");
@@ -285,7 +285,7 @@ int RunRequestScreen(int table_number, int employee_code, int client_code,
   s.employee_code = employee_code;
   s.opened_by = employee_code;
   s.client = client_code;
-  s.handed_client_pending = client_code != kNoRequestClient;
+  s.handed_client_pending = client_code != kNoClient;
   s.pay_only = pay_only && initial_lines != nullptr;
   CustomerDisplayClearList(true);
   if (!PassesEntryChecks(s)) {
@@ -399,7 +399,7 @@ void RequestsMode() {
   }
   for (;;) {
     int auto_pick = 1;
-    int client = kNoRequestClient;
+    int client = kNoClient;
     const int table = ChooseTable(CurrentEmployee(), false, &auto_pick, &client);
     if (table <= 0 || ExitRequested()) return;
     if (RunRequestScreen(table, CurrentEmployee(), client, nullptr, false) != 0) return;

@@ -12,12 +12,12 @@
 
 #include "screen/grob.h"
 #include "service/lines/lista_detalhe.h"
+#include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/dictionary/site.h"
 
 struct Mesa;
 
-inline constexpr int kNoRequestClient = 999999;
 inline constexpr int kClientsUnknown = -1;
 inline constexpr int kNoSuggestion = -1;
 inline constexpr int kSuggestionSlots = 4;
@@ -86,7 +86,7 @@ struct RequestState {
 
   // The request.
   ListaDetalhe lines;
-  int client = kNoRequestClient;
+  int client = kNoClient;
   int clients = kClientsUnknown;
   bool first_request_done = true;  // False while lines handed in have not been requested.
   std::string refund_reference;

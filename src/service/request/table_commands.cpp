@@ -96,7 +96,7 @@ void PayImmediately(RequestScreen& screen) {
   RequestWidgets& w = screen.widgets;
   Mesa* table = s.table();
   if (table == nullptr) return;
-  s.client = kNoRequestClient;
+  s.client = kNoClient;
   const bool may_pay = (Allowed(s, AccessOption::kCloseBeforeSubtotal) ||
                         table->State() == TableStatus::kSubtotalPrinted) &&
                        Allowed(s, AccessOption::kCloseTables);
@@ -157,7 +157,7 @@ void CloseTable(RequestScreen& screen, Mesa& table) {
     w.change->SetColour(kChangeOk);
     s.just_paid = true;
   }
-  s.client = kNoRequestClient;
+  s.client = kNoClient;
   s.clients = kClientsUnknown;
 }
 
@@ -243,7 +243,7 @@ std::string RequestWindowTitle(const RequestState& state) {
       Format("%s - %s", table ? table->DisplayName() : std::string(), state.employee.internal_name);
   if (state.card_series && !StrTrim(state.card_series->obsreq).empty()) {
     title += Format(" - %s", state.card_series->obsreq);
-  } else if (state.client != kNoRequestClient) {
+  } else if (state.client != kNoClient) {
     if (const std::optional<ClientRow> client = gtrlmcli.FindByKey(state.client)) {
       title += Format(" - %s", client->name);
     }
@@ -325,7 +325,7 @@ void MakeRequest(RequestScreen& screen) {
   if (table == nullptr) return;
   const bool take_away = s.area.mloc_autf.Has(AreaOption::kTakeAway) || s.modes.safe_take_away;
   if (take_away && s.lines.TotalValue() < -1e-6) return;
-  if (s.modes.delivery && s.client == kNoRequestClient) {
+  if (s.modes.delivery && s.client == kNoClient) {
     AssignDeliveryClient(screen);
     if ((table = s.table()) == nullptr) return;
   }
@@ -338,7 +338,7 @@ void MakeRequest(RequestScreen& screen) {
     }
     if ((table = s.table()) == nullptr) return;
   }
-  if (s.modes.delivery && s.client != kNoRequestClient && IsRemoteDeliveryClient(s.client)) {
+  if (s.modes.delivery && s.client != kNoClient && IsRemoteDeliveryClient(s.client)) {
     SendDeliveryRequestRemotely(*table, s.lines, s.client, s.employee_code);
     ShowLinesInList(w.request_list, s.lines, false, false);
     if (GetConfigInt("DELKEP") == 0) return;
@@ -364,7 +364,7 @@ void MakeRequest(RequestScreen& screen) {
   }
   table = s.table();
   if (table == nullptr) return;
-  if (s.client != kNoRequestClient) table->opening.client_code = s.client;
+  if (s.client != kNoClient) table->opening.client_code = s.client;
   const bool pays_now = s.modes.payment_panel && !s.modes.safe_take_away && !ToggleDown(screen);
   if (has_lines || !s.modes.safe_take_away) {
     AskPeopleForRequest(screen, *table);
@@ -401,7 +401,7 @@ void MakeRequest(RequestScreen& screen) {
       ShowLinesInList(w.request_list, s.lines, false, false);
       return;
     }
-    if (s.client != kNoRequestClient || s.card_series) table->ApplyClientDiscounts(s.client);
+    if (s.client != kNoClient || s.card_series) table->ApplyClientDiscounts(s.client);
     if (pays_now) {
       PayImmediately(screen);
     } else {
@@ -416,7 +416,7 @@ void MakeRequest(RequestScreen& screen) {
     PayImmediately(screen);
   }
   if (s.modes.delivery) {
-    s.client = kNoRequestClient;
+    s.client = kNoClient;
     MoveToTable(screen, PickFreeTableOfArea(s.table_number));
   }
   const Mesa* after = s.table();

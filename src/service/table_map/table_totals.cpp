@@ -9,6 +9,7 @@
 #include "service/system_printer.h"
 #include "service/table_map_screen.h"
 #include "service/tables/mesa.h"
+#include "shop/document_types.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/site.h"
 

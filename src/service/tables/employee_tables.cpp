@@ -11,6 +11,7 @@
 #include "service/closing/fecho_mesa.h"
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
+#include "shop/document_types.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/documents.h"
@@ -148,7 +149,7 @@ void CloseConsumptionTable(int table_number, int employee_code, bool device) {
   const FechoMesa record{.closing_emp = employee_code,
                          .origin = FindOriginForTerminal(false, device ? kServerTerminal : POSTO),
                          .device = device ? 1 : 0,
-                         .doc_type = static_cast<int>(DocType::kSelfConsumption),
+                         .doc_type = static_cast<int>(DocumentType::kSelfConsumption),
                          .doc_imp = 0};
   static_cast<void>(table->CloseAsPaymentTable(record, 0));
   table->Unlock(true);

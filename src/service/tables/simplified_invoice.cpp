@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "shop/business_day.h"
+#include "shop/document_types.h"
 
 namespace {
 
@@ -32,18 +33,20 @@ bool ApplySimplifiedInvoiceRule(int& doc_type, double total, std::string_view cu
   if (!SimplifiedInvoiceRuleActive()) return false;
   const bool simplified = total < SimplifiedInvoiceLimit() + 0.000001 && IsBlank(customer_name) &&
                           IsBlank(customer_address);
-  switch (static_cast<DocType>(doc_type)) {
-    case DocType::kInvoice:
-    case DocType::kSale:
-      doc_type =
-          static_cast<int>(simplified ? DocType::kSimplifiedInvoice : DocType::kInvoiceReceipt);
+  switch (static_cast<DocumentType>(doc_type)) {
+    case DocumentType::kCashSale:
+    case DocumentType::kSaleTicket:
+      doc_type = static_cast<int>(simplified ? DocumentType::kSimplifiedInvoice
+                                             : DocumentType::kInvoiceReceipt);
       break;
-    case DocType::kSaleCreditNote: doc_type = static_cast<int>(DocType::kCreditNote); break;
+    case DocumentType::kSimplifiedInvoiceToInvoice:
+      doc_type = static_cast<int>(DocumentType::kInvoice);
+      break;
     default: break;
   }
   return simplified;
 }
 
 int DocTypeForSale(bool rule_active) {
-  return static_cast<int>(rule_active ? DocType::kInvoiceReceipt : DocType::kInvoice);
+  return static_cast<int>(rule_active ? DocumentType::kInvoiceReceipt : DocumentType::kCashSale);
 }

@@ -5,16 +5,6 @@
 
 #include <string_view>
 
-enum class DocType {
-  kInvoice = 1,
-  kCreditNote = 2,
-  kSale = 3,
-  kSelfConsumption = 4,
-  kInvoiceReceipt = 11,
-  kSaleCreditNote = 12,
-  kSimplifiedInvoice = 13,
-};
-
 bool SimplifiedInvoiceRuleActive();
 // The setting SimpleInvoiceLimit, 100 when absent and at most 1000.
 double SimplifiedInvoiceLimit();

@@ -22,6 +22,7 @@
 #include "service/tables/simplified_invoice.h"
 #include "shop/access_rights.h"
 #include "shop/business_day.h"
+#include "shop/document_types.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"
@@ -195,7 +196,7 @@ RequestResult Register(Mesa& table, ListaDetalhe& new_lines, int employee_code, 
     const FechoMesa record{.closing_emp = employee_code,
                            .origin = origin,
                            .device = device,
-                           .doc_type = static_cast<int>(DocType::kSale),
+                           .doc_type = static_cast<int>(DocumentType::kSaleTicket),
                            .doc_imp = 0};
     static_cast<void>(table.CloseAsPaymentTable(record, 1));
   }
@@ -361,7 +362,7 @@ int Mesa::CancelLines(const ListaDetalhe& to_cancel, int employee_code, int orig
     }
   }
   if (GetProductionBufferTable() == 0 || GetProductionBufferTable() != number()) {
-    RecordRequestHistory(*this, static_cast<int>(DocType::kCreditNote), employee_code, origin,
+    RecordRequestHistory(*this, static_cast<int>(AuxDocType::kCancellation), employee_code, origin,
                          to_cancel, nullptr, reason);
   }
   return 0;

@@ -9,23 +9,6 @@
 #include "tabledb/row_fields.h"
 #include "tabledb/table.h"
 
-// The document types that the rules single out by number.
-inline constexpr int kRefundType = 9;
-inline constexpr int kManualInvoiceType = 10;
-// The credit documents, whose quantities and amounts count negative.
-constexpr bool IsCreditDocumentType(int doc_type) {
-  return doc_type == kRefundType || doc_type == 17 || doc_type == 18;
-}
-// The invoices, whose payment a client may owe: types 2, 5, 12 and 15.
-constexpr bool IsInvoiceDocumentType(int doc_type) {
-  return doc_type == 2 || doc_type == 5 || doc_type == 12 || doc_type == 15;
-}
-// The documents of a sale received: all but the types 0, 4 and 7.
-constexpr bool IsReceivedDocumentType(int doc_type) {
-  return doc_type == 1 || doc_type == 2 || doc_type == 3 || doc_type == 5 || doc_type == 6 ||
-         (doc_type >= 8 && doc_type <= 18);
-}
-
 // One document. In memory and in messages this row is the opening record of a table.
 struct DocumentHeaderRow {
   // clang-format off
@@ -53,6 +36,7 @@ struct DocumentHeaderRow {
   // clang-format on
 };
 
+// The client code of a document, payment or request that names no client.
 inline constexpr int kNoClient = 999999;
 
 // One order line of a document, or a cancellation. In memory it is the data of an order line.

@@ -225,11 +225,7 @@ TEST_F(DocumentWriter, AZeroValueSaleWithoutDiscountsIsNoDocument) {
   EXPECT_EQ(fdochash.size(), 0);
 }
 
-TEST(DocumentCounters, EachTypeHasItsCounter) {
-  const std::pair<int, int> expected[] = {{1, 1},   {2, 4},   {3, 1},  {4, 3},   {8, 10},
-                                          {9, 11},  {10, 14}, {11, 4}, {12, 15}, {13, 15},
-                                          {17, 16}, {18, 16}, {5, 0},  {0, 0}};
-  for (const auto& [type, counter] : expected) EXPECT_EQ(DocumentCounterId(type), counter) << type;
+TEST(DocumentCounters, SignedCounters) {
   EXPECT_TRUE(IsSignedDocumentCounter(16));
   EXPECT_FALSE(IsSignedDocumentCounter(3));
 }

@@ -12,6 +12,7 @@
 #include "service/closing/payment_rules.h"
 #include "service/tables/table_image.h"
 #include "shop/area_options.h"
+#include "shop/document_types.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
@@ -61,11 +62,11 @@ TEST_F(Payment, OkPrintsFromTheAreasMinimumOn) {
   EXPECT_TRUE(SetConfigText("MINFAC", "50", kArea));
   const struct {
     double value;
-    CloseDocType doc_type;
+    DocumentType doc_type;
     DocPrint doc_imp;
   } cases[] = {
-      {49.99, CloseDocType::kSaleTicket, DocPrint::kNotPrinted},
-      {50.00, CloseDocType::kCashSale, DocPrint::kPrinted},
+      {49.99, DocumentType::kSaleTicket, DocPrint::kNotPrinted},
+      {50.00, DocumentType::kCashSale, DocPrint::kPrinted},
   };
   for (const auto& c : cases) {
     Mesa& table = Bill(c.value);
@@ -118,7 +119,7 @@ TEST_F(Payment, CashWithChangeKeepsTheChangeAndNeverANegativeOne) {
                 }),
             PaymentResult::kClosed);
   EXPECT_DOUBLE_EQ(record.change, 2.50);
-  EXPECT_EQ(record.doc_type, static_cast<int>(CloseDocType::kCashSale));
+  EXPECT_EQ(record.doc_type, static_cast<int>(DocumentType::kCashSale));
   EXPECT_EQ(record.payments[0].method, 1);
 
   record = FechoMesa{};
@@ -323,7 +324,7 @@ TEST_F(Payment, AClientWithPointsEnoughMayPayWithThem) {
                   waiter.Press("OK");
                 }),
             PaymentResult::kClosed);
-  EXPECT_EQ(record.doc_type, static_cast<int>(CloseDocType::kLoyaltyPoints));
+  EXPECT_EQ(record.doc_type, static_cast<int>(DocumentType::kLoyaltyPoints));
   EXPECT_DOUBLE_EQ(record.change, 0);
   ASSERT_EQ(record.payments.size(), 1u);
   EXPECT_EQ(record.payments[0].client, 3);

@@ -187,14 +187,4 @@ TEST_F(SendClose, EveryWayOfPayingAddsUpToTheBill) {
   EXPECT_DOUBLE_EQ(till, 8.00 + 10.00 + 15.50 + 4.00);
 }
 
-TEST(ArchiveKinds, FollowTheTypes) {
-  EXPECT_EQ(ArchiveKindOfType(0), '0');
-  EXPECT_EQ(ArchiveKindOfType(1), 'V');
-  EXPECT_EQ(ArchiveKindOfType(2), 'F');
-  EXPECT_EQ(ArchiveKindOfType(9), 'R');
-  EXPECT_EQ(ArchiveKindOfType(10), 'M');
-  EXPECT_EQ(ArchiveKindOfType(17), 'R');
-  EXPECT_EQ(ArchiveKindOfType(18), 0);
-}
-
 }  // namespace
