@@ -3,6 +3,9 @@
 // screen takes to show its result. Where the list draws in under 2 ms, 60 draws are a tenth of a
 // second, about when a screen starts to feel stuck.
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -12,7 +15,9 @@
 #include "service/lines/line_list_screen.h"
 #include "service/lines/menu_regrouping.h"
 #include "service/tables/mesa.h"
+#include "shop/area_options.h"
 #include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/site.h"
 
 namespace {
 
@@ -102,8 +107,67 @@ double RegroupAgainstDrawing(bool ambiguous) {
       });
 }
 
+// Eight menus of a main and an open drink, in an area that searches every arrangement, with the
+// drinks listed before the wines that save more in a menu: the lowest total must be found, and
+// found as quickly as the lines are drawn.
+ListaDetalhe EightMenus(int area) {
+  AddProduct(kMain, 6.00);
+  AddProduct(kDrink, 2.50);
+  AddProduct(kWine, 4.00);
+  AddProduct(kMenu, 9.00);
+  gtrlprom.Insert({.menu_code = kMenu, .product_pos = 1, .product_code = kMain});
+  gtrlprom.Insert({.menu_code = kMenu, .product_pos = 2, .product_code = kDrink});
+  gtrlprom.Insert({.menu_code = kMenu, .product_pos = 2, .product_code = kWine, .cost = 0.50});
+  localsetting.Insert({.local_code = area,
+                       .conf_id = static_cast<int>(AreaSetting::kExhaustiveFitSearch),
+                       .value = 1});
+  ListaDetalhe lines;
+  for (int guest = 0; guest < 8; ++guest) {
+    LinhaDetalhe menu = Line(kMenu, 3.00, 0);
+    menu.promotion = 1;
+    LineData main = Line(kMain, 6.00, 0).data();
+    main.promotion = 1;
+    menu.addons.push_back(main);
+    lines.lines.push_back(std::move(menu));
+  }
+  for (int drink = 0; drink < 8; ++drink) lines.lines.push_back(Line(kDrink, 2.50, 0));
+  for (int wine = 0; wine < 8; ++wine) lines.lines.push_back(Line(kWine, 4.00, 0));
+  return lines;
+}
+
+double ExactRegroupAgainstDrawing() {
+  constexpr int kArea = 1;
+  const ListaDetalhe menus = EightMenus(kArea);
+  auto table = std::make_unique<Mesa>();
+  table->state.number = 5;
+  table->state.area = kArea;
+  const Mesa& mesa = AddMesa(std::move(table));
+  Window window({-1, -3, 73, 60}, {});
+  Lista shown(window, {0, 0, 42, 60}, "Lines");
+  window.show();
+  ListaDetalhe regrouped = menus;
+  RegroupMenusAndPromotions(regrouped, &mesa);
+  if (std::abs(regrouped.TotalValue() - 96.00) > 1e-6) {
+    std::fprintf(stderr, "regroup_exact: the eight menus come to %.2f, not 96.00\n",
+                 regrouped.TotalValue());
+    std::exit(1);
+  }
+  return TimeRatio(
+      [&] {
+        ListaDetalhe lines = menus;
+        RegroupMenusAndPromotions(lines, &mesa);
+        benchmark::DoNotOptimize(lines.lines.data());
+      },
+      [&] {
+        ShowLinesInList(&shown, regrouped, false, false);
+        InvalidateScreen();
+        UpdateScreen();
+      });
+}
+
 const Figure kRegroup("regroup_200", AtMost(5), [] { return RegroupAgainstDrawing(false); });
 const Figure kRegroupAmbiguous("regroup_200_ambiguous", AtMost(60),
                                [] { return RegroupAgainstDrawing(true); });
+const Figure kRegroupExact("regroup_exact", AtMost(5), ExactRegroupAgainstDrawing);
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "service/lines/menu_regrouping.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "backoffice/catalogue/promo_data.h"
 #include "core/money.h"
@@ -15,10 +19,8 @@ namespace {
 
 constexpr double kNoTotal = 1e9;
 constexpr double kNoArrangement = 9e8;
-// Positions tried before the search settles for the first acceptable candidate everywhere: a
-// banquet of menus whose products fit several positions would otherwise be tried in every
-// combination. Counted, not timed, so that every terminal regroups the same lines alike.
-constexpr long kSearchSteps = 2000;
+// What one placement may round either way, as the bound of a branch adds unit values unrounded.
+constexpr double kRoundingPerPlacement = 0.01;
 
 // The order of lines in the ordered sets: product, employee, price, then time.
 using LineKey = std::tuple<int, int, double, std::string>;
@@ -73,6 +75,8 @@ class Regrouping {
     const ListaDetalhe saved = list_;
     BuildCandidates();
     TopUpComponents();
+    MeasureBestSavings();
+    original_size_ = list_.size();
     FillMenus(0);
     if (best_total_ >= kNoArrangement) {
       list_ = saved;
@@ -177,6 +181,7 @@ class Regrouping {
   }
 
   void FillMenus(int cursor) {
+    if (ReachedBefore(cursor)) return;
     for (; cursor < list_.size(); ++cursor) {
       const LinhaDetalhe& line = list_.lines[cursor];
       if (!IsMenu(line) || IsMenuComplete(line, area_)) continue;
@@ -192,7 +197,7 @@ class Regrouping {
   }
 
   void FillPosition(int position, int menu, const PromoData& composition) {
-    ++steps_;
+    if (CannotBeatBest(menu)) return;
     if (position == composition.position_count()) {
       for (const Candidate& candidate : candidates_) {
         if (candidate.owner == menu && IsNonZeroAmount(candidate.left())) return;
@@ -210,9 +215,9 @@ class Regrouping {
       }
       return;
     }
-    bool chosen = false;
+    std::vector<int> choices;
     std::vector<ValueKey> tried;
-    for (int index = 0; index < static_cast<int>(candidates_.size()) && !chosen; ++index) {
+    for (int index = 0; index < static_cast<int>(candidates_.size()); ++index) {
       const Candidate& candidate = candidates_[index];
       const bool eligible =
           candidate.owner < 0 || (candidate.owner == menu &&
@@ -229,10 +234,123 @@ class Regrouping {
         if (std::ranges::find(tried, key) != tried.end()) continue;
         tried.push_back(key);
       }
-      const bool acceptable = TryCandidate(position, menu, index, composition);
-      if ((!exhaustive_ && acceptable) || steps_ > kSearchSteps) chosen = true;
+      choices.push_back(index);
     }
-    if (!chosen) FillPosition(position + 1, menu, composition);
+    // The exhaustive search tries what saves most first, so that the first arrangement it reaches
+    // is already a good one and the bound cuts the rest; the order is the same on every terminal.
+    if (exhaustive_) {
+      const double quantity = list_.lines[menu].qnt;
+      std::ranges::stable_sort(choices, {}, [&](int index) {
+        const Candidate& candidate = candidates_[index];
+        return (ExtraPrice(composition, position, candidate) - unit_values_[index]) *
+               std::min(candidate.left(), quantity);
+      });
+    }
+    for (const int index : choices) {
+      const bool acceptable = TryCandidate(position, menu, index, composition);
+      if (!exhaustive_ && acceptable) return;
+    }
+    FillPosition(position + 1, menu, composition);
+  }
+
+  static double ExtraPrice(const PromoData& composition, int position, const Candidate& candidate) {
+    return composition.ExtraPriceAt(position,
+                                    composition.FindProduct(position, candidate.line.product_code));
+  }
+
+  static double UnitValue(const LinhaDetalhe& line) {
+    return IsNonZeroAmount(line.qnt) ? line.NetValueWithAddons() / line.qnt : 0;
+  }
+
+  // For each menu product, what a unit of the menu can save at most: in every position, the
+  // candidate whose extra price is furthest below its own value. Candidates do not change while
+  // the search runs, so this holds for every branch.
+  void MeasureBestSavings() {
+    unit_values_.clear();
+    for (const Candidate& candidate : candidates_)
+      unit_values_.push_back(UnitValue(candidate.line));
+    for (const LinhaDetalhe& line : list_.lines) {
+      if (!IsMenu(line) || best_savings_.contains(line.product_code)) continue;
+      const PromoData composition = LoadComposition(line.product_code, area_);
+      BestSaving best;
+      for (int position = 0; position < composition.position_count(); ++position) {
+        double saving = 0;  // A position may stay empty.
+        for (std::size_t index = 0; index < candidates_.size(); ++index) {
+          const int product = candidates_[index].line.product_code;
+          if (!Allows(composition, position, product)) continue;
+          saving = std::min(saving,
+                            composition.ProductExtraPrice(position, product) - unit_values_[index]);
+        }
+        best.per_unit += saving;
+      }
+      best.positions = composition.position_count();
+      best_savings_[line.product_code] = best;
+    }
+  }
+
+  // Menus alike and lines alike reach the same state by many ways. From a state reached before,
+  // the same choices follow and add the same to the total, so only a way that comes to it at a
+  // lower total can end better; a way at the same total would only tie, and ties keep the
+  // earlier arrangement.
+  bool ReachedBefore(int cursor) {
+    if (has_computed_lines_) return false;
+    const double total = PlainTotal();
+    const auto [seen, added] = reached_.try_emplace(StateOf(cursor), total);
+    if (added) return false;
+    if (total >= seen->second - 1e-9) return true;
+    seen->second = total;
+    return false;
+  }
+
+  // What the rest of the search depends on: what each candidate has placed, and the lines from
+  // the cursor on that splitting made. The lines of the list from the cursor on are untouched.
+  std::string StateOf(int cursor) const {
+    std::string state;
+    const auto add = [&state](std::int64_t value) {
+      state.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    const auto amount = [](double value) { return std::llround(value * 1e6); };
+    add(cursor);
+    add(list_.size());
+    for (std::size_t index = 0; index < candidates_.size(); ++index) {
+      const Candidate& candidate = candidates_[index];
+      const bool placed =
+          amount(candidate.assigned) != 0 ||
+          std::ranges::any_of(candidate.used, [&](double used) { return amount(used) != 0; });
+      if (!placed) continue;
+      add(static_cast<std::int64_t>(index));
+      add(amount(candidate.line.qnt));
+      add(amount(candidate.assigned));
+      for (const double used : candidate.used) add(amount(used));
+    }
+    for (int index = std::max(cursor, original_size_); index < list_.size(); ++index) {
+      list_.lines[index].ForEachPart([&](const LineData& part) {
+        add(part.product_code);
+        add(part.promotion);
+        add(amount(part.qnt));
+        add(amount(part.base_price));
+      });
+    }
+    return state;
+  }
+
+  // True when no arrangement below this branch can come under the best total: the total as it
+  // stands, less the most that every menu still to fill can save, is not below it. Splitting a
+  // menu may fill the positions already filled again in its clone, so the menu being filled
+  // counts all its positions. Computed lines depend on the whole arrangement, so a table that
+  // has them is searched without this cut.
+  bool CannotBeatBest(int menu) const {
+    if (has_computed_lines_ || best_total_ >= kNoArrangement) return false;
+    double bound = PlainTotal();
+    for (int index = menu; index < list_.size(); ++index) {
+      const LinhaDetalhe& line = list_.lines[index];
+      if (!IsMenu(line)) continue;
+      const auto best = best_savings_.find(line.product_code);
+      if (best == best_savings_.end()) continue;
+      bound += std::abs(line.qnt) * best->second.per_unit -
+               kRoundingPerPlacement * best->second.positions;
+    }
+    return bound >= best_total_ - 1e-6;
   }
 
   bool TryCandidate(int position, int menu, int index, const PromoData& composition) {
@@ -329,6 +447,7 @@ class Regrouping {
       candidate.line.qnt = width;
       candidate.assigned = std::min(candidate.assigned, static_cast<double>(width));
       candidates_.push_back(std::move(excess));
+      unit_values_.push_back(unit_values_[index]);
     }
     return split;
   }
@@ -338,6 +457,7 @@ class Regrouping {
     list_.lines.pop_back();
     list_.lines[split.menu] = std::move(split.line);
     candidates_.resize(split.candidate_count);
+    unit_values_.resize(split.candidate_count);
     for (auto& [index, candidate] : split.owned) candidates_[index] = std::move(candidate);
   }
 
@@ -465,7 +585,14 @@ class Regrouping {
   std::vector<Candidate> candidates_;
   std::map<LineKey, std::vector<LinhaDetalhe>> kept_extras_;
   bool has_computed_lines_ = false;
-  long steps_ = 0;
+  struct BestSaving {
+    double per_unit = 0;  // At most zero.
+    int positions = 0;
+  };
+  std::map<int, BestSaving> best_savings_;
+  std::vector<double> unit_values_;  // Of each candidate, by its place in the array.
+  int original_size_ = 0;            // Of the list before any split.
+  std::unordered_map<std::string, double> reached_;  // The lowest total at which each state was.
   double best_total_ = kNoTotal;
   ListaDetalhe best_;
 };

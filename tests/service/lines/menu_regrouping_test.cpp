@@ -156,7 +156,7 @@ TEST_F(Banquet, FortyMenusAreFilledFromTheOtherLines) {
 namespace {
 
 // The wine fits the second position more cheaply than the third, so no first choice ends the
-// search of the third: every menu doubles it, until the search settles.
+// search of the third: every menu doubles it, unless the search cuts what cannot do better.
 TEST_F(Banquet, MenusWhoseProductsFitSeveralPositionsAreStillFilled) {
   Menu(40, 18.00, {{{20, 0}}, {{21, 0}, {31, 0.50}}, {{31, 1.00}, {32, 0.20}}});
   ListaDetalhe lines = Lines();
@@ -194,6 +194,21 @@ TEST_F(ExhaustiveRegrouping, EveryComponentMayMoveToTheCheapestArrangement) {
   ASSERT_EQ(lines.size(), 2);
   EXPECT_NEAR(lines.lines[0].QuantityOfProduct(kWine), 1, 1e-9);
   EXPECT_NEAR(lines.QuantityOfProduct(kDrink), 1, 1e-9);
+}
+
+// Menus of a main and an open drink, with the drinks listed before the wines: each menu takes a
+// wine, which saves more than a drink in it, whatever the number of menus.
+TEST_F(ExhaustiveRegrouping, ManyMenusComeToTheLowestTotal) {
+  for (const auto& [menus, lowest] : {std::pair{6, 72.00}, {8, 96.00}, {14, 168.00}}) {
+    ListaDetalhe lines;
+    for (int menu = 0; menu < menus; ++menu) lines.lines.push_back(MenuWith(1, {{kMain, 6.00}}));
+    for (int drink = 0; drink < menus; ++drink) lines.lines.push_back(Line(kDrink, 1, 2.50));
+    for (int wine = 0; wine < menus; ++wine) lines.lines.push_back(Line(kWine, 1, 4.00));
+    RegroupMenusAndPromotions(lines, &Table(5));
+    EXPECT_NEAR(lines.TotalValue(), lowest, 1e-9) << menus << " menus";
+    EXPECT_NEAR(lines.QuantityOfProduct(kMenu), menus, 1e-9);
+    EXPECT_NEAR(lines.QuantityOfProduct(kDrink), menus, 1e-9);
+  }
 }
 
 TEST_F(ExhaustiveRegrouping, TheDatabasePriceOfTheMenuMayBeAskedFor) {
