@@ -612,7 +612,8 @@ bool IsMenuComplete(const LinhaDetalhe& menu, int area) {
     if (component && addon.qnt >= menu.qnt - 1e-6) ++filled;
   }
   const PromoData composition = LoadComposition(menu.product_code, area);
-  return filled >= composition.position_count() && composition.position_count() > 0;
+  // A menu without positions (a happy-hour menu outside its hour) has nothing left to fill.
+  return filled >= composition.position_count();
 }
 
 double MenuBasePrice(const LinhaDetalhe& menu, const Mesa* table) {

@@ -87,6 +87,26 @@ TEST_F(Regrouping, PlainLinesAloneAreLeftAlone) {
   EXPECT_EQ(lines, before);
 }
 
+// A happy-hour menu outside its hour has no position left: it is complete as it stands, and the
+// other menus of the table still regroup.
+TEST_F(Regrouping, AMenuOutOfItsHourDoesNotStopTheOthers) {
+  constexpr int kHappyMenu = 41;
+  Product(kHappyMenu, 5.00);
+  EXPECT_TRUE(gtrlprom.Insert(
+      {.menu_code = kHappyMenu, .product_pos = 1, .product_code = kDrink, .hh_active_code = 3}));
+  LinhaDetalhe happy = Line(kHappyMenu, 1, 2.50);
+  happy.promotion = 1;
+  LineData drink = Line(kDrink, 1, 2.50).data();
+  drink.promotion = 1;
+  happy.addons.push_back(drink);
+  EXPECT_TRUE(IsMenuComplete(happy, kArea));
+
+  ListaDetalhe lines = List({happy, MenuWith(1, {{kMain, 6.00}}), Line(kDrink, 1, 2.50)});
+  EXPECT_NEAR(lines.TotalValue(), 16.50, 1e-9);
+  RegroupMenusAndPromotions(lines, &Table(5));
+  EXPECT_NEAR(lines.TotalValue(), 14.00, 1e-9);
+}
+
 TEST_F(Regrouping, TheCheaperPositionIsKeptForAProduct) {
   EXPECT_EQ(ComponentPosition(MenuWith(1, {}), kMain, 0), 1);
   EXPECT_EQ(ComponentPosition(MenuWith(1, {}), kWine, 0), 2);
