@@ -5,6 +5,7 @@
 #include "core/company.h"
 #include "core/format.h"
 #include "core/money.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "core/translation.h"
 #include "printing/document_print_record.h"
@@ -110,7 +111,8 @@ std::string RecordCodeValue(std::string_view code, const DocumentPrintRecord& re
   if (code == "og") return Format("%d", record.origin);
   if (code == "tn") return Format("%d", record.terminal);
   if (code == "dh") return record.signature;
-  if (code == "sc") return GetConfigText("SAFTCertificateNumber");
+  // The certificate number is the site's, kept in the settings file beside the audit file's.
+  if (code == "sc") return ProgramSettings.GetString("SAFTCertificateNumber");
   if (code == "od") return Copy(record.other_table_name);
   if (code == "et") {
     if (record.time_of_day < 1) return {};

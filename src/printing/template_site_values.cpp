@@ -1,5 +1,6 @@
 // The template codes and block codes whose values come from the site's tables and settings.
 
+#include "core/clock.h"
 #include "core/country.h"
 #include "core/dates.h"
 #include "core/format.h"
@@ -10,7 +11,6 @@
 #include "printing/document_print_record.h"
 #include "printing/print_job.h"
 #include "printing/template_line.h"
-#include "shop/business_day.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"
@@ -98,7 +98,8 @@ std::optional<std::string> ExpandTableTemplateCode(std::string_view code,
     return terminal ? StrTrim(terminal->mpos_nome) : std::string();
   }
   if (code == "sd") {
-    const PackedDate today = DayNumberToDate(GetLogicDate());
+    // The calendar's date, which after midnight is no longer the business day's.
+    const PackedDate today = DayNumberToDate(SecondsToDayNumber(Now()));
     return FormatTemplateDate(today.day, today.month, today.year);
   }
   if (code == "de") {

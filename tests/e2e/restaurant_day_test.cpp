@@ -238,6 +238,9 @@ TEST_F(RestaurantDay, ADayOfOrdersEndsInAClosedDayWhoseAuditFileHoldsItsDocument
   const std::string receipt = Read("receipt.prn");
   EXPECT_THAT(receipt, HasSubstr("ACTUAL VALUES"));
   EXPECT_THAT(receipt, HasSubstr("TAX TABLE"));
+  // The credit note, signed, with the site's certificate number from its settings file.
+  EXPECT_THAT(receipt, HasSubstr("certificado n." + SettingOf(folder_.Read("site/gastrel.ini"),
+                                                              "SAFTCertificateNumber")));
   folder_.Write("daily-report.txt", receipt.substr(receipt.rfind("TAX TABLE")));
   // The day's tables and documents, archived under its date.
   for (const char letter : {'x', 's', 'd', 'h'}) {

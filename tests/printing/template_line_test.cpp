@@ -6,11 +6,14 @@
 #include "core/country.h"
 #include "core/format.h"
 #include "core/money.h"
+#include "core/settings.h"
 #include "printing/document_print_record.h"
 #include "printing/print_job.h"
 #include "printing/print_templates.h"
 #include "support/temporary_site.h"
+#include "support/test_clock.h"
 #include "tabledb/config_keys.h"
+#include "tabledb/dictionary/cash.h"
 
 namespace {
 
@@ -125,6 +128,20 @@ TEST_F(TemplateLine, PrintedFieldsAreMarked) {
   PrintedFieldsMask = 0;
   Printed("\\nc \\ds \\nd \\dh \\sc \\nm");
   EXPECT_EQ(PrintedFieldsMask, (1u << 11) | (1u << 1) | (1u << 27) | (1u << 29) | (1u << 30));
+}
+
+// After midnight the business day is still yesterday's, but "today" is the calendar's; the
+// certificate number is the site's setting, beside the audit file's.
+TEST_F(TemplateLine, TodayAndTheCertificateNumberComeFromTheSite) {
+  TestClock clock;
+  clock.SetNow({.year = 2026, .month = 3, .day = 15}, {.hour = 0, .minute = 30});
+  gtrldata.Clear();
+  ASSERT_TRUE(gtrldata.Insert({.data = DateToDayNumber({.year = 2026, .month = 3, .day = 14})}));
+  EXPECT_EQ(ExpandTemplateCode("sd", record), "15/03/26");
+
+  ProgramSettings.SetString("SAFTCertificateNumber", "2468");
+  ASSERT_TRUE(SetConfigText("SAFTCertificateNumber", "9999"));
+  EXPECT_EQ(Printed("certificado n. \\sc"), "certificado n. 2468{7}");
 }
 
 TEST_F(TemplateLine, ASectionFallsBackToItsTypesIndexZero) {
