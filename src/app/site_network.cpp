@@ -28,6 +28,7 @@
 #include "tabledb/replication.h"
 #include "tabledb/sealed_transaction.h"
 #include "tabledb/shared_values.h"
+#include "tabledb/tabela.h"
 
 namespace {
 
@@ -125,7 +126,13 @@ void JoinTerminalNetwork() {
   const std::string server = ProgramSettings.GetString("SERVER");
   if (!server.empty()) SetServerAddress(server);
   StartTerminalNetwork();
-  if (IsNetworkRunning()) SetReplication();
+  if (!IsNetworkRunning()) return;
+  SetReplication();
+  // A new client, product or reservation takes its code from the server's counter of its table,
+  // so that two terminals adding one at once do not give both the same code.
+  SetNewKeySource([](std::string_view table_name, int highest_key) {
+    return static_cast<int>(GetV2Counter(table_name, 1, static_cast<std::uint32_t>(highest_key)));
+  });
 }
 
 void StartCounters() { LoadNamedCounters(); }
@@ -156,5 +163,6 @@ void UseRemoteFiles() {
 void StopNetwork() {
   // From here on, what is still written is this machine's.
   UseServerFiles(nullptr);
+  SetNewKeySource(nullptr);
   NetShutdown();
 }

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/settings.h"
 #include "core/sml.h"
+#include "core/text.h"
 #include "network/counter_messages.h"
 #include "network/document_counters.h"
 #include "network/terminal_network.h"
@@ -18,7 +19,11 @@ std::map<std::string, std::uint32_t>& Counters() {
   return counters;
 }
 
-std::string DraftPath() { return std::string(kNamedCountersFile) + "~"; }
+std::string DraftPath() {
+  std::string path(kNamedCountersFile);
+  path.push_back('~');
+  return path;
+}
 
 }  // namespace
 
@@ -34,7 +39,9 @@ void HandleCounterV2Request(const NetMessage& message) {
   if (!IsServerTerminal()) return;
   const std::optional<CounterV2Request> request = DecodeCounterV2Request(message.body);
   if (!request) return;
-  const auto [counter, added] = Counters().try_emplace(request->name, request->minimum);
+  // The file keeps a name as it was written but reads it back lower-cased, so a counter has
+  // one spelling, lower-cased, or it would start again from the minimum after a restart.
+  const auto [counter, added] = Counters().try_emplace(ToLower(request->name), request->minimum);
   bool save = added;
   if (!added && request->minimum > counter->second) {
     counter->second = request->minimum;

@@ -12,7 +12,8 @@
 
 inline constexpr std::string_view kNamedCountersFile = "files/data/counters.xml";
 
-// Asks the server and waits: the counter is first raised to the minimum, then increased.
+// Asks the server and waits: the counter is first raised to the minimum, then increased. Names
+// are one counter whatever their case.
 std::uint32_t GetV2Counter(std::string_view name, int increment, std::uint32_t minimum);
 
 void HandleCounterV2Request(const NetMessage& message);

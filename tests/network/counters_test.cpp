@@ -1,4 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include <random>
 
@@ -15,6 +18,7 @@
 #include "scripted_terminal.h"
 #include "support/signed_chain.h"
 #include "support/test_disk.h"
+#include "tabledb/dictionary/people.h"
 #include "tabledb/journal.h"
 #include "tabledb/open_tables.h"
 #include "tabledb/transaction.h"
@@ -55,6 +59,25 @@ TEST(Counters, DocumentAndNamedCountersCountOnFromTheStoredValue) {
   LoadNamedCounters();
   EXPECT_EQ(NamedCounters().at("other"), 40u);
   EXPECT_FALSE(server.site.Has("files/data/counters.xml~"));
+}
+
+// Terminal 2 adds a client as the server does, both with client 100 as the highest they know:
+// the server's counter gives them two codes, and it answers to one spelling after a restart.
+TEST(Counters, TwoTerminalsAddingAClientAtOnceGetTwoCodes) {
+  NetworkSite server;
+  ScriptedTerminal two(2);
+  ASSERT_TRUE(two.connected());
+  ASSERT_TRUE(gtrlmcli.Insert({.code = 100, .name = "Ana"}));
+  two.Send(kToServer,
+           EncodeCounterV2Request({.increment = 1, .minimum = 100, .name = gtrlmcli.name()}));
+  const int here = gtrlmcli.NewKey();
+  ASSERT_TRUE(two.WaitForType(TypeByte(kSerialNumberReply), 1));
+  const int there = ValueOf(two.Received(TypeByte(kSerialNumberReply)).back());
+  EXPECT_THAT((std::set{here, there}), testing::ElementsAre(101, 102));
+
+  EXPECT_EQ(GetV2Counter("Clients", 1, 100), 101u);
+  LoadNamedCounters();
+  EXPECT_EQ(GetV2Counter("Clients", 1, 0), 102u);
 }
 
 // The disk comes first: the site's files are opened on it.
