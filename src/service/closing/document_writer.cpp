@@ -318,17 +318,18 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
     if (series_mask && operation < kMovementVariant) operation += kMovementVariant;
     for (int method = 0; method < kPayMethodCount; ++method) {
       const MethodPayment& payment = methods[method];
+      // A sale given away is still in the till's cash, at 0, whatever it was paid with.
       const bool forced = method == kCashPayMethod && zero_total_sale;
-      if (!payment.last || (!IsNonZeroAmount(payment.amount) && !forced)) continue;
+      if (!forced && (!payment.last || !IsNonZeroAmount(payment.amount))) continue;
       CashierMovement movement{.doc_type = operation,
                                .doc_number = series_mask ? opening.process : opening.doc_number,
                                .credit_entity_type = CashierEntity::kOther,
                                .credit_entity_number = static_cast<int>(OtherEntity::kSales),
                                .pay_method = method,
                                .cashier_value = payment.amount,
-                               .description = payment.last->dscr,
-                               .nif = payment.last->nif};
-      const int client = payment.last->client;
+                               .description = payment.last ? payment.last->dscr : std::string(),
+                               .nif = payment.last ? payment.last->nif : std::string()};
+      const int client = payment.last ? payment.last->client : kNoClient;
       const bool known_client = client != kNoClient && gtrlmcli.ExistsByKey(client);
       if (IsClientAccountOperation(operation % kMovementVariant)) {
         movement.debt_entity_type = CashierEntity::kClientAccount;
@@ -348,7 +349,7 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
         receipt.credit_entity_type = CashierEntity::kClientAccount;
         receipt.credit_entity_number = client;
         if (RegisterCashierMovement(receipt, record.device != 0, nullptr, record.closing_emp,
-                                    forced) != MovementResult::kStored) {
+                                    zero_total_sale) != MovementResult::kStored) {
           LogMessage(LogClass::kData, 1, "The client's payment of document %d was refused",
                      opening.doc_number);
         }
@@ -356,7 +357,7 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
         movement.debt_entity_number = client;
       }
       if (RegisterCashierMovement(movement, record.device != 0, nullptr, record.closing_emp,
-                                  forced) != MovementResult::kStored) {
+                                  zero_total_sale) != MovementResult::kStored) {
         LogMessage(LogClass::kData, 1, "The payment of document %d in method %d was refused",
                    opening.doc_number, method);
       }

@@ -188,6 +188,16 @@ TEST_F(DocumentWriter, AZeroTotalSaleOfPricedLinesStillRecordsItsCashMovement) {
   ASSERT_EQ(cashier.size(), 1);
   EXPECT_DOUBLE_EQ(cashier.GetRowCopyAt(0).cashier_value, 0);
   EXPECT_DOUBLE_EQ(fdocdetail.GetRowCopyAt(0).tax, 0) << "a line given away carries no tax";
+
+  // Paid with another method, the cash movement of 0 is still recorded.
+  Mesa& card = Ordered(6, {{kCoffee, 1}});
+  card.lines.lines[0].offer = 1.50;
+  card.lines.Recompute();
+  card.RecomputeTotal();
+  ASSERT_TRUE(Close(card, Record(1, {{.amount = 0, .method = 3}})));
+  ASSERT_EQ(cashier.size(), 2);
+  EXPECT_EQ(cashier.GetRowCopyAt(1).pay_method, kCashPayMethod);
+  EXPECT_DOUBLE_EQ(cashier.GetRowCopyAt(1).cashier_value, 0);
 }
 
 TEST_F(DocumentWriter, AnEmployeeConsumptionIsDiscountedByTheEmployeesShare) {
