@@ -31,8 +31,7 @@ Key ParseKey(std::string_view pem) {
 }
 
 Key LoadKey() {
-  std::string path = ProgramSettings.GetString("SigningKey");
-  if (path.empty()) path = kDefaultKeyFile;
+  const std::string path = SigningKeyPath();
   const std::optional<std::string> pem = ReadWholeFile(path, FileFlag::kLocal);
   Key key = pem ? ParseKey(*pem) : nullptr;
   if (!key) {
@@ -43,6 +42,11 @@ Key LoadKey() {
 }
 
 }  // namespace
+
+std::string SigningKeyPath() {
+  const std::string path = ProgramSettings.GetString("SigningKey");
+  return path.empty() ? std::string(kDefaultKeyFile) : path;
+}
 
 std::optional<std::string> SignFiscalDocument(std::string_view text) {
   // Tried again after a failure, so that putting the key in place needs no restart.

@@ -9,3 +9,5 @@
 // default config/signing-key.pem, and is read once. Without a usable key there is no signature, and
 // the log says why.
 [[nodiscard]] std::optional<std::string> SignFiscalDocument(std::string_view text);
+// The key's file as the settings name it.
+std::string SigningKeyPath();

@@ -21,6 +21,9 @@ inline constexpr std::size_t kMaxSeriesLength = 5;
 inline constexpr std::size_t kMaxCounterNameLength = 115;
 // The reply's value when the server could not store the raised counter: no number was given.
 inline constexpr std::int32_t kCounterRefused = -1;
+// The reply's value when the document could not be signed: no number was given, and the reply's
+// signature field names the server's signing key.
+inline constexpr std::int32_t kCounterUnsigned = -2;
 
 struct SerialNumberRequest {
   int increment = 0;

@@ -68,16 +68,18 @@ std::int64_t NextValue(const DocCounterRow& row, int counter, int increment) {
   return std::max(next, ProcessNumberFloor());
 }
 
-// Numbers and signs the document; the signature goes into the row and the reply.
-std::string SignCounterDocument(DocCounterRow& row, FiscalDocRef& document, std::int64_t value) {
+// Numbers and signs the document; the signature goes into the row and the reply. None when the
+// key cannot sign: a fiscal document without its signature would break its series' chain.
+std::optional<std::string> SignCounterDocument(DocCounterRow& row, FiscalDocRef& document,
+                                               std::int64_t value) {
   const std::string previous = IsValidSignatureText(row.hash) ? row.hash : std::string();
   document.invoice_number = Format("%d", value);
   const std::optional<std::string> signature =
       SignFiscalDocument(BuildSignatureText(document, previous));
   if (!signature) {
-    LogMessage(LogClass::kNet, 1, "Document %d of counter %d could not be signed", value,
+    LogMessage(LogClass::kNet, 1, "Document %d of counter %d could not be signed: refused", value,
                row.counter);
-    return {};
+    return std::nullopt;
   }
   row.hash = signature->substr(0, kMaxStoredSignature);
   return *signature;
@@ -109,6 +111,13 @@ std::optional<DocCounterRow> GetCounter(int counter, int increment, FiscalDocRef
     QueueErrorDialog(
         ErrorType::kDatabase,
         TranslateText("The server could not store a new number: what needed it was not done."));
+    return std::nullopt;
+  }
+  if (value == kCounterUnsigned) {
+    QueueErrorDialog(ErrorType::kDatabase,
+                     TranslateText("The signing key %s is missing or unreadable: the document "
+                                   "was not numbered and nothing was closed.",
+                                   reply_signature));
     return std::nullopt;
   }
   if (document) {
@@ -144,7 +153,14 @@ void HandleSerialNumberRequest(const NetMessage& message) {
   const std::int64_t value = NextValue(row, request->counter, request->increment);
   if (request->document) {
     FiscalDocRef document = *request->document;
-    reply.signature = SignCounterDocument(row, document, value);
+    const std::optional<std::string> signature = SignCounterDocument(row, document, value);
+    if (!signature) {
+      reply.value = kCounterUnsigned;
+      reply.signature = SigningKeyPath();
+      NetSendMessage(message.source, EncodeSerialNumberReply(reply));
+      return;
+    }
+    reply.signature = *signature;
   }
   reply.value = static_cast<std::int32_t>(value);
   if (request->increment != 0) {
@@ -194,10 +210,13 @@ std::string SeriesFromOldCounterLine(std::string_view line) {
 void ImportOldSeriesCounters() {
   const std::optional<std::string> contents = ReadWholeFile(kOldSeriesFile);
   if (!contents || contents->empty()) return;
+  // Blank and comment lines come only before the date; after it, line i is counter i, blank
+  // or not, so that an empty line does not move every later counter up one.
   std::vector<std::string> lines;
   for (const std::string& line : SplitLines(*contents)) {
     const std::string trimmed = StrTrim(line);
-    if (!trimmed.empty() && trimmed.front() != ';') lines.push_back(trimmed);
+    if (lines.empty() && (trimmed.empty() || trimmed.front() == ';')) continue;
+    lines.push_back(trimmed);
   }
   if (lines.empty()) return;
   const DayNumber date = ParseDmyDate(lines.front()).value_or(0);

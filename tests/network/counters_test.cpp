@@ -16,6 +16,7 @@
 #include "network/signature_text.h"
 #include "network_site.h"
 #include "scripted_terminal.h"
+#include "shop/document_series.h"
 #include "support/signed_chain.h"
 #include "support/test_disk.h"
 #include "tabledb/dictionary/people.h"
@@ -140,10 +141,7 @@ TEST(Counters, ANumberIsAnsweredOnlyOnceTheServerHasStoredIt) {
 TEST(Counters, ANumberAnsweredBeforeAPowerCutIsNeverGivenAgain) {
   ServerOnTestDisk site;
   CountryMask = CountryFeaturesOf("PT");
-  ASSERT_EQ(std::system("openssl genrsa -out config/signing-key.pem 1024 2>/dev/null && "
-                        "openssl rsa -in config/signing-key.pem -pubout "
-                        "-out config/signing-public.pem 2>/dev/null"),
-            0);
+  ASSERT_TRUE(DrawSigningKey());
   ScriptedTerminal two(2);
   ASSERT_TRUE(two.connected());
   for (tabela* table : OpenTableList()) static_cast<void>(table->Save());
@@ -187,6 +185,47 @@ TEST(Counters, ANumberAnsweredBeforeAPowerCutIsNeverGivenAgain) {
   ASSERT_GT(answered.size(), 10u);
   ExpectUnbrokenSignedChain(answered, ".", site.server.site.path() / "verify");
   CountryMask = {};
+}
+
+// Without a key that can sign, a fiscal document gets no number: the close is refused, naming the
+// key, and the next number is still free for the first document that is signed.
+TEST(Counters, ADocumentThatCannotBeSignedIsNotNumbered) {
+  NetworkSite server;
+  ScriptedTerminal two(2);
+  ASSERT_TRUE(two.connected());
+  const FiscalDocRef document{.invoice_date = "2026-03-14",
+                              .system_entry_date = "2026-03-14T12:00:00",
+                              .invoice_type = "FS",
+                              .invoice_series = "002",
+                              .gross_total = "4.50"};
+  std::string answer;
+  EXPECT_EQ(NextFromTerminal(two, document, &answer), kCounterUnsigned);
+  EXPECT_EQ(answer, "config/signing-key.pem");
+  FiscalDocRef own = document;
+  EXPECT_FALSE(GetCounter(5, 1, &own, "002"));
+  bool told = false;
+  while (const std::optional<QueuedMessage> message = TakeQueuedMessage()) {
+    told = told || message->text.find("signing key config/signing-key.pem") != std::string::npos;
+  }
+  EXPECT_TRUE(told) << "the operator is told which key";
+  EXPECT_FALSE(doccounter.FindByKey(5, std::string("002")));
+  EXPECT_EQ(NextFromTerminal(two), 1) << "the number was not used up";
+}
+
+// Comments and blank lines may come before the date; after it, line i holds counter i.
+TEST(Counters, OldSeriesCountersAreReadLineByLine) {
+  NetworkSite server;
+  server.site.Write("files/data/gtrltser.000", "; old counters\n\n14/3/2026\n5\n\n7\n0\n9\n");
+  ImportOldSeriesCounters();
+  const std::string series = GetDefaultDocumentSeries();
+  EXPECT_EQ(doccounter.FindByKey(0, series)->value, 5);
+  EXPECT_FALSE(doccounter.FindByKey(1, series)) << "a blank line";
+  EXPECT_EQ(doccounter.FindByKey(2, series)->value, 7);
+  EXPECT_FALSE(doccounter.FindByKey(3, series)) << "a value of 0";
+  EXPECT_EQ(doccounter.FindByKey(4, series)->value, 9);
+  EXPECT_EQ(doccounter.FindByKey(4, series)->date,
+            DateToDayNumber({.year = 2026, .month = 3, .day = 14}));
+  EXPECT_FALSE(server.site.Has("files/data/gtrltser.000"));
 }
 
 TEST(Counters, ProcessNumbersNeverFallBehindTheClock) {

@@ -14,6 +14,15 @@
 #include "network/signature_text.h"
 #include "tabledb/dictionary/documents.h"
 
+// Draws a signing key for the site in the working folder, as a new site gets one, with its public
+// half beside it. Without one, a fiscal document is refused.
+inline bool DrawSigningKey() {
+  return std::system(
+             "openssl genrsa -out config/signing-key.pem 1024 2>/dev/null && "
+             "openssl rsa -in config/signing-key.pem -pubout "
+             "-out config/signing-public.pem 2>/dev/null") == 0;
+}
+
 inline void ExpectUnbrokenSignedChain(std::vector<FiscalDocRef> chain, const std::string& site,
                                       const std::filesystem::path& work) {
   std::ranges::sort(chain, {},

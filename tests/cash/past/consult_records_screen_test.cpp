@@ -9,6 +9,7 @@
 #include "screen/toolbar_result.h"
 #include "shop/terminal_keys.h"
 #include "support/operator.h"
+#include "support/signed_chain.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {
@@ -72,6 +73,7 @@ TEST_F(ConsultRecordsScreenTest, DeletingADocumentCancelsItsLinesAndTakesItsMone
 
 TEST_F(ConsultRecordsScreenTest, ACreditNoteCreditsPartOfALineOnce) {
   CountryMask = CountryFeature::kPortugueseRules;
+  ASSERT_TRUE(DrawSigningKey());
   ASSERT_TRUE(gtrlaccs.Insert({.group_code = 0, .access_id = 530, .allow = 1}));  // Credit notes.
   const DocumentHeaderRow header = Closed(5, {{kOne, 3}}, {13, 5});
   // F4 moves the selected line's quantity, as the product key does.

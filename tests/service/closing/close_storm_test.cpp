@@ -40,10 +40,7 @@ class PowerStorm : public OnTestDisk, public ClosingTest {
   // Where documents are signed, with the site's own key, so that the chain can be checked.
   PowerStorm() {
     CountryMask = CountryFeaturesOf("PT");
-    EXPECT_EQ(std::system("openssl genrsa -out config/signing-key.pem 1024 2>/dev/null && "
-                          "openssl rsa -in config/signing-key.pem -pubout "
-                          "-out config/signing-public.pem 2>/dev/null"),
-              0);
+    EXPECT_TRUE(DrawSigningKey());
   }
   ~PowerStorm() override { CountryMask = {}; }
 
