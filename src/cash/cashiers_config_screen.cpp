@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "backoffice/site/cash_options_screens.h"
 #include "cash/cashier_lists.h"
+#include "cash/screens_above.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "devices/device_lists.h"
@@ -124,9 +124,9 @@ void CashiersConfigScreen() {
     switch (pressed) {
       case kCode: show(); break;
       case kHelp: ShowHelp(kCashiersHelp); break;
-      case kExclusions: TillDocumentExclusionsScreen(); break;
-      case kAutomaticReports: AutomaticReportsConfigScreen(); break;
-      case kAutomaticOpen: CashierOptionsConfigScreen(); break;
+      case kExclusions: OpenScreen(kTillDocumentExclusionsScreen); break;
+      case kAutomaticReports: OpenScreen(kAutomaticReportsScreen); break;
+      case kAutomaticOpen: OpenScreen(kCashierOptionsScreen); break;
       case kReportSetup: ReportSetupDialog(); break;
       case kCancel: return;
       case kOk:

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "backoffice/documents/fiscal_data_dialog.h"
 #include "cash/cancel_document_dialog.h"
 #include "cash/cash_reports.h"
 #include "cash/cashier_sessions.h"
@@ -32,6 +31,7 @@
 #include "service/closing/table_hold.h"
 #include "service/lines/line_list_screen.h"
 #include "service/request_screen.h"
+#include "service/screens_above.h"
 #include "service/system_printer.h"
 #include "service/table_choice.h"
 #include "service/tables/mesa.h"
@@ -357,8 +357,9 @@ void Reprint(ConsultScreen& s, bool without_details) {
         GetAreaOptionValue(context.area(), AreaSetting::kUseAssociatedClient, 0) != 0;
     // The buyer is remembered under the document's own process, not under one shared key.
     std::string entered;
-    if (FiscalDataDialog(false, context.opening.process, entered, client, "", "", "", true,
-                         associate)) {
+    if (OpenScreen(kFiscalDataScreen, false, context.opening.process, entered, client, "", "", "",
+                   true, associate)
+            .value_or(false)) {
       tax_number = entered;
       if (!s.payments.empty()) s.payments.front().nif = entered;
     }
@@ -482,6 +483,10 @@ void RegisterDocumentAgain(Mesa& context, int table_number) {
 }
 
 void ConsultRegistersScreen() { ConsultRecordsScreen(CurrentEmployee()); }
+
+namespace {
+const ScreenRegistration kRegistration{kConsultRegistersScreen, ConsultRecordsScreen};
+}  // namespace
 
 void ConsultRecordsScreen(int employee_code) {
   const std::optional<DayNumber> day = AskDayToConsult();

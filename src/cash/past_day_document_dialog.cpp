@@ -10,6 +10,7 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "service/lines/line_list_screen.h"
+#include "service/screens_above.h"
 #include "service/tables/mesa.h"
 #include "shop/document_series.h"
 #include "shop/document_types.h"
@@ -123,3 +124,7 @@ bool SelectDocumentOfPastDay(Mesa& context, std::string_view title, std::string&
     }
   }
 }
+
+namespace {
+const ScreenRegistration kRegistration{kPastDayDocumentScreen, SelectDocumentOfPastDay};
+}  // namespace

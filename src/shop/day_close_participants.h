@@ -4,7 +4,7 @@
 // stage below it runs the participants that the rooms registered there, each in its own file:
 //
 //   const DayCloseParticipant kOpenTables{DayCloseStage::kCloseOpenWork, "Open tables",
-//                                         CloseOpenTablesAtDayClose};
+//                                         CloseOpenTables};
 //
 // The stages come in the order of the enum. Within a stage the participants run in the order of
 // their names, so none of them may depend on another of its stage: what must follow another

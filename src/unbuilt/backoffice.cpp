@@ -27,6 +27,12 @@ int NewClientForm(std::string_view) {
   NotAvailable();
   return 0;
 }
+
+#include "service/screens_above.h"
+
+namespace {
+const ScreenRegistration kNewClientFormRegistration{kNewClientForm, NewClientForm};
+}  // namespace
 // Without the delivery dialogs no client is found by phone.
 int SelectClientDialog(std::string_view) { return kNoClient; }
 void DailysMenu() { NotAvailable(); }

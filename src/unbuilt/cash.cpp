@@ -1,7 +1,6 @@
 // A site without the report engine: nothing is printed or run, and its windows are not
 // available.
 
-#include "backoffice/site/cash_options_screens.h"
 #include "cash/cash_reports.h"
 #include "cash/quick_actions_panel.h"
 #include "devices/beverage_credits.h"

@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
+#include "service/screens_above.h"
 #include "shop/tax_numbers.h"
 #include "tabledb/dictionary/documents.h"
 
@@ -116,3 +117,7 @@ bool FiscalDataDialog(bool require_name_and_address, int reference, std::string&
     }
   }
 }
+
+namespace {
+const ScreenRegistration kRegistration{kFiscalDataScreen, FiscalDataDialog};
+}  // namespace

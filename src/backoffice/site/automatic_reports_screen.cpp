@@ -4,6 +4,7 @@
 #include "backoffice/catalogue/selling_fields.h"
 #include "backoffice/editing/record_editor.h"
 #include "backoffice/site/cash_options_screens.h"
+#include "cash/screens_above.h"
 #include "core/dates.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
@@ -91,3 +92,7 @@ void AutomaticReportsConfigScreen() {
                          : ListItemNumber(employee.SelectedCode()));
   WriteKey("CXTIME", 0, time.text());
 }
+
+namespace {
+const ScreenRegistration kRegistration{kAutomaticReportsScreen, AutomaticReportsConfigScreen};
+}  // namespace

@@ -3,6 +3,7 @@
 #include "backoffice/editing/record_editor.h"
 #include "backoffice/site/cash_options_screens.h"
 #include "cash/cashier_startup.h"
+#include "cash/screens_above.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "screen/toolbar_result.h"
@@ -91,3 +92,7 @@ void CashierOptionsConfigScreen() {
     SetConfigInt(IsEmployeeEntry(code) ? "EMPAUT" : "GCXAUT", value, ListItemNumber(code));
   }
 }
+
+namespace {
+const ScreenRegistration kRegistration{kCashierOptionsScreen, CashierOptionsConfigScreen};
+}  // namespace

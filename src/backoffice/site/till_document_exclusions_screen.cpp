@@ -1,5 +1,6 @@
 #include "backoffice/editing/record_editor.h"
 #include "backoffice/site/cash_options_screens.h"
+#include "cash/screens_above.h"
 #include "core/format.h"
 #include "core/translation.h"
 #include "screen/toolbar_result.h"
@@ -103,3 +104,7 @@ void TillDocumentExclusionsScreen() {
   }
   SetConfigInt(kClientTicketKey, client_ticket.checked() ? 1 : 0);
 }
+
+namespace {
+const ScreenRegistration kRegistration{kTillDocumentExclusionsScreen, TillDocumentExclusionsScreen};
+}  // namespace

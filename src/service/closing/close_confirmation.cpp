@@ -1,6 +1,5 @@
 #include "service/closing/close_confirmation.h"
 
-#include "backoffice/documents/fiscal_data_dialog.h"
 #include "core/text.h"
 #include "screen/entry_dialog.h"
 #include "screen/message_dialog.h"
@@ -8,6 +7,7 @@
 #include "service/closing/close_checks.h"
 #include "service/closing/fecho_mesa.h"
 #include "service/closing/invoice_minimum.h"
+#include "service/screens_above.h"
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
 #include "tabledb/dictionary/people.h"
@@ -49,9 +49,10 @@ bool AskBuyerTaxNumber(const Mesa& table, std::string& tax_number) {
       initial = client->tax_number;
     }
   }
-  return FiscalDataDialog(named, table.opening.process, tax_number, table.opening.client_code,
-                          initial, table.state.fiscal_name, table.state.fiscal_address, true,
-                          false);
+  return OpenScreen(kFiscalDataScreen, named, table.opening.process, tax_number,
+                    table.opening.client_code, initial, table.state.fiscal_name,
+                    table.state.fiscal_address, true, false)
+      .value_or(false);
 }
 
 bool AskFiscalDataForClose(Mesa& table, FechoMesa& record) {

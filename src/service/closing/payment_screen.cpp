@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "backoffice/documents/fiscal_data_dialog.h"
 #include "core/clock.h"
 #include "core/country.h"
 #include "core/format.h"

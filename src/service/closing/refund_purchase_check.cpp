@@ -2,9 +2,9 @@
 
 // Before a refund is paid: the purchase it refers to, where the area or the law asks for one.
 
-#include "cash/past_day_document_dialog.h"
 #include "core/error_queue.h"
 #include "service/closing/line_transfer.h"
+#include "service/screens_above.h"
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
 #include "shop/area_options.h"
@@ -22,8 +22,9 @@ int CheckRefundAgainstPurchase(const Mesa& table, const ListaDetalhe& refunded,
   if (!marked && !by_law) return 0;
   Mesa bought;
   bought.Reset(table.number(), table.area(), true);
-  if (!SelectDocumentOfPastDay(bought, "Select Purchase Document", purchase, tax_number,
-                               kRefundType, process)) {
+  if (!OpenScreen(kPastDayDocumentScreen, bought, "Select Purchase Document", purchase, tax_number,
+                  kRefundType, process)
+           .value_or(false)) {
     return -1;
   }
   for (const LinhaDetalhe& line : refunded.lines) {

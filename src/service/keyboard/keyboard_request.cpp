@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "cash/consult_records_screen.h"
 #include "cash/scale_weight.h"
 #include "core/format.h"
 #include "core/set.h"
@@ -28,6 +27,7 @@
 #include "service/lines/line_list_screen.h"
 #include "service/product_price_dialog.h"
 #include "service/rights/mode_access.h"
+#include "service/screens_above.h"
 #include "service/tables/mesa.h"
 #include "shop/access_rights.h"
 #include "shop/bar_codes.h"
@@ -388,7 +388,7 @@ void KeyboardRequest::RunFunction(KeyFunction function, int value) {
     }
     case KeyFunction::kViewRegisters:
       if (Allowed(AccessOption::kViewRegisters, "Access to this option is not allowed.")) {
-        ConsultRecordsScreen(employee_.code);
+        OpenScreen(kConsultRegistersScreen, employee_.code);
       }
       break;
     case KeyFunction::kPartialPayment: {

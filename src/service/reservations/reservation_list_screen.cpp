@@ -1,4 +1,3 @@
-#include "backoffice/people/client_file_screen.h"
 #include "core/dates.h"
 #include "core/text.h"
 #include "screen/card_read.h"
@@ -6,6 +5,7 @@
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
 #include "service/reservations/reservations.h"
+#include "service/screens_above.h"
 #include "shop/business_day.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/edit_session.h"
@@ -70,7 +70,7 @@ int NewReservationDialog() {
         }
         break;
       case kNewClient:
-        if (const int code = NewClientForm(phone.text())) {
+        if (const int code = OpenScreen(kNewClientForm, phone.text()).value_or(0)) {
           FillClients(clients);
           clients.SelectCode(code);
         }
