@@ -11,6 +11,7 @@
 #include "screen/window.h"
 #include "service/happy_hour.h"
 #include "service/happy_hour/happy_state.h"
+#include "service/screens_above.h"
 #include "tabledb/dictionary/site.h"
 
 namespace {
@@ -62,3 +63,7 @@ void ShowHappyHourChangeWindow(int number, bool entered, const HappyState& previ
   }
   ClearEscape();
 }
+
+namespace {
+const ScreenRegistration kRegistration{kHappyHourNotice, ShowHappyHourChangeWindow};
+}  // namespace

@@ -10,6 +10,7 @@
 #include "service/closing/line_transfer.h"
 #include "service/closing/table_hold.h"
 #include "service/closing/transfer_table_screen.h"
+#include "service/screens_above.h"
 #include "service/tables/mesa.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/dictionary/site.h"
@@ -119,3 +120,7 @@ int TableNamesEditor(const Mesa& current, int employee_code) {
     return MoveBillToTab(*bill, *tab, new_name, employee_code);
   }
 }
+
+namespace {
+const ScreenRegistration kRegistration{kTableNamesScreen, TableNamesEditor};
+}  // namespace

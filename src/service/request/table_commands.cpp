@@ -3,7 +3,6 @@
 
 #include "backoffice/bookings/daily_reservations.h"
 #include "backoffice/site/caller_id.h"
-#include "backoffice/site/table_names_editor.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "core/money.h"
@@ -30,6 +29,7 @@
 #include "service/lines/line_list_screen.h"
 #include "service/request/pay_table_at_once.h"
 #include "service/request/request_commands.h"
+#include "service/screens_above.h"
 #include "service/tables/mesa.h"
 #include "shop/access_rights.h"
 #include "shop/area_options.h"
@@ -175,7 +175,7 @@ void TransferOrTab(RequestScreen& screen, Mesa& table) {
       }
       return;
     }
-    const int chosen = TableNamesEditor(table, s.employee_code);
+    const int chosen = OpenScreen(kTableNamesScreen, table, s.employee_code).value_or(-1);
     if (chosen > 0 && chosen != s.table_number) MoveToTable(screen, chosen);
     return;
   }
