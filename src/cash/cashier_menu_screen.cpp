@@ -14,7 +14,6 @@
 #include "cash/safebag.h"
 #include "cash/safebag_dialog.h"
 #include "core/settings.h"
-#include "interfaces/external_modules.h"
 #include "network/employees/attendance_clock_dialog.h"
 #include "network/employees/clock_state.h"
 #include "screen/card_read.h"
@@ -22,6 +21,7 @@
 #include "screen/widgets.h"
 #include "shop/access_rights.h"
 #include "shop/employee_identification.h"
+#include "shop/external_modules.h"
 #include "tabledb/dictionary/people.h"
 
 using enum CashierMenuCommand;

@@ -2,7 +2,7 @@
 
 #include "core/settings.h"
 #include "core/translation.h"
-#include "interfaces/external_modules.h"
+#include "shop/external_modules.h"
 
 Ini MorvenaSettings;
 
@@ -34,3 +34,7 @@ void RegisterMorvenaModule() {
   });
   MorvenaSettings.Load(kMorvenaSettingsFile);
 }
+
+namespace {
+const BuiltInModule kBuiltIn{"Morvena", RegisterMorvenaModule};
+}  // namespace

@@ -1,9 +1,9 @@
 #include "interfaces/external_modules_dialog.h"
 
-#include "interfaces/external_modules.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "screen/window.h"
+#include "shop/external_modules.h"
 #include "tabledb/config_keys.h"
 
 namespace {

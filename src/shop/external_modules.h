@@ -3,12 +3,14 @@
 // External modules: blocks of optional functions compiled into the program that hook into the
 // start-up, the cashier operations menu, the cashier close, the day-close export and the day
 // close. A module is active while its global key "EM%04d" (its id) holds a value other than 0,
-// and the hooks that take it are given that value. Modules register once at start-up and stay.
+// and the hooks that take it are given that value. Modules register once at start-up and stay;
+// the rooms that run the hooks and those that hold a module all stand on this one.
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct ExternalModule {
   int id = 0;
@@ -23,7 +25,16 @@ struct ExternalModule {
 };
 
 void RegisterExternalModule(ExternalModule module);
-// The modules compiled in; the customer module only when the settings file has MORV.
+
+// A module compiled in, in its own file, with the function that registers it at start (or does
+// not, as its settings say):
+//
+//   const BuiltInModule kBuiltIn{"Morvena", RegisterMorvenaModule};
+class BuiltInModule {
+ public:
+  BuiltInModule(std::string_view name, std::function<void()> register_module);
+};
+// Runs the registration of each module compiled in, in the order of their names.
 void RegisterBuiltInModules();
 // The registered modules, in registration order.
 const std::vector<ExternalModule>& ExternalModules();

@@ -1,4 +1,4 @@
-#include "interfaces/external_modules.h"
+#include "shop/external_modules.h"
 
 #include <gmock/gmock.h>
 

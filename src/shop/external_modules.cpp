@@ -1,24 +1,29 @@
-#include "interfaces/external_modules.h"
+#include "shop/external_modules.h"
 
 #include <vector>
 
-#include "cash/morvena_module.h"
 #include "core/format.h"
+#include "core/registry.h"
 #include "shop/day_close_participants.h"
 #include "tabledb/config_keys.h"
 
 namespace {
 
-std::vector<ExternalModule>& Registry() {
+std::vector<ExternalModule>& Modules() {
   static auto& modules = *new std::vector<ExternalModule>;
   return modules;
+}
+
+Registry<std::string, std::function<void()>>& BuiltInModules() {
+  static Registry<std::string, std::function<void()>> built_in;
+  return built_in;
 }
 
 // Calls `run` with each active module that has the hook, and its activation.
 template <typename Run>
 void ForEachActive(Run run) {
   // Copied, as a hook may wait and a module may register meanwhile.
-  const std::vector<ExternalModule> modules = Registry();
+  const std::vector<ExternalModule> modules = Modules();
   for (const ExternalModule& module : modules) {
     const int activation = ExternalModuleActivation(module.id);
     if (activation != 0) run(module, activation);
@@ -27,9 +32,9 @@ void ForEachActive(Run run) {
 
 }  // namespace
 
-void RegisterExternalModule(ExternalModule module) { Registry().push_back(std::move(module)); }
+void RegisterExternalModule(ExternalModule module) { Modules().push_back(std::move(module)); }
 
-const std::vector<ExternalModule>& ExternalModules() { return Registry(); }
+const std::vector<ExternalModule>& ExternalModules() { return Modules(); }
 
 std::string ExternalModuleKey(int id) { return Format("EM%04d", id); }
 
@@ -82,10 +87,16 @@ const DayCloseParticipant kModules{DayCloseStage::kSalesStored, "External module
 }  // namespace
 
 void ExternalModuleConfigure(int id) {
-  const std::vector<ExternalModule> modules = Registry();
+  const std::vector<ExternalModule> modules = Modules();
   for (const ExternalModule& module : modules) {
     if (module.id == id && module.configure) module.configure(module);
   }
 }
 
-void RegisterBuiltInModules() { RegisterMorvenaModule(); }
+BuiltInModule::BuiltInModule(std::string_view name, std::function<void()> register_module) {
+  BuiltInModules().Add(std::string(name), std::move(register_module), "Built-in module", name);
+}
+
+void RegisterBuiltInModules() {
+  for (const auto& [name, register_module] : BuiltInModules().entries()) register_module();
+}
