@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "cash/cashier_movements.h"
-#include "cash/day_stamp.h"
 #include "core/settings.h"
 #include "figure.h"
+#include "network/day_stamp.h"
 #include "support/temporary_site.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/row_fields.h"

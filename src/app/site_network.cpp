@@ -3,10 +3,10 @@
 
 #include "app/site_network.h"
 #include "app/startup_steps.h"
-#include "backoffice/site/caller_id.h"
 #include "core/file_store.h"
 #include "core/log.h"
 #include "core/settings.h"
+#include "devices/caller_id.h"
 #include "interfaces/document_archive.h"
 #include "network/dispatch.h"
 #include "network/document_counters.h"

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "cash/day_stamp.h"
 #include "core/format.h"
 #include "core/money.h"
 #include "core/text.h"
 #include "core/translation.h"
+#include "network/day_stamp.h"
 #include "printing/current_date_time.h"
 #include "printing/document_print_record.h"
 #include "printing/print_job.h"

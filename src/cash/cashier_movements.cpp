@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "cash/cashier_sessions.h"
-#include "cash/day_stamp.h"
 #include "core/error_queue.h"
 #include "core/settings.h"
 #include "core/translation.h"
+#include "network/day_stamp.h"
 #include "shop/business_day.h"
 #include "shop/employee_identification.h"
 #include "tabledb/config_keys.h"

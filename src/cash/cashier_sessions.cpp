@@ -1,8 +1,8 @@
 #include "cash/cashier_sessions.h"
 
-#include "cash/day_stamp.h"
 #include "core/error_queue.h"
 #include "core/settings.h"
+#include "network/day_stamp.h"
 #include "screen/message_dialog.h"
 #include "shop/access_rights.h"
 #include "shop/business_day.h"

@@ -28,6 +28,7 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "service/closing/document_printing.h"
+#include "service/closing/fiscal_data_dialog.h"
 #include "service/closing/table_hold.h"
 #include "service/lines/line_list_screen.h"
 #include "service/request_screen.h"
@@ -357,9 +358,8 @@ void Reprint(ConsultScreen& s, bool without_details) {
         GetAreaOptionValue(context.area(), AreaSetting::kUseAssociatedClient, 0) != 0;
     // The buyer is remembered under the document's own process, not under one shared key.
     std::string entered;
-    if (OpenScreen(kFiscalDataScreen, false, context.opening.process, entered, client, "", "", "",
-                   true, associate)
-            .value_or(false)) {
+    if (FiscalDataDialog(false, context.opening.process, entered, client, "", "", "", true,
+                         associate)) {
       tax_number = entered;
       if (!s.payments.empty()) s.payments.front().nif = entered;
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "backoffice/catalogue/promo_data.h"
 #include "cash/cashier_movements.h"
 #include "core/file.h"
 #include "core/format.h"
@@ -11,6 +10,7 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "screen/window.h"
+#include "service/lines/promo_data.h"
 #include "service/tables/mesa.h"
 #include "shop/access_rights.h"
 #include "shop/business_day.h"

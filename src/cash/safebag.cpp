@@ -5,13 +5,13 @@
 #include <map>
 
 #include "cash/cashier_sessions.h"
-#include "cash/day_stamp.h"
 #include "core/clock.h"
 #include "core/format.h"
 #include "core/money.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/translation.h"
+#include "network/day_stamp.h"
 #include "network/message_types.h"
 #include "network/terminal_network.h"
 #include "printing/document_print_record.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "backoffice/bookings/daily_reservations.h"
 #include "cash/daily_records.h"
 #include "core/file.h"
 #include "core/format.h"
@@ -13,6 +12,7 @@
 #include "interfaces/document_archive.h"
 #include "interfaces/export_queries.h"
 #include "screen/message_dialog.h"
+#include "service/reservations/daily_reservations.h"
 #include "shop/business_day.h"
 #include "shop/day_close_participants.h"
 #include "shop/external_modules.h"

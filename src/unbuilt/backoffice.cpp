@@ -37,22 +37,6 @@ const ScreenRegistration kNewClientFormRegistration{kNewClientForm, NewClientFor
 int SelectClientDialog(std::string_view) { return kNoClient; }
 void DailysMenu() { NotAvailable(); }
 
-// Without bookings no product is a booking product and there is nothing to record.
-
-#include "backoffice/bookings/daily_reservations.h"
-
-bool IsBookingProduct(int) { return false; }
-int ResolveReservationClient(int, const ListaDetalhe&, int&) { return 0; }
-double HandleReservationProduct(int, double&, ListaDetalhe&, int&, const Mesa&, int) { return 0; }
-bool RecordDailyReservation(const ListaDetalhe&, int&) { return false; }
-// No meal reservations are booked, so there are none to export.
-void ExportDailyReservations() {}
-
-// Without a daily plan there is no current meal.
-#include "backoffice/catalogue/daily_meals.h"
-
-int GetCurrentDailyMeal() { return 0; }
-
 // Without the euro configuration the rate and currencies stay as they are.
 #include "backoffice/site/euro_configuration_screen.h"
 

@@ -35,3 +35,14 @@ const DayCloseParticipant kCampaignReport{DayCloseStage::kTerminalsTold, "Ticket
                                             return true;
                                           }};
 }  // namespace
+
+// Without bookings no product is a booking product and there is nothing to record.
+
+#include "service/reservations/daily_reservations.h"
+
+bool IsBookingProduct(int) { return false; }
+int ResolveReservationClient(int, const ListaDetalhe&, int&) { return 0; }
+double HandleReservationProduct(int, double&, ListaDetalhe&, int&, const Mesa&, int) { return 0; }
+bool RecordDailyReservation(const ListaDetalhe&, int&) { return false; }
+// No meal reservations are booked, so there are none to export.
+void ExportDailyReservations() {}

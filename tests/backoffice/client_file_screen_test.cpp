@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "backoffice/site/caller_id.h"
+#include "devices/caller_id.h"
 #include "screen/widgets.h"
 #include "shop/clients.h"
 #include "site_fixture.h"

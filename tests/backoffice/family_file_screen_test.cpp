@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cash/scale_weight.h"
 #include "screen/widgets.h"
+#include "service/request/scale_weight.h"
 #include "site_fixture.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"

@@ -1,4 +1,4 @@
-#include "backoffice/catalogue/promotion_choice_dialog.h"
+#include "service/request/promotion_choice_dialog.h"
 
 #include <gtest/gtest.h>
 

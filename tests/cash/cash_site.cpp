@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "cash/cashier_sessions.h"
-#include "cash/day_stamp.h"
 #include "core/file.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "devices/device_config.h"
+#include "network/day_stamp.h"
 #include "printing/print_job.h"
 #include "printing/print_job_send.h"
 #include "shop/employee_identification.h"

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "cash/day_stamp.h"
 #include "cash_site.h"
 #include "core/clock.h"
+#include "network/day_stamp.h"
 #include "network/employees/clock_state.h"
 #include "support/operator.h"
 #include "support/paths.h"

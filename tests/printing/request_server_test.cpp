@@ -1,4 +1,4 @@
-#include "printing/request_server.h"
+#include "interfaces/request_server.h"
 
 #include <gmock/gmock.h>
 

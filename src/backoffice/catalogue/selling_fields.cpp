@@ -4,13 +4,13 @@
 
 #include "backoffice/editing/record_editor.h"
 #include "backoffice/params/param_lists.h"
-#include "cash/scale_weight.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translation.h"
 #include "screen/display.h"
 #include "screen/entry_dialog.h"
 #include "screen/message_dialog.h"
+#include "service/request/scale_weight.h"
 #include "shop/param_table.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "network/employees/attendance_clock_dialog.h"
 
 #include "cash/cashier_lists.h"
-#include "cash/day_stamp.h"
 #include "core/clock.h"
 #include "core/translation.h"
+#include "network/day_stamp.h"
 #include "screen/help.h"
 #include "screen/message_dialog.h"
 #include "screen/toolbar_result.h"

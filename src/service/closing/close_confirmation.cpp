@@ -6,8 +6,8 @@
 #include "screen/widgets/text_box.h"
 #include "service/closing/close_checks.h"
 #include "service/closing/fecho_mesa.h"
+#include "service/closing/fiscal_data_dialog.h"
 #include "service/closing/invoice_minimum.h"
-#include "service/screens_above.h"
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
 #include "tabledb/dictionary/people.h"
@@ -49,10 +49,9 @@ bool AskBuyerTaxNumber(const Mesa& table, std::string& tax_number) {
       initial = client->tax_number;
     }
   }
-  return OpenScreen(kFiscalDataScreen, named, table.opening.process, tax_number,
-                    table.opening.client_code, initial, table.state.fiscal_name,
-                    table.state.fiscal_address, true, false)
-      .value_or(false);
+  return FiscalDataDialog(named, table.opening.process, tax_number, table.opening.client_code,
+                          initial, table.state.fiscal_name, table.state.fiscal_address, true,
+                          false);
 }
 
 bool AskFiscalDataForClose(Mesa& table, FechoMesa& record) {

@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-#include "backoffice/catalogue/daily_meals.h"
-#include "backoffice/catalogue/promo_data.h"
 #include "cash/cashier_movements.h"
-#include "cash/day_stamp.h"
 #include "core/clock.h"
 #include "core/country.h"
 #include "core/error_queue.h"
@@ -13,13 +10,16 @@
 #include "core/log.h"
 #include "core/money.h"
 #include "core/translation.h"
+#include "network/day_stamp.h"
 #include "network/document_counters.h"
 #include "service/closing/delivery_close.h"
 #include "service/closing/document_printing.h"
 #include "service/closing/invoice_minimum.h"
 #include "service/lines/product_facts.h"
+#include "service/lines/promo_data.h"
 #include "service/tables/mesa.h"
 #include "shop/business_day.h"
+#include "shop/daily_meals.h"
 #include "shop/document_series.h"
 #include "shop/document_types.h"
 #include "shop/loyalty_points.h"

@@ -21,6 +21,7 @@
 #include "service/closing/client_picker_dialog.h"
 #include "service/closing/close_confirmation.h"
 #include "service/closing/fecho_mesa.h"
+#include "service/closing/fiscal_data_dialog.h"
 #include "service/closing/invoice_minimum.h"
 #include "service/closing/line_transfer.h"
 #include "service/closing/order_attributes.h"

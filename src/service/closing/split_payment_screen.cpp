@@ -15,6 +15,7 @@
 #include "screen/widgets.h"
 #include "service/closing/close_confirmation.h"
 #include "service/closing/fecho_mesa.h"
+#include "service/closing/fiscal_data_dialog.h"
 #include "service/closing/invoice_minimum.h"
 #include "service/closing/line_transfer.h"
 #include "service/closing/payment_rules.h"

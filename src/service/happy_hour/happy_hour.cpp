@@ -6,8 +6,8 @@
 #include "core/log.h"
 #include "printing/current_date_time.h"
 #include "screen/toolbar.h"
+#include "service/happy_hour/happy_hour_notice.h"
 #include "service/happy_hour/happy_state.h"
-#include "service/screens_above.h"
 #include "shop/business_day.h"
 #include "tabledb/dictionary/site.h"
 
@@ -89,8 +89,8 @@ bool UpdateHappyHourState() {
   LogMessage(LogClass::kFlow, 1, "happy hours changed: %s",
              happy_hours.indicator ? "some area is in one" : "none is active");
   for (int number = 0; number < kNumbers; ++number) {
-    OpenScreen(kHappyHourNotice, number, true, old);
-    OpenScreen(kHappyHourNotice, number, false, old);
+    ShowHappyHourChangeWindow(number, true, old);
+    ShowHappyHourChangeWindow(number, false, old);
   }
   return true;
 }

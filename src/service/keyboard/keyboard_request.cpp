@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "cash/scale_weight.h"
 #include "core/format.h"
 #include "core/set.h"
 #include "core/settings.h"
@@ -26,6 +25,7 @@
 #include "service/keyboard_requests_screen.h"
 #include "service/lines/line_list_screen.h"
 #include "service/product_price_dialog.h"
+#include "service/request/scale_weight.h"
 #include "service/rights/mode_access.h"
 #include "service/screens_above.h"
 #include "service/tables/mesa.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "backoffice/catalogue/promo_data.h"
 #include "core/money.h"
 #include "service/lines/lista_detalhe.h"
+#include "service/lines/promo_data.h"
 #include "service/tables/mesa.h"
 
 namespace {

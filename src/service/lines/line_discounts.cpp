@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backoffice/catalogue/promo_data.h"
 #include "core/money.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/lines/product_facts.h"
+#include "service/lines/promo_data.h"
 #include "service/tables/mesa.h"
 #include "shop/param_table.h"
 #include "shop/product_utilities.h"

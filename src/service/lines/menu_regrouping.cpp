@@ -8,10 +8,10 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "backoffice/catalogue/promo_data.h"
 #include "core/money.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/lines/product_facts.h"
+#include "service/lines/promo_data.h"
 #include "service/tables/mesa.h"
 #include "shop/area_options.h"
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backoffice/catalogue/product_button_face.h"
-#include "cash/scale_weight.h"
 #include "core/format.h"
 #include "core/money.h"
 #include "core/settings.h"
@@ -15,7 +13,9 @@
 #include "screen/widgets/text_box.h"
 #include "screen/window.h"
 #include "service/request/button_pages.h"
+#include "service/request/product_button_face.h"
 #include "service/request/request_layout.h"
+#include "service/request/scale_weight.h"
 #include "shop/bar_codes.h"
 #include "shop/exclusions.h"
 #include "shop/product_utilities.h"

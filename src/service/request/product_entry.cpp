@@ -3,10 +3,6 @@
 
 #include <cmath>
 
-#include "backoffice/bookings/daily_reservations.h"
-#include "backoffice/catalogue/promo_data.h"
-#include "backoffice/catalogue/promotion_choice_dialog.h"
-#include "cash/scale_weight.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "core/money.h"
@@ -23,9 +19,13 @@
 #include "service/customer_display.h"
 #include "service/lines/line_list_screen.h"
 #include "service/lines/menu_regrouping.h"
+#include "service/lines/promo_data.h"
 #include "service/product_price_dialog.h"
 #include "service/request/product_dialogs.h"
+#include "service/request/promotion_choice_dialog.h"
 #include "service/request/request_commands.h"
+#include "service/request/scale_weight.h"
+#include "service/reservations/daily_reservations.h"
 #include "service/tables/mesa.h"
 #include "service/tables/request_employee.h"
 #include "shop/access_rights.h"

@@ -1,12 +1,12 @@
 // The family, sub-family and product bars of the request screen, and the pages and selections
 // that each employee finds again the next time.
 
-#include "backoffice/catalogue/product_button_face.h"
 #include "core/format.h"
 #include "screen/message_dialog.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets/botao.h"
 #include "service/request/button_pages.h"
+#include "service/request/product_button_face.h"
 #include "service/request/product_dialogs.h"
 #include "service/request/request_commands.h"
 #include "service/tables/mesa.h"

@@ -1,13 +1,12 @@
 // The request screen's commands that act on the table: the request itself, the immediate payment
 // of counter-service areas, closing, the sub-total, transfers, tabs, cancellations and offers.
 
-#include "backoffice/bookings/daily_reservations.h"
-#include "backoffice/site/caller_id.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "core/money.h"
 #include "core/settings.h"
 #include "core/translation.h"
+#include "devices/caller_id.h"
 #include "devices/drawer_state.h"
 #include "network/delivery.h"
 #include "payterm/loyalty_walk_in.h"
@@ -29,7 +28,8 @@
 #include "service/lines/line_list_screen.h"
 #include "service/request/pay_table_at_once.h"
 #include "service/request/request_commands.h"
-#include "service/screens_above.h"
+#include "service/request/table_names_editor.h"
+#include "service/reservations/daily_reservations.h"
 #include "service/tables/mesa.h"
 #include "shop/access_rights.h"
 #include "shop/area_options.h"
@@ -175,7 +175,7 @@ void TransferOrTab(RequestScreen& screen, Mesa& table) {
       }
       return;
     }
-    const int chosen = OpenScreen(kTableNamesScreen, table, s.employee_code).value_or(-1);
+    const int chosen = TableNamesEditor(table, s.employee_code);
     if (chosen > 0 && chosen != s.table_number) MoveToTable(screen, chosen);
     return;
   }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "backoffice/catalogue/promo_data.h"
 #include "core/money.h"
 #include "core/settings.h"
 #include "printing/request_origins.h"
@@ -10,6 +9,7 @@
 #include "service/closing/fecho_mesa.h"
 #include "service/happy_hour.h"
 #include "service/lines/computed_lines.h"
+#include "service/lines/promo_data.h"
 #include "service/tables/mesa.h"
 #include "service/tables/table_image.h"
 #include "shop/business_day.h"

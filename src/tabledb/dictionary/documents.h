@@ -100,7 +100,7 @@ struct FiscalDocRef {
   // clang-format on
 
   // `invoice_number` as "%d", at most 10 characters. With the record's builder, which lies above
-  // the tables (interfaces/fiscal_doc_ref.h).
+  // the tables (service/closing/fiscal_doc_ref.h).
   void SetNumber(int value);
 };
 

@@ -4,9 +4,9 @@
 
 #include "cash/cashier_movements.h"
 #include "cash/cashier_sessions.h"
-#include "cash/day_stamp.h"
 #include "core/money.h"
 #include "core/settings.h"
+#include "network/day_stamp.h"
 #include "printing/print_job.h"
 #include "shop/business_day.h"
 #include "tabledb/config_keys.h"

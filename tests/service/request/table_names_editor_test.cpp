@@ -4,11 +4,11 @@
 
 #include "../../network/scripted_terminal.h"
 #include "../../service/closing/closing_fixture.h"
-#include "backoffice/site/table_names_editor.h"
 #include "network/connected_map.h"
 #include "network/lock_message.h"
 #include "network/message_types.h"
 #include "screen/widgets.h"
+#include "service/request/table_names_editor.h"
 #include "support/operator.h"
 
 namespace {

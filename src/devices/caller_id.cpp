@@ -1,4 +1,4 @@
-#include "backoffice/site/caller_id.h"
+#include "devices/caller_id.h"
 
 #include <algorithm>
 

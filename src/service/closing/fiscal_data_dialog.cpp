@@ -1,11 +1,10 @@
-#include "backoffice/documents/fiscal_data_dialog.h"
+#include "service/closing/fiscal_data_dialog.h"
 
 #include "core/country.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
-#include "service/screens_above.h"
 #include "shop/tax_numbers.h"
 #include "tabledb/dictionary/documents.h"
 
@@ -117,7 +116,3 @@ bool FiscalDataDialog(bool require_name_and_address, int reference, std::string&
     }
   }
 }
-
-namespace {
-const ScreenRegistration kRegistration{kFiscalDataScreen, FiscalDataDialog};
-}  // namespace

@@ -1,4 +1,4 @@
-#include "cash/scale_weight.h"
+#include "service/request/scale_weight.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "backoffice/site/table_names_editor.h"
+#include "service/request/table_names_editor.h"
 
 #include "core/error_queue.h"
 #include "core/set.h"
@@ -10,7 +10,6 @@
 #include "service/closing/line_transfer.h"
 #include "service/closing/table_hold.h"
 #include "service/closing/transfer_table_screen.h"
-#include "service/screens_above.h"
 #include "service/tables/mesa.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/dictionary/site.h"
@@ -120,7 +119,3 @@ int TableNamesEditor(const Mesa& current, int employee_code) {
     return MoveBillToTab(*bill, *tab, new_name, employee_code);
   }
 }
-
-namespace {
-const ScreenRegistration kRegistration{kTableNamesScreen, TableNamesEditor};
-}  // namespace

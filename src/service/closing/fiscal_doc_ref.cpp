@@ -1,4 +1,4 @@
-#include "interfaces/fiscal_doc_ref.h"
+#include "service/closing/fiscal_doc_ref.h"
 
 #include "core/dates.h"
 #include "core/format.h"

@@ -1,4 +1,4 @@
-#include "backoffice/catalogue/promo_data.h"
+#include "service/lines/promo_data.h"
 
 #include "service/happy_hour.h"
 

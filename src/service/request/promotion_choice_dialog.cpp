@@ -1,17 +1,17 @@
-#include "backoffice/catalogue/promotion_choice_dialog.h"
+#include "service/request/promotion_choice_dialog.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
 
-#include "backoffice/catalogue/product_button_face.h"
-#include "backoffice/catalogue/promotion_lines.h"
 #include "core/format.h"
 #include "screen/button_grid.h"
 #include "screen/keys.h"
 #include "screen/widgets.h"
 #include "service/lines/line_list_screen.h"
 #include "service/lines/lista_detalhe.h"
+#include "service/lines/promotion_lines.h"
+#include "service/request/product_button_face.h"
 #include "service/tables/mesa.h"
 #include "tabledb/dictionary/catalogue.h"
 

@@ -1,4 +1,4 @@
-#include "cash/day_stamp.h"
+#include "network/day_stamp.h"
 
 #include "core/dates.h"
 #include "network/document_counters.h"

@@ -1,4 +1,4 @@
-#include "backoffice/catalogue/product_button_face.h"
+#include "service/request/product_button_face.h"
 
 #include <algorithm>
 #include <optional>

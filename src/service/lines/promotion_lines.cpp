@@ -1,4 +1,4 @@
-#include "backoffice/catalogue/promotion_lines.h"
+#include "service/lines/promotion_lines.h"
 
 #include "service/tables/mesa.h"
 

@@ -1,4 +1,4 @@
-#include "backoffice/catalogue/happy_hour_notice.h"
+#include "service/happy_hour/happy_hour_notice.h"
 
 #include <string>
 #include <vector>
@@ -11,7 +11,6 @@
 #include "screen/window.h"
 #include "service/happy_hour.h"
 #include "service/happy_hour/happy_state.h"
-#include "service/screens_above.h"
 #include "tabledb/dictionary/site.h"
 
 namespace {
@@ -63,7 +62,3 @@ void ShowHappyHourChangeWindow(int number, bool entered, const HappyState& previ
   }
   ClearEscape();
 }
-
-namespace {
-const ScreenRegistration kRegistration{kHappyHourNotice, ShowHappyHourChangeWindow};
-}  // namespace

@@ -1,11 +1,9 @@
-#include "printing/request_server.h"
+#include "interfaces/request_server.h"
 
 #include <cmath>
 #include <map>
 #include <optional>
 
-#include "backoffice/catalogue/promo_data.h"
-#include "backoffice/catalogue/promotion_lines.h"
 #include "core/code_page.h"
 #include "core/money.h"
 #include "core/settings.h"
@@ -17,6 +15,8 @@
 #include "service/closing/cancel_lines_screen.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/lines/menu_regrouping.h"
+#include "service/lines/promo_data.h"
+#include "service/lines/promotion_lines.h"
 #include "service/tables/mesa.h"
 #include "shop/area_options.h"
 #include "tabledb/dictionary/catalogue.h"

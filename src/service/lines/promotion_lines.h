@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "backoffice/catalogue/promo_data.h"
 #include "service/lines/linha_detalhe.h"
+#include "service/lines/promo_data.h"
 
 struct Mesa;
 
