@@ -1,5 +1,6 @@
 #include "core/digest.h"
 
+#include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -72,12 +73,54 @@ std::string HmacSha256Hex(std::string_view key, std::string_view message) {
   return ToLower(BytesToHexText(ByteSpan(digest.data(), length)));
 }
 
+struct HmacSha256Key::State {
+  ~State() { EVP_MAC_CTX_free(keyed); }
+
+  EVP_MAC_CTX* keyed = nullptr;
+};
+
+HmacSha256Key::HmacSha256Key(ByteSpan key) : state_(std::make_unique<State>()) {
+  // Fetched once: the implementation stays for the program's life.
+  static EVP_MAC* const mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+  char digest[] = "SHA256";
+  const OSSL_PARAM parameters[] = {
+      OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+      OSSL_PARAM_construct_end()};
+  state_->keyed = mac ? EVP_MAC_CTX_new(mac) : nullptr;
+  if (!state_->keyed || EVP_MAC_init(state_->keyed, key.data(), key.size(), parameters) != 1) {
+    FatalError("HMAC is not available.");
+  }
+}
+
+HmacSha256Key::HmacSha256Key(HmacSha256Key&&) noexcept = default;
+HmacSha256Key& HmacSha256Key::operator=(HmacSha256Key&&) noexcept = default;
+HmacSha256Key::~HmacSha256Key() = default;
+
+Sha256Digest HmacSha256Key::Sign(std::initializer_list<ByteSpan> pieces) const {
+  EVP_MAC_CTX* const context = EVP_MAC_CTX_dup(state_->keyed);
+  bool ok = context != nullptr;
+  for (const ByteSpan piece : pieces) {
+    ok = ok && EVP_MAC_update(context, piece.data(), piece.size()) == 1;
+  }
+  Sha256Digest digest{};
+  std::size_t length = 0;
+  ok = ok && EVP_MAC_final(context, digest.data(), &length, digest.size()) == 1 &&
+       length == digest.size();
+  EVP_MAC_CTX_free(context);
+  if (!ok) FatalError("HMAC is not available.");
+  return digest;
+}
+
 Bytes RandomBytes(std::size_t count) {
   Bytes bytes(count);
   if (RAND_bytes(bytes.data(), static_cast<int>(count)) != 1) {
     FatalError("Random numbers are not available.");
   }
   return bytes;
+}
+
+bool SameSecret(ByteSpan a, ByteSpan b) {
+  return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 bool SameSecret(std::string_view a, std::string_view b) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,8 +43,32 @@ inline std::string Md5Hex(std::string_view text) { return Md5HexOfBuffer(AsBytes
 // HMAC-SHA256 of the message under the key: 64 lower-case hexadecimal digits.
 std::string HmacSha256Hex(std::string_view key, std::string_view message);
 
+using Sha256Digest = std::array<std::uint8_t, 32>;
+
+// HMAC-SHA256 under one key, prepared once for many messages. A message may come in pieces,
+// which are taken one after another.
+class HmacSha256Key {
+ public:
+  explicit HmacSha256Key(ByteSpan key);
+  HmacSha256Key(HmacSha256Key&&) noexcept;
+  HmacSha256Key& operator=(HmacSha256Key&&) noexcept;
+  ~HmacSha256Key();
+
+  Sha256Digest Sign(std::initializer_list<ByteSpan> pieces) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+inline Sha256Digest HmacSha256(ByteSpan key, std::initializer_list<ByteSpan> pieces) {
+  return HmacSha256Key(key).Sign(pieces);
+}
+
 // Good for keys and salts.
 Bytes RandomBytes(std::size_t count);
 
+// Equal bytes, compared in a time that does not tell where they differ.
+bool SameSecret(ByteSpan a, ByteSpan b);
 // Equal texts, compared in a time that does not tell where they differ.
 bool SameSecret(std::string_view a, std::string_view b);
