@@ -73,7 +73,7 @@ Bytes Prefixed(NetMessageType type, ByteSpan body) {
 class SellingTerminal {
  public:
   SellingTerminal(int terminal, int port, int table, const Bytes& transaction)
-      : raw_(terminal, port),
+      : raw_(terminal, port, "."),
         lock_name_("MESA" + std::to_string(table)),
         transaction_(Prefixed(NetMessageType::kNetworkTransaction, transaction)) {
     // The first message takes the terminal in.

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+void FrameAssembler::Expect(std::int32_t largest_body, std::size_t seal_size) {
+  largest_body_ = largest_body;
+  seal_size_ = seal_size;
+}
+
 bool FrameAssembler::Feed(ByteSpan chunk, const OnFrame& on_frame) {
   while (!chunk.empty()) {
     if (!in_body_) {
@@ -11,20 +16,24 @@ bool FrameAssembler::Feed(ByteSpan chunk, const OnFrame& on_frame) {
       if (header_.size() < kNetHeaderSize) break;
       announced_ = DecodeNetHeader(header_);
       header_.clear();
-      if (announced_.body_size < 0 || announced_.body_size > kMaxNetBodySize) return false;
+      if (announced_.body_size < 0 || announced_.body_size > largest_body_) return false;
       in_body_ = true;
       body_.clear();
+      // The seal of a frame is read with the expectation of its header.
+      announced_seal_ = seal_size_;
     }
-    const std::size_t missing = static_cast<std::size_t>(announced_.body_size) - body_.size();
-    const std::size_t take = std::min(missing, chunk.size());
+    const std::size_t whole = static_cast<std::size_t>(announced_.body_size) + announced_seal_;
+    const std::size_t take = std::min(whole - body_.size(), chunk.size());
     body_.insert(body_.end(), chunk.begin(), chunk.begin() + take);
     chunk = chunk.subspan(take);
-    if (body_.size() < static_cast<std::size_t>(announced_.body_size)) break;
+    if (body_.size() < whole) break;
 
     in_body_ = false;
-    const NetFramePtr frame = NetFrame::Create(announced_.source, announced_.destination, body_);
+    const ByteSpan body = ByteSpan(body_).first(static_cast<std::size_t>(announced_.body_size));
+    const NetFramePtr frame = NetFrame::Create(announced_.source, announced_.destination, body);
+    const Bytes seal(body_.end() - static_cast<std::ptrdiff_t>(announced_seal_), body_.end());
     body_.clear();
-    if (!on_frame(frame, announced_.version == kNetFrameVersion)) break;
+    if (!on_frame(frame, announced_.version == kNetFrameVersion, seal)) break;
   }
   return true;
 }

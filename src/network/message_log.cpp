@@ -44,6 +44,7 @@ std::string_view NetMessageName(int type) {
     names[13] = "CLIENT_TERMINATED";
     names[14] = "CLIENT_STARTUP";
     names[15] = "WARN_SHUTDOWN";
+    names[16] = "HELLO";
     names[20] = "ASK_SERVER_TIME";
     names[21] = "SERVER_TIME";
     names[22] = "USER_MESSAGE";

@@ -20,6 +20,7 @@ enum class NetMessageType : std::uint8_t {
   kClientTerminated = 13,
   kClientStartup = 14,
   kWarnShutdown = 15,
+  kHello = 16,
   kAskServerTime = 20,
   kServerTime = 21,
   kUserMessage = 22,

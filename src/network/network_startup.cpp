@@ -157,6 +157,12 @@ void HandleClientReply(const NetMessage& message) {
 
 void HandleTerminateClient(const NetMessage& message) {
   if (IsServerTerminal()) return;
+  // Only the server ends a terminal: another terminal's word is no reason to stop.
+  if (message.source != kServerTerminal) {
+    LogMessage(LogClass::kNet, 1, "Terminal %d may not end this one: its message is dropped",
+               message.source);
+    return;
+  }
   ByteReader reader(message.body);
   reader.Skip(1);
   const bool show = reader.U8() != 0;
@@ -184,6 +190,12 @@ void HandleAskServerTime(const NetMessage& message) {
 }
 
 void HandleServerTime(const NetMessage& message) {
+  // The server's time holds for every terminal, and only the server's operator sets it.
+  if (message.source != kServerTerminal) {
+    LogMessage(LogClass::kNet, 1, "Terminal %d may not set the clock: its time is dropped",
+               message.source);
+    return;
+  }
   ByteReader reader(message.body);
   reader.Skip(4);
   const std::int32_t now = reader.I32();

@@ -1,20 +1,25 @@
 #include "network/terminal_network.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
 
+#include "core/clock.h"
+#include "core/error_queue.h"
 #include "core/log.h"
 #include "core/program_end.h"
 #include "core/scheduler.h"
 #include "core/settings.h"
 #include "core/tcp_socket.h"
+#include "core/translation.h"
 #include "network/connected_map.h"
 #include "network/dispatch.h"
 #include "network/frame_assembler.h"
 #include "network/message_log.h"
 #include "network/message_types.h"
 #include "network/server_discovery.h"
+#include "network/site_link.h"
 #include "network/traffic_indicator.h"
 #include "network/udp_link.h"
 
@@ -22,14 +27,31 @@ namespace {
 
 constexpr int kRoutingPeriodMs = 50;
 constexpr int kConnectRetryMs = 250;
+// A connection that has not proved the site key by then is closed; so is the oldest of them when
+// one more comes than this. A terminal proves it within one round trip of connecting.
+constexpr int kHelloTimeoutMs = 10'000;
+constexpr int kHelloCheckPeriodMs = 1000;
+constexpr std::size_t kMostUnprovenConnections = 16;
+constexpr std::size_t kJoinedFrameSize = 64 * 1024;
 
 // The state of one connection: the server has one for each terminal, a client one for the server.
 struct GastrelClient {
   TcpClientSocket* socket = nullptr;
-  int terminal = -1;  // Known from the first valid frame.
+  int terminal = -1;  // Known once it has proved the site key.
+  // Until then, the hello of each side, and the frames of the hello to send; after it, the seals.
+  std::optional<ServerHello> server_hello;
+  std::optional<TerminalHello> terminal_hello;
+  std::optional<LinkSeal> seal;
+  std::int64_t opened_ms = 0;
+  std::deque<NetFramePtr> hello_queue;
+  // Sent once the connection is proven.
   std::deque<NetFramePtr> send_queue;
   std::size_t queued_bytes = 0;
   NetFramePtr sending;
+  Sha256Digest sending_seal{};
+  // A small frame goes out with its seal in one piece, so that it arrives in one.
+  Bytes sending_joined;
+  std::size_t sending_size = 0;
   std::size_t sent = 0;
   FrameAssembler assembler;
   bool closed = false;
@@ -46,6 +68,8 @@ struct NetworkState {
   std::unique_ptr<TcpClientSocket> server_connection;
   ClientPtr server;
   SchedulerTask routing;
+  SchedulerTask hello_deadline;
+  std::optional<Bytes> site_key;
 };
 
 NetworkState& State() {
@@ -79,13 +103,35 @@ bool NetSendFrameBytes(const ClientPtr& held) {
   bool worked = false;
   while (!client.closed) {
     if (!client.sending) {
-      if (client.send_queue.empty()) break;
-      client.sending = std::move(client.send_queue.front());
-      client.send_queue.pop_front();
-      client.queued_bytes -= client.sending->wire().size();
+      if (!client.hello_queue.empty()) {
+        client.sending = std::move(client.hello_queue.front());
+        client.hello_queue.pop_front();
+        client.sending_size = client.sending->wire().size();
+        client.sending_joined.clear();
+      } else {
+        if (client.send_queue.empty() || !client.seal) break;
+        client.sending = std::move(client.send_queue.front());
+        client.send_queue.pop_front();
+        client.queued_bytes -= client.sending->wire().size();
+        // Sealed in the order sent, which is the order that the other end checks.
+        const ByteSpan wire = client.sending->wire();
+        client.sending_seal = client.seal->Seal(wire);
+        client.sending_size = wire.size() + kSealSize;
+        client.sending_joined.clear();
+        if (wire.size() <= kJoinedFrameSize) {
+          client.sending_joined.assign(wire.begin(), wire.end());
+          client.sending_joined.insert(client.sending_joined.end(), client.sending_seal.begin(),
+                                       client.sending_seal.end());
+        }
+      }
       client.sent = 0;
     }
-    const ByteSpan rest = client.sending->wire().subspan(client.sent);
+    const ByteSpan wire = client.sending->wire();
+    const ByteSpan rest = !client.sending_joined.empty()
+                              ? ByteSpan(client.sending_joined).subspan(client.sent)
+                          : client.sent < wire.size()
+                              ? wire.subspan(client.sent)
+                              : ByteSpan(client.sending_seal).subspan(client.sent - wire.size());
     const platform::Transfer transfer = client.socket->Send(rest);
     if (transfer.status == platform::TransferStatus::kWouldBlock) {
       // The socket tells when it can take more.
@@ -100,7 +146,7 @@ bool NetSendFrameBytes(const ClientPtr& held) {
     }
     worked = true;
     client.sent += transfer.count;
-    if (client.sent == client.sending->wire().size()) {
+    if (client.sent == client.sending_size) {
       LogNetFrame(2, "sent message", *client.sending);
       client.sending.reset();
     }
@@ -138,26 +184,95 @@ void EndConnectionClosedByPeer(int terminal) {
   }
 }
 
+std::string PeerText(const GastrelClient& client) {
+  const std::optional<platform::Endpoint> peer =
+      client.socket ? client.socket->RemoteEndpoint() : std::nullopt;
+  return peer ? platform::AddressToText(peer->address) : std::string("?");
+}
+
+// The server takes in a terminal that has proved the site key.
+bool AdmitTerminal(GastrelClient& client, int terminal) {
+  if (IsTerminalConnected(terminal)) {
+    EndConnectionClosedByPeer(terminal);
+    if (client.closed) return false;
+  }
+  // Set first, so that the map of connected terminals reaches it too.
+  client.terminal = terminal;
+  if (!MarkTerminalConnected(terminal)) {
+    LogMessage(LogClass::kNet, 1, "A connection that says it is terminal %d is refused", terminal);
+    client.terminal = -1;
+    return false;
+  }
+  return true;
+}
+
+// A frame of the hello. False when the connection must go: whatever does not prove the site key
+// is refused before any other message is read.
+bool OnHelloFrame(GastrelClient& client, const NetFramePtr& frame) {
+  const auto queue = [&](const Bytes& body) {
+    client.hello_queue.push_back(NetFrame::Create(POSTO, frame->source(), body));
+  };
+  if (IsServerTerminal()) {
+    const int terminal = frame->source();
+    if (!client.server_hello) {
+      if (!State().site_key) {
+        LogMessage(LogClass::kNet, 2, "A connection from %s is closed: this site has no site key",
+                   PeerText(client));
+        return false;
+      }
+      client.server_hello.emplace(*State().site_key);
+      const std::optional<Bytes> answer = client.server_hello->Answer(frame->body(), terminal);
+      if (!answer) {
+        LogMessage(LogClass::kNet, 1,
+                   "A connection from %s did not say hello as a terminal: it is closed",
+                   PeerText(client));
+        return false;
+      }
+      queue(*answer);
+      return true;
+    }
+    std::optional<LinkSeal> seal = client.server_hello->Check(frame->body(), terminal);
+    if (!seal) {
+      LogMessage(LogClass::kNet, 1,
+                 "A connection from %s that says it is terminal %d did not prove the site key: it "
+                 "is closed",
+                 PeerText(client), terminal);
+      return false;
+    }
+    client.server_hello.reset();
+    client.seal = std::move(seal);
+    client.assembler.Expect(kMaxNetBodySize, kSealSize);
+    return AdmitTerminal(client, terminal);
+  }
+  std::optional<Bytes> proof;
+  if (client.terminal_hello) proof = client.terminal_hello->Answer(frame->body());
+  if (!proof) {
+    LogMessage(LogClass::kNet, 1, "The server did not prove the site key");
+    if (!IsProgramEnding()) FatalError("The server does not belong to this terminal's site.");
+    return false;
+  }
+  queue(*proof);
+  client.seal = client.terminal_hello->Seals();
+  client.terminal_hello.reset();
+  client.assembler.Expect(kMaxNetBodySize, kSealSize);
+  return true;
+}
+
 // A whole frame from the connection. False when the connection must go.
-bool OnFrame(GastrelClient& client, const NetFramePtr& frame, bool valid_version) {
+bool OnFrame(GastrelClient& client, const NetFramePtr& frame, bool valid_version, ByteSpan seal) {
+  if (!client.seal) return valid_version && OnHelloFrame(client, frame);
+  if (!client.seal->Check(frame->wire(), seal)) {
+    LogMessage(LogClass::kNet, 1,
+               "A frame from %s does not carry its seal: the connection of terminal %d is closed",
+               PeerText(client), client.terminal);
+    return false;
+  }
   if (!valid_version) {
     LogNetFrame(2, "invalid version in received message", *frame);
     return true;
   }
   if (IsServerTerminal()) {
-    if (client.terminal < 0) {
-      if (IsTerminalConnected(frame->source())) {
-        EndConnectionClosedByPeer(frame->source());
-        if (client.closed) return false;
-      }
-      client.terminal = frame->source();
-      if (!MarkTerminalConnected(client.terminal)) {
-        LogMessage(LogClass::kNet, 1, "A connection that says it is terminal %d is refused",
-                   client.terminal);
-        client.terminal = -1;
-        return false;
-      }
-    } else if (frame->source() != client.terminal) {
+    if (frame->source() != client.terminal) {
       // A terminal speaks only for itself: it may not take another's locks or replies.
       LogNetFrame(1, "message with another terminal's number dropped", *frame);
       return true;
@@ -171,22 +286,56 @@ bool OnFrame(GastrelClient& client, const NetFramePtr& frame, bool valid_version
 void NetReceiveBytes(const ClientPtr& client, ByteSpan bytes) {
   CountTraffic(0, bytes.size());
   bool keep = true;
-  const bool sound = client->assembler.Feed(bytes, [&](const NetFramePtr& frame, bool valid) {
-    return keep = OnFrame(*client, frame, valid);
-  });
+  const bool sound =
+      client->assembler.Feed(bytes, [&](const NetFramePtr& frame, bool valid, ByteSpan seal) {
+        return keep = OnFrame(*client, frame, valid, seal);
+      });
   if (!sound) {
     LogMessage(LogClass::kNet, 1, "A frame of impossible size arrived: the connection is closed");
   }
   if ((!sound || !keep) && !client->closed) Close(*client);
 }
 
+std::vector<ClientPtr> UnprovenConnections() {
+  std::vector<ClientPtr> unproven;
+  for (const auto& [socket, client] : State().accepted) {
+    if (!client->seal && !client->closed) unproven.push_back(client);
+  }
+  return unproven;
+}
+
+// Connections that take too long to say hello go, so that strangers cannot hold the server's
+// descriptors or memory.
+bool CloseLateHellos() {
+  const std::int64_t now = MillisecondClock();
+  for (const ClientPtr& client : UnprovenConnections()) {
+    if (now - client->opened_ms < kHelloTimeoutMs) continue;
+    LogMessage(LogClass::kNet, 1,
+               "A connection from %s did not prove the site key in time: it is "
+               "closed",
+               PeerText(*client));
+    Close(*client);
+  }
+  return false;
+}
+
 void NetOnConnectionOpen(TcpClientSocket& socket) {
   auto client = std::make_shared<GastrelClient>();
   client->socket = &socket;
+  client->opened_ms = MillisecondClock();
+  client->assembler.Expect(kMaxHelloBodySize, 0);
+  std::vector<ClientPtr> unproven = UnprovenConnections();
   State().accepted[&socket] = client;
   socket.SetBlocking(false);
   socket.SetNoDelay(true);
   socket.SetKeepAlive(true);
+  if (unproven.size() >= kMostUnprovenConnections) {
+    std::ranges::sort(unproven, {}, &GastrelClient::opened_ms);
+    LogMessage(LogClass::kNet, 1,
+               "Too many connections have not proved the site key: the oldest, from %s, is closed",
+               PeerText(*unproven.front()));
+    Close(*unproven.front());
+  }
 }
 
 void NetOnConnectionClosed(TcpClientSocket& socket) {
@@ -221,6 +370,16 @@ void NetProcessLocalFrame(const NetFramePtr& frame) {
 bool StartServer() {
   NetworkState& state = State();
   ResetConnectedMap(true);
+  if (!state.site_key) {
+    const std::string text = TranslateText(
+        "This site has no site key (%s): no other terminal can join it. Make one and copy it to "
+        "every terminal, as docs/running-a-site.md says.",
+        kSiteKeyFile);
+    LogMessage(LogClass::kNet, 1, "%s", text);
+    QueueErrorDialog(ErrorType::kNetwork, text);
+  }
+  state.hello_deadline =
+      SchedulerTask("Network hello deadline", CloseLateHellos, {}, kHelloCheckPeriodMs);
   state.listener = std::make_unique<TcpServerSocket>(
       NetOnConnectionOpen,
       [](TcpClientSocket& socket, ByteSpan bytes) {
@@ -237,8 +396,16 @@ void ConnectToServer() {
   NetworkState& state = State();
   ResetConnectedMap(false);
   FindServerAddr();
+  if (!state.site_key) {
+    FatalError(TranslateText(
+        "This terminal has no site key (%s): copy it from the server, as docs/running-a-site.md "
+        "says.",
+        kSiteKeyFile));
+  }
   state.server = std::make_shared<GastrelClient>();
   state.server->terminal = kServerTerminal;
+  state.server->terminal_hello.emplace(*state.site_key, POSTO);
+  state.server->assembler.Expect(kMaxHelloBodySize, 0);
   state.server_connection = std::make_unique<TcpClientSocket>(
       [](TcpClientSocket&, ByteSpan bytes) { NetReceiveBytes(State().server, bytes); },
       NetConnectionLost);
@@ -254,6 +421,9 @@ void ConnectToServer() {
   state.server_connection->SetBlocking(false);
   state.server_connection->SetNoDelay(true);
   state.server_connection->SetKeepAlive(true);
+  // Before anything else; what is sent meanwhile waits for the hello's end.
+  state.server->hello_queue.push_back(
+      NetFrame::Create(POSTO, kToServer, state.server->terminal_hello->Challenge()));
 }
 
 }  // namespace
@@ -282,6 +452,8 @@ void NetRouteFrame(const NetFramePtr& frame) {
   if (IsServerTerminal()) {
     std::vector<ClientPtr> targets;
     for (const auto& [socket, client] : state.accepted) {
+      // A connection that has not proved the site key is given nothing.
+      if (client->terminal < 1) continue;
       const bool wanted =
           destination < 1 ? client->terminal != frame->source() : client->terminal == destination;
       if (wanted) targets.push_back(client);
@@ -298,6 +470,7 @@ bool NetInit() {
   NetworkState& state = State();
   if (ProgramSettings.GetInt("DisableNet") != 0) return true;
   if (!UdpOpen(IsServerTerminal() ? NetworkNumber : -1)) FatalError("unable to start network");
+  state.site_key = ReadSiteKey();
   LogMessage(LogClass::kNet, 2, "Initializing Network: terminal %d, net number %d", POSTO,
              NetworkNumber);
   if (IsServerTerminal()) {
@@ -318,6 +491,7 @@ void NetClose() {
   LogMessage(LogClass::kNet, 2, "Closing Network: terminal %d, net number %d", POSTO,
              NetworkNumber);
   state.routing.Remove();
+  state.hello_deadline.Remove();
   StopTrafficIndicator();
   if (state.listener) {
     state.listener->Close();

@@ -4,8 +4,9 @@
 // to it, and the server routes frames between them. TCP and UDP use port 6500 plus the network
 // number. Nothing here blocks: sending only queues, and the task "Network routing" sends.
 //
-// The network has no login beyond the terminal's row in the terminal table, so it belongs on the
-// site's own private network.
+// A connection is taken in only once both ends have proved the site key, and every frame after
+// that is sealed with it (network/site_link.h); a terminal also needs its row in the terminal
+// table. The link is not encrypted, so it belongs on the site's own private network.
 
 #include <cstdint>
 #include <optional>

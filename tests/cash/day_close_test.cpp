@@ -9,6 +9,7 @@
 #include "cash/day_serials.h"
 #include "core/country.h"
 #include "core/error_queue.h"
+#include "core/scheduler.h"
 #include "e2e/raw_terminal.h"
 #include "network/message_types.h"
 #include "network/terminal_network.h"
@@ -162,7 +163,7 @@ TEST_F(DayClose, TheAutomaticCloseCountsDownTwoMinutesAfterItsTimeAndMovesToTheN
   network.clock.SetNow({2024, 3, 11}, {4, 0, 1});
 
   // Terminal 2 has joined.
-  RawTerminal other(2, NetPort());
+  RawTerminal other(2, NetPort(), ".", [] { RunScheduler({.timeout_ms = 0}, "test"); });
   ASSERT_TRUE(other.connected());
   const std::uint8_t ping[] = {TypeByte(NetMessageType::kRequestPingTest)};
   other.Send(1, ping);

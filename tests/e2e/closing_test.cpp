@@ -13,6 +13,7 @@
 #include "core/format.h"
 #include "network/message_types.h"
 #include "network/signature_text.h"
+#include "network/site_link.h"
 #include "network/terminal_network.h"
 #include "platform/process.h"
 #include "raw_terminal.h"
@@ -63,7 +64,7 @@ TEST(ClosingTerminal, DISABLED_ClosesItsTables) {
   int port = 0;
   orders >> terminal >> port;
   ASSERT_GT(terminal, 1);
-  RawTerminal self(terminal, port);
+  RawTerminal self(terminal, port, ".");
   ASSERT_TRUE(self.connected());
   for (int index = 0; index < kClosesPerTerminal; ++index)
     self.Send(1, CloseOfTerminal(terminal, index));
@@ -106,6 +107,8 @@ TEST_F(ClosingSite, ThreeTerminalsClosingAtOnceLeaveAnUnbrokenSignedChain) {
     const std::string folder = "terminal" + std::to_string(terminal);
     folder_.Write(folder + "/" + std::string(kOrdersFile),
                   std::to_string(terminal) + " " + std::to_string(kNetBasePort + std::stoi(net_)));
+    // As the key is copied to every terminal of a site.
+    folder_.Write(folder + "/" + std::string(kSiteKeyFile), Read(std::string(kSiteKeyFile)));
     auto process = platform::ChildProcess::Start(
         {"/proc/self/exe", "--gtest_filter=ClosingTerminal.DISABLED_ClosesItsTables",
          "--gtest_also_run_disabled_tests", "--gtest_brief=1"},

@@ -87,16 +87,6 @@ std::string PrintersToFiles() {
   return connections + "\r\n" + records;
 }
 
-// The resident size of the process, in kilobytes, as its status in /proc gives it.
-long ResidentKb(int pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
-  }
-  return -1;
-}
-
 std::ptrdiff_t Occurrences(std::string_view text, std::string_view part) {
   std::ptrdiff_t count = 0;
   for (std::size_t at = text.find(part); at != std::string_view::npos;
@@ -178,7 +168,7 @@ class TerminalMemory : public testing::Test {
   Sellers ConnectSellers() const {
     Sellers sellers;
     for (int seller = kFirstSeller; seller < kFirstSeller + kSellers; ++seller) {
-      sellers.push_back(std::make_unique<RawTerminal>(seller, port()));
+      sellers.push_back(std::make_unique<RawTerminal>(seller, port(), site_path()));
     }
     return sellers;
   }
@@ -286,11 +276,11 @@ TEST_F(TerminalMemory, StaysUnderItsLimitAndGrowsOnlyByTheDaysRowsOver10000Bills
   std::unique_ptr<RunningProgram> server = StartServer();
   Sellers sellers = ConnectSellers();
   ASSERT_TRUE(SellBills(*server, sellers, kWarmUpBills)) << server->output();
-  const long started = ResidentKb(server->pid());
+  const long started = server->ResidentKilobytes();
   EXPECT_LT(started, kTerminalLimitKb);
 
   ASSERT_TRUE(SellBills(*server, sellers, kBills)) << server->output();
-  const long sold = ResidentKb(server->pid());
+  const long sold = server->ResidentKilobytes();
   EXPECT_LT(sold, kTerminalLimitKb);
   ExpectPrinted(kWarmUpBills + kBills);
   // A terminal that starts with the same day holds the day's rows and nothing else.
@@ -300,7 +290,7 @@ TEST_F(TerminalMemory, StaysUnderItsLimitAndGrowsOnlyByTheDaysRowsOver10000Bills
   server = StartServer();
   sellers = ConnectSellers();
   ASSERT_TRUE(SellBills(*server, sellers, kWarmUpBills)) << server->output();
-  const long day = ResidentKb(server->pid());
+  const long day = server->ResidentKilobytes();
   EXPECT_LT(sold - started, day - started + kSlackKb);
   std::printf("Resident: %ld kB started, %ld kB after %d bills, %ld kB started with that day\n",
               started, sold, kBills, day);

@@ -6,12 +6,17 @@
 #include <map>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "network/counter_messages.h"
 #include "network/lock_message.h"
 #include "network/message_types.h"
+#include "network/network_startup.h"
+#include "network/site_link.h"
 #include "network/terminal_network.h"
 #include "raw_terminal.h"
+#include "service/tables/mesa.h"
+#include "station.h"
 #include "support/free_net.h"
 #include "support/paths.h"
 #include "support/running_program.h"
@@ -106,8 +111,9 @@ TEST_F(NetworkedSite, ATerminalInAnEmptyFolderWorksOnTheServersFiles) {
   ASSERT_TRUE(client.WaitForLine("Startup complete")) << client.output();
 
   const std::string remote = folder_.path() / "remote";
-  // Only its settings and where its log goes.
+  // Only its settings, the site key and where its log goes.
   folder_.Write("remote/gastrel.ini", "LURVEX=1\n");
+  folder_.Write("remote/config/site-key", folder_.Read("site/config/site-key"));
   folder_.Write("remote/log.ini", folder_.Read("site/log.ini"));
   std::filesystem::create_directories(remote + "/log");
   RunningProgram far(remote, Arguments(3));
@@ -147,8 +153,8 @@ TEST_F(NetworkedSite, LocksAndCountersHoldAgainstLostAndHostileTerminals) {
   }
 
   // Terminal 3 takes the lock of table 5 and is gone without a word; terminal 4 gets it.
-  auto three = std::make_unique<RawTerminal>(3, port());
-  RawTerminal four(4, port());
+  auto three = std::make_unique<RawTerminal>(3, port(), site_path());
+  RawTerminal four(4, port(), site_path());
   three->Send(1, Lock(kRequestLock, "MESA5"));
   ASSERT_TRUE(three->Next(TypeByte(kAcceptLock)));
   four.Send(1, Lock(kRequestLock, "mesa5"));
@@ -159,7 +165,7 @@ TEST_F(NetworkedSite, LocksAndCountersHoldAgainstLostAndHostileTerminals) {
   EXPECT_EQ(StoredData(site_path()), stored);
 
   // Three terminals asking for process numbers at once never get one twice.
-  RawTerminal five(5, port()), six(6, port());
+  RawTerminal five(5, port(), site_path()), six(6, port(), site_path());
   std::vector<RawTerminal*> askers = {&four, &five, &six};
   const Bytes request = EncodeSerialNumberRequest({.increment = 1, .counter = 0, .series = "001"});
   constexpr int kRounds = 50;
@@ -176,6 +182,139 @@ TEST_F(NetworkedSite, LocksAndCountersHoldAgainstLostAndHostileTerminals) {
   }
   EXPECT_EQ(numbers.size(), 3u * kRounds);
 
+  server.Signal(SIGTERM);
+  EXPECT_EQ(server.WaitForExit(), 1) << server.output();
+}
+
+// A request for a file, as a terminal in a folder of its own asks: 8 reads, 4 deletes.
+Bytes FileRequest(std::uint8_t operation, std::string_view path) {
+  ByteWriter request;
+  request.U8(TypeByte(kLurvexPacket)).U8(operation).U32(1).ZeroEndedText(path);
+  if (operation == 8) request.I64(0).U32(4096);
+  return request.Take();
+}
+
+// A hello that the server answers and that proves nothing: a key of its own, or a proof taken
+// from another connection. Whether the server closed the connection.
+bool HelloRefused(int port, int claimed, const TerminalHello& hello,
+                  const std::optional<Bytes>& proof = std::nullopt) {
+  RawTerminal stranger(claimed, port);
+  stranger.Send(kToServer, hello.Challenge());
+  if (!stranger.Next(TypeByte(kHello))) return false;
+  Bytes guess = {TypeByte(kHello), 3};
+  guess.resize(2 + kProofSize, 0x42);
+  stranger.Send(kToServer, proof.value_or(guess));
+  return stranger.WaitForClose() && !stranger.Next(TypeByte(kNetworkMessage));
+}
+
+// The stranger plays every message that once did harm, with nothing but the port: it is served
+// nothing, changes nothing, moves no clock and ends no terminal, and the terminals go on selling.
+TEST_F(NetworkedSite, AStrangerOnTheTerminalsPortGetsNothingAndStopsNothing) {
+  LogOnConsole(folder_, "NET=1\n");
+  RunningProgram server(site_path(), Arguments(1));
+  ASSERT_TRUE(server.WaitForLine("Loading files")) << server.output();
+  RunningProgram two(site_path(), Arguments(2));
+  ASSERT_TRUE(two.WaitForLine("Startup complete")) << two.output();
+  ASSERT_TRUE(server.WaitForLine("Startup complete")) << server.output();
+  const std::map<std::string, std::string> stored = StoredData(site_path());
+  const std::string settings = folder_.Read("site/gastrel.ini");
+
+  const std::int32_t forged = 1'950'000'000;  // In 2031.
+  ByteWriter time;
+  time.U8(TypeByte(kServerTime)).Zeros(3).I32(forged);
+  const std::pair<int, Bytes> harms[] = {{1, FileRequest(8, ".//gastrel.ini")},
+                                         {1, FileRequest(8, "config//signing-key.pem")},
+                                         {1, FileRequest(8, "config/./signing-key.pem")},
+                                         {1, FileRequest(8, "config\\gtrlsc01.000")},
+                                         {1, FileRequest(4, "files/data/gtrlmart.000")},
+                                         {1, FileRequest(4, ".//gastrel.ini")},
+                                         {1, Lock(kRequestLock, "MESA5")},
+                                         {kToEveryTerminal, time.bytes()},
+                                         {2, TerminateClientMessage(true, "taken over")}};
+  for (const int claimed : {2, 3, 1}) {
+    for (const auto& [destination, body] : harms) {
+      RawTerminal stranger(claimed, port());
+      stranger.Send(destination, body);
+      EXPECT_TRUE(stranger.WaitForClose()) << claimed;
+      EXPECT_FALSE(stranger.Next(TypeByte(kLurvexPacket))) << "a file was served";
+    }
+  }
+  const std::string key = folder_.Read("site/" + std::string(kSiteKeyFile));
+  const Bytes own_key(32, 0x99);
+  for (const int claimed : {2, 1, 3}) {
+    EXPECT_TRUE(HelloRefused(port(), claimed, TerminalHello(own_key, claimed))) << claimed;
+  }
+  // A proof recorded on another connection, for its challenge.
+  TerminalHello recorded(*ParseSiteKey(key), 3);
+  RawTerminal first(3, port());
+  first.Send(kToServer, recorded.Challenge());
+  const std::optional<NetFramePtr> answer = first.Next(TypeByte(kHello));
+  ASSERT_TRUE(answer);
+  const std::optional<Bytes> proof = recorded.Answer((*answer)->body());
+  ASSERT_TRUE(proof);
+  EXPECT_TRUE(HelloRefused(port(), 3, recorded, proof));
+  first.Close();
+  EXPECT_EQ(StoredData(site_path()), stored);
+  EXPECT_EQ(folder_.Read("site/gastrel.ini"), settings);
+
+  // Terminal 3 of the site asks the time and sells on table 5; terminal 2 sees the table stored.
+  RawTerminal three(3, port(), site_path());
+  three.Send(kToServer, Bytes{TypeByte(kAskServerTime)});
+  const std::optional<NetFramePtr> now = three.Next(TypeByte(kServerTime));
+  ASSERT_TRUE(now);
+  ByteReader reader((*now)->body());
+  reader.Skip(4);
+  EXPECT_LT(reader.I32(), forged - 86'400 * 365) << "the server's clock moved";
+  Mesa table;
+  table.Reset(5, 1, true);
+  table.state.open = true;
+  table.lines.AppendAndRecompute(LinhaDetalhe::CreateForProduct(1, 1, 2.50, 1));
+  table.opening.total = table.lines.TotalValue();
+  const Bytes image = *table.Pack();
+  ASSERT_TRUE(SendRequest(three, 5, image));
+  EXPECT_TRUE(two.WaitForLine("table 5 as stored on the server: 1 lines")) << two.output();
+  const std::uint8_t ping[] = {TypeByte(kRequestPingTest)};
+  three.Send(kToServer, ping);
+  ASSERT_TRUE(three.Next(TypeByte(kPingTestAcknowledge)));
+  EXPECT_EQ(folder_.Read("site/temp/gtrl0005.000"), AsText(image));
+  EXPECT_TRUE(server.WaitForLine("that says it is terminal 2 did not prove the site key"));
+  EXPECT_TRUE(server.WaitForLine("did not say hello as a terminal"));
+  two.Signal(SIGTERM);
+  EXPECT_EQ(two.WaitForExit(), 1) << "terminal 2 had ended: " << two.output();
+  server.Signal(SIGTERM);
+  EXPECT_EQ(server.WaitForExit(), 1) << server.output();
+}
+
+// Ten connections that announce 60 MiB bodies and send them, without a hello: each is closed at its
+// header, the server never grows by 64 MB, and a terminal of the site is answered at once.
+TEST_F(NetworkedSite, TenHugeBodiesWithoutAHelloCostTheServerNothing) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "The sanitizers' shadow memory is not the terminal's: measured without them";
+#endif
+  constexpr std::int32_t kBody = 60 << 20;
+  RunningProgram server(site_path(), Arguments(1));
+  // It waits there for terminal 2, and serves the others meanwhile.
+  ASSERT_TRUE(server.WaitForLine("network terminals check")) << server.output();
+  const long before = server.PeakResidentKilobytes();
+
+  std::vector<std::unique_ptr<RawTerminal>> strangers;
+  for (int at = 0; at < 10; ++at) strangers.push_back(std::make_unique<RawTerminal>(2, port()));
+  const Bytes header = EncodeNetHeader({.source = 2, .destination = 1, .body_size = kBody});
+  const Bytes chunk(1 << 20, TypeByte(kUserMessage));
+  std::vector<std::thread> senders;
+  for (auto& stranger : strangers) {
+    senders.emplace_back([&] {
+      stranger->SendRaw(header);
+      for (int sent = 0; sent < 60 && stranger->connected(); ++sent) stranger->SendRaw(chunk);
+    });
+  }
+  for (std::thread& sender : senders) sender.join();
+  for (auto& stranger : strangers) EXPECT_TRUE(stranger->WaitForClose());
+
+  RawTerminal four(4, port(), site_path());
+  four.Send(kToServer, Lock(kRequestLock, "MESA5"));
+  EXPECT_TRUE(four.Next(TypeByte(kAcceptLock)));
+  EXPECT_LT(server.PeakResidentKilobytes() - before, 64 * 1024);
   server.Signal(SIGTERM);
   EXPECT_EQ(server.WaitForExit(), 1) << server.output();
 }

@@ -132,9 +132,10 @@ TEST_F(SharedTables, ThreeTerminalsOrderingAtOnceEndWithTheSameTables) {
   ASSERT_TRUE(server.WaitForLine("Loading files")) << server.output();
   RunningProgram& second = two.Start(site(), Client(2));
   // The third works on the server's files through the network, from a folder with only its
-  // settings and its log.
+  // settings, the site key and its log.
   const std::string far = folder_.path() / "far";
   folder_.Write("far/gastrel.ini", "LURVEX=1\n");
+  folder_.Write("far/config/site-key", folder_.Read("site/config/site-key"));
   folder_.Write("far/log.ini", folder_.Read("site/log.ini"));
   std::filesystem::create_directories(far + "/log");
   RunningProgram& third = three.Start(far, Client(3));

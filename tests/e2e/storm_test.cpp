@@ -42,6 +42,7 @@
 #include "core/program_end.h"
 #include "network/lock_message.h"
 #include "network/message_types.h"
+#include "network/site_link.h"
 #include "network/terminal_network.h"
 #include "network_printer.h"
 #include "platform/process.h"
@@ -145,21 +146,6 @@ std::optional<Bytes> ReadFile(const std::filesystem::path& path) {
   return Bytes(text.begin(), text.end());
 }
 
-// A request as a terminal stores one: under the table's lock, its whole new image. False when the
-// lock did not come.
-bool SendRequest(RawTerminal& terminal, int number, const Bytes& image) {
-  const std::string lock = Format("MESA%d", number);
-  terminal.Send(1, EncodeLockMessage({.type = kRequestLock, .name = lock, .value = 0}));
-  if (!terminal.Next(TypeByte(kAcceptLock))) return false;
-  const FileWrite write{.path = TableImagePath(number), .data = image};
-  Bytes body{TypeByte(kNetworkTransaction)};
-  const Bytes sealed = SealTransaction({write});
-  body.insert(body.end(), sealed.begin(), sealed.end());
-  terminal.Send(1, body);
-  terminal.Send(1, EncodeLockMessage({.type = kReleaseLock, .name = lock, .value = 0}));
-  return true;
-}
-
 // The whole bill paid in cash, with its receipt printed.
 Bytes CloseOf(const Mesa& table) {
   CloseMessage message{.table_number = table.number()};
@@ -195,8 +181,9 @@ Mesa BillWithLines(int number, int process, int lines) {
 // transactions that the server passes on afterwards.
 class StormTerminal {
  public:
-  explicit StormTerminal(const Orders& orders)
-      : orders_(orders), self_(orders.terminal, orders.port), random_(orders.seed) {
+  // In the folder of a terminal, which holds a copy of the site key.
+  explicit StormTerminal(const Orders& orders, const std::string& folder = ".")
+      : orders_(orders), self_(orders.terminal, orders.port, folder), random_(orders.seed) {
     self_.OnOtherFrames([this](const NetFrame& frame) { Take(frame); });
   }
 
@@ -427,6 +414,8 @@ class Storm : public testing::Test {
   platform::ChildProcess StartTerminal(const Orders& orders) {
     folder_.Write(TerminalFolder(orders.terminal) + "/" + std::string(kOrdersFile),
                   Written(orders));
+    folder_.Write(TerminalFolder(orders.terminal) + "/" + std::string(kSiteKeyFile),
+                  folder_.Read("site/" + std::string(kSiteKeyFile)));
     auto process = platform::ChildProcess::Start(
         {"/proc/self/exe", "--gtest_filter=StormTerminal.DISABLED_Sells",
          "--gtest_also_run_disabled_tests", "--gtest_brief=1"},
@@ -743,7 +732,7 @@ TEST_F(Storm, ATerminalKilledAndStartedAgainAtOnceJoinsWithTheStoredTables) {
   const int port = kNetBasePort + std::stoi(net_);
   const Bytes image = *BillWithLines(1, 77, 2).Pack();
   {
-    RawTerminal dead(2, port);
+    RawTerminal dead(2, port, live_site());
     ASSERT_TRUE(SendRequest(dead, 1, image));
     ASSERT_TRUE(dead.Next(TypeByte(kNetworkTransaction))) << "stored and passed back";
     dead.Send(1, EncodeLockMessage({.type = kRequestLock, .name = "MESA2", .value = 0}));
@@ -752,7 +741,7 @@ TEST_F(Storm, ATerminalKilledAndStartedAgainAtOnceJoinsWithTheStoredTables) {
     // Its last words take the server several reads, and its end comes after them.
     dead.Send(7, Bytes(32 * 1024, TypeByte(kUserMessage)));
   }
-  StormTerminal again(Orders{.terminal = 2, .port = port});
+  StormTerminal again(Orders{.terminal = 2, .port = port}, live_site());
   kill(server->pid(), SIGCONT);
   ASSERT_TRUE(again.Join()) << "turned away while its old connection was unread";
   EXPECT_EQ(ReadFile(live_site() + "/temp/" + Format("gtrl%04d.000", 1)), image);
@@ -763,11 +752,11 @@ TEST_F(Storm, ATerminalKilledAndStartedAgainAtOnceJoinsWithTheStoredTables) {
     }
   }
   EXPECT_EQ(again.seen(), stored);
-  RawTerminal three(3, port);
+  RawTerminal three(3, port, live_site());
   three.Send(1, EncodeLockMessage({.type = kRequestLock, .name = "MESA2", .value = 0}));
   EXPECT_TRUE(three.Next(TypeByte(kAcceptLock))) << "the dead terminal's lock was kept";
 
-  RawTerminal twin(2, port);
+  RawTerminal twin(2, port, live_site());
   twin.Send(1, EncodeLockMessage({.type = kRequestLock, .name = "MESA3", .value = 0}));
   EXPECT_TRUE(twin.WaitForClose());
   EXPECT_TRUE(again.Join()) << "the terminal that lives keeps its connection";
@@ -782,7 +771,7 @@ TEST_F(Storm, AServerEndsWhileTheFullDiskHoldsBackItsJournalAndAppliesItOnceTher
     GTEST_SKIP() << "No disk of its own can be made here (it needs root or user namespaces)";
   auto server = StartServer();
   disk_->Fill(0);
-  RawTerminal terminal(2, kNetBasePort + std::stoi(net_));
+  RawTerminal terminal(2, kNetBasePort + std::stoi(net_), live_site());
   const Bytes image = *BillWithLines(1, 77, 1).Pack();
   ASSERT_TRUE(SendRequest(terminal, 1, image));
   // Passed back: the server stored it, in its journal.
@@ -810,7 +799,7 @@ TEST_F(Storm, ATerminalWhoseChangesTheFullDiskRefusedIsGivenTheStoredTableAndTol
   }
   const auto server = StartServer();
   disk_->Fill(0);
-  RawTerminal terminal(2, kNetBasePort + std::stoi(net_));
+  RawTerminal terminal(2, kNetBasePort + std::stoi(net_), live_site());
   // The first is kept in the journal until there is room; the server cannot store more.
   const Bytes stored = *BillWithLines(1, 77, 1).Pack();
   ASSERT_TRUE(SendRequest(terminal, 1, stored));

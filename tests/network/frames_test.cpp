@@ -11,7 +11,7 @@ std::vector<NetFramePtr> FeedInChunks(FrameAssembler& assembler, ByteSpan bytes,
   std::vector<NetFramePtr> frames;
   for (std::size_t at = 0; at < bytes.size(); at += chunk) {
     EXPECT_TRUE(assembler.Feed(bytes.subspan(at, std::min(chunk, bytes.size() - at)),
-                               [&](const NetFramePtr& frame, bool valid) {
+                               [&](const NetFramePtr& frame, bool valid, ByteSpan) {
                                  EXPECT_TRUE(valid);
                                  frames.push_back(frame);
                                  return true;
@@ -44,7 +44,8 @@ TEST(NetFrames, AHeaderOfImpossibleSizeEndsTheStream) {
   for (const std::int32_t size : {-1, kMaxNetBodySize + 1}) {
     FrameAssembler assembler;
     const Bytes header = EncodeNetHeader({.source = 2, .destination = 1, .body_size = size});
-    EXPECT_FALSE(assembler.Feed(header, [](const NetFramePtr&, bool) { return true; })) << size;
+    EXPECT_FALSE(assembler.Feed(header, [](const NetFramePtr&, bool, ByteSpan) { return true; }))
+        << size;
   }
 }
 
@@ -56,7 +57,7 @@ TEST(NetFrames, AnotherVersionIsReadWholeAndMarked) {
   const NetFramePtr good = NetFrame::Create(2, 1, Bytes{7});
   stream.insert(stream.end(), good->wire().begin(), good->wire().end());
   std::vector<bool> validity;
-  ASSERT_TRUE(assembler.Feed(stream, [&](const NetFramePtr&, bool valid) {
+  ASSERT_TRUE(assembler.Feed(stream, [&](const NetFramePtr&, bool valid, ByteSpan) {
     validity.push_back(valid);
     return true;
   }));

@@ -74,8 +74,9 @@ TEST(NamedLocks, ARequestRightAfterAReleaseIsNotLost) {
       NetFrame::Create(2, kToServer, EncodeLockMessage({kReleaseLock, "MESA5", 0}));
   const NetFramePtr request =
       NetFrame::Create(2, kToServer, EncodeLockMessage({kRequestLock, "MESA5", 4}));
-  Bytes both(release->wire().begin(), release->wire().end());
-  both.insert(both.end(), request->wire().begin(), request->wire().end());
+  Bytes both = two.Sealed(*release);
+  const Bytes second = two.Sealed(*request);
+  both.insert(both.end(), second.begin(), second.end());
   two.SendRaw(both);
   ASSERT_TRUE(two.WaitForType(TypeByte(kAcceptLock), 2));
   EXPECT_EQ(LockQueue("MESA5"), (std::vector<LockWaiter>{{2, 4}}));
@@ -83,6 +84,9 @@ TEST(NamedLocks, ARequestRightAfterAReleaseIsNotLost) {
   // The same with another terminal waiting: terminal 2 goes to the end of the line.
   three.Send(kToServer, EncodeLockMessage({kRequestLock, "MESA5", 0}));
   ASSERT_TRUE(WaitFor([] { return LockQueue("MESA5").size() == 2; }));
+  both = two.Sealed(*release);
+  const Bytes again = two.Sealed(*request);
+  both.insert(both.end(), again.begin(), again.end());
   two.SendRaw(both);
   ASSERT_TRUE(three.WaitForType(TypeByte(kAcceptLock)));
   EXPECT_EQ(LockQueue("MESA5"), (std::vector<LockWaiter>{{3, 0}, {2, 4}}));

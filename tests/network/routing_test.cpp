@@ -126,13 +126,13 @@ TEST(TerminalNetwork, HostileBytesLeaveTheServerRunning) {
   for (int round = 0; round < 20; ++round) {
     Bytes noise(1 + random() % 3000);
     for (std::uint8_t& byte : noise) byte = static_cast<std::uint8_t>(random());
-    ScriptedTerminal stranger(9);
+    ScriptedTerminal stranger(9, ScriptedTerminal::Hello::kNone);
     stranger.SendRaw(noise);
     platform::Socket udp = platform::Socket::OpenUdp();
     static_cast<void>(udp.SendTo({platform::kLoopbackAddress, NetPort()}, noise));
     WaitFor([&] { return !stranger.connected(); }, 200);
   }
-  ScriptedTerminal huge(3);
+  ScriptedTerminal huge(3, ScriptedTerminal::Hello::kNone);
   huge.SendRaw(EncodeNetHeader({.source = 3, .destination = 1, .body_size = kMaxNetBodySize + 1}));
   EXPECT_TRUE(huge.WaitForClose());
 
@@ -150,9 +150,14 @@ TEST(TerminalNetwork, ATerminalThatStopsReadingHoldsUpNobody) {
   // Terminal 3 joins and takes a lock, then reads nothing more.
   platform::Socket three = platform::Socket::Connect({platform::kLoopbackAddress, NetPort()});
   ASSERT_TRUE(three.AwaitConnection(10'000));
+  std::optional<LinkSeal> seal = ProveOnSocket(three, 3);
+  ASSERT_TRUE(seal);
   const NetFramePtr request =
       NetFrame::Create(3, kToServer, EncodeLockMessage({kRequestLock, "MESA9", 0}));
-  ASSERT_EQ(three.Send(request->wire()).count, request->wire().size());
+  Bytes sealed(request->wire().begin(), request->wire().end());
+  const Sha256Digest tag = seal->Seal(request->wire());
+  sealed.insert(sealed.end(), tag.begin(), tag.end());
+  ASSERT_EQ(three.Send(sealed).count, sealed.size());
   ASSERT_TRUE(WaitFor([] { return !LockQueue("MESA9").empty(); }));
   two.Send(kToServer, EncodeLockMessage({kRequestLock, "MESA9", 0}));
 
@@ -212,6 +217,36 @@ TEST(TerminalNetwork, WithoutTheNetworkMessagesToThisTerminalStillArrive) {
   WaitNetworkQueueClear();
   EXPECT_EQ(TakeQueuedMessage()->text, "here");
   EXPECT_EQ(TakeQueuedMessage()->text, "here too");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TerminalNetwork, OnlyTheServersWordSetsTheClockOrEndsATerminal) {
+  NetworkSite server;
+  ScriptedTerminal two(2);
+  Join(two, 2);
+  const Seconds before = Now();
+  const Seconds forged = before + 2000 * 86'400;
+  ByteWriter time;
+  time.U8(TypeByte(kServerTime)).Zeros(3).I32(static_cast<std::int32_t>(forged));
+  two.Send(kToServer, time.bytes());
+  two.Send(kToEveryTerminal, time.bytes());
+  two.Send(kToServer, TerminateClientMessage(true, "Critical error: gone"));
+  ASSERT_TRUE(WaitFor([] { return QueuedNetMessageCount() == 0; }));
+  two.Send(kToServer, OneByte(kAskServerTime));
+  ASSERT_TRUE(two.WaitForType(TypeByte(kServerTime), 2));
+  EXPECT_LT(Now() - before, 3600) << "the server's clock moved";
+
+  // On another terminal, what a terminal sends through the server is dropped too.
+  POSTO = 2;
+  HandleServerTime({time.bytes(), 3});
+  HandleTerminateClient({TerminateClientMessage(true, "Critical error: gone"), 3});
+  EXPECT_LT(Now() - before, 3600);
+  HandleServerTime({time.bytes(), kServerTerminal});
+  EXPECT_GE(Now(), forged) << "the server's time is taken";
+  POSTO = kServerTerminal;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <stdexcept>
 
 #include "support/paths.h"
@@ -60,3 +61,20 @@ int RunningProgram::WaitForExit() {
   }
   return process_.WaitForExit();
 }
+
+namespace {
+
+long StatusKilobytes(int pid, std::string_view field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with(field)) return std::stol(line.substr(field.size()));
+  }
+  return -1;
+}
+
+}  // namespace
+
+long RunningProgram::ResidentKilobytes() const { return StatusKilobytes(pid(), "VmRSS:"); }
+
+long RunningProgram::PeakResidentKilobytes() const { return StatusKilobytes(pid(), "VmHWM:"); }

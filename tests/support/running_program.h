@@ -25,6 +25,10 @@ class RunningProgram {
   const std::string& output() const { return output_; }
 
   int pid() const { return process_.pid(); }
+  // Its resident memory, in kilobytes, as its status in /proc gives it; -1 when unknown.
+  long ResidentKilobytes() const;
+  // The most that it has held so far.
+  long PeakResidentKilobytes() const;
   void Signal(int number);
   // The exit code, or 128 plus the signal that ended it.
   int WaitForExit();

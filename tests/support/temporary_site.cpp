@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -41,6 +42,12 @@ TemporarySite::TemporarySite() : previous_folder_(fs::current_path()) {
   for (const char* folder : {"config", "files/data", "log", "temp"}) {
     fs::create_directories(path() / folder);
   }
+  // The key that its terminals prove, drawn for it as for every site.
+  std::random_device random;
+  std::string key;
+  for (int digit = 0; digit < 64; ++digit) key += "0123456789abcdef"[random() % 16];
+  Write("config/site-key", key + "\n");
+  fs::permissions(path() / "config/site-key", fs::perms::owner_read | fs::perms::owner_write);
   fs::current_path(path());
 }
 

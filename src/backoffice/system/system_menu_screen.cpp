@@ -122,7 +122,10 @@ void SystemMenu() {
     if (entry.code == kSetClock && !EmployeeMay(employee, AccessOption::kSetClock)) {
       button.Disable();
     }
-    if (entry.code == kListHardware && !IsServerTerminal()) button.Disable();
+    // The clock of every terminal is the server's, set there.
+    if ((entry.code == kListHardware || entry.code == kSetClock) && !IsServerTerminal()) {
+      button.Disable();
+    }
     if (entry.code == kEnd) end_button = &button;
   }
 
