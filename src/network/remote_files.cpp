@@ -1,5 +1,6 @@
 #include "network/remote_files.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/log.h"
@@ -8,6 +9,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "network/message_types.h"
+#include "network/site_link.h"
 #include "network/terminal_network.h"
 #include "tabledb/journal.h"
 
@@ -31,6 +33,18 @@ enum class Outcome : std::uint8_t { kData = 101, kDone = 102, kFailed = 103 };
 
 constexpr std::string_view kDefaultSigningKey = "config/signing-key.pem";
 
+// What the other terminals change on the server: the folders of the tables, the table images, the
+// spool, the exports and the pictures, and the few other files that a terminal may write: the
+// licence, once accepted; the print templates, edited or set aside when unreadable; the devices'
+// export.
+constexpr std::string_view kChangedFolders[] = {"temp/", "files/"};
+constexpr std::string_view kChangedFiles[] = {"config/eula.txt", "config/eula_accepted.txt",
+                                              "config/gtrlsc00.799", "config/gtrlsc00.bad",
+                                              "dump.xml"};
+// The server's own, which its terminals never write or delete: the locks of its terminals, and the
+// configuration keys with their passwords, which change through transactions only.
+constexpr std::string_view kServerOwnFiles[] = {"temp/terminal*.lock", "config/gtrlsc01.000"};
+
 struct Answer {
   Outcome outcome = Outcome::kFailed;
   Bytes data;
@@ -42,13 +56,41 @@ std::map<std::uint32_t, std::optional<Answer>>& Pending() {
   return pending;
 }
 
-std::string Normal(std::string_view path) {
-  std::string normal = ToLower(path);
-  for (char& character : normal) {
-    if (character == '\\') character = '/';
+// The path with "/" between its names, without empty or "." names: the site's folder is "". Its
+// case is kept, for the file store; checks compare it in lower case, as the disk's names match.
+// Nothing for a path that could lead out of the site.
+std::optional<std::string> CanonicalPath(std::string_view path) {
+  if (path.empty() || !IsPathInsideSite(path)) return std::nullopt;
+  std::string canonical;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of(kPathSeparators, start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view name = path.substr(start, end - start);
+    if (name == "..") return std::nullopt;
+    if (!name.empty() && name != ".") {
+      if (!canonical.empty()) canonical += '/';
+      canonical += name;
+    }
+    start = end + 1;
   }
-  while (normal.starts_with("./")) normal.erase(0, 2);
-  return normal;
+  return canonical;
+}
+
+std::string Normal(std::string_view path) { return ToLower(CanonicalPath(path).value_or("")); }
+
+bool MatchesAny(std::string_view normal, std::span<const std::string_view> patterns) {
+  return std::ranges::any_of(patterns, [&](std::string_view pattern) {
+    return pattern.ends_with('/') ? normal.starts_with(pattern) : MatchesPattern(normal, pattern);
+  });
+}
+
+// The files that hold the site's secrets, and the journal, which holds every change to come:
+// never served, written or deleted over the network.
+bool IsSecretFile(std::string_view normal) {
+  const std::string key = ProgramSettings.GetString("SigningKey");
+  return normal == Normal(kSettingsFile) || normal == Normal(kDefaultSigningKey) ||
+         normal == Normal(key) || normal == Normal(kSiteKeyFile) || normal == Normal(kJournalPath);
 }
 
 // Sends the request and waits for its answer; only urgent tasks run meanwhile.
@@ -159,24 +201,50 @@ Answer Fail() { return {Outcome::kFailed, {}}; }
 Answer Ok() { return {Outcome::kDone, {}}; }
 Answer Data(Bytes data) { return {Outcome::kData, std::move(data)}; }
 
-// Reads the path of a request, refusing what the server does not give out.
-std::optional<std::string> ServedPath(ByteReader& reader) {
-  std::string path = reader.ZeroEndedText();
-  if (!reader.ok() || !IsServedPath(path)) return std::nullopt;
-  return path;
+// Whether the operation reads only.
+bool Reads(Operation operation, std::optional<std::uint8_t> mode) {
+  switch (operation) {
+    case Operation::kOpen: return mode == static_cast<std::uint8_t>(FileMode::kRead);
+    case Operation::kExists:
+    case Operation::kList:
+    case Operation::kSize:
+    case Operation::kRead: return true;
+    default: return false;
+  }
+}
+
+// Reads the path of a request, in its canonical form, refusing what the server does not give out
+// or let change.
+std::optional<std::string> ServedPath(ByteReader& reader, bool changes) {
+  const std::string path = reader.ZeroEndedText();
+  if (!reader.ok() || !(changes ? MayTerminalsChange(path) : IsServedPath(path))) {
+    return std::nullopt;
+  }
+  return CanonicalPath(path);
 }
 
 Answer Serve(Operation operation, ByteReader& reader) {
   FileStore& files = LocalFiles();
   if (operation == Operation::kRename) {
-    const std::optional<std::string> from = ServedPath(reader);
-    const std::optional<std::string> to = ServedPath(reader);
+    const std::optional<std::string> from = ServedPath(reader, true);
+    const std::optional<std::string> to = ServedPath(reader, true);
     return from && to && files.Rename(*from, *to) ? Ok() : Fail();
   }
   std::optional<std::uint8_t> mode;
   if (operation == Operation::kOpen) mode = reader.U8();
-  const std::optional<std::string> path = ServedPath(reader);
-  if (!path) return Fail();
+  if (operation == Operation::kList) {
+    // The site's own folder lists as ".".
+    const std::string folder = reader.ZeroEndedText();
+    const std::optional<std::string> path = CanonicalPath(folder);
+    if (!reader.ok() || !path) return Fail();
+    ByteWriter listing;
+    for (const platform::FolderEntry& entry : files.List(path->empty() ? "." : *path)) {
+      listing.U8(entry.is_folder ? 1 : 0).ZeroEndedText(entry.name);
+    }
+    return Data(listing.Take());
+  }
+  const std::optional<std::string> path = ServedPath(reader, !Reads(operation, mode));
+  if (!path || path->empty()) return Fail();
   // A terminal reads what the server acknowledged, also while the disk cannot take it yet.
   const std::optional<std::string> owed = OwedFileContents(*path);
   switch (operation) {
@@ -186,13 +254,6 @@ Answer Serve(Operation operation, ByteReader& reader) {
       return files.Open(*path, static_cast<FileMode>(*mode)) ? Ok() : Fail();
     }
     case Operation::kExists: return owed || files.Exists(*path) ? Ok() : Fail();
-    case Operation::kList: {
-      ByteWriter listing;
-      for (const platform::FolderEntry& entry : files.List(*path)) {
-        listing.U8(entry.is_folder ? 1 : 0).ZeroEndedText(entry.name);
-      }
-      return Data(listing.Take());
-    }
     case Operation::kRemove: return files.Remove(*path) ? Ok() : Fail();
     case Operation::kMakeFolder: return files.MakeFolder(*path) ? Ok() : Fail();
     case Operation::kSize: {
@@ -238,19 +299,40 @@ Answer Serve(Operation operation, ByteReader& reader) {
       const std::unique_ptr<platform::DiskFile> file = files.Open(*path, FileMode::kUpdate);
       return file && file->Sync() ? Ok() : Fail();
     }
+    case Operation::kList:
     case Operation::kRename: break;
   }
   return Fail();
 }
 
+// The file that a temporary of ReplaceFile (".NAME.TERMINAL.new", beside it) replaces; any other
+// path as it is.
+std::string ReplacedFile(std::string_view normal) {
+  const std::size_t slash = normal.rfind('/');
+  const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::string_view name = normal.substr(start);
+  const std::size_t terminal = name.size() > 5 ? name.rfind('.', name.size() - 5) : 0;
+  if (!name.starts_with('.') || !name.ends_with(".new") || terminal == 0 ||
+      terminal == std::string_view::npos) {
+    return std::string(normal);
+  }
+  return std::string(normal.substr(0, start)) + std::string(name.substr(1, terminal - 1));
+}
+
 }  // namespace
 
 bool IsServedPath(std::string_view path) {
-  if (path.empty() || !IsPathInsideSite(path)) return false;
-  const std::string normal = Normal(path);
-  const std::string key = ProgramSettings.GetString("SigningKey");
-  const std::string secret = Normal(key.empty() ? kDefaultSigningKey : key);
-  return normal != Normal(kSettingsFile) && normal != secret;
+  const std::optional<std::string> canonical = CanonicalPath(path);
+  if (!canonical || canonical->empty()) return false;
+  const std::string normal = ToLower(*canonical);
+  return !IsSecretFile(normal);
+}
+
+bool MayTerminalsChange(std::string_view path) {
+  if (!IsServedPath(path)) return false;
+  const std::string normal = ReplacedFile(Normal(path));
+  return (MatchesAny(normal, kChangedFolders) || MatchesAny(normal, kChangedFiles)) &&
+         !MatchesAny(normal, kServerOwnFiles);
 }
 
 std::unique_ptr<FileStore> MakeRemoteFileStore() { return std::make_unique<RemoteFileStore>(); }
