@@ -4,10 +4,10 @@
 
 #include "core/format.h"
 #include "devices/driver_info.h"
-#include "devices/request_board.h"
-#include "devices/request_screen.h"
+#include "service/production/request_board.h"
+#include "service/production/request_screen.h"
 #include "platform/clock.h"
-#include "printing/production_tickets.h"
+#include "service/production/production_tickets.h"
 #include "screenshot.h"
 
 namespace {

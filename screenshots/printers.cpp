@@ -4,8 +4,8 @@
 
 #include "core/code_page.h"
 #include "devices/driver_info.h"
-#include "devices/generic_printer.h"
-#include "devices/screen_printer.h"
+#include "printing/printers/generic_printer.h"
+#include "printing/printers/screen_printer.h"
 #include "screenshot.h"
 
 namespace {

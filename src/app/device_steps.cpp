@@ -4,11 +4,11 @@
 #include "app/startup_steps.h"
 #include "devices/device_drivers.h"
 #include "devices/device_network.h"
-#include "devices/request_screen.h"
 #include "network/dispatch.h"
 #include "network/lock_client.h"
 #include "network/terminal_network.h"
 #include "screen/message_dialog.h"
+#include "service/production/request_screen.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "devices/device_driver.h"
 #include "devices/device_drivers.h"
 #include "devices/device_network.h"
-#include "printing/print_job_checksum.h"
+#include "devices/print_job_checksum.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/format.h"
 #include "core/sml.h"
 #include "core/text.h"
-#include "service/customer_display.h"
+#include "devices/customer_display_message.h"
 #include "shop/business_day.h"
 
 namespace {

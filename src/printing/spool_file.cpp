@@ -8,7 +8,7 @@
 #include "core/log.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "printing/print_job_checksum.h"
+#include "devices/print_job_checksum.h"
 
 namespace {
 

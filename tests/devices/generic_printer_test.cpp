@@ -1,4 +1,4 @@
-#include "devices/generic_printer.h"
+#include "printing/printers/generic_printer.h"
 
 #include <gmock/gmock.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "device_site.h"
-#include "devices/printer_driver.h"
 #include "printing/print_job.h"
+#include "printing/printers/printer_driver.h"
 
 template <typename Printer>
 struct PrinterOnPort {

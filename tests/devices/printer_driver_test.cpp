@@ -1,4 +1,4 @@
-#include "devices/printer_driver.h"
+#include "printing/printers/printer_driver.h"
 
 #include <gmock/gmock.h>
 

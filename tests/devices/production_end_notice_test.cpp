@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "devices/request_screen.h"
 #include "printing/production_fixture.h"
+#include "service/production/request_screen.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "devices/request_board.h"
+#include "service/production/request_board.h"
 
 #include <gmock/gmock.h>
 

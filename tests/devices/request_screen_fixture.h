@@ -10,8 +10,8 @@
 #include "core/format.h"
 #include "device_site.h"
 #include "devices/device_drivers.h"
-#include "devices/request_screen.h"
-#include "printing/production_tickets.h"
+#include "service/production/production_tickets.h"
+#include "service/production/request_screen.h"
 
 class RequestScreenSite : public DeviceSite {
  protected:

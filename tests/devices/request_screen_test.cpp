@@ -1,4 +1,4 @@
-#include "devices/request_screen.h"
+#include "service/production/request_screen.h"
 
 #include <gmock/gmock.h>
 

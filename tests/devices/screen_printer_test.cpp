@@ -1,4 +1,4 @@
-#include "devices/screen_printer.h"
+#include "printing/printers/screen_printer.h"
 
 #include <gmock/gmock.h>
 

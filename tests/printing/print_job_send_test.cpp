@@ -7,7 +7,7 @@
 #include "core/log.h"
 #include "core/settings.h"
 #include "devices/device_config.h"
-#include "printing/print_job_checksum.h"
+#include "devices/print_job_checksum.h"
 #include "printing/spool_file.h"
 #include "support/temporary_site.h"
 #include "tabledb/transaction.h"

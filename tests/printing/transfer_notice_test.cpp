@@ -1,10 +1,10 @@
-#include "printing/transfer_notice.h"
+#include "service/production/transfer_notice.h"
 
 #include <gmock/gmock.h>
 
-#include "printing/request_history.h"
-#include "printing/table_note.h"
 #include "production_fixture.h"
+#include "service/production/request_history.h"
+#include "service/production/table_note.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/documents.h"
 

@@ -4,7 +4,6 @@
 
 #include "core/settings.h"
 #include "core/text.h"
-#include "printing/transfer_notice.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
 #include "service/closing/fecho_mesa.h"
@@ -13,6 +12,7 @@
 #include "service/closing/transfer_buttons.h"
 #include "service/lines/line_list_screen.h"
 #include "service/lines/menu_regrouping.h"
+#include "service/production/transfer_notice.h"
 #include "service/table_choice.h"
 #include "service/tables/mesa.h"
 #include "shop/access_rights.h"

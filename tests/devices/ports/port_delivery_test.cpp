@@ -4,7 +4,7 @@
 #include "../printer_bench.h"
 #include "core/format.h"
 #include "devices/device_drivers.h"
-#include "devices/printer_driver.h"
+#include "printing/printers/printer_driver.h"
 #include "support/scripted_peer.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include "core/format.h"
 #include "devices/device_lists.h"
-#include "devices/request_screen.h"
 #include "screen/widgets/check_box.h"
 #include "screen/widgets/lista.h"
 #include "screen/widgets/standard_buttons.h"
 #include "screen/widgets/text_box.h"
 #include "screen/widgets/texto.h"
 #include "screen/window.h"
+#include "service/production/request_screen.h"
 
 namespace {
 

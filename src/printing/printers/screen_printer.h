@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "devices/printer_driver.h"
-#include "devices/screen_paper.h"
+#include "printing/printers/printer_driver.h"
+#include "printing/printers/screen_paper.h"
 
 class Device01010002 : public PrinterDriver {
  public:

@@ -1,4 +1,4 @@
-#include "devices/request_screen.h"
+#include "service/production/request_screen.h"
 
 #include <algorithm>
 
@@ -8,10 +8,10 @@
 #include "devices/device_message.h"
 #include "devices/device_settings.h"
 #include "devices/driver_type.h"
-#include "devices/request_board.h"
 #include "printing/production_planning.h"
-#include "printing/production_tickets.h"
 #include "screen/display.h"
+#include "service/production/production_tickets.h"
+#include "service/production/request_board.h"
 #include "tabledb/dictionary/documents.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "printing/transfer_notice.h"
+#include "service/production/transfer_notice.h"
 
 #include "core/settings.h"
 #include "core/text.h"
@@ -8,8 +8,8 @@
 #include "printing/print_job_send.h"
 #include "printing/print_templates.h"
 #include "printing/printing_zones.h"
-#include "printing/production_tickets.h"
-#include "printing/request_history.h"
+#include "service/production/production_tickets.h"
+#include "service/production/request_history.h"
 #include "service/tables/mesa.h"
 #include "shop/store_number.h"
 

@@ -8,8 +8,8 @@
 // Positions down the columns are counted in tenths of a grid row; a ticket that does not fit in
 // the rest of its column goes on at the top of the next one.
 
-#include "devices/request_screen.h"
 #include "screen/bitmap.h"
+#include "service/production/request_screen.h"
 
 // A ticket that would not fit on the board.
 inline constexpr int kTicketDoesNotFit = 4000;

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "core/format.h"
-#include "devices/request_board.h"
 #include "printing/production_planning.h"
 #include "screen/display.h"
 #include "screen/font.h"
@@ -12,6 +11,7 @@
 #include "screen/widgets/botao.h"
 #include "screen/widgets/paint_box.h"
 #include "screen/window.h"
+#include "service/production/request_board.h"
 
 namespace {
 

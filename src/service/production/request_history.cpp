@@ -1,4 +1,4 @@
-#include "printing/request_history.h"
+#include "service/production/request_history.h"
 
 #include "core/format.h"
 #include "core/log.h"

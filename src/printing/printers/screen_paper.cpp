@@ -1,4 +1,4 @@
-#include "devices/screen_paper.h"
+#include "printing/printers/screen_paper.h"
 
 #include <algorithm>
 #include <random>

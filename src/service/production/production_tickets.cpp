@@ -1,4 +1,4 @@
-#include "printing/production_tickets.h"
+#include "service/production/production_tickets.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "devices/generic_printer.h"
+#include "printing/printers/generic_printer.h"
 
 #include "core/code_page.h"
 #include "core/encoding.h"

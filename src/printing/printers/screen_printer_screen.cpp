@@ -5,7 +5,7 @@
 
 #include "core/format.h"
 #include "core/translation.h"
-#include "devices/screen_printer.h"
+#include "printing/printers/screen_printer.h"
 #include "screen/display.h"
 #include "screen/input.h"
 #include "screen/toolbar_result.h"

@@ -8,8 +8,8 @@
 
 #include <array>
 
-#include "devices/printer_driver.h"
 #include "printing/printer_bitmap.h"
+#include "printing/printers/printer_driver.h"
 
 class DriverInfo;
 

@@ -1,4 +1,4 @@
-#include "printing/table_note.h"
+#include "service/production/table_note.h"
 
 #include "core/settings.h"
 #include "core/text.h"

@@ -1,4 +1,4 @@
-#include "printing/print_job_checksum.h"
+#include "devices/print_job_checksum.h"
 
 std::uint32_t PrintJobChecksum(ByteSpan bytes) {
   std::uint32_t sum = 0x580C00;
