@@ -30,7 +30,7 @@
 #include "service/closing/document_printing.h"
 #include "service/closing/fiscal_data_dialog.h"
 #include "service/closing/table_hold.h"
-#include "service/lines/line_list_screen.h"
+#include "service/request/line_list_screen.h"
 #include "service/request_screen.h"
 #include "service/screens_above.h"
 #include "service/system_printer.h"

@@ -12,7 +12,7 @@
 #include "service/closing/fiscal_doc_ref.h"
 #include "service/closing/table_hold.h"
 #include "service/closing/transfer_buttons.h"
-#include "service/lines/line_list_screen.h"
+#include "service/request/line_list_screen.h"
 #include "service/tables/mesa.h"
 #include "shop/document_series.h"
 #include "shop/document_types.h"

@@ -9,7 +9,7 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "service/closing/fiscal_doc_ref.h"
-#include "service/lines/line_list_screen.h"
+#include "service/request/line_list_screen.h"
 #include "service/screens_above.h"
 #include "service/tables/mesa.h"
 #include "shop/document_series.h"

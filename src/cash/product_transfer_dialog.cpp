@@ -33,7 +33,10 @@ void ProductTransferDialog() {
   tables.AttachMarkButton(mark);
   const auto refill = [&] {
     tables.Clear();
-    ListOpenTablesOfEmployee(tables, CodeOfItem(from.SelectedCode()));
+    for (const EmployeeTable& table : OpenTablesOfEmployee(CodeOfItem(from.SelectedCode()))) {
+      tables.AddItem(
+          {.text = table.text, .code = TableItemCode(table.number), .amount = table.value});
+    }
     tables.SyncMarkButton();
   };
   refill();

@@ -20,6 +20,7 @@
 #include "screen/window.h"
 #include "service/closing/multiple_close_screen.h"
 #include "service/table_choice.h"
+#include "service/table_map/shown_table_screen.h"
 #include "service/tables/mesa.h"
 #include "shop/access_rights.h"
 #include "shop/area_options.h"
@@ -290,13 +291,14 @@ int ChooseTableByNumberGrid(int employee_code, bool destination, int* auto_pick,
   bool map = false;
   while (chosen == 0 && !map && !ExitRequested()) {
     const TableRun& shown = run_of_item(list.SelectedCode());
+    std::vector<MesaWatch> watches;
     for (int position = 0; position < kTablesPerItem; ++position) {
       Botao& button = *buttons[position];
       if (position < static_cast<int>(shown.tables.size())) {
         const int table = shown.tables[position];
         button.SetCode(TableButtonCode(position, table));
         button.SetVisible(true);
-        FindMesa(table)->AttachButton(&button, employee_code);
+        watches.push_back(WatchTableButton(button, table, employee_code));
       } else {
         button.SetCode(kNoCommand);
         button.SetVisible(false);
@@ -304,9 +306,7 @@ int ChooseTableByNumberGrid(int employee_code, bool destination, int* auto_pick,
     }
     ClearCardRead();
     const CommandCode pressed = window.Run({.exitable = true, .pass = PassMode::kUnboundKeys});
-    for (const int table : shown.tables) {
-      if (Mesa* found = FindMesa(table)) found->DetachButton();
-    }
+    watches.clear();
 
     std::optional<int> candidate;
     switch (pressed) {

@@ -82,7 +82,7 @@ double Mesa::CloseWithPayment(const EmployeeRow& employee, bool already_locked, 
       !closing_products.empty() &&
       AddRequest(closing_products, employee.code, 0, ThisTerminalOrigin(), 0, true,
                  RequestStorage::kProvisional, &transfers) == RequestResult::kOk) {
-    RefreshButtons();
+    NotifyWatches();
   } else {
     ReleaseSourceTables(transfers);
   }

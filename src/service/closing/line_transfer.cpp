@@ -5,8 +5,6 @@
 
 #include "core/settings.h"
 #include "screen/display.h"
-#include "screen/widgets/lista.h"
-#include "service/lines/line_list_screen.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/tables/mesa.h"
 #include "shop/area_options.h"
@@ -16,12 +14,15 @@ namespace {
 
 constexpr int kDefaultTransferMerge = 112;
 
-// Keeps the list's place across a refill.
-void Show(const Mesa& table, Lista* widget, bool hide_marked) {
-  if (widget == nullptr) return;
-  const int selected = widget->selected_index();
-  ShowTableLines(widget, table, hide_marked);
-  if (selected >= 0 && !widget->SelectIndex(selected)) widget->SelectIndex(widget->size() - 1);
+// The place kept after a move, else the last row; the first row of a list that had none.
+void KeepPlace(TransferSelection& selection, const ListaDetalhe& lines) {
+  const std::vector<LineRow> rows = lines.Rows(false);
+  if (rows.empty()) {
+    selection = {};
+    return;
+  }
+  selection.place = std::min(std::max(selection.place, 0), static_cast<int>(rows.size()) - 1);
+  selection.row = rows[selection.place];
 }
 
 void Arrive(Mesa& table, LinhaDetalhe line) {
@@ -82,19 +83,18 @@ double MoveLineQuantity(Mesa& destination, int line_index, ListaDetalhe& source,
   return moved;
 }
 
-double MoveSelectedLine(Mesa& destination, Lista* destination_widget, Lista* source_widget,
-                        Mesa& source, double quantity, bool hide_marked) {
+double MoveSelectedLine(Mesa& destination, TransferSelection& destination_selection,
+                        TransferSelection& source_selection, Mesa& source, double quantity) {
   if (source.lines.empty()) return 0;
-  const int index =
-      source.lines.SelectedLine(SelectedLineRow(source_widget, source.lines)).value_or(0);
+  const int index = source.lines.SelectedLine(source_selection.row).value_or(0);
   const double moved = MoveLineQuantity(destination, index, source.lines, quantity);
-  Show(source, source_widget, hide_marked);
-  Show(destination, destination_widget, hide_marked);
+  KeepPlace(source_selection, source.lines);
+  KeepPlace(destination_selection, destination.lines);
   return moved;
 }
 
-void MoveAllLines(Mesa& destination, Lista* destination_widget, Lista* source_widget, Mesa& source,
-                  bool hide_marked) {
+void MoveAllLines(Mesa& destination, TransferSelection& destination_selection,
+                  TransferSelection& source_selection, Mesa& source) {
   for (LinhaDetalhe& line : source.lines.lines) destination.lines.lines.push_back(std::move(line));
   source.lines.FreeLines();
   source.lines.Recompute();
@@ -103,8 +103,8 @@ void MoveAllLines(Mesa& destination, Lista* destination_widget, Lista* source_wi
       !destination.AreaFlags().Has(AreaOption::kDoNotGroupDetails)) {
     destination.lines.MergeEqualLines(GiveBackMergeFlags());
   }
-  Show(source, source_widget, hide_marked);
-  Show(destination, destination_widget, hide_marked);
+  KeepPlace(source_selection, source.lines);
+  KeepPlace(destination_selection, destination.lines);
 }
 
 std::optional<TransferKind> TransferKindOfCommand(long long command) {
@@ -112,20 +112,20 @@ std::optional<TransferKind> TransferKindOfCommand(long long command) {
   return static_cast<TransferKind>(command);
 }
 
-bool Mesa::TransferLines(TransferKind kind, Lista* left_widget, Lista* right_widget, Mesa& left,
-                         Mesa& right, double quantity, bool repeat) {
-  const bool hide_marked = false;
+bool Mesa::TransferLines(TransferKind kind, TransferSelections& selections, Mesa& left, Mesa& right,
+                         double quantity, bool repeat) {
   const bool to_right = kind == TransferKind::kAllToRight || kind == TransferKind::kSelectedToRight;
   Mesa& source = to_right ? left : right;
   Mesa& destination = to_right ? right : left;
-  Lista* source_widget = to_right ? left_widget : right_widget;
-  Lista* destination_widget = to_right ? right_widget : left_widget;
+  TransferSelection& source_selection = to_right ? selections.left : selections.right;
+  TransferSelection& destination_selection = to_right ? selections.right : selections.left;
   if (source.lines.empty()) return false;
   const bool selected = kind == TransferKind::kSelectedToRight ||
                         kind == TransferKind::kSelectedToLeft ||
                         (kind == TransferKind::kAllToRight && repeat);
   if (!selected) {
-    MoveAllLines(destination, destination_widget, source_widget, source, hide_marked);
+    MoveAllLines(destination, destination_selection, source_selection, source);
+    selections.moved = true;
     return true;
   }
   // A typed quantity of nothing, or less, would raise the source line or never end.
@@ -135,8 +135,9 @@ bool Mesa::TransferLines(TransferKind kind, Lista* left_widget, Lista* right_wid
   }
   bool short_moved = false;
   do {
-    const double moved = MoveSelectedLine(destination, destination_widget, source_widget, source,
-                                          quantity, hide_marked);
+    const double moved =
+        MoveSelectedLine(destination, destination_selection, source_selection, source, quantity);
+    selections.moved = true;
     if (moved < quantity - kQuantityEpsilon) short_moved = true;
   } while (repeat && kind == TransferKind::kAllToRight && !source.lines.empty());
   if (short_moved) Beep();

@@ -9,7 +9,20 @@
 #include "service/lines/line_flags.h"
 #include "service/tables/mesa.h"
 
-class Lista;
+// The selection of one of two lists between which lines move, as the screens keep it: the selected
+// row, whose line moves, and its place among the rows. A list shown again after a move keeps the
+// place, or selects its last row.
+struct TransferSelection {
+  LineSelection row;
+  int place = -1;  // -1 for none.
+};
+
+// Both lists' selections; `moved` once lines moved and both must be shown again.
+struct TransferSelections {
+  TransferSelection left;
+  TransferSelection right;
+  bool moved = false;
+};
 
 // A quantity this close to zero is none.
 inline constexpr double kQuantityEpsilon = 0.000001;
@@ -25,14 +38,15 @@ MergeFlags GiveBackMergeFlags();
 // quantity moved; the whole line moves when it holds no more than asked.
 double MoveLineQuantity(Mesa& destination, int line_index, ListaDetalhe& source, double quantity);
 
-// Moves the quantity of the source widget's selected line and shows both lists again, keeping
-// their selections. 0 when the source list is empty.
-double MoveSelectedLine(Mesa& destination, Lista* destination_widget, Lista* source_widget,
-                        Mesa& source, double quantity, bool hide_marked);
+// Moves the quantity of the source's selected line (the first without one); both selections keep
+// their places. 0 when the source list is empty.
+double MoveSelectedLine(Mesa& destination, TransferSelection& destination_selection,
+                        TransferSelection& source_selection, Mesa& source, double quantity);
 
-// Appends every line of `source` to `destination`, merges them and shows the destination again.
-void MoveAllLines(Mesa& destination, Lista* destination_widget, Lista* source_widget, Mesa& source,
-                  bool hide_marked);
+// Appends every line of `source` to `destination` and merges them; both selections keep their
+// places.
+void MoveAllLines(Mesa& destination, TransferSelection& destination_selection,
+                  TransferSelection& source_selection, Mesa& source);
 
 // What the four buttons between two line lists do.
 enum class TransferKind : int {

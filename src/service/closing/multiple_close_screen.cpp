@@ -13,7 +13,7 @@
 #include "service/closing/fecho_mesa.h"
 #include "service/closing/table_hold.h"
 #include "service/customer_display.h"
-#include "service/lines/line_list_screen.h"
+#include "service/request/line_list_screen.h"
 #include "service/tables/mesa.h"
 #include "shop/area_options.h"
 #include "tabledb/dictionary/people.h"

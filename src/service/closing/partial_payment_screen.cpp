@@ -9,7 +9,7 @@
 #include "service/closing/payment_screen.h"
 #include "service/closing/table_hold.h"
 #include "service/closing/transfer_buttons.h"
-#include "service/lines/line_list_screen.h"
+#include "service/request/line_list_screen.h"
 #include "service/tables/mesa.h"
 #include "tabledb/dictionary/people.h"
 

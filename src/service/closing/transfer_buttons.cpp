@@ -2,6 +2,7 @@
 
 #include "screen/window.h"
 #include "service/closing/line_transfer.h"
+#include "service/request/line_list_screen.h"
 #include "service/tables/mesa.h"
 #include "shop/terminal_keys.h"
 
@@ -12,6 +13,10 @@ constexpr Colour kArrowColour = 255;
 Botao Arrow(Window& window, CellPoint corner, int height, int row, Icon icon, KeyCode hotkey) {
   return Botao(window, {corner.x, corner.y + row * (height + 1), 6, height}, "", row + 1,
                ButtonFace{icon, kArrowColour}, hotkey);
+}
+
+TransferSelection SelectionOf(const Lista* widget, const Mesa& table) {
+  return {.row = SelectedLineRow(widget, table.lines), .place = SelectedPlace(widget)};
 }
 
 }  // namespace
@@ -39,7 +44,13 @@ bool TransferButtons::Transfer(CommandCode command, Lista* left_widget, Lista* r
                                Mesa& left, Mesa& right, bool repeat) {
   const auto kind = TransferKindOfCommand(command);
   if (!kind) return false;
-  Mesa::TransferLines(*kind, left_widget, right_widget, left, right, quantity_.GetNumber(), repeat);
+  TransferSelections selections{.left = SelectionOf(left_widget, left),
+                                .right = SelectionOf(right_widget, right)};
+  Mesa::TransferLines(*kind, selections, left, right, quantity_.GetNumber(), repeat);
+  if (selections.moved) {
+    ShowTableLinesAt(left_widget, left, selections.left.place);
+    ShowTableLinesAt(right_widget, right, selections.right.place);
+  }
   quantity_.SetText("1");
   return true;
 }

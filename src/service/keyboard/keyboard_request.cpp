@@ -23,8 +23,8 @@
 #include "service/customer_display.h"
 #include "service/keyboard/family_product_picker.h"
 #include "service/keyboard_requests_screen.h"
-#include "service/lines/line_list_screen.h"
 #include "service/product_price_dialog.h"
+#include "service/request/line_list_screen.h"
 #include "service/request/scale_weight.h"
 #include "service/rights/mode_access.h"
 #include "service/screens_above.h"
@@ -129,12 +129,7 @@ void KeyboardRequest::Start(int employee_code) {
   Refresh();
 }
 
-void KeyboardRequest::Finish() {
-  if (Mesa* current = table()) {
-    current->DetachList();
-    current->DetachTotalBox();
-  }
-}
+void KeyboardRequest::Finish() { shown_table_.Leave(); }
 
 double KeyboardRequest::TypedNumber() const { return ParseDouble(typed_); }
 
@@ -273,8 +268,7 @@ bool KeyboardRequest::SelectKeyboardTable(int number) {
   }
   table_number_ = chosen != nullptr ? chosen->number() : 0;
   if (chosen != nullptr) {
-    chosen->AttachList(view_.consumption);
-    chosen->AttachTotalBox(view_.table_total);
+    shown_table_.Show(chosen->number());
     if (view_.table != nullptr) view_.table->SetInt(chosen->number());
     if (view_.table_name != nullptr) view_.table_name->SetText(chosen->DisplayName());
   }

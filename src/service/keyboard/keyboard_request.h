@@ -8,6 +8,7 @@
 
 #include "screen/keys.h"
 #include "service/lines/lista_detalhe.h"
+#include "service/table_map/shown_table_screen.h"
 #include "shop/access_options.h"
 #include "shop/terminal_keys.h"
 #include "tabledb/dictionary/catalogue.h"
@@ -52,7 +53,8 @@ struct KeyboardRequestView {
 
 class KeyboardRequest {
  public:
-  explicit KeyboardRequest(KeyboardRequestView view) : view_(view) {}
+  explicit KeyboardRequest(KeyboardRequestView view)
+      : view_(view), shown_table_(view.consumption, view.table_total) {}
 
   // The start of the screen: the employee without a password, the default table.
   void Start(int employee_code);
@@ -104,6 +106,7 @@ class KeyboardRequest {
   LineData* SelectedPart();
 
   KeyboardRequestView view_;
+  ShownTable shown_table_;
   ListaDetalhe request_;
   std::string typed_;
   bool new_line_ = true;

@@ -9,12 +9,14 @@
 #include "service/request/request_layout.h"
 #include "service/request/request_state.h"
 
+class ShownTable;
 class Window;
 
 struct RequestScreen {
   RequestState& state;
   RequestWidgets& widgets;
   Window& window;
+  ShownTable& consumption;  // The table's lines and total, in widgets.consumption and its total.
 };
 
 // The bars (request_bars.cpp).

@@ -23,13 +23,14 @@
 #include "service/closing/fecho_mesa.h"
 #include "service/customer_display.h"
 #include "service/keyboard_requests_screen.h"
-#include "service/lines/line_list_screen.h"
 #include "service/lines/promo_data.h"
 #include "service/production/production_tickets.h"
 #include "service/request/button_pages.h"
+#include "service/request/line_list_screen.h"
 #include "service/request/request_commands.h"
 #include "service/reservations/daily_reservations.h"
 #include "service/table_choice.h"
+#include "service/table_map/shown_table_screen.h"
 #include "service/tables/mesa.h"
 #include "shop/access_rights.h"
 #include "shop/area_options.h"
@@ -309,7 +310,8 @@ int RunRequestScreen(int table_number, int employee_code, int client_code,
     window.Resize(RequestWindowPlace().width, RequestWindowPlace().height);
   }
   RequestWidgets widgets = BuildRequestLayout(window, s);
-  RequestScreen screen{s, widgets, window};
+  ShownTable consumption(widgets.consumption, widgets.consumption_total);
+  RequestScreen screen{s, widgets, window, consumption};
   EnableCommandButtons(screen);
   s.origin = FindOriginForTerminal(false, POSTO);
 
@@ -342,8 +344,7 @@ int RunRequestScreen(int table_number, int employee_code, int client_code,
     s.first_request_done = false;
     ShowLinesInList(widgets.request_list, s.lines, false, false);
   }
-  table->AttachList(widgets.consumption);
-  table->AttachTotalBox(widgets.consumption_total);
+  consumption.Show(table->number());
   if (ProgramSettings.GetInt("TESTREQUEST") != 0) AddEveryProductForTesting(screen);
   gtrlses.SetChangeCallback(PostRefreshOnSessions);
   if (GetAreaOptionValue(s.area.code, AreaSetting::kTableNumberIsClientCard, 0) != 0) {
@@ -383,10 +384,7 @@ int RunRequestScreen(int table_number, int employee_code, int client_code,
   StoreBarPositions(screen);
   SetTableChangedCallback({});
   gtrlses.RemoveChangeCallback(PostRefreshOnSessions);
-  if (Mesa* shown = s.table()) {
-    shown->DetachList();
-    shown->DetachTotalBox();
-  }
+  consumption.Leave();
   if (s.pay_only) CloseTableOfPayOnlyRun(s);
   CustomerDisplaySetRequestEmpty(true);
   return s.result;

@@ -25,11 +25,12 @@
 #include "service/closing/offer_screen.h"
 #include "service/closing/transfer_table_screen.h"
 #include "service/customer_display.h"
-#include "service/lines/line_list_screen.h"
+#include "service/request/line_list_screen.h"
 #include "service/request/pay_table_at_once.h"
 #include "service/request/request_commands.h"
 #include "service/request/table_names_editor.h"
 #include "service/reservations/daily_reservations.h"
+#include "service/table_map/shown_table_screen.h"
 #include "service/tables/mesa.h"
 #include "shop/access_rights.h"
 #include "shop/area_options.h"
@@ -306,16 +307,9 @@ void ShowTableAndRequestOnDisplay(const RequestScreen& screen) {
 
 void MoveToTable(RequestScreen& screen, int table_number) {
   RequestState& s = screen.state;
-  if (Mesa* old = s.table()) {
-    old->DetachList();
-    old->DetachTotalBox();
-  }
   s.table_number = table_number;
   s.clients = kClientsUnknown;
-  if (Mesa* table = s.table()) {
-    table->AttachList(screen.widgets.consumption);
-    table->AttachTotalBox(screen.widgets.consumption_total);
-  }
+  screen.consumption.Show(table_number);
 }
 
 void MakeRequest(RequestScreen& screen) {

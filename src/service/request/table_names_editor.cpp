@@ -58,7 +58,8 @@ int MoveBillToTab(Mesa& bill, Mesa& tab, std::string_view new_name, int employee
     return kNothingDone;
   }
   if (!new_name.empty()) tab.name = std::string(new_name);
-  MoveAllLines(tab, nullptr, nullptr, bill, false);
+  TransferSelections unseen;
+  MoveAllLines(tab, unseen.left, unseen.right, bill);
   for (Mesa* table : {&tab, &bill}) {
     table->NumberSecondListLines();
     table->lines.Recompute();

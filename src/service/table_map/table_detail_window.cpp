@@ -3,6 +3,7 @@
 #include "core/money.h"
 #include "core/translation.h"
 #include "screen/widgets.h"
+#include "service/table_map/shown_table_screen.h"
 #include "service/table_map_screen.h"
 #include "service/tables/mesa.h"
 #include "tabledb/dictionary/people.h"
@@ -59,13 +60,9 @@ void TableDetailWindow(int table_number) {
                        reservation->Rsv_telefone));
   }
 
-  table->AttachList(&lines);
-  table->AttachTotalBox(&total);
+  ShownTable shown(&lines, &total);
+  shown.Show(table_number);
   while (!ExitRequested()) window.Run({.exitable = true});
-  // The record may have moved while the window waited.
-  if (Mesa* still = FindMesa(table_number)) {
-    still->DetachList();
-    still->DetachTotalBox();
-  }
+  shown.Leave();
   ClearEscape();
 }

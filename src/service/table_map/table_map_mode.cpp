@@ -14,6 +14,7 @@
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
 #include "service/reservations/reservations.h"
+#include "service/table_map/shown_table_screen.h"
 #include "service/table_map_screen.h"
 #include "service/tables/mesa.h"
 #include "shop/access_rights.h"
@@ -144,10 +145,11 @@ bool TableButtonPages(int employee_code) {
   while (!to_list && !ExitRequested()) {
     page_box.SetText(Format("%d / %d", page + 1, pages));
     std::array<int, kPageButtons> shown{};
+    std::vector<MesaWatch> watches;
     for (int index = 0; index < kPageButtons; ++index) {
       shown[index] = TableAtPageButton(index, page, tables);
-      if (Mesa* table = FindMesa(shown[index])) {
-        table->AttachButton(buttons[index], -1);
+      if (FindMesa(shown[index]) != nullptr) {
+        watches.push_back(WatchTableButton(*buttons[index], shown[index], -1));
         buttons[index]->SetEnabled(true);
       } else {
         buttons[index]->SetColour({Icon::kNone, colour::kBlack});
@@ -157,9 +159,7 @@ bool TableButtonPages(int employee_code) {
       }
     }
     const CommandCode pressed = window.Run({.exitable = true, .pass = PassMode::kUnboundKeys});
-    for (const int number : shown) {
-      if (Mesa* table = FindMesa(number)) table->DetachButton();
-    }
+    watches.clear();
     if (pressed >= kFirstTable && pressed < kFirstTable + kPageButtons) {
       TableDetailWindow(shown[pressed - kFirstTable]);
       continue;

@@ -7,7 +7,6 @@
 #include "core/translation.h"
 #include "printing/request_origins.h"
 #include "screen/message_dialog.h"
-#include "screen/widgets/lista.h"
 #include "service/closing/fecho_mesa.h"
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
@@ -19,7 +18,6 @@
 
 namespace {
 
-constexpr int kTableItemCode = 15;
 // Rounds of the scheduler that a consumption close waits for the server's document.
 constexpr int kConsumptionWaitRounds = 500;
 constexpr int kConsumptionWaitStepMs = 10;
@@ -67,7 +65,8 @@ std::optional<int> ShiftReference(int employee) {
 
 }  // namespace
 
-void ListOpenTablesOfEmployee(Lista& widget, int employee_code) {
+std::vector<EmployeeTable> OpenTablesOfEmployee(int employee_code) {
+  std::vector<EmployeeTable> found;
   const bool opener_only = IsConfigOn("TVAPRM");
   ForEachMesa([&](Mesa& table) {
     if (!table.is_open() || table.self_consumption) return;
@@ -78,8 +77,9 @@ void ListOpenTablesOfEmployee(Lista& widget, int employee_code) {
     if (value > own && value > 0.000001) {
       text = Format("%d (%.0f%%)", table.number(), own * 100 / value);
     }
-    widget.AddItem({.text = text, .code = table.number() * 16 + kTableItemCode, .amount = value});
+    found.push_back({.number = table.number(), .text = text, .value = value});
   });
+  return found;
 }
 
 double TransferTableOwnership(int old_employee, int new_employee, int table_number) {

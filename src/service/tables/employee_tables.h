@@ -3,11 +3,19 @@
 // The open tables of an employee, as the cashier close sees them: listing them, handing them over
 // to another employee, whether any remain, and closing the employee's self-consumption table.
 
-class Lista;
+#include <string>
+#include <vector>
 
-// Each item shows the table's number, with the employee's share of its value when the table holds
-// more than his lines; its value is the table's and its code the table's number x 16 + 15.
-void ListOpenTablesOfEmployee(Lista& widget, int employee_code);
+// An open table of the employee as a list shows it: its number, with the employee's share of its
+// value when the table holds more than his lines ("20 (77%)"), and the table's value.
+struct EmployeeTable {
+  int number = 0;
+  std::string text;
+  double value = 0;
+  bool operator==(const EmployeeTable&) const = default;
+};
+// In number order.
+std::vector<EmployeeTable> OpenTablesOfEmployee(int employee_code);
 // The value handed over; 0 for an unknown, closed or self-consumption table, or one in use.
 double TransferTableOwnership(int old_employee, int new_employee, int table_number);
 bool EmployeeHasOpenTables(int employee_code);

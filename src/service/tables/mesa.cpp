@@ -9,11 +9,8 @@
 #include "network/document_counters.h"
 #include "network/employees/clock_state.h"
 #include "screen/input.h"
-#include "screen/widgets/botao.h"
-#include "screen/widgets/lista.h"
-#include "screen/widgets/text_box.h"
 #include "service/happy_hour.h"
-#include "service/lines/line_list_screen.h"
+#include "service/tables/mesa_watch.h"
 #include "shop/access_rights.h"
 #include "shop/area_options.h"
 #include "shop/param_table.h"
@@ -236,63 +233,32 @@ void Mesa::ClearLineIntLists() {
   cancellations.ClearSubdocNumbers();
 }
 
-void Mesa::AttachButton(Botao* widget, int employee_code) {
-  button = widget;
-  button_employee = employee_code;
-  RefreshButtons();
-}
-
-void Mesa::AttachList(Lista* widget) {
-  list_widget = widget;
-  RefreshButtons();
-}
-
-void Mesa::AttachTotalBox(TextBox* widget) {
-  total_box = widget;
-  RefreshButtons();
-}
-
-void Mesa::DetachButton() { button = nullptr; }
-
-void Mesa::DetachList() {
-  if (list_widget) list_widget->Clear();
-  list_widget = nullptr;
-}
-
-void Mesa::DetachTotalBox() {
-  if (total_box) total_box->SetText("");
-  total_box = nullptr;
-}
-
-void Mesa::RefreshButtons() {
-  if (!list_widget && !button && !total_box && !TableChangedCallback()) return;
+double Mesa::ShownTotal() const {
   // A closed table keeps its last total with the day's figures, but consumes nothing.
-  double shown = state.open && (button || total_box) ? total() : 0;
+  if (!state.open) return 0;
   if (self_consumption) {
     if (const auto owner = gtrlmemp.FindByKey(SelfConsumptionOwner(*this))) {
-      shown = shown * owner->perc_consumption_price * 0.01;
+      return total() * owner->perc_consumption_price * 0.01;
     }
   }
-  if (button) {
-    const std::string shown_name = DisplayName();
-    if (state.open) {
-      button->SetFont(FontSize::kNormal);
-      button->SetTableLook(state.subtotal_printed ? TableLook::kSubtotalPrinted : TableLook::kOpen);
-      button->SetCaption(Format("%s\\%s", shown_name, FormatShownMoney(shown)));
-    } else if (const auto reservation = ReservationWarning(number())) {
-      button->SetFont(FontSize::kTiny);
-      button->SetTableLook(TableLook::kReserved);
-      button->SetCaption(Format("%s\\%s", shown_name, reservation->Rsv_cliente));
-    } else {
-      button->SetFont(FontSize::kNormal);
-      button->SetTableLook(state.times_opened != 0 ? TableLook::kUsedToday : TableLook::kFree);
-      button->SetCaption(Format("%s\\", shown_name));
-    }
-    button->SetEnabled(EmployeeMayAccess(button_employee));
-  }
-  if (list_widget) ShowTableLines(list_widget, *this, false);
-  if (total_box) total_box->SetNumber(shown);
+  return total();
 }
+
+TableFace Mesa::Face(int employee_code) const {
+  TableFace face{.status = State(), .enabled = EmployeeMayAccess(employee_code)};
+  const std::string shown_name = DisplayName();
+  if (state.open) {
+    face.caption = Format("%s\\%s", shown_name, FormatShownMoney(ShownTotal()));
+  } else if (const auto reservation = ReservationWarning(number())) {
+    face.reserved = true;
+    face.caption = Format("%s\\%s", shown_name, reservation->Rsv_cliente);
+  } else {
+    face.caption = Format("%s\\", shown_name);
+  }
+  return face;
+}
+
+void Mesa::NotifyWatches() const { NotifyMesaWatches(*this); }
 
 Mesa* FindMesa(int number) {
   if (number <= 0 || number > kHighestTableNumber) return nullptr;
@@ -335,7 +301,7 @@ void NotifyTableChanged(int table_number) {
 }
 
 void RefreshAllTableButtons() {
-  ForEachMesa([](Mesa& table) { table.RefreshButtons(); });
+  ForEachMesa([](const Mesa& table) { table.NotifyWatches(); });
   PostRefreshEvent();
 }
 

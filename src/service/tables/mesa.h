@@ -1,8 +1,8 @@
 #pragma once
 
 // A table of an area, open or closed, with its order lines, opening record and state, and the
-// list of every table of the site, sorted by number. A record owns its two line lists; it never
-// owns the widgets that show it.
+// list of every table of the site, sorted by number. A record owns its two line lists; the screens
+// that show it watch it (mesa_watch.h).
 
 #include <functional>
 #include <memory>
@@ -18,7 +18,6 @@
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/site.h"
 
-class Botao;
 enum class DocumentKind : int;
 struct DocumentPrint;
 struct EmployeeRow;
@@ -26,9 +25,8 @@ struct LineData;
 struct WrittenDocument;
 struct fac_rec;
 struct ListaTransf;
-class Lista;
-class TextBox;
 enum class TransferKind : int;
+struct TransferSelections;
 
 inline constexpr int kHighestTableNumber = 99999;
 // What CancelLines answers when the disk could not take the cancellation.
@@ -62,6 +60,17 @@ struct MesaState {
 // its sub-total printed.
 enum class TableStatus { kUnused = 0, kUsedToday = 1, kOpen = 2, kSubtotalPrinted = 3 };
 
+// What a table's button shows to the employee who would press it.
+struct TableFace {
+  TableStatus status = TableStatus::kUnused;
+  // Closed, with a reservation due (ReservationWarning): the caption names its client.
+  bool reserved = false;
+  // "name\total" while open, "name\client" for a reservation, else "name\".
+  std::string caption;
+  bool enabled = false;  // The employee may open it; any employee for -1.
+  bool operator==(const TableFace&) const = default;
+};
+
 // What the closing of a card or a table may report (ClosingValueCheck).
 enum class ClosingValue {
   kNothingToPay = 0,
@@ -86,10 +95,6 @@ struct Mesa {
   ListaDetalhe cancellations;
   DocumentHeaderRow opening{.client_code = kNoClient};
   MesaState state;
-  Lista* list_widget = nullptr;
-  Botao* button = nullptr;
-  int button_employee = 0;  // Whose access enables the button.
-  TextBox* total_box = nullptr;
   bool detached = false;  // A working copy, outside the table list: never locked nor stored.
   bool self_consumption = false;
   // Its lines stand each for one line of a document, such as a credit note's: moves never merge
@@ -169,13 +174,12 @@ struct Mesa {
   void CopyTo(Mesa& destination) const;
 
   void ClearLineIntLists();
-  void AttachButton(Botao* widget, int employee_code);
-  void AttachList(Lista* widget);
-  void AttachTotalBox(TextBox* widget);
-  void DetachButton();
-  void DetachList();
-  void DetachTotalBox();
-  void RefreshButtons();
+  // The total that the screens show: nothing for a closed table, a self-consumption table's at its
+  // owner's percentage.
+  double ShownTotal() const;
+  TableFace Face(int employee_code) const;
+  // Tells the screens that watch the table (mesa_watch.h).
+  void NotifyWatches() const;
 
   // The table image (table_image.cpp): the record packed with the current business date; empty
   // when a line list cannot be packed.
@@ -189,8 +193,8 @@ struct Mesa {
   // Packs and writes; nothing else.
   [[nodiscard]] bool SaveTempFiles() const;
   // The save that follows every change of a table: with `store` the image is written and passed
-  // on, and in any case this terminal's widgets are refreshed. False when it was not stored: a
-  // held table is then back as it was stored.
+  // on, and in any case the screens of this terminal that watch it are told. False when it was not
+  // stored: a held table is then back as it was stored.
   bool SaveAndNotify(bool store);
   // Puts the held table back as it was stored; nothing when this terminal does not hold it.
   void PutBackAsStored();
@@ -271,11 +275,11 @@ struct Mesa {
   // Prints the table's sub-total on the area's printer.
   void PrintSubtotal(int employee_code, bool skip_loyalty, int origin);
 
-  // Moving lines between two working copies shown in two list widgets (line_transfer.cpp): all
-  // lines or the selected line's quantity, to the right or back. With `repeat`, moving all to the
-  // right moves the selected line's quantity again and again until the left is empty. A typed
-  // quantity of nothing moves nothing and beeps, as does moving less than asked; then false.
-  static bool TransferLines(TransferKind kind, Lista* left_widget, Lista* right_widget, Mesa& left,
+  // Moving lines between two working copies shown side by side (line_transfer.cpp): all lines or
+  // the selected line's quantity, to the right or back. With `repeat`, moving all to the right
+  // moves the selected line's quantity again and again until the left is empty. A typed quantity
+  // of nothing moves nothing and beeps, as does moving less than asked; then false.
+  static bool TransferLines(TransferKind kind, TransferSelections& selections, Mesa& left,
                             Mesa& right, double quantity, bool repeat);
   // Merges equal lines unless the area keeps its details apart.
   void MergeEqualLinesOfArea(MergeFlags flags);
@@ -323,7 +327,7 @@ void ShrinkTableList();
 // Called with a table's number after its record was saved or loaded from an image.
 void SetTableChangedCallback(std::function<void(int table_number)> callback);
 void NotifyTableChanged(int table_number);
-// Refreshes every table's widgets, then the screens.
+// Tells the watches of every table, then the screens.
 void RefreshAllTableButtons();
 
 // Employee n's self-consumption table is this base + n.

@@ -196,7 +196,7 @@ std::optional<std::size_t> Mesa::LoadFromPacked(ByteSpan image) {
     table.held_image = Bytes(image.begin(), image.end());
     table.held_image_written = false;
   }
-  table.RefreshButtons();
+  table.NotifyWatches();
   NotifyTableChanged(table.number());
   table.state.change_counter += 1;
   return in.position();
@@ -318,7 +318,7 @@ bool Mesa::SaveAndNotify(bool store) {
     Mesa* const self = this;
     stored = !detached && StoreTables({&self, 1});
   }
-  RefreshButtons();
+  NotifyWatches();
   NotifyTableChanged(number());
   state.change_counter += 1;
   return stored;

@@ -62,9 +62,10 @@ TEST_F(CreditedQuantities, LinesOfADocumentAreNotMergedWhileTheyAreCredited) {
   Mesa credit;
   credit.Reset(0, kArea, true);
   for (Mesa* context : {&reference, &credit}) context->keep_lines_apart = true;
+  TransferSelections selections;
   for (int move = 0; move < 2; ++move) {
-    ASSERT_TRUE(Mesa::TransferLines(TransferKind::kSelectedToRight, nullptr, nullptr, reference,
-                                    credit, 1, false));
+    ASSERT_TRUE(Mesa::TransferLines(TransferKind::kSelectedToRight, selections, reference, credit,
+                                    1, false));
   }
   ASSERT_EQ(credit.lines.size(), 2);
   EXPECT_NE(credit.lines.lines[0].seq_number, credit.lines.lines[1].seq_number);

@@ -91,26 +91,55 @@ TEST_F(LineMoves, NothingIsMovedForNoQuantityOrFromAnEmptyList) {
   Mesa left = Copy(1);
   Mesa right = Copy(2);
   left.lines.AppendAndRecompute(Line(kCoffee, 3, 1.50));
+  TransferSelections selections;
   for (const double typed : {0.0, -1.0, 1e-9}) {
-    EXPECT_FALSE(Mesa::TransferLines(TransferKind::kSelectedToRight, nullptr, nullptr, left, right,
-                                     typed, false));
     EXPECT_FALSE(
-        Mesa::TransferLines(TransferKind::kAllToRight, nullptr, nullptr, left, right, typed, true));
+        Mesa::TransferLines(TransferKind::kSelectedToRight, selections, left, right, typed, false));
+    EXPECT_FALSE(
+        Mesa::TransferLines(TransferKind::kAllToRight, selections, left, right, typed, true));
   }
   EXPECT_THAT(Quantities(left), testing::ElementsAre(testing::Pair(kCoffee, 3.0)));
   EXPECT_TRUE(right.lines.empty());
   EXPECT_FALSE(
-      Mesa::TransferLines(TransferKind::kSelectedToLeft, nullptr, nullptr, left, right, 1, false));
+      Mesa::TransferLines(TransferKind::kSelectedToLeft, selections, left, right, 1, false));
 
   // With the repeat flag the quantity moves again and again until the left is empty.
-  EXPECT_TRUE(
-      Mesa::TransferLines(TransferKind::kAllToRight, nullptr, nullptr, left, right, 1, true));
+  EXPECT_TRUE(Mesa::TransferLines(TransferKind::kAllToRight, selections, left, right, 1, true));
   EXPECT_TRUE(left.lines.empty());
   EXPECT_DOUBLE_EQ(right.lines.TotalValue(), 4.50);
   // Asking more than the line holds moves what there is, and says so.
   EXPECT_FALSE(
-      Mesa::TransferLines(TransferKind::kSelectedToLeft, nullptr, nullptr, left, right, 5, false));
+      Mesa::TransferLines(TransferKind::kSelectedToLeft, selections, left, right, 5, false));
   EXPECT_DOUBLE_EQ(left.lines.TotalValue(), 4.50);
+}
+
+TEST_F(LineMoves, TheSelectedLineMovesAndEachListKeepsItsPlaceOrItsLastRow) {
+  Mesa left = Copy(1);
+  Mesa right = Copy(2);
+  left.lines.AppendAndRecompute(Line(kCoffee, 1, 1.50));
+  left.lines.AppendAndRecompute(Line(kWine, 2, 4.00));
+  TransferSelections selections{.left = {.row = LineRow{1, 0}, .place = 1}};
+  EXPECT_TRUE(
+      Mesa::TransferLines(TransferKind::kSelectedToRight, selections, left, right, 1, false));
+  EXPECT_TRUE(selections.moved);
+  EXPECT_THAT(Quantities(left),
+              testing::ElementsAre(testing::Pair(kCoffee, 1.0), testing::Pair(kWine, 1.0)));
+  EXPECT_EQ(selections.left.place, 1);
+  // The list that had no row selects its first.
+  EXPECT_EQ(selections.right.place, 0);
+  EXPECT_EQ(selections.right.row, (LineRow{0, 0}));
+
+  EXPECT_TRUE(
+      Mesa::TransferLines(TransferKind::kSelectedToRight, selections, left, right, 1, false));
+  EXPECT_THAT(Quantities(left), testing::ElementsAre(testing::Pair(kCoffee, 1.0)));
+  EXPECT_EQ(selections.left.place, 0);
+  EXPECT_EQ(selections.left.row, (LineRow{0, 0}));
+  EXPECT_THAT(Quantities(right), testing::ElementsAre(testing::Pair(kWine, 2.0)));
+
+  EXPECT_TRUE(Mesa::TransferLines(TransferKind::kAllToLeft, selections, left, right, 1, false));
+  EXPECT_TRUE(right.lines.empty());
+  EXPECT_EQ(selections.right.place, -1);
+  EXPECT_EQ(selections.right.row, std::nullopt);
 }
 
 TEST(PeopleShare, PeopleFollowTheValues) {

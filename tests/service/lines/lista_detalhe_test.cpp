@@ -3,7 +3,7 @@
 #include "catalogue_fixture.h"
 #include "core/sml.h"
 #include "screen/widgets/lista.h"
-#include "service/lines/line_list_screen.h"
+#include "service/request/line_list_screen.h"
 
 namespace {
 

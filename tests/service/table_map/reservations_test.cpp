@@ -91,10 +91,10 @@ TEST_F(Reservations, TheWarnedTablesButtonAndDetailShowTheClient) {
   ReservationRow booking = Booking(1, "5", 2, 2, 12, 14);
   booking.Rsv_telefone = "912 345 678";
   EXPECT_TRUE(gtrlrsv.Insert(booking));
-  Botao button(nullptr, {0, 0, 10, 6}, "", 1);
-  FindMesa(5)->AttachButton(&button, kWaiter);
-  EXPECT_EQ(button.caption(), "5\\Client 1");
-  FindMesa(5)->DetachButton();
+  const TableFace face = FindMesa(5)->Face(kWaiter);
+  EXPECT_TRUE(face.reserved);
+  EXPECT_EQ(face.status, TableStatus::kUnused);
+  EXPECT_EQ(face.caption, "5\\Client 1");
 
   Operator manager([] { TableDetailWindow(5); });
   EXPECT_THAT(manager.Sees(), testing::HasSubstr("Client 1, New Reservation:912 345 678"));

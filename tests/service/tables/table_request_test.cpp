@@ -7,6 +7,7 @@
 #include "screen/widgets/botao.h"
 #include "screen/widgets/lista.h"
 #include "screen/widgets/text_box.h"
+#include "service/table_map/shown_table_screen.h"
 #include "service/tables/automatic_products.h"
 #include "service/tables/employee_tables.h"
 #include "service/tables/simplified_invoice.h"
@@ -44,24 +45,24 @@ TEST_F(Requests, AnOrderTurnsTheButtonOpenWithTheTotalAndTaxOnTop) {
   AreaOptions(AreaOption::kVatNotIncluded);
   Mesa& table = *FindMesa(5);
   Botao button(nullptr, {0, 0, 10, 4}, "", 1);
-  table.AttachButton(&button, kWaiter);
+  const MesaWatch watch = WatchTableButton(button, 5, kWaiter);
   EXPECT_EQ(button.face().colour, 2);
 
   ListaDetalhe request;
   request.AppendAndRecompute(
       LinhaDetalhe::CreateForProduct(kWine, 1, table.ProductPrice(kWaiter, kWine), kWaiter));
   ASSERT_EQ(table.AddRequestRedirect(request, kWaiter, 0, 0, 0, true), RequestResult::kOk);
-  table.RefreshButtons();
+  table.NotifyWatches();
   EXPECT_EQ(button.face().colour, 4);
   EXPECT_THAT(button.caption(), testing::EndsWith("\\" + FormatShownMoney(12.30)));
   EXPECT_TRUE(button.enabled());
-  table.DetachButton();
 }
 
 TEST_F(Requests, OpeningKeepsTheClientAndCountsTheDay) {
   Mesa& table = *FindMesa(3);
   TextBox consumption(nullptr, {0, 0, 10}, "Consumption");
-  table.AttachTotalBox(&consumption);
+  ShownTable shown(nullptr, &consumption);
+  shown.Show(3);
   table.opening.client_code = 42;
   EXPECT_EQ(table.State(), TableStatus::kUnused);
   ASSERT_EQ(Order(table, {{kCoffee, 1}}), RequestResult::kOk);
@@ -74,7 +75,7 @@ TEST_F(Requests, OpeningKeepsTheClientAndCountsTheDay) {
   EXPECT_EQ(table.lines.lines[0].table, 3);
   EXPECT_EQ(table.lines.lines[0].state, LineState::kRegistered);
 
-  table.RefreshButtons();
+  table.NotifyWatches();
   EXPECT_DOUBLE_EQ(consumption.GetNumber(), 1.50);
 
   table.Clear();
@@ -82,9 +83,8 @@ TEST_F(Requests, OpeningKeepsTheClientAndCountsTheDay) {
   EXPECT_EQ(table.opening.client_code, kNoClient);
   EXPECT_DOUBLE_EQ(table.total(), 1.50);  // Kept with the day's figures.
   // A paid table consumes nothing any more, whatever its last bill was.
-  table.RefreshButtons();
+  table.NotifyWatches();
   EXPECT_DOUBLE_EQ(consumption.GetNumber(), 0);
-  table.DetachTotalBox();
 }
 
 TEST_F(Requests, EmployeesReachTheTablesOfTheirGroupAndTheirOwn) {
@@ -372,11 +372,8 @@ TEST_F(TableRules, AWaitersTablesAreListedAndHandedOver) {
   ASSERT_EQ(FindMesa(20)->AddRequestRedirect(theirs, 8, 0, 0, 0, true), RequestResult::kOk);
   EXPECT_TRUE(EmployeeHasOpenTables(8));
 
-  Lista list(nullptr, {0, 0, 20, 10}, "");
-  ListOpenTablesOfEmployee(list, 8);
-  ASSERT_EQ(list.items().size(), 1u);
-  EXPECT_EQ(list.items()[0].text, "20 (77%)");
-  EXPECT_EQ(list.items()[0].code, 20 * 16 + 15);
+  EXPECT_THAT(OpenTablesOfEmployee(8),
+              ElementsAre(EmployeeTable{.number = 20, .text = "20 (77%)", .value = 13.00}));
 
   Settle();
   EXPECT_DOUBLE_EQ(TransferTableOwnership(kWaiter, 8, 20), 3.00);

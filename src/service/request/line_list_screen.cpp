@@ -1,4 +1,4 @@
-#include "service/lines/line_list_screen.h"
+#include "service/request/line_list_screen.h"
 
 #include "core/format.h"
 #include "core/money.h"
@@ -112,6 +112,14 @@ LineSelection SelectedLineRow(const Lista* widget, const ListaDetalhe& lines) {
 
 void SelectLineRow(Lista* widget, const LineSelection& row) {
   if (widget && row) widget->SelectCode(LineRowTag(row->line, row->addon));
+}
+
+int SelectedPlace(const Lista* widget) { return widget ? widget->selected_index() : -1; }
+
+void ShowTableLinesAt(Lista* widget, const Mesa& table, int place) {
+  if (!widget) return;
+  ShowTableLines(widget, table, false);
+  if (place >= 0) widget->SelectIndex(place);
 }
 
 std::optional<int> AddProductInList(Lista* widget, ListaDetalhe& lines, int product_code,

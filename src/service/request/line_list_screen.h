@@ -28,6 +28,10 @@ void ShowTableLines(Lista* widget, const Mesa& table, bool hide_marked);
 LineSelection SelectedLineRow(const Lista* widget, const ListaDetalhe& lines);
 // Nothing for no row, or one that the widget does not show.
 void SelectLineRow(Lista* widget, const LineSelection& row);
+// The place of the selected row among the widget's rows; -1 for none.
+int SelectedPlace(const Lista* widget);
+// Shows the table's lines and selects the row at the place, when there is one.
+void ShowTableLinesAt(Lista* widget, const Mesa& table, int place);
 
 // ListaDetalhe::AddProduct on the row selected in the widget, shown in it afterwards.
 std::optional<int> AddProductInList(Lista* widget, ListaDetalhe& lines, int product_code,
