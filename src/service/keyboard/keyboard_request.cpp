@@ -14,8 +14,6 @@
 #include "screen/help.h"
 #include "screen/message_dialog.h"
 #include "screen/toolbar_result.h"
-#include "screen/widgets/lista.h"
-#include "screen/widgets/text_box.h"
 #include "service/closing/offer_screen.h"
 #include "service/closing/partial_payment_screen.h"
 #include "service/closing/table_hold.h"
@@ -24,7 +22,6 @@
 #include "service/keyboard/family_product_picker.h"
 #include "service/keyboard_requests_screen.h"
 #include "service/product_price_dialog.h"
-#include "service/request/line_list_screen.h"
 #include "service/request/scale_weight.h"
 #include "service/rights/mode_access.h"
 #include "service/screens_above.h"
@@ -129,7 +126,14 @@ void KeyboardRequest::Start(int employee_code) {
   Refresh();
 }
 
-void KeyboardRequest::Finish() { shown_table_.Leave(); }
+void KeyboardRequest::Finish() {
+  if (hooks_.table_chosen) hooks_.table_chosen(0);
+}
+
+std::string KeyboardRequest::EmployeeText() const {
+  if (!HasEmployee()) return {};
+  return Format("%d %s", employee_.code, FoldText(employee_.internal_name));
+}
 
 double KeyboardRequest::TypedNumber() const { return ParseDouble(typed_); }
 
@@ -189,9 +193,8 @@ bool KeyboardRequest::HandleKey(KeyEvent key) {
       case key::kDown: MoveSelection(1); break;
       case key::kPageUp:
       case key::kPageDown:
-        if (view_.consumption != nullptr) {
-          const int rows = key.code == key::kPageUp ? -kConsumptionPage : kConsumptionPage;
-          view_.consumption->SetTopRow(std::max(0, view_.consumption->TopRow() + rows));
+        if (hooks_.scroll_table) {
+          hooks_.scroll_table(key.code == key::kPageUp ? -kConsumptionPage : kConsumptionPage);
         }
         break;
       default: break;
@@ -203,21 +206,22 @@ bool KeyboardRequest::HandleKey(KeyEvent key) {
 }
 
 void KeyboardRequest::MoveSelection(int delta) {
-  Lista* list = view_.lines;
+  const std::vector<LineRow> rows = request_.Rows(false);
   if (request_.empty()) {
     new_line_ = true;
   } else if (new_line_) {
-    // From the line being entered, up reaches the last line; down stays.
+    // From the line being entered, up reaches the last row; down stays.
     if (delta < 0) {
       new_line_ = false;
-      if (list != nullptr) list->SelectIndex(list->size() - 1);
+      selection_ = rows.back();
     }
-  } else if (list != nullptr) {
-    const int index = list->selected_index() + delta;
-    if (index >= list->size()) {
+  } else {
+    const auto selected = selection_ ? std::ranges::find(rows, *selection_) : rows.end();
+    const int index = static_cast<int>(selected - rows.begin()) + delta;
+    if (index >= static_cast<int>(rows.size())) {
       new_line_ = true;
-    } else if (index >= 0) {
-      list->SelectIndex(index);
+    } else if (selected != rows.end() && index >= 0) {
+      selection_ = rows[index];
     }
   }
   Refresh();
@@ -260,18 +264,17 @@ bool KeyboardRequest::SelectKeyboardTable(int number) {
     }
   }
   Finish();
-  if (view_.table != nullptr) view_.table->SetText("");
-  if (view_.table_name != nullptr) view_.table_name->SetText("");
+  table_name_.clear();
   if (chosen == nullptr || chosen->number() != table_number_) {
     // The client of a delivery belongs to its table.
     delivery_client_ = kNoClient;
   }
   table_number_ = chosen != nullptr ? chosen->number() : 0;
   if (chosen != nullptr) {
-    shown_table_.Show(chosen->number());
-    if (view_.table != nullptr) view_.table->SetInt(chosen->number());
-    if (view_.table_name != nullptr) view_.table_name->SetText(chosen->DisplayName());
+    if (hooks_.table_chosen) hooks_.table_chosen(chosen->number());
+    table_name_ = chosen->DisplayName();
   }
+  if (hooks_.changed) hooks_.changed(*this);
   ShowOnCustomerDisplay();
   return true;
 }
@@ -305,9 +308,7 @@ bool KeyboardRequest::SelectKeyboardEmployee(int code, bool check_password) {
   employee_ = *employee;
   SetSessionEmployee(code, true);
   EmployeeIdentityConfirmed = ask_password;
-  if (view_.employee != nullptr) {
-    view_.employee->SetText(Format("%d %s", code, FoldText(employee->internal_name)));
-  }
+  if (hooks_.changed) hooks_.changed(*this);
   return true;
 }
 
@@ -401,7 +402,6 @@ void KeyboardRequest::RunFunction(KeyFunction function, int value) {
       SetSessionEmployee(-1, true);
       EmployeeIdentityConfirmed = false;
       employee_ = EmployeeRow{};
-      if (view_.employee != nullptr) view_.employee->SetText("");
       break;
     case KeyFunction::kDelivery: Delivery(); break;
     default: break;  // Drawer, invoice, change, receipt and payment keys do nothing here.
@@ -414,7 +414,7 @@ void KeyboardRequest::ClearLine() {
     quantity_ = 1;
     price_ = 0;
   } else {
-    RemoveQuantityInList(view_.lines, request_, 1.0, false);
+    request_.RemoveQuantity(selection_, 1.0, false);
     if (request_.empty()) new_line_ = true;
   }
 }
@@ -546,8 +546,7 @@ void KeyboardRequest::Delivery() {
 
 LineData* KeyboardRequest::SelectedPart() {
   if (new_line_) return nullptr;
-  const LineSelection selection = SelectedLineRow(view_.lines, request_);
-  return selection ? request_.Part(*selection) : nullptr;
+  return selection_ ? request_.Part(*selection_) : nullptr;
 }
 
 void KeyboardRequest::AddKeyboardProduct(int product_code) {
@@ -564,7 +563,7 @@ void KeyboardRequest::AddKeyboardProduct(int product_code) {
   }
   const double limit = ProductQuantityLimit(*product);
   const double table_price = current->ProductPrice(employee_.code, product_code);
-  const auto selected = request_.SelectedLine(SelectedLineRow(view_.lines, request_));
+  const auto selected = request_.SelectedLine(selection_);
   if (!new_line_ && selected) {
     LinhaDetalhe& line = request_.lines[*selected];
     const auto old = gtrlmart.FindByKey(line.product_code);
@@ -596,8 +595,8 @@ void KeyboardRequest::AddKeyboardProduct(int product_code) {
   }
   const double quantity =
       product->accounting_type == 0 && ScaleWeightNow() > kEpsilon ? 1 : quantity_asked;
-  AddProductInList(view_.lines, request_, product_code, quantity, unit_price, employee_.code,
-                   current, true);
+  request_.AddProduct(product_code, quantity, unit_price, employee_.code, selection_, current,
+                      true);
   quantity_ = 1;
   price_ = 0;
   Refresh();
@@ -644,22 +643,18 @@ void KeyboardRequest::SetPrice(double price) {
 }
 
 void KeyboardRequest::ShowEntry() {
-  if (view_.entry == nullptr) return;
-  view_.entry->SetText(typed_);
-  // The line being entered is dark with light text; a line being edited the reverse.
-  view_.entry->SetColour(new_line_ ? colour::kBlack : colour::kNormalField);
+  if (hooks_.entry_changed) hooks_.entry_changed(*this);
 }
 
 void KeyboardRequest::Refresh() {
-  if (view_.lines != nullptr) {
-    const Mesa* current = table();
-    const bool colours = current != nullptr && current->Area().mloc_celm;
-    ShowLinesInList(view_.lines, request_, colours, false);
-    view_.lines->SetScrollArrows(!new_line_);
+  // A request emptied keeps no selection, as its list has none; otherwise the row stays, or the
+  // last row is selected.
+  if (request_.empty()) {
+    selection_.reset();
+  } else if (!selection_ || !request_.HasRow(*selection_)) {
+    selection_ = request_.Rows(false).back();
   }
-  if (view_.request_total != nullptr) view_.request_total->SetNumber(request_.TotalValue());
-  if (view_.quantity != nullptr) view_.quantity->SetNumber(quantity_, 3);
-  if (view_.price != nullptr) view_.price->SetNumber(price_);
+  if (hooks_.changed) hooks_.changed(*this);
   ShowEntry();
   ShowOnCustomerDisplay();
 }
@@ -668,7 +663,7 @@ void KeyboardRequest::ShowOnCustomerDisplay() const {
   const Mesa* current = table();
   const double table_total = current != nullptr && current->is_open() ? current->total() : 0;
   const double total = request_.TotalValue() + table_total;
-  const auto selected = request_.SelectedLine(SelectedLineRow(view_.lines, request_));
+  const auto selected = request_.SelectedLine(selection_);
   if (!new_line_ && selected) {
     request_.lines[*selected].ShowOnCustomerDisplay(current, total);
     return;

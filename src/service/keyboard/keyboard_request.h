@@ -2,21 +2,21 @@
 
 // The state of the keyboard request screen and the rules of its keys, apart from the window: the
 // typed entry, the line being entered or edited, the current table and employee, and the request.
+// It holds no widget: the screen shows its values when its hooks tell it to.
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "screen/keys.h"
 #include "service/lines/lista_detalhe.h"
-#include "service/table_map/shown_table_screen.h"
 #include "shop/access_options.h"
 #include "shop/terminal_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/people.h"
 
-class Lista;
-class TextBox;
+class KeyboardRequest;
 struct Mesa;
 
 inline constexpr std::size_t kMaxTypedEntry = 20;
@@ -37,28 +37,26 @@ int KeyRequestCode(int value, int typed);
 // QTMAXN, or QTMAXP for a product sold in fractions; 9999 when it is absent.
 double ProductQuantityLimit(const ProductRow& product);
 
-// The widgets that show the request; each may be absent.
-struct KeyboardRequestView {
-  Lista* lines = nullptr;
-  Lista* consumption = nullptr;
-  TextBox* table = nullptr;
-  TextBox* table_name = nullptr;
-  TextBox* employee = nullptr;
-  TextBox* request_total = nullptr;
-  TextBox* table_total = nullptr;
-  TextBox* quantity = nullptr;
-  TextBox* price = nullptr;
-  TextBox* entry = nullptr;
+// What the request tells its screen; each may be absent.
+struct KeyboardRequestHooks {
+  // The request, its selection, the quantity, the price, the table or the employee changed.
+  std::function<void(const KeyboardRequest&)> changed;
+  // The typed entry changed, or whether a new line is being entered.
+  std::function<void(const KeyboardRequest&)> entry_changed;
+  // The request went to the table, or to none (0), or to the same one again: the table's lines
+  // and total show anew.
+  std::function<void(int table_number)> table_chosen;
+  // Page Up or Page Down: the table's lines scroll by so many rows.
+  std::function<void(int rows)> scroll_table;
 };
 
 class KeyboardRequest {
  public:
-  explicit KeyboardRequest(KeyboardRequestView view)
-      : view_(view), shown_table_(view.consumption, view.table_total) {}
+  explicit KeyboardRequest(KeyboardRequestHooks hooks = {}) : hooks_(std::move(hooks)) {}
 
   // The start of the screen: the employee without a password, the default table.
   void Start(int employee_code);
-  // The table leaves its widgets.
+  // The request leaves its table.
   void Finish();
 
   // One key. False when the screen should end (Escape).
@@ -72,6 +70,8 @@ class KeyboardRequest {
   void AddKeyboardProduct(int product_code);
   void SetQuantity(double quantity);
   void SetPrice(double price);
+  // The row of the request that the operator touched.
+  void SelectRow(const LineSelection& row) { selection_ = row; }
 
   const ListaDetalhe& request() const { return request_; }
   const std::string& typed() const { return typed_; }
@@ -82,6 +82,12 @@ class KeyboardRequest {
   int employee_code() const { return employee_.code; }
   int people() const { return people_; }
   int delivery_client() const { return delivery_client_; }
+  // The selected row of the request, which a line being edited is.
+  const LineSelection& selection() const { return selection_; }
+  // The table's name as it was when the table was chosen; empty for none.
+  const std::string& table_name() const { return table_name_; }
+  // "code name", empty without an employee.
+  std::string EmployeeText() const;
   Mesa* table() const;
 
  private:
@@ -105,9 +111,10 @@ class KeyboardRequest {
   void ShowOnCustomerDisplay() const;
   LineData* SelectedPart();
 
-  KeyboardRequestView view_;
-  ShownTable shown_table_;
+  KeyboardRequestHooks hooks_;
   ListaDetalhe request_;
+  LineSelection selection_;
+  std::string table_name_;
   std::string typed_;
   bool new_line_ = true;
   int table_number_ = 0;

@@ -12,6 +12,8 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "service/keyboard/keyboard_request.h"
+#include "service/request/line_list_screen.h"
+#include "service/table_map/shown_table_screen.h"
 #include "service/tables/mesa.h"
 
 namespace {
@@ -90,20 +92,49 @@ void KeyboardRequestsScreen(int employee_code) {
   window.Add<Texto>({1, 54}, HintLine({}, kSecondLineHints),
                     TextoOptions{.font = FontSize::kSmall, .colour = kHintColour, .width = 61});
 
-  KeyboardRequest request({.lines = &lines,
-                           .consumption = &consumption,
-                           .table = &table,
-                           .table_name = &table_name,
-                           .employee = &employee,
-                           .request_total = &request_total,
-                           .table_total = &table_total,
-                           .quantity = &quantity,
-                           .price = &price,
-                           .entry = &entry});
+  ShownTable shown_table(&consumption, &table_total);
+  const auto show_entry = [&](const KeyboardRequest& request) {
+    entry.SetText(request.typed());
+    // The line being entered is dark with light text; a line being edited the reverse.
+    entry.SetColour(request.new_line() ? colour::kBlack : colour::kNormalField);
+  };
+  const auto show = [&](const KeyboardRequest& request) {
+    const Mesa* current = request.table();
+    ShowLinesInList(&lines, request.request(), current != nullptr && current->Area().mloc_celm,
+                    false);
+    SelectLineRow(&lines, request.selection());
+    lines.SetScrollArrows(!request.new_line());
+    request_total.SetNumber(request.request().TotalValue());
+    quantity.SetNumber(request.quantity(), 3);
+    price.SetNumber(request.price());
+    if (request.table_number() != 0) {
+      table.SetInt(request.table_number());
+    } else {
+      table.SetText("");
+    }
+    table_name.SetText(request.table_name());
+    employee.SetText(request.EmployeeText());
+  };
+  KeyboardRequest request({
+      .changed = show,
+      .entry_changed = show_entry,
+      .table_chosen =
+          [&](int number) {
+            if (number != 0) {
+              shown_table.Show(number);
+            } else {
+              shown_table.Leave();
+            }
+          },
+      .scroll_table =
+          [&](int rows) { consumption.SetTopRow(std::max(0, consumption.TopRow() + rows)); },
+  });
   request.Start(employee_code);
   for (;;) {
     ClearCardRead();
     window.Run({.exitable = true, .pass = PassMode::kAllKeys});
+    // A row of the request touched is the line to edit.
+    request.SelectRow(SelectedLineRow(&lines, request.request()));
     if (CardReadReady() && CardReadKind() == CardKind::kBarCode) {
       const std::string code = CardReadText();
       ClearCardRead();

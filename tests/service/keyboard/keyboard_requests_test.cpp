@@ -122,6 +122,38 @@ TEST_F(KeyboardRequests, AQuantityAboveTheLimitIsRefusedAndTheNextLineTakesAnAll
   EXPECT_TRUE(waiter.Finished());
 }
 
+// Without its screen: up from the line being entered reaches the last row, down past the last row
+// comes back to it, and a quantity set goes to the selected line.
+TEST_F(KeyboardRequests, TheArrowsWalkTheRowsOfTheRequestWithoutItsScreen) {
+  EXPECT_TRUE(SetTerminalConfigInt("MDEF", 5));
+  int changes = 0;
+  KeyboardRequest request({.changed = [&](const KeyboardRequest&) { ++changes; }});
+  request.Start(kWaiter);
+  request.AddKeyboardProduct(kCoffee);
+  request.AddKeyboardProduct(kWine);
+  EXPECT_GT(changes, 0);
+  EXPECT_EQ(request.selection(), (LineRow{1, 0}));
+  struct Step {
+    KeyCode key;
+    bool new_line;
+    LineRow selected;
+  };
+  const Step steps[] = {
+      {key::kDown, true, {1, 0}}, {key::kUp, false, {1, 0}},   {key::kUp, false, {0, 0}},
+      {key::kUp, false, {0, 0}},  {key::kDown, false, {1, 0}}, {key::kDown, true, {1, 0}},
+      {key::kUp, false, {1, 0}},  {key::kUp, false, {0, 0}},
+  };
+  for (const Step& step : steps) {
+    EXPECT_TRUE(request.HandleKey({.code = step.key}));
+    EXPECT_EQ(request.new_line(), step.new_line) << step.key;
+    EXPECT_EQ(request.selection(), step.selected) << step.key;
+  }
+  request.SetQuantity(3);
+  EXPECT_EQ(request.request().lines[0].qnt, 3);
+  EXPECT_EQ(request.request().lines[1].qnt, 1);
+  request.Finish();
+}
+
 TEST(TypedEntry, TakesDigitsAndOnePointUpToTwentyCharacters) {
   const struct {
     std::string_view keys;
