@@ -20,16 +20,15 @@ enum Command : CommandCode { kOk = 5, kCancel = 6 };
 constexpr ButtonFace kOkFace = ButtonFace{Icon::kOk};
 constexpr ButtonFace kCancelFace = ButtonFace{Icon::kCancel};
 
-// Runs the payment screen for the part until it closes or is cancelled: for a part, "Advanced"
-// only shows it again.
+// Runs the payment screen for the part until it closes or is cancelled; "Advanced" pays the part
+// in several lines, as it pays a whole table.
 bool PayPart(Mesa& part, const EmployeeRow& employee, FechoMesa& record) {
-  for (;;) {
-    switch (PaymentScreen(part, employee, record, {}, true)) {
-      case PaymentResult::kClosed: return true;
-      case PaymentResult::kCancelled: return false;
-      case PaymentResult::kAdvanced: break;
-    }
+  switch (PaymentScreen(part, employee, record, {}, true)) {
+    case PaymentResult::kClosed: return true;
+    case PaymentResult::kCancelled: return false;
+    case PaymentResult::kAdvanced: break;
   }
+  return SplitPaymentScreen(part, employee, record, {}, true) == SplitPaymentResult::kClosed;
 }
 
 }  // namespace

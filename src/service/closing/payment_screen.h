@@ -18,8 +18,8 @@ enum class PaymentResult {
   kAdvanced = 2,  // The split payment screen is wanted.
 };
 
-// `part` marks the payment of a part of a table, which never jumps to the split payment screen:
-// that screen's own ways out would ask for it again and again.
+// `part` marks the payment of a part of a table, which never jumps to the split payment screen by
+// itself: only its "Advanced" leads there.
 PaymentResult PaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa& record,
                             std::span<const MobilePayRow> wallet, bool part = false);
 
@@ -30,8 +30,10 @@ enum class SplitPaymentResult {
   kPartial = 3,   // Pay a part.
 };
 
+// A part of a table is paid in several lines here too, but is not divided again: it answers only
+// closed or cancelled.
 SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa& record,
-                                      std::span<const MobilePayRow> wallet);
+                                      std::span<const MobilePayRow> wallet, bool part = false);
 
 // The method of a pressed method button; a group asks for one of its methods in "Select Method".
 // -1 when none was chosen.

@@ -79,7 +79,7 @@ void ShowPayments(Lista& list, const std::vector<PaymentLine>& lines, int wanted
 }  // namespace
 
 SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa& record,
-                                      std::span<const MobilePayRow> wallet) {
+                                      std::span<const MobilePayRow> wallet, bool part) {
   Window window({9, 6, 58, 42}, "Payment");
   window.Centre();
   TextBox& value = window.Add<TextBox>(
@@ -103,9 +103,18 @@ SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, 
       window.Add<TextBox>({37, 28, 20}, "Clients\aperson",
                           TextBoxOptions{.format = FieldFormat::kInteger, .max_length = 4});
   persons.SetInt(table.opening.persons);
-  window.Add<Texto>({1, 35}, "Division");
-  window.Add<Botao>({1, 37, 12, 5}, "Partial", kPartial, ButtonFace{Icon::kTransfer});
-  window.Add<Botao>({14, 37, 12, 5}, "Multiple", kMultiple, ButtonFace{Icon::kStatistics});
+  Texto& division = window.Add<Texto>({1, 35}, "Division");
+  Botao& partial =
+      window.Add<Botao>({1, 37, 12, 5}, "Partial", kPartial, ButtonFace{Icon::kTransfer});
+  Botao& multiple =
+      window.Add<Botao>({14, 37, 12, 5}, "Multiple", kMultiple, ButtonFace{Icon::kStatistics});
+  if (part) {
+    for (Grob* hidden : {static_cast<Grob*>(&division), static_cast<Grob*>(&partial),
+                         static_cast<Grob*>(&multiple)}) {
+      hidden->SetVisible(false);
+      hidden->Disable();
+    }
+  }
   window.Add<Texto>({27, 35}, "Close");
   Botao& print = window.Add<Botao>({27, 37, 10, 5}, "Print", kPrint, ButtonFace{Icon::kPrint});
   Botao& plain =

@@ -137,6 +137,26 @@ TEST_F(PayingATable, InPart) {
   EXPECT_EQ(table.opening.persons, 3);
 }
 
+// "Advanced" on the part's payment pays the part in several lines, and does not divide it again.
+TEST_F(PayingATable, InPartInTwoMethods) {
+  Mesa& table = Ordered(8, {{kSide, 5}}, 4);
+  Pay(table, [](Operator& waiter) {
+    waiter.Press("Advanced").Press("Partial");
+    waiter.Press("Qt.").Type("2").PressKey(key::kEnter).PressKey(key::kF2).Press("OK");
+    waiter.Press("Advanced");
+    ASSERT_NE(waiter.Find("Value"), nullptr) << waiter.Sees();
+    EXPECT_EQ(waiter.Find("Partial"), nullptr);
+    EXPECT_EQ(waiter.Find("Multiple"), nullptr);
+    waiter.Press("Value").Type("1.5").PressKey(key::kEnter).Press("Cash").Press("Card").Press("OK");
+  });
+  ASSERT_EQ(Documents(8).size(), 1u);
+  EXPECT_DOUBLE_EQ(DocumentTotal(8), 4.00);
+  EXPECT_DOUBLE_EQ(PaidBy(8, 1), 1.50);
+  EXPECT_DOUBLE_EQ(PaidBy(8, 2), 2.50);
+  EXPECT_TRUE(table.is_open());
+  EXPECT_DOUBLE_EQ(table.total(), 6.00);
+}
+
 TEST_F(PayingATable, OnAClientsAccount) {
   ClientRow rita = gtrlmcli.RowOrEmpty(kClient);
   rita.credit_limit = 100;
