@@ -394,9 +394,12 @@ void Mesa::PrintDocument(DocumentKind kind, const DocumentPrint& print) {
       }
       record.first_request_session = lines.empty() ? 0 : lines.lines.front().abs_number;
       record.business_day = print.day != 0 ? print.day : GetLogicDate();
+      // A refund prints its lines, its total and so its taxes with the sign turned.
+      const double sign = kind == DocumentKind::kRefund ? -1 : 1;
       for (const VatSummaryEntry& entry : document.BuildVatSummary()) {
-        record.tax_lines.push_back(
-            {.rate = entry.rate, .amount_with_tax = entry.amount, .tax_amount = entry.tax});
+        record.tax_lines.push_back({.rate = entry.rate,
+                                    .amount_with_tax = sign * entry.amount,
+                                    .tax_amount = sign * entry.tax});
       }
 
       job.AddCode(PrintJobCode::kStartDocument);

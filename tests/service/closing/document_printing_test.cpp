@@ -2,6 +2,7 @@
 
 #include "closing_fixture.h"
 #include "core/file.h"
+#include "core/money.h"
 #include "devices/device_config.h"
 #include "printing/print_job.h"
 #include "printing/print_job_send.h"
@@ -178,6 +179,26 @@ TEST(VatSummary, OneEntryForEachRate) {
   EXPECT_DOUBLE_EQ(entries[1].rate, 6);
   EXPECT_DOUBLE_EQ(entries[1].amount, 2.12);
   EXPECT_DOUBLE_EQ(entries[1].tax, 0.12);
+}
+
+// A refund turns the sign of its lines and its total, and of its tax table with them.
+TEST_F(DocumentPrinting, ARefundPrintsItsTaxesWithTheSignOfItsTotal) {
+  PrintTemplates[2].footer = {"TOTAL \\vt", "\\TI"};
+  Mesa& table = Ordered(5, {{kWine, 1}});
+  table.PrintDocument(DocumentKind::kRefund, {.doc_type = 17,
+                                              .counter = {.doc_series = "NC", .value = 1},
+                                              .employee = kWaiter,
+                                              .payments = {},
+                                              .terminal = POSTO});
+  const auto jobs = Printed();
+  ASSERT_EQ(jobs.size(), 1u);
+  const std::string total = FormatMoney(-10.00);
+  EXPECT_THAT(jobs[0], Contains(AllOf(HasSubstr("TOTAL"), HasSubstr(total))))
+      << testing::PrintToString(jobs[0]);
+  // The tax row: rate, base, tax and the total with tax, all negative.
+  EXPECT_THAT(jobs[0], Contains(AllOf(testing::StartsWith("23.0"), HasSubstr(FormatMoney(-8.13)),
+                                      HasSubstr(FormatMoney(-1.87)), testing::EndsWith(total))))
+      << testing::PrintToString(jobs[0]);
 }
 
 TEST(DocumentTemplates, TheDocumentTypeChoosesTheReceiptsTemplate) {
