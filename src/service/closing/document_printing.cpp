@@ -24,6 +24,7 @@
 #include "printing/print_templates.h"
 #include "printing/template_line.h"
 #include "service/closing/document_writer.h"
+#include "service/lines/line_data.h"
 #include "service/lines/product_facts.h"
 #include "service/system_printer.h"
 #include "service/tables/mesa.h"
@@ -197,7 +198,7 @@ std::vector<VatSummaryEntry> ListaDetalhe::BuildVatSummary() const {
       entry = entries.end() - 1;
     }
     entry->amount += value;
-    entry->tax += RoundMoneyAmount((1 - 1 / (item.tax * 0.01 + 1)) * value);
+    entry->tax += IncludedTaxOf(value, item.tax);
   };
   for (const LinhaDetalhe& line : lines) {
     add(line, line.NetValue());

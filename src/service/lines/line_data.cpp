@@ -163,6 +163,10 @@ double NetValueOf(const LineData& part) {
 
 double ValueWithoutTaxOf(const LineData& part) { return NetValueOf(part) / (1 + part.tax * 0.01); }
 
+double IncludedTaxOf(double value, double rate) {
+  return RoundMoneyAmount((1 - 1 / (rate * 0.01 + 1)) * value);
+}
+
 LineData ToLineData(const DetailRow& row) {
   return {.process = row.process,
           .seq_number = row.seq_number,

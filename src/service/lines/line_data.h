@@ -90,6 +90,9 @@ double DiscountTotalOf(const LineData& part);
 double NetValueOf(const LineData& part);
 // Divided by the part's own tax, not rounded.
 double ValueWithoutTaxOf(const LineData& part);
+// The tax that a value holds at the rate, to the cent: a document's tax table rounds it line by
+// line, so that what is summed from the lines is what its documents print.
+double IncludedTaxOf(double value, double rate);
 
 // A document's stored line and the order line it was, field by field.
 LineData ToLineData(const DetailRow& row);

@@ -42,7 +42,8 @@ TableTotals ComputeTableTotals(int area) {
     line.tax = row.tax;
     const double net = NetValueOf(line);
     totals.receipts_with_tax += net;
-    totals.receipts_without_tax += net / (1 + row.tax * 0.01);
+    // As the receipts print their bases, so that the sums are theirs to the cent.
+    totals.receipts_without_tax += net - IncludedTaxOf(net, row.tax);
   }
   return totals;
 }

@@ -178,6 +178,23 @@ TEST_F(TableMap, TotalsAddOpenTablesOnHoldAndTheDaysReceipts) {
   EXPECT_NEAR(all.receipts_with_tax, 16.30, 1e-9);
 }
 
+// Three soups of 2.50 at 13 %: each receipt prints a base of 2.21, and the totals add those.
+TEST_F(TableMap, TotalsWithoutTaxAreTheBasesThatTheReceiptsPrint) {
+  Area(1, "1:10");
+  for (int process = 1; process <= 3; ++process) {
+    EXPECT_TRUE(fdocheader.Insert({.process = process, .local = 1, .doc_type = 1}));
+    EXPECT_TRUE(fdocdetail.Insert({.process = process,
+                                   .seq_number = 1,
+                                   .operation_type = 1,
+                                   .qnt = 1,
+                                   .base_price = 2.50,
+                                   .tax = 13}));
+  }
+  const TableTotals totals = ComputeTableTotals(0);
+  EXPECT_NEAR(totals.receipts_with_tax, 7.50, 1e-9);
+  EXPECT_NEAR(totals.receipts_without_tax, 6.63, 1e-9);
+}
+
 TEST_F(TableMap, ATotalsSectionPrintsReceiptsOnHoldAndTheirSums) {
   TableTotals totals;
   totals.receipts = 3;
