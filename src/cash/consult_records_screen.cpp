@@ -228,11 +228,7 @@ struct ConsultScreen {
     }
     if (records.LoadDocument(context, process, &payments)) loaded = process;
     ShowTableLines(&movements, context, false);
-    const int code = context.opening.client_code;
-    const std::optional<ClientRow> row = gtrlmcli.FindByKey(code);
-    client.SetText(code == kNoClient ? TranslateText("Regular Client")
-                   : row             ? row->name
-                                     : TranslateText("Invalid"));
+    client.SetText(RegisterClientText(context.opening, records));
   }
 
   void EnableActions() {

@@ -10,6 +10,8 @@
 #include "core/dates.h"
 #include "core/format.h"
 #include "core/settings.h"
+#include "core/text.h"
+#include "core/translation.h"
 #include "network/employees/clock_state.h"
 #include "screen/widgets/lista.h"
 #include "service/closing/fiscal_doc_ref.h"
@@ -18,6 +20,7 @@
 #include "shop/document_series.h"
 #include "shop/document_types.h"
 #include "shop/exclusions.h"
+#include "shop/tax_numbers.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
 
@@ -83,16 +86,36 @@ std::vector<DocumentHeaderRow> FilterRegisters(const DailyRecords& records,
   return found;
 }
 
+std::string RegisterItemText(const DocumentHeaderRow& row) {
+  const std::optional<EmployeeRow> employee = gtrlmemp.FindByKey(row.closing_emp);
+  const std::string who = employee ? employee->internal_name : Format("Emprg.%d", row.closing_emp);
+  if (row.table_id != 0) return Format("%s M%d %s", row.closing_hour, row.table_id, who);
+  if (IsCreditDocumentType(row.doc_type)) {
+    return Format("%s %s %s", row.closing_hour, TranslateText("Credit note"), who);
+  }
+  return Format("%s %s", row.closing_hour, who);
+}
+
+std::string RegisterClientText(const DocumentHeaderRow& row, const DailyRecords& records) {
+  if (row.client_code != kNoClient) {
+    const std::optional<ClientRow> client = gtrlmcli.FindByKey(row.client_code);
+    return client ? client->name : TranslateText("Invalid");
+  }
+  std::string tax_number = GetDocumentTaxNumber(row, records);
+  if (!StrIsBlank(tax_number)) {
+    const TaxNumberLookup buyer = LookupTaxNumber(tax_number);
+    if (!StrIsBlank(buyer.name)) return StrTrim(buyer.name);
+  }
+  return TranslateText("Regular Client");
+}
+
 void FillRegistersList(const DailyRecords& records, Lista& list, const RegistersFilter& filter,
                        bool select_last) {
   const int selected = list.selected_index();
   list.Clear();
   for (const DocumentHeaderRow& row : FilterRegisters(records, filter)) {
-    const std::optional<EmployeeRow> employee = gtrlmemp.FindByKey(row.closing_emp);
     ListItem item{
-        .text = employee
-                    ? Format("%s M%d %s", row.closing_hour, row.table_id, employee->internal_name)
-                    : Format("%s M%d Emprg.%d", row.closing_hour, row.table_id, row.closing_emp),
+        .text = RegisterItemText(row),
         .code = row.process + kRegisterCodeBase,
         .amount = row.total,
         .colour = row.canceled ? colour::kCancelledRow : colour::kNormalRow,

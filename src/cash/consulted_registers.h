@@ -41,6 +41,12 @@ bool CompareRegisters(const DocumentHeaderRow& a, const DocumentHeaderRow& b);
 // The day's documents that pass the filter, in list order.
 std::vector<DocumentHeaderRow> FilterRegisters(const DailyRecords& records,
                                                const RegistersFilter& filter);
+// A document's item: its closing time, its table ("M5") or, for a credit note, which is closed
+// under no table, "Credit note", and the closing employee.
+std::string RegisterItemText(const DocumentHeaderRow& row);
+// Whom the document was made out to: a client of the file by name, else the buyer whose tax
+// number the payment was given, by the name on record for it, else "Regular Client".
+std::string RegisterClientText(const DocumentHeaderRow& row, const DailyRecords& records);
 // Refills the list, an item a document coded by its process + kRegisterCodeBase; keeps the
 // selection unless told to select the last, or nothing was selected.
 void FillRegistersList(const DailyRecords& records, Lista& list, const RegistersFilter& filter,

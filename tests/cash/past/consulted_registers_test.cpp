@@ -2,6 +2,7 @@
 
 #include "past_documents_fixture.h"
 #include "screen/widgets/lista.h"
+#include "tabledb/dictionary/people.h"
 
 namespace {
 
@@ -40,17 +41,37 @@ TEST_F(ConsultedRegisters, TheListShowsTheHourTheTableAndTheCloser) {
                                  .doc_type = 1,
                                  .total = 2}));
   ASSERT_TRUE(fdocheader.Insert({.process = 901, .doc_type = 4}));  // Never listed.
+  // A credit note is closed under no table.
+  ASSERT_TRUE(fdocheader.Insert({.process = 902,
+                                 .closing_hour = "13:20",
+                                 .table_id = 0,
+                                 .closing_emp = kWaiter,
+                                 .doc_type = 17,
+                                 .total = -1.50}));
   Lista list;
   FillRegistersList(*Today(), list, {}, true);
   std::vector<std::string> texts;
   for (const ListItem& item : list.items()) texts.push_back(item.text);
-  EXPECT_THAT(texts, ElementsAre("13:05 M5 Ana", "13:10 M6 Emprg.55"));
+  EXPECT_THAT(texts, ElementsAre("13:05 M5 Ana", "13:10 M6 Emprg.55", "13:20 Credit note Ana"));
   EXPECT_EQ(list.ItemAt(0)->code, closed.process + kRegisterCodeBase);
   EXPECT_DOUBLE_EQ(list.ItemAt(0)->amount, 1.50);
-  EXPECT_EQ(list.selected_index(), 1);
+  EXPECT_EQ(list.selected_index(), 2);
 
   FillRegistersList(*Today(), list, {.employee = kWaiter}, false);
-  EXPECT_EQ(list.size(), 1);
+  EXPECT_EQ(list.size(), 2);
+}
+
+// A bill made out at the payment to a buyer by tax number names that buyer, not the regular
+// client; a client of the file is named by the file.
+TEST_F(ConsultedRegisters, TheClientIsWhomTheBillWasMadeOutTo) {
+  ASSERT_TRUE(fiscaldata.Insert({.number = "501234560", .name = "Rita Sousa"}));
+  const DocumentHeaderRow named =
+      Closed(5, {{kCoffee, 1}}, {13, 5}, 1, {{.amount = 1.50, .method = 1, .nif = "501234560"}});
+  const DocumentHeaderRow anonymous = Closed(6, {{kCoffee, 1}}, {13, 10});
+  EXPECT_EQ(RegisterClientText(named, *Today()), "Rita Sousa");
+  EXPECT_EQ(RegisterClientText(anonymous, *Today()), "Regular Client");
+  EXPECT_EQ(RegisterClientText({.client_code = kClient}, *Today()), "Rita");
+  EXPECT_EQ(RegisterClientText({.client_code = 77}, *Today()), "Invalid");
 }
 
 }  // namespace
