@@ -14,11 +14,10 @@
 #include "service/tables/mesa.h"
 #include "shop/area_options.h"
 #include "shop/day_close_participants.h"
+#include "shop/document_types.h"
 #include "tabledb/config_keys.h"
 
 namespace {
-
-constexpr int kDocumentTypeOfClosedTable = 3;
 
 bool CloseOpenTables(const DayClose& close) {
   const CloseMode mode = close.mode;
@@ -56,7 +55,7 @@ bool CloseOpenTables(const DayClose& close) {
       table = FindMesa(number);
       const FechoMesa record{.closing_emp = table->opening.opening_emp,
                              .origin = FindOriginForTerminal(false, POSTO),
-                             .doc_type = kDocumentTypeOfClosedTable};
+                             .doc_type = static_cast<int>(DocumentType::kSaleTicket)};
       const bool closed = table->CloseAsPaymentTable(record, kCashPayMethod);
       if (Mesa* locked = FindMesa(number); locked != nullptr && locked->lock_count > 0) {
         locked->Unlock(true);
