@@ -40,6 +40,35 @@ TEST(NetFrames, AreReassembledHoweverTheStreamIsCut) {
   }
 }
 
+TEST(NetFrames, ASealedFrameComesWithItsSealHoweverTheStreamIsCut) {
+  const Bytes seal(32, 0xee);
+  Bytes stream;
+  for (int i = 0; i < 2; ++i) {
+    const NetFramePtr frame = NetFrame::Create(2, 1, Bytes(static_cast<std::size_t>(i + 1), 7));
+    stream.insert(stream.end(), frame->wire().begin(), frame->wire().end());
+    stream.insert(stream.end(), seal.begin(), seal.end());
+  }
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, stream.size()}) {
+    FrameAssembler assembler;
+    assembler.Expect(kMaxNetBodySize, seal.size());
+    std::vector<std::pair<std::size_t, Bytes>> frames;
+    for (std::size_t at = 0; at < stream.size(); at += chunk) {
+      const ByteSpan piece = ByteSpan(stream).subspan(at, std::min(chunk, stream.size() - at));
+      ASSERT_TRUE(assembler.Feed(piece, [&](const NetFramePtr& frame, bool, ByteSpan got) {
+        frames.emplace_back(frame->body().size(), Bytes(got.begin(), got.end()));
+        return true;
+      }));
+    }
+    EXPECT_EQ(frames, (std::vector<std::pair<std::size_t, Bytes>>{{1, seal}, {2, seal}}))
+        << "chunks of " << chunk;
+  }
+  // Before the hello is over, a body bigger than a hello ends the stream at its header.
+  FrameAssembler hello;
+  hello.Expect(66, 0);
+  EXPECT_FALSE(hello.Feed(EncodeNetHeader({.source = 2, .destination = 1, .body_size = 67}),
+                          [](const NetFramePtr&, bool, ByteSpan) { return true; }));
+}
+
 TEST(NetFrames, AHeaderOfImpossibleSizeEndsTheStream) {
   for (const std::int32_t size : {-1, kMaxNetBodySize + 1}) {
     FrameAssembler assembler;
