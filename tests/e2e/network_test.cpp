@@ -186,6 +186,31 @@ TEST_F(NetworkedSite, LocksAndCountersHoldAgainstLostAndHostileTerminals) {
   EXPECT_EQ(server.WaitForExit(), 1) << server.output();
 }
 
+// A site made before it had a key: its server takes no other terminal in and says what to do, and
+// a terminal without the key stops at once.
+TEST_F(NetworkedSite, WithoutASiteKeyNoTerminalJoinsAndBothEndsSaySo) {
+  LogOnConsole(folder_, "NET=1\n");
+  const std::string key = folder_.Read("site/" + std::string(kSiteKeyFile));
+  std::filesystem::remove(site_path() + "/" + std::string(kSiteKeyFile));
+  folder_.Write("elsewhere/" + std::string(kSiteKeyFile), key);
+  RunningProgram server(site_path(), Arguments(1));
+  EXPECT_TRUE(
+      server.WaitForLine("This site has no site key (config/site-key): no other terminal "
+                         "can join it."))
+      << server.output();
+  ASSERT_TRUE(server.WaitForLine("network terminals check")) << server.output();
+  RawTerminal two(2, port(), folder_.path() / "elsewhere");
+  EXPECT_TRUE(two.WaitForClose());
+  EXPECT_FALSE(two.proven());
+
+  RunningProgram client(site_path(), Arguments(3));
+  EXPECT_EQ(client.WaitForExit(), 5);
+  EXPECT_THAT(client.output(),
+              HasSubstr("Critical error: This terminal has no site key (config/site-key)"));
+  server.Signal(SIGTERM);
+  EXPECT_EQ(server.WaitForExit(), 1) << server.output();
+}
+
 // A request for a file, as a terminal in a folder of its own asks: 8 reads, 4 deletes.
 Bytes FileRequest(std::uint8_t operation, std::string_view path) {
   ByteWriter request;
