@@ -1,5 +1,7 @@
 #include "screen/screen_registry.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/registry.h"
@@ -26,5 +28,11 @@ const std::any* Find(std::string_view name) {
 }
 
 void ShowNotAvailable() { ShowWarningDialog("Not available"); }
+
+void WrongSignature(std::string_view name) {
+  std::fprintf(stderr, "Screen %.*s is opened with another signature than it was registered with\n",
+               static_cast<int>(name.size()), name.data());
+  std::abort();
+}
 
 }  // namespace screen_registry

@@ -11,7 +11,8 @@
 //   const ScreenRegistration kRegistration{kConsultRegistersScreen, ConsultRecordsScreen};
 //
 // and the first opens it: `OpenScreen(kConsultRegistersScreen, employee)`. A name is registered
-// once; a second registration of it stops the program as it starts.
+// once: a second registration of it stops the program as it starts. Opening a name with another
+// signature than it was registered with stops it too.
 
 #include <any>
 #include <functional>
@@ -35,6 +36,9 @@ void Add(std::string_view name, std::any open);
 const std::any* Find(std::string_view name);
 // What a screen that nobody registered shows: "Not available".
 void ShowNotAvailable();
+// Stops the program: the screen was registered as taking or giving something else, a fault of the
+// build.
+[[noreturn]] void WrongSignature(std::string_view name);
 }  // namespace screen_registry
 
 template <typename Result, typename... Arguments>
@@ -58,6 +62,7 @@ auto OpenScreen(ScreenName<Result(Arguments...)> name, Given&&... given) {
   using Function = typename ScreenName<Result(Arguments...)>::Function;
   const std::any* found = screen_registry::Find(name.name);
   const Function* open = found ? std::any_cast<Function>(found) : nullptr;
+  if (found != nullptr && open == nullptr) screen_registry::WrongSignature(name.name);
   if constexpr (std::is_void_v<Result>) {
     if (open == nullptr) {
       screen_registry::ShowNotAvailable();

@@ -29,6 +29,11 @@ TEST(ScreenRegistry, OpensTheRegisteredScreenWithItsArgumentsAndGivesItsResult) 
   EXPECT_EQ(silent_covers, 4);
 }
 
+TEST(ScreenRegistryDeathTest, AScreenOpenedAsTakingSomethingElseIsAFaultOfTheBuild) {
+  constexpr ScreenName<void(int covers)> kAsSilent{kCoversScreen.name};
+  EXPECT_DEATH(OpenScreen(kAsSilent, 2), "another signature");
+}
+
 TEST(ScreenRegistry, AScreenThatNobodyRegisteredIsNotAvailable) {
   std::optional<int> result = 1;
   Operator waiter([&] { result = OpenScreen(kMissingScreen, 2); });
