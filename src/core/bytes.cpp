@@ -38,10 +38,10 @@ void ByteReader::Align(std::size_t boundary) { Skip(PaddingTo(boundary, position
 
 std::uint64_t ByteReader::Unsigned(std::size_t size) {
   std::uint64_t value = 0;
-  int shift = 0;
-  for (const std::uint64_t byte : Take(size)) {
-    value |= byte << shift;
-    shift += 8;
+  const ByteSpan field = Take(size);
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const std::size_t place = order_ == ByteOrder::kLittleEndian ? i : field.size() - 1 - i;
+    value |= std::uint64_t{field[i]} << 8 * place;
   }
   return value;
 }
@@ -74,7 +74,9 @@ ByteWriter& ByteWriter::Zeros(std::size_t count) {
 ByteWriter& ByteWriter::Align(std::size_t boundary) { return Zeros(PaddingTo(boundary, size())); }
 
 ByteWriter& ByteWriter::Unsigned(std::uint64_t value, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i)
-    bytes_.push_back(static_cast<std::uint8_t>(value >> 8 * i));
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::size_t place = order_ == ByteOrder::kLittleEndian ? i : size - 1 - i;
+    bytes_.push_back(static_cast<std::uint8_t>(value >> 8 * place));
+  }
   return *this;
 }

@@ -18,11 +18,17 @@ inline std::string_view AsText(ByteSpan bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// Reads little-endian fields from bytes that it does not own. A read past the end gives zero or
-// nothing and fails the reader for good, so a caller reads a whole record and then asks ok() once.
+// Our own files and messages are little-endian; some peers' protocols (the remote screen's) are
+// big-endian.
+enum class ByteOrder { kLittleEndian, kBigEndian };
+
+// Reads fields from bytes that it does not own, little-endian unless told otherwise. A read past
+// the end gives zero or nothing and fails the reader for good, so a caller reads a whole record
+// and then asks ok() once.
 class ByteReader {
  public:
-  explicit ByteReader(ByteSpan bytes) : bytes_(bytes) {}
+  explicit ByteReader(ByteSpan bytes, ByteOrder order = ByteOrder::kLittleEndian)
+      : bytes_(bytes), order_(order) {}
 
   std::uint8_t U8() { return static_cast<std::uint8_t>(Unsigned(1)); }
   std::uint16_t U16() { return static_cast<std::uint16_t>(Unsigned(2)); }
@@ -51,13 +57,17 @@ class ByteReader {
   std::uint64_t Unsigned(std::size_t size);
 
   ByteSpan bytes_;
+  ByteOrder order_;
   std::size_t position_ = 0;
   bool ok_ = true;
 };
 
-// Writes the fields that ByteReader reads.
+// Writes the fields that ByteReader reads, in the same byte order.
 class ByteWriter {
  public:
+  ByteWriter() = default;
+  explicit ByteWriter(ByteOrder order) : order_(order) {}
+
   ByteWriter& U8(std::uint8_t value) { return Unsigned(value, 1); }
   ByteWriter& U16(std::uint16_t value) { return Unsigned(value, 2); }
   ByteWriter& U32(std::uint32_t value) { return Unsigned(value, 4); }
@@ -82,4 +92,5 @@ class ByteWriter {
   ByteWriter& Unsigned(std::uint64_t value, std::size_t size);
 
   Bytes bytes_;
+  ByteOrder order_ = ByteOrder::kLittleEndian;
 };

@@ -14,29 +14,27 @@ std::uint32_t Scaled(int value, int maximum, int shift) {
 
 }  // namespace
 
-RfbPixelFormat RfbPixelFormat::Read(ByteSpan bytes) {
+RfbPixelFormat RfbPixelFormat::Read(ByteReader& reader) {
   RfbPixelFormat format;
-  format.bits_per_pixel = bytes[0];
-  format.depth = bytes[1];
-  format.big_endian = bytes[2];
-  format.true_colour = bytes[3];
-  format.red_max = static_cast<std::uint16_t>(bytes[4] << 8 | bytes[5]);
-  format.green_max = static_cast<std::uint16_t>(bytes[6] << 8 | bytes[7]);
-  format.blue_max = static_cast<std::uint16_t>(bytes[8] << 8 | bytes[9]);
-  format.red_shift = bytes[10];
-  format.green_shift = bytes[11];
-  format.blue_shift = bytes[12];
-  for (int i = 0; i < 3; ++i) format.padding[i] = bytes[13 + i];
+  format.bits_per_pixel = reader.U8();
+  format.depth = reader.U8();
+  format.big_endian = reader.U8();
+  format.true_colour = reader.U8();
+  format.red_max = reader.U16();
+  format.green_max = reader.U16();
+  format.blue_max = reader.U16();
+  format.red_shift = reader.U8();
+  format.green_shift = reader.U8();
+  format.blue_shift = reader.U8();
+  for (std::uint8_t& byte : format.padding) byte = reader.U8();
   return format;
 }
 
-void RfbPixelFormat::Write(Bytes& out) const {
-  out.insert(out.end(), {bits_per_pixel, depth, big_endian, true_colour});
-  for (const std::uint16_t maximum : {red_max, green_max, blue_max}) {
-    out.push_back(static_cast<std::uint8_t>(maximum >> 8));
-    out.push_back(static_cast<std::uint8_t>(maximum));
-  }
-  out.insert(out.end(), {red_shift, green_shift, blue_shift, padding[0], padding[1], padding[2]});
+void RfbPixelFormat::Write(ByteWriter& out) const {
+  out.U8(bits_per_pixel).U8(depth).U8(big_endian).U8(true_colour);
+  out.U16(red_max).U16(green_max).U16(blue_max);
+  out.U8(red_shift).U8(green_shift).U8(blue_shift);
+  for (const std::uint8_t byte : padding) out.U8(byte);
 }
 
 RfbPixelFormat ServerPixelFormat(int frame_bytes_per_pixel) {

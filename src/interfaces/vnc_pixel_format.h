@@ -24,8 +24,9 @@ struct RfbPixelFormat {
   std::uint8_t blue_shift = 0;
   std::uint8_t padding[3] = {};
 
-  static RfbPixelFormat Read(ByteSpan bytes);  // At least kSize bytes.
-  void Write(Bytes& out) const;
+  // Through a big-endian reader and writer, as the protocol's fields are.
+  static RfbPixelFormat Read(ByteReader& reader);
+  void Write(ByteWriter& out) const;
 
   // From the bits per pixel: a viewer that asks for 32 bits of depth 24 takes 4 bytes.
   int bytes_per_pixel() const { return bits_per_pixel / 8; }

@@ -97,28 +97,9 @@ Settings ReadSettings() {
   return settings;
 }
 
-void PutU16(Bytes& out, int value) {
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-  out.push_back(static_cast<std::uint8_t>(value));
-}
-
-void PutU32(Bytes& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8)
-    out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-void SetU32(Bytes& out, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-}
-
-std::uint16_t GetU16(ByteSpan bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
-}
-
-std::uint32_t GetU32(ByteSpan bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 |
-         bytes[at + 3];
-}
+// The protocol's fields are big-endian.
+ByteReader Reader(ByteSpan message) { return ByteReader(message, ByteOrder::kBigEndian); }
+ByteWriter Writer() { return ByteWriter(ByteOrder::kBigEndian); }
 
 class VncClient {
  public:
@@ -336,9 +317,9 @@ bool VncClient::Process() {
       const bool passed =
           VncResponseMatches(settings_.password, challenge_, rest.first(kVncChallengeSize));
       consume(kVncChallengeSize);
-      Bytes answer;
-      PutU32(answer, static_cast<std::uint32_t>(passed ? AuthResult::kOk : AuthResult::kFailed));
-      Queue(answer);
+      Queue(Writer()
+                .U32(static_cast<std::uint32_t>(passed ? AuthResult::kOk : AuthResult::kFailed))
+                .bytes());
       if (!passed) {
         LogMessage(LogClass::kVnc, 1, "authentication failed: handle %d", handle());
         Refuse();
@@ -358,7 +339,9 @@ bool VncClient::Process() {
       if (*size == 0) break;
       if (rest[0] == static_cast<std::uint8_t>(ClientMessage::kClientCutText)) {
         // The text itself is skipped; only its header has to be whole.
-        const std::size_t length = GetU32(rest, 4);
+        ByteReader header = Reader(rest);
+        header.Skip(4);
+        const std::size_t length = header.U32();
         const std::size_t here = std::min(length, rest.size() - 8);
         consume(8 + here);
         cut_text_left_ = length - here;
@@ -373,30 +356,26 @@ bool VncClient::Process() {
 }
 
 void VncClient::QueueVersionAnswer() {
-  Bytes answer;
+  ByteWriter answer = Writer();
   if (settings_.password.empty()) {
-    PutU32(answer, static_cast<std::uint32_t>(Security::kFailed));
-    PutU32(answer, static_cast<std::uint32_t>(kNoPasswordReason.size()));
-    answer.insert(answer.end(), kNoPasswordReason.begin(), kNoPasswordReason.end());
-    Queue(answer);
+    answer.U32(static_cast<std::uint32_t>(Security::kFailed)).Block(AsBytes(kNoPasswordReason));
+    Queue(answer.bytes());
     LogMessage(LogClass::kVnc, 1, "connection refused: no VNCPassword is set");
     return Refuse();
   }
   challenge_ = RandomBytes(kVncChallengeSize);
-  PutU32(answer, static_cast<std::uint32_t>(Security::kVncAuthentication));
-  answer.insert(answer.end(), challenge_.begin(), challenge_.end());
-  Queue(answer);
+  answer.U32(static_cast<std::uint32_t>(Security::kVncAuthentication)).Append(challenge_);
+  Queue(answer.bytes());
   state_ = State::kAuthentication;
 }
 
 void VncClient::QueueServerInit() {
-  Bytes init;
-  PutU16(init, FrameBitmap().width());
-  PutU16(init, FrameBitmap().height());
+  ByteWriter init = Writer();
+  init.U16(static_cast<std::uint16_t>(FrameBitmap().width()))
+      .U16(static_cast<std::uint16_t>(FrameBitmap().height()));
   server_format_.Write(init);
-  PutU32(init, static_cast<std::uint32_t>(kServerName.size()));
-  init.insert(init.end(), kServerName.begin(), kServerName.end());
-  Queue(init);
+  init.Block(AsBytes(kServerName));
+  Queue(init.bytes());
 }
 
 std::optional<std::size_t> VncClient::MessageSize(ByteSpan bytes) const {
@@ -405,9 +384,12 @@ std::optional<std::size_t> VncClient::MessageSize(ByteSpan bytes) const {
   };
   switch (static_cast<ClientMessage>(bytes[0])) {
     case ClientMessage::kSetPixelFormat: return need(20);
-    case ClientMessage::kSetEncodings:
-      if (bytes.size() < 4) return 0;
-      return need(4 + 4 * static_cast<std::size_t>(GetU16(bytes, 2)));
+    case ClientMessage::kSetEncodings: {
+      ByteReader header = Reader(bytes);
+      header.Skip(2);
+      const std::size_t count = header.U16();
+      return header.ok() ? need(4 + 4 * count) : 0;
+    }
     case ClientMessage::kFramebufferUpdateRequest: return need(10);
     case ClientMessage::kKeyEvent: return need(8);
     case ClientMessage::kPointerEvent: return need(6);
@@ -433,7 +415,9 @@ bool VncClient::HandleMessage(ByteSpan message) {
 }
 
 bool VncClient::SetPixelFormat(ByteSpan message) {
-  const RfbPixelFormat viewer = RfbPixelFormat::Read(message.subspan(4));
+  ByteReader reader = Reader(message);
+  reader.Skip(4);
+  const RfbPixelFormat viewer = RfbPixelFormat::Read(reader);
   const int bytes = viewer.bytes_per_pixel();
   if (viewer.depth % 8 != 0 || viewer.bits_per_pixel % 8 != 0 || bytes < 1 || bytes > 4) {
     LogMessage(LogClass::kVnc, 1,
@@ -481,9 +465,11 @@ bool VncClient::SetPixelFormat(ByteSpan message) {
 }
 
 void VncClient::SetEncodings(ByteSpan message) {
-  const std::size_t count = GetU16(message, 2);
+  ByteReader reader = Reader(message);
+  reader.Skip(2);
+  const std::size_t count = reader.U16();
   for (std::size_t i = 0; i < count; ++i) {
-    const auto encoding = static_cast<std::int32_t>(GetU32(message, 4 + 4 * i));
+    const std::int32_t encoding = reader.I32();
     LogMessage(LogClass::kVnc, 3, "client encodings supported: %d", encoding);
     // One deflate stream for the connection's life: the viewer keeps one inflate stream.
     if (encoding == static_cast<std::int32_t>(Encoding::kZlib) && !deflater_) {
@@ -495,12 +481,14 @@ void VncClient::SetEncodings(ByteSpan message) {
 }
 
 void VncClient::UpdateRequest(ByteSpan message) {
-  const bool incremental = message[1] != 0;
+  ByteReader reader = Reader(message);
+  reader.Skip(1);
+  const bool incremental = reader.U8() != 0;
   if (!incremental) {
-    const int x = GetU16(message, 2);
-    const int y = GetU16(message, 4);
-    const int width = GetU16(message, 6);
-    const int height = GetU16(message, 8);
+    const int x = reader.U16();
+    const int y = reader.U16();
+    const int width = reader.U16();
+    const int height = reader.U16();
     const int cw = ScreenCellWidth();
     const int ch = ScreenCellHeight();
     MarkCells({x / cw, y / ch, (x + width + cw - 2) / cw - x / cw + 1,
@@ -512,15 +500,23 @@ void VncClient::UpdateRequest(ByteSpan message) {
 }
 
 void VncClient::KeyEvent(ByteSpan message) {
-  const bool pressed = message[1] != 0;
+  ByteReader reader = Reader(message);
+  reader.Skip(1);
+  const bool pressed = reader.U8() != 0;
+  reader.Skip(2);
   // Never the key itself: it may be part of a password.
   LogMessage(LogClass::kVnc, 4, "received key event: %s", pressed ? "press" : "release");
-  const KeyCode key = KeysymToKeyNumber(GetU32(message, 4));
+  const KeyCode key = KeysymToKeyNumber(reader.U32());
   if (key != 0) QueueKeyNumber(key, pressed);
 }
 
 void VncClient::PointerEvent(ByteSpan message) {
-  PostPointerEvent({GetU16(message, 2), GetU16(message, 4)}, message[1] != 0);
+  ByteReader reader = Reader(message);
+  reader.Skip(1);
+  const bool pressed = reader.U8() != 0;
+  const int x = reader.U16();
+  const int y = reader.U16();
+  PostPointerEvent({x, y}, pressed);
 }
 
 bool VncClient::ChooseBatch() {
@@ -564,9 +560,12 @@ bool VncClient::ChooseBatch() {
 bool VncClient::ProduceRectangle() {
   if (next_rectangle_ >= batch_.size()) {
     if (!ChooseBatch()) return false;
-    out_.push_back(kFramebufferUpdate);
-    out_.push_back(0);
-    PutU16(out_, static_cast<int>(batch_.size()));
+    const Bytes header = Writer()
+                             .U8(kFramebufferUpdate)
+                             .U8(0)  // Padding.
+                             .U16(static_cast<std::uint16_t>(batch_.size()))
+                             .Take();
+    out_.insert(out_.end(), header.begin(), header.end());
     LogMessage(LogClass::kVnc, 4, "  sending update: %d rectangles", batch_.size());
   }
   const CellRect cells = batch_[next_rectangle_];
@@ -579,15 +578,15 @@ bool VncClient::ProduceRectangle() {
   }
 
   const PixelRect pixels = CellsToPixels(cells);
-  PutU16(out_, pixels.x);
-  PutU16(out_, pixels.y);
-  PutU16(out_, pixels.width);
-  PutU16(out_, pixels.height);
-  PutU32(out_, static_cast<std::uint32_t>(zlib_ ? Encoding::kZlib : Encoding::kRaw));
+  ByteWriter header = Writer();
+  header.U16(static_cast<std::uint16_t>(pixels.x))
+      .U16(static_cast<std::uint16_t>(pixels.y))
+      .U16(static_cast<std::uint16_t>(pixels.width))
+      .U16(static_cast<std::uint16_t>(pixels.height))
+      .I32(static_cast<std::int32_t>(zlib_ ? Encoding::kZlib : Encoding::kRaw));
   const gtrl_bitmap& frame = FrameBitmap();
   if (zlib_) {
-    const std::size_t length_at = out_.size();
-    PutU32(out_, 0);
+    Bytes packed;
     Bytes row;
     for (int y = 0; y < pixels.height; ++y) {
       row.clear();
@@ -596,12 +595,14 @@ bool VncClient::ProduceRectangle() {
               .subspan(static_cast<std::size_t>(pixels.x) * frame.bytes_per_pixel()),
           pixels.width, row);
       const bool last = y + 1 == pixels.height;
-      const Bytes packed =
+      const Bytes part =
           deflater_->Compress(row, last ? Deflater::Flush::kFull : Deflater::Flush::kNone);
-      out_.insert(out_.end(), packed.begin(), packed.end());
+      packed.insert(packed.end(), part.begin(), part.end());
     }
-    SetU32(out_, length_at, static_cast<std::uint32_t>(out_.size() - length_at - 4));
+    header.Block(packed);
+    out_.insert(out_.end(), header.bytes().begin(), header.bytes().end());
   } else {
+    out_.insert(out_.end(), header.bytes().begin(), header.bytes().end());
     for (int y = 0; y < pixels.height; ++y) {
       translation_.TranslateRow(
           frame.Row(pixels.y + y)

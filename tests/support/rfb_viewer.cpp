@@ -15,55 +15,46 @@ constexpr int kLookAgainMs = 5;
 
 }  // namespace
 
-Bytes RfbU32(std::uint32_t value) {
-  return {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
-          static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
-}
+ByteWriter RfbWriter() { return ByteWriter(ByteOrder::kBigEndian); }
 
-std::uint32_t RfbReadU32(ByteSpan bytes) {
-  return std::uint32_t{bytes[0]} << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
-}
+Bytes RfbU32(std::uint32_t value) { return RfbWriter().U32(value).Take(); }
 
-int RfbReadU16(ByteSpan bytes) { return bytes[0] << 8 | bytes[1]; }
+std::uint32_t RfbReadU32(ByteSpan bytes) { return ByteReader(bytes, ByteOrder::kBigEndian).U32(); }
+
+int RfbReadU16(ByteSpan bytes) { return ByteReader(bytes, ByteOrder::kBigEndian).U16(); }
 
 Bytes RfbUpdateRequest(bool incremental, int x, int y, int width, int height) {
-  Bytes message = {3, static_cast<std::uint8_t>(incremental)};
-  for (const int value : {x, y, width, height}) {
-    message.push_back(static_cast<std::uint8_t>(value >> 8));
-    message.push_back(static_cast<std::uint8_t>(value));
-  }
-  return message;
+  ByteWriter message = RfbWriter();
+  message.U8(3).U8(incremental);
+  for (const int value : {x, y, width, height}) message.U16(static_cast<std::uint16_t>(value));
+  return message.Take();
 }
 
 Bytes RfbEncodings(std::initializer_list<std::int32_t> encodings) {
-  Bytes message = {2, 0, 0, static_cast<std::uint8_t>(encodings.size())};
-  for (const std::int32_t encoding : encodings) {
-    const Bytes bytes = RfbU32(static_cast<std::uint32_t>(encoding));
-    message.insert(message.end(), bytes.begin(), bytes.end());
-  }
-  return message;
+  ByteWriter message = RfbWriter();
+  message.U8(2).U8(0).U16(static_cast<std::uint16_t>(encodings.size()));
+  for (const std::int32_t encoding : encodings) message.I32(encoding);
+  return message.Take();
 }
 
 Bytes RfbPixelFormatMessage(const RfbPixelFormat& format) {
-  Bytes message = {0, 0, 0, 0};
+  ByteWriter message = RfbWriter();
+  message.U8(0).Zeros(3);
   format.Write(message);
-  return message;
+  return message.Take();
 }
 
 Bytes RfbKeyEvent(std::uint32_t keysym, bool pressed) {
-  Bytes message = {4, static_cast<std::uint8_t>(pressed), 0, 0};
-  const Bytes bytes = RfbU32(keysym);
-  message.insert(message.end(), bytes.begin(), bytes.end());
-  return message;
+  return RfbWriter().U8(4).U8(pressed).Zeros(2).U32(keysym).Take();
 }
 
 Bytes RfbPointerEvent(int x, int y, bool pressed) {
-  return {5,
-          static_cast<std::uint8_t>(pressed),
-          static_cast<std::uint8_t>(x >> 8),
-          static_cast<std::uint8_t>(x),
-          static_cast<std::uint8_t>(y >> 8),
-          static_cast<std::uint8_t>(y)};
+  return RfbWriter()
+      .U8(5)
+      .U8(pressed)
+      .U16(static_cast<std::uint16_t>(x))
+      .U16(static_cast<std::uint16_t>(y))
+      .Take();
 }
 
 RfbViewer::RfbViewer(int port)
@@ -118,10 +109,11 @@ bool RfbViewer::LogIn(std::string_view password) {
   Send(Bytes{1});
   const Bytes init = Read(24);
   if (init.size() < 24) return false;
-  width = RfbReadU16(init);
-  height = RfbReadU16(ByteSpan(init).subspan(2));
-  format = RfbPixelFormat::Read(ByteSpan(init).subspan(4));
-  name = AsText(Read(RfbReadU32(ByteSpan(init).subspan(20))));
+  ByteReader reader(init, ByteOrder::kBigEndian);
+  width = reader.U16();
+  height = reader.U16();
+  format = RfbPixelFormat::Read(reader);
+  name = AsText(Read(reader.U32()));
   return true;
 }
 
@@ -139,9 +131,10 @@ int RfbViewer::ReadUpdate(Bytes& screen, int bytes, z_stream_s* inflater) {
       ADD_FAILURE() << "a rectangle was cut short";
       return i;
     }
-    const int x = RfbReadU16(r), y = RfbReadU16(ByteSpan(r).subspan(2));
-    const int w = RfbReadU16(ByteSpan(r).subspan(4)), h = RfbReadU16(ByteSpan(r).subspan(6));
-    const std::uint32_t encoding = RfbReadU32(ByteSpan(r).subspan(8));
+    ByteReader reader(r, ByteOrder::kBigEndian);
+    const int x = reader.U16(), y = reader.U16();
+    const int w = reader.U16(), h = reader.U16();
+    const std::uint32_t encoding = reader.U32();
     Bytes pixels;
     if (encoding == 6) {
       if (!inflater) {
