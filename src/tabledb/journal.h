@@ -1,9 +1,21 @@
 #pragma once
 
 // The journal `temp/transact.log` holds every transaction that the server has acknowledged and
-// whose table lines may not be durable yet. Each entry is {u32 length, u32 CRC-32, body}; the body
-// is the sealed transaction, the line writes that it makes in table files {path, i64 offset,
-// bytes}, and the names of the tables that it writes whole.
+// whose table lines may not be durable yet. It is this machine's own file, little-endian, kept at
+// 1 MB and written over from the start after every checkpoint, so that a sync never changes its
+// size:
+//
+//   header, 16 bytes:  u32 "GJN1"  i64 generation  4 zero bytes
+//   entry:             u32 body length  i64 generation  u32 CRC-32  body
+//   body:              block sealed transaction
+//                      u32 count, then each line write  {text path  i64 offset  block bytes}
+//                      u32 count, then each table written whole  {text name}
+//
+// A block is a u32 length and that many bytes, a text ends at its zero. Each checkpoint draws a
+// new random generation, and the CRC-32 runs over the entry's generation and then its body, so an
+// entry left from an older generation beyond the last is never taken for new. Reading stops at the
+// first entry that is torn, damaged or of another generation; an entry whose write failed has its
+// frame written over with zeros.
 
 #include <optional>
 #include <string>
