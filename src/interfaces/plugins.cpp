@@ -1,10 +1,5 @@
 #include "interfaces/plugins.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -31,8 +26,6 @@
 #include "shop/startup_defaults.h"
 #include "tabledb/dictionary/people.h"
 
-extern char** environ;
-
 namespace {
 
 constexpr std::size_t kMaxOutput = 8192;
@@ -42,7 +35,7 @@ constexpr Ticks kWaitPass = 100;
 constexpr int kUnknownEmployeeError = 124;
 
 bool run_in_progress = false;
-using PluginList = std::vector<std::unique_ptr<RunnningPlugin>>;
+using PluginList = std::vector<std::unique_ptr<RunningPlugin>>;
 PluginList background_plugins;
 
 std::string LowerCase(std::string_view text) {
@@ -63,28 +56,28 @@ std::string LocalPath(std::string_view path) {
   return local;
 }
 
-bool CollectBackgroundPlugins(PluginList* list) {
-  std::erase_if(*list, [](std::unique_ptr<RunnningPlugin>& plugin) {
+SchedulerTask background_collector;
+
+bool CollectBackgroundPlugins() {
+  std::erase_if(background_plugins, [](std::unique_ptr<RunningPlugin>& plugin) {
     if (!plugin->HasExited()) return false;
-    if (plugin->callback.function) {
-      plugin->callback.function(plugin->GetOutput(), plugin->callback.user_data);
-    }
+    if (plugin->callback) plugin->callback(plugin->GetOutput());
     return true;
   });
-  if (list->empty()) SchedulerRemoveTask(CollectBackgroundPlugins, list);
+  if (background_plugins.empty()) background_collector.Remove();
   return false;
 }
 
-void AddBackgroundPlugin(std::unique_ptr<RunnningPlugin> plugin) {
+void AddBackgroundPlugin(std::unique_ptr<RunningPlugin> plugin) {
   if (background_plugins.empty()) {
-    SchedulerAddTask("Background plugin colector", CollectBackgroundPlugins, &background_plugins);
-    SchedulerSetPeriod(CollectBackgroundPlugins, &background_plugins, kCollectorPeriodMs);
+    background_collector = SchedulerTask("Background plugin colector", CollectBackgroundPlugins, {},
+                                         kCollectorPeriodMs);
   }
   background_plugins.push_back(std::move(plugin));
 }
 
-std::unique_ptr<RunnningPlugin> MakePlugin(const SMLnode& execute, std::string_view argument,
-                                           bool argument_only) {
+std::unique_ptr<RunningPlugin> MakePlugin(const SMLnode& execute, std::string_view argument,
+                                          bool argument_only) {
   const std::string command = execute.GetText("windows.command");
   const std::string parameters = execute.GetText("windows.parameters");
   std::vector<std::string> arguments;
@@ -92,24 +85,22 @@ std::unique_ptr<RunnningPlugin> MakePlugin(const SMLnode& execute, std::string_v
   if (!argument.empty()) arguments.emplace_back(argument);
   std::string folder = execute.GetText("windows.workdir");
   if (StrIsBlank(folder)) folder = execute.GetText("path");
-  std::string shown = argument_only ? std::string(argument) : parameters;
-  if (!argument_only && !argument.empty()) shown += Format(" %s", argument);
-  return std::make_unique<RunnningPlugin>(command, shown, folder, std::move(arguments));
+  return std::make_unique<RunningPlugin>(command, folder, std::move(arguments));
 }
 
-std::string RunPluginAndWait(std::unique_ptr<RunnningPlugin> plugin) {
-  if (plugin->Start() != 0) return {};
+std::string RunPluginAndWait(std::unique_ptr<RunningPlugin> plugin) {
+  if (!plugin->Start()) return {};
   while (!plugin->HasExited()) Window::RunLoop(nullptr, {.timeout = kWaitPass});
   return plugin->GetOutput();
 }
 
 std::string RunPluginDefinition(const SMLnode& execute, bool wait, std::string_view argument,
-                                std::unique_ptr<RunnningPlugin>* started, bool argument_only,
+                                std::unique_ptr<RunningPlugin>* started, bool argument_only,
                                 const PluginCallback& callback) {
   if (RunInternalPlugin(execute.GetText("windows.command"))) return {};
-  std::unique_ptr<RunnningPlugin> plugin = MakePlugin(execute, argument, argument_only);
+  std::unique_ptr<RunningPlugin> plugin = MakePlugin(execute, argument, argument_only);
   if (wait) return RunPluginAndWait(std::move(plugin));
-  if (plugin->Start() != 0) {
+  if (!plugin->Start()) {
     if (started) started->reset();
     return {};
   }
@@ -124,7 +115,7 @@ std::string RunPluginDefinition(const SMLnode& execute, bool wait, std::string_v
 
 std::string ChoosePluginDefinition(const std::vector<SMLnode>& candidates, bool wait,
                                    std::string_view argument,
-                                   std::unique_ptr<RunnningPlugin>* started, bool argument_only,
+                                   std::unique_ptr<RunningPlugin>* started, bool argument_only,
                                    const PluginCallback& callback) {
   const int count = std::min<int>(std::ssize(candidates), kMaxChoices);
   const int rows = (count + 3) / 4;
@@ -175,67 +166,52 @@ std::vector<std::string> SplitPluginParameters(std::string_view parameters) {
   return arguments;
 }
 
-RunnningPlugin::RunnningPlugin(std::string command, std::string parameters, std::string work_folder,
-                               std::vector<std::string> arguments)
+RunningPlugin::RunningPlugin(std::string command, std::string work_folder,
+                             std::vector<std::string> arguments)
     : command_(std::move(command)),
-      parameters_(std::move(parameters)),
       work_folder_(std::move(work_folder)),
       arguments_(std::move(arguments)) {}
 
-RunnningPlugin::~RunnningPlugin() {
-  if (output_fd_ >= 0) close(output_fd_);
-  if (!output_path_.empty()) std::filesystem::remove(output_path_);
-}
-
-void DeleteRunningPlugin(RunnningPlugin* plugin) { delete plugin; }
-
-int RunnningPlugin::Start() {
+bool RunningPlugin::Start() {
   finished_ = true;
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::absolute(LocalPath(work_folder_), error);
-  const std::string program = (folder / LocalPath(command_)).string();
-  std::string temporary = (std::filesystem::temp_directory_path(error) / "gstXXXXXX").string();
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) {
-    LogMessage(LogClass::kDebug, 3, "plugin: CreateFile returned an invalid handle");
-    return -1;
-  }
-  output_fd_ = fd;
-  output_path_ = temporary;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fd, STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (std::string& argument : arguments_) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) {
+  std::vector<std::string> arguments = {(folder / LocalPath(command_)).string()};
+  arguments.insert(arguments.end(), arguments_.begin(), arguments_.end());
+  process_ = platform::ChildProcess::Start(
+      arguments, {.working_folder = folder.string(), .capture_output = true, .drop_errors = true});
+  if (!process_) {
     LogMessage(LogClass::kDebug, 3, "plugin: CreateProcess failed");
-    return -1;
+    return false;
   }
-  pid_ = pid;
+  reader_ = SchedulerTask(
+      "Plugin output",
+      [this] {
+        CollectOutput();
+        return false;
+      },
+      TaskFlag::kUrgent);
+  reader_.AttachSocket(process_->output().number());
   finished_ = false;
-  return 0;
+  return true;
 }
 
-bool RunnningPlugin::HasExited() {
+void RunningPlugin::CollectOutput() {
+  if (!process_ || !process_->output()) return;
+  const platform::Waiting waiting = platform::ReadWaiting(process_->output());
+  collected_ += waiting.bytes.substr(0, kMaxOutput - std::min(kMaxOutput, collected_.size()));
+  // The output's end comes with the program's, or before it.
+  if (waiting.ended) reader_.AttachSocket(platform::kNoDescriptor);
+}
+
+bool RunningPlugin::HasExited() {
   if (finished_) return true;
-  int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+  CollectOutput();
+  if (!process_->ExitCode()) return false;
+  CollectOutput();
   finished_ = true;
-  std::array<char, kMaxOutput> buffer{};
-  const ssize_t count = pread(output_fd_, buffer.data(), buffer.size(), 0);
-  if (count > 0) output_.append(buffer.data(), static_cast<std::size_t>(count));
-  close(output_fd_);
-  output_fd_ = -1;
-  std::filesystem::remove(output_path_);
-  output_path_.clear();
+  reader_.Remove();
+  output_ = std::move(collected_);
   LogMessage(LogClass::kDebug, 4, "plugin exited. output: \"%s\"", output_);
   return true;
 }
@@ -311,7 +287,7 @@ bool RunInternalPlugin(std::string_view command) {
 }
 
 std::string RunPluginFolder(std::string_view folder, bool popup, bool wait,
-                            std::string_view argument, std::unique_ptr<RunnningPlugin>* started,
+                            std::string_view argument, std::unique_ptr<RunningPlugin>* started,
                             bool argument_only, PluginCallback callback) {
   if (run_in_progress) return {};
   run_in_progress = true;

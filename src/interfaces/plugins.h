@@ -10,24 +10,26 @@
 #include <string_view>
 #include <vector>
 
+#include "core/scheduler.h"
+#include "platform/process.h"
+
 class SMLnode;
 
-struct PluginCallback {
-  std::function<void(const std::string& output, void* user_data)> function;
-  void* user_data = nullptr;
-};
+// Called with a background plug-in's output once it has ended.
+using PluginCallback = std::function<void(const std::string& output)>;
 
-// One started process, its standard output going to a private temporary file.
-class RunnningPlugin {
+// One started program, its standard output collected as it comes.
+class RunningPlugin {
  public:
-  RunnningPlugin(std::string command, std::string parameters, std::string work_folder,
-                 std::vector<std::string> arguments);
-  RunnningPlugin(const RunnningPlugin&) = delete;
-  ~RunnningPlugin();
+  RunningPlugin(std::string command, std::string work_folder, std::vector<std::string> arguments);
+  RunningPlugin(const RunningPlugin&) = delete;
+  RunningPlugin& operator=(const RunningPlugin&) = delete;
+  // Leaves the program running.
+  ~RunningPlugin() = default;
 
-  // 0 when started, -1 when not (logged); the plug-in then counts as finished.
-  int Start();
-  // True once the process has ended and its output is collected; never waits.
+  // False when it could not be started (logged); the plug-in then counts as finished.
+  [[nodiscard]] bool Start();
+  // True once the program has ended and its output is collected; never waits.
   bool HasExited();
   // Empty until the end is detected; at most 8192 bytes.
   const std::string& GetOutput() const { return output_; }
@@ -35,18 +37,19 @@ class RunnningPlugin {
   PluginCallback callback;
 
  private:
+  // Takes what the program wrote so far, keeping the first 8192 bytes.
+  void CollectOutput();
+
   std::string command_;
-  std::string parameters_;
   std::string work_folder_;
   std::vector<std::string> arguments_;
   std::string output_;
-  std::string output_path_;
-  int pid_ = -1;
-  int output_fd_ = -1;
+  std::string collected_;
+  std::optional<platform::ChildProcess> process_;
+  // Reads the output as it arrives, so that a program that writes much never waits for us.
+  SchedulerTask reader_;
   bool finished_ = true;
 };
-
-void DeleteRunningPlugin(RunnningPlugin* plugin);
 
 struct PluginMenuEntry {
   std::string name;  // At most 63 characters.
@@ -61,7 +64,7 @@ struct PluginMenuEntry {
 // `argument_only` it stands alone, else after the definition's parameters.
 std::string RunPluginFolder(std::string_view folder, bool popup, bool wait,
                             std::string_view argument,
-                            std::unique_ptr<RunnningPlugin>* started = nullptr,
+                            std::unique_ptr<RunningPlugin>* started = nullptr,
                             bool argument_only = false, PluginCallback callback = {});
 
 // One entry for each folder with a definition allowed in the pop-up list (its first one).

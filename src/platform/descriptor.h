@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -24,5 +25,12 @@ class Descriptor {
  private:
   int number_ = kNoDescriptor;
 };
+
+// What waits on a non-blocking descriptor, read without waiting.
+struct Waiting {
+  std::string bytes;
+  bool ended = false;  // The writing end is closed, or reading failed.
+};
+Waiting ReadWaiting(const Descriptor& descriptor);
 
 }  // namespace platform

@@ -55,6 +55,9 @@ std::optional<ChildProcess> ChildProcess::Start(const std::vector<std::string>& 
     posix_spawn_file_actions_adddup2(actions.get(), output->writing.number(), STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(actions.get(), output->writing.number(), STDERR_FILENO);
   }
+  if (options.drop_errors) {
+    posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
   if (options.feed_input) {
     if (!(input = MakePipe())) return std::nullopt;
     posix_spawn_file_actions_adddup2(actions.get(), input->reading.number(), STDIN_FILENO);

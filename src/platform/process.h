@@ -14,6 +14,7 @@ namespace platform {
 struct ProcessOptions {
   std::string working_folder;   // Empty for this program's.
   bool capture_output = false;  // Its output and errors come through output().
+  bool drop_errors = false;     // Its errors go nowhere.
   bool feed_input = false;      // Its input comes through input(); else it reads nothing.
 };
 

@@ -48,14 +48,16 @@ TEST_F(Plugins, TheArgumentAloneReplacesTheParameters) {
       "1:https://example.com/?a=1&b=2\n");
 }
 
-TEST_F(Plugins, OutputBeyond8192BytesIsNotCollected) {
-  AddPlugin("big", Definition("Big", ""), "head -c 10000 /dev/zero | tr '\\0' x\n");
-  EXPECT_EQ(RunPluginFolder("plugins\\big", true, true, "").size(), 8192U);
+TEST_F(Plugins, OutputBeyond8192BytesIsNotCollectedNorAreErrors) {
+  // Far more than a pipe holds: the output is read while the program runs.
+  AddPlugin("big", Definition("Big", ""),
+            "echo oops >&2; head -c 1000000 /dev/zero | tr '\\0' x; echo oops >&2\n");
+  EXPECT_EQ(RunPluginFolder("plugins\\big", true, true, ""), std::string(8192, 'x'));
 }
 
 TEST_F(Plugins, AStartedPluginIsPolledByItsCaller) {
   AddPlugin("beta", Definition("Beta", ""), "echo done\n");
-  std::unique_ptr<RunnningPlugin> started;
+  std::unique_ptr<RunningPlugin> started;
   RunPluginFolder("plugins\\beta", true, false, "", &started);
   ASSERT_TRUE(started);
   while (!started->HasExited()) {
