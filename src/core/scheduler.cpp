@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -36,12 +35,6 @@ int waits_in_progress = 0;
 Entries& Registered() {
   static Entries entries;
   return entries;
-}
-
-// Never destroyed: a global's destructor may still remove its task.
-std::map<scheduler_detail::TaskKey, SchedulerTask>& KeyedTasks() {
-  static auto& tasks = *new std::map<scheduler_detail::TaskKey, SchedulerTask>;
-  return tasks;
 }
 
 class ScopedCount {
@@ -175,21 +168,6 @@ void SchedulerTask::AttachSocket(int descriptor, SocketEvent event) {
 void SchedulerTask::Remove() {
   if (const std::shared_ptr<Entry> entry = std::move(entry_)) entry->callback.reset();
 }
-
-SchedulerTask& scheduler_detail::AddKeyedTask(TaskKey key, std::string name,
-                                              SchedulerTask::Callback callback,
-                                              Flags<TaskFlag> flags) {
-  const auto [task, added] = KeyedTasks().try_emplace(key);
-  if (added) task->second = SchedulerTask(std::move(name), std::move(callback), flags);
-  return task->second;
-}
-
-SchedulerTask* scheduler_detail::FindKeyedTask(TaskKey key) {
-  const auto task = KeyedTasks().find(key);
-  return task == KeyedTasks().end() ? nullptr : &task->second;
-}
-
-void scheduler_detail::RemoveKeyedTask(TaskKey key) { KeyedTasks().erase(key); }
 
 void RunScheduler(const Wait& wait, std::string_view reason) {
   RunPasses([&](bool worked) { return worked && wait.return_when_ran; }, wait.timeout_ms,

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/clock.h"
@@ -17,84 +19,98 @@ struct Counter {
   std::function<void(Counter&)> during_run;
 };
 
-bool Count(Counter* counter) {
-  ++counter->runs;
-  counter->times.push_back(MillisecondClock());
-  if (counter->during_run) counter->during_run(*counter);
-  return true;
+// A task that counts its runs and says that it did something.
+SchedulerTask Counting(std::string name, Counter& counter, Flags<TaskFlag> flags = {},
+                       int period_ms = 0) {
+  return SchedulerTask(
+      std::move(name),
+      [&counter] {
+        ++counter.runs;
+        counter.times.push_back(MillisecondClock());
+        if (counter.during_run) counter.during_run(counter);
+        return true;
+      },
+      flags, period_ms);
 }
 
-bool CountQuietly(Counter* counter) {
-  ++counter->runs;
-  return false;
+// One that says it did nothing.
+SchedulerTask Quiet(std::string name, Counter& counter, int period_ms = 0) {
+  return SchedulerTask(
+      std::move(name),
+      [&counter] {
+        ++counter.runs;
+        return false;
+      },
+      {}, period_ms);
 }
 
 TEST(Scheduler, KeepsItsPeriodAndStartsANewOneAtOnce) {
   TestClock clock;
   Counter fast;
-  SchedulerAddTask("fast", Count, &fast);
-  SchedulerSetPeriod(Count, &fast, 2);
+  SchedulerTask fast_task = Counting("fast", fast, {}, 2);
   clock.RunForMs(100);
   EXPECT_NEAR(fast.runs, 50, 1);
 
   Counter slow;
-  SchedulerAddTask("slow", CountQuietly, &slow);
-  SchedulerSetPeriod(CountQuietly, &slow, 1000);
+  SchedulerTask slow_task = Quiet("slow", slow, 1000);
   clock.RunForMs(10);
   EXPECT_EQ(slow.runs, 1) << "a new period is due at once";
-  SchedulerSetPeriod(CountQuietly, &slow, 500);
+  slow_task.SetPeriod(500);
   RunScheduler({.timeout_ms = 0}, "test");
   EXPECT_EQ(slow.runs, 2);
 
-  SchedulerSetPeriod(Count, &fast, 0);
-  SchedulerSetPeriod(CountQuietly, &slow, 0);
+  fast_task.SetPeriod(0);
+  slow_task.SetPeriod(0);
   const int runs = fast.runs;
   clock.RunForMs(5000);
   EXPECT_EQ(fast.runs, runs);
   EXPECT_EQ(slow.runs, 2);
 }
 
-TEST(Scheduler, KnowsATaskByItsCallbackAndData) {
+TEST(Scheduler, ATaskLastsAsLongAsItsObject) {
   TestClock clock;
-  Counter first, second;
-  SchedulerTask& task = SchedulerAddTask("same name", Count, &first);
-  EXPECT_EQ(&SchedulerAddTask("other name", Count, &first), &task);
-  SchedulerAddTask("same name", Count, &second);
-  SchedulerAddTask("same name", CountQuietly, &second);
-  SchedulerSetPeriod(Count, &first, 10);
-  SchedulerSetPeriod(Count, &second, 10);
+  Counter kept, moved, removed;
+  SchedulerTask kept_task = Counting("kept", kept, {}, 10);
+  SchedulerTask moved_from = Counting("moved", moved, {}, 10);
+  SchedulerTask moved_task = std::move(moved_from);
+  std::optional<SchedulerTask> removed_task = Counting("removed", removed, {}, 10);
   clock.RunForMs(95);
-  EXPECT_EQ(first.runs, 10);
-  EXPECT_EQ(second.runs, 10);
+  EXPECT_EQ(kept.runs, 10);
+  EXPECT_EQ(moved.runs, 10) << "a moved task runs once, under its new owner";
+  EXPECT_EQ(removed.runs, 10);
+  EXPECT_FALSE(moved_from);
 
-  SchedulerRemoveTask(Count, &first);
-  SchedulerRemoveTask(Count, &first);  // Absent: nothing happens.
+  moved_task.Remove();
+  moved_task.Remove();  // Gone already: nothing happens.
+  removed_task.reset();
   clock.RunForMs(100);
-  EXPECT_EQ(first.runs, 10);
-  EXPECT_EQ(second.runs, 20);
+  EXPECT_EQ(kept.runs, 20);
+  EXPECT_EQ(moved.runs, 10);
+  EXPECT_EQ(removed.runs, 10);
 }
 
 TEST(Scheduler, ATaskMayChangeOrRemoveItselfAndFreeItsData) {
   TestClock clock;
-  // Removes itself and frees its data on its third run; the sanitizers see any later use.
-  auto* owned = new Counter;
-  owned->during_run = [](Counter& self) {
-    if (self.runs < 3) return;
-    Counter* data = &self;
-    SchedulerRemoveTask(Count, data);
-    delete data;
+  // Destroys itself and the data of its callback on its third run; the sanitizers see any later
+  // use.
+  struct Owned {
+    Counter counter;
+    SchedulerTask task;
   };
-  SchedulerAddTask("frees itself", Count, owned);
-  SchedulerSetPeriod(Count, owned, 10);
+  auto* owned = new Owned;
+  owned->counter.during_run = [owned](Counter& self) {
+    if (self.runs == 3) delete owned;
+  };
+  owned->task = Counting("frees itself", owned->counter, {}, 10);
 
-  // Slows itself down after two runs, then makes itself idle.
+  // Slows itself down after two runs, then makes itself urgent.
   Counter changing;
-  changing.during_run = [](Counter& self) {
-    if (self.runs == 2) SchedulerSetPeriod(Count, &self, 100);
-    if (self.runs == 4) SchedulerSetTaskFlags(Count, &self, TaskFlag::kUrgent);
+  SchedulerTask changing_task;
+  changing.during_run = [&](Counter& self) {
+    if (self.runs == 2) changing_task.SetPeriod(100);
+    if (self.runs == 4) changing_task.SetFlags(TaskFlag::kUrgent);
   };
-  SchedulerAddTask("changes itself", Count, &changing);
-  SchedulerSetPeriod(Count, &changing, 10);
+  changing_task = Counting("changes itself", changing, {}, 10);
   clock.RunForMs(205);
   EXPECT_GE(changing.runs, 4);
   ASSERT_GE(changing.times.size(), 4u);
@@ -116,8 +132,7 @@ TEST(Scheduler, WaitsNest) {
   });
 
   Counter plain;
-  SchedulerAddTask("plain", CountQuietly, &plain);
-  SchedulerSetPeriod(CountQuietly, &plain, 10);
+  const SchedulerTask plain_task = Quiet("plain", plain, 10);
 
   Counter urgent;
   int depth = 0;
@@ -138,8 +153,7 @@ TEST(Scheduler, WaitsNest) {
     }
     --depth;
   };
-  SchedulerAddTask("urgent", Count, &urgent, TaskFlag::kUrgent);
-  SchedulerSetPeriod(Count, &urgent, 20);
+  const SchedulerTask urgent_task = Counting("urgent", urgent, TaskFlag::kUrgent, 20);
 
   const int hooks_before = hooks;
   clock.RunForMs(30);
@@ -151,13 +165,12 @@ TEST(Scheduler, WaitsNest) {
 TEST(Scheduler, IdleTasksFollowWorkAndNeverSpin) {
   TestClock clock;
   Counter idle;
-  SchedulerAddTask("always busy", Count, &idle, TaskFlag::kIdle);
+  const SchedulerTask idle_task = Counting("always busy", idle, TaskFlag::kIdle);
   clock.RunForMs(10'000);
   EXPECT_LT(idle.runs, 5) << "an idle task that is always busy must not keep the loop awake";
 
   Counter periodic;
-  SchedulerAddTask("periodic", Count, &periodic);
-  SchedulerSetPeriod(Count, &periodic, 100);
+  const SchedulerTask periodic_task = Counting("periodic", periodic, {}, 100);
   const int idle_runs = idle.runs;
   clock.RunForMs(1000);
   EXPECT_GE(idle.runs - idle_runs, periodic.runs) << "after every run of the periodic task";
@@ -174,8 +187,8 @@ TEST(Scheduler, AReadySocketWakesTheWaitAtOnce) {
     char byte;
     ASSERT_EQ(read(ends[0], &byte, 1), 1);
   };
-  SchedulerAddTask("reader", Count, &reader);
-  SchedulerAttachSocket(Count, &reader, ends[0]);
+  SchedulerTask reader_task = Counting("reader", reader);
+  reader_task.AttachSocket(ends[0]);
 
   ASSERT_EQ(write(ends[1], "x", 1), 1);
   const std::int64_t start = MillisecondClock();
@@ -183,7 +196,7 @@ TEST(Scheduler, AReadySocketWakesTheWaitAtOnce) {
   EXPECT_EQ(reader.runs, 1);
   EXPECT_EQ(MillisecondClock(), start);
 
-  SchedulerRemoveTask(Count, &reader);
+  reader_task.Remove();
   close(ends[0]);
   close(ends[1]);
 }
@@ -191,8 +204,7 @@ TEST(Scheduler, AReadySocketWakesTheWaitAtOnce) {
 TEST(Scheduler, WaitUntilEndsOnTheConditionOrTheTime) {
   TestClock clock;
   Counter ticker;
-  SchedulerAddTask("ticker", Count, &ticker);
-  SchedulerSetPeriod(Count, &ticker, 100);
+  const SchedulerTask ticker_task = Counting("ticker", ticker, {}, 100);
   EXPECT_TRUE(WaitUntil([&] { return ticker.runs >= 3; }, 10'000, Urgency::kAllTasks, "test"));
   EXPECT_EQ(ticker.runs, 3);
   EXPECT_FALSE(WaitUntil([] { return false; }, 1000, Urgency::kAllTasks, "test"));
