@@ -18,9 +18,9 @@ bool MaintenanceOverride() {
   return StartupDefaults.maintenance_open && GetConfigInt("MNTTOT", 0) != 0;
 }
 
-int LevelRowOrDefault(int level, AccessOption option) {
+bool LevelRowOrDefault(int level, AccessOption option) {
   // Options are 100 or more and levels at most 99: this never meets a conditioned-access row.
-  if (const auto row = gtrlaccs.FindByKey(level, static_cast<int>(option))) return row->allow;
+  if (const auto row = gtrlaccs.FindByKey(level, static_cast<int>(option))) return row->allow != 0;
   return AccessOptionDefault(option);
 }
 
@@ -46,43 +46,39 @@ int Scramble(int number, const DigitTable& digits, const PositionTable& position
 
 }  // namespace
 
-int AccessOptionDefault(AccessOption option) {
-  return std::ranges::find(kDefaultDeniedOptions, option) == kDefaultDeniedOptions.end() ? 1 : 0;
+bool AccessOptionDefault(AccessOption option) {
+  return std::ranges::find(kDefaultDeniedOptions, option) == kDefaultDeniedOptions.end();
 }
 
-int IsOptionAllowedForLevel(int level, AccessOption option) {
-  if (MaintenanceOverride()) return 1;
+bool IsOptionAllowedForLevel(int level, AccessOption option) {
+  if (MaintenanceOverride()) return true;
   return LevelRowOrDefault(level, option);
 }
 
-int AccessLevelOptionAllowed(int level, AccessOption option) {
+bool AccessLevelOptionAllowed(int level, AccessOption option) {
   return LevelRowOrDefault(level, option);
 }
 
-int PendingAccessLevelOptionAllowed(int level, AccessOption option) {
+bool PendingAccessLevelOptionAllowed(int level, AccessOption option) {
   // Readers see the working copy while an edit session of the table is open.
   return LevelRowOrDefault(level, option);
 }
 
-int IsOptionAllowedForEmployee(int employee, AccessOption option) {
-  if (MaintenanceOverride()) return 1;
+bool IsOptionAllowedForEmployee(int employee, AccessOption option) {
+  if (MaintenanceOverride()) return true;
   const int code = static_cast<int>(option);
   if (employee == 0 && code % kModeOptionStep == 0 && code >= 100 && code <= 700) {
     return (GetTerminalToolbarOption(code / kModeOptionStep) &
-            static_cast<int>(ToolbarOptionFlag::kEnabled)) != 0
-               ? 1
-               : 0;
+            static_cast<int>(ToolbarOptionFlag::kEnabled)) != 0;
   }
   const auto row = gtrlmemp.FindByKey(employee);
-  if (!row) return 0;
+  if (!row) return false;
   return IsOptionAllowedForLevel(row->category, option);
 }
 
-int HasNoExclusionRow(int employee, int terminal) {
-  return gtrlexcl.ExistsByKey(terminal, ExclusionKind::kTerminal, employee,
-                              ExcludedEntity::kEmployee)
-             ? 0
-             : 1;
+bool HasNoExclusionRow(int employee, int terminal) {
+  return !gtrlexcl.ExistsByKey(terminal, ExclusionKind::kTerminal, employee,
+                               ExcludedEntity::kEmployee);
 }
 
 int EncodeEmployeePin(int pin) { return Scramble(pin, kEncodeDigits, kEncodePositions); }

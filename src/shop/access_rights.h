@@ -7,26 +7,26 @@
 
 #include "shop/access_options.h"
 
-// 0 for an option that is denied when a level has no row for it, else 1.
-int AccessOptionDefault(AccessOption option);
+// False for an option that is denied when a level has no row for it.
+bool AccessOptionDefault(AccessOption option);
 
-// 1 while a maintenance period is open with MNTTOT on; else the level's row, else the default.
-// Callers treat any non-zero answer as allowed.
-int IsOptionAllowedForLevel(int level, AccessOption option);
+// Allowed while a maintenance period is open with MNTTOT on; else as the level's row says (any
+// non-zero flag allows), else the default.
+bool IsOptionAllowedForLevel(int level, AccessOption option);
 // The same without the maintenance override.
-int AccessLevelOptionAllowed(int level, AccessOption option);
+bool AccessLevelOptionAllowed(int level, AccessOption option);
 // The same as the access control screen sees it, with the unsaved changes of its edit session.
-int PendingAccessLevelOptionAllowed(int level, AccessOption option);
+bool PendingAccessLevelOptionAllowed(int level, AccessOption option);
 
 // Employee 0 is nobody: the modes then answer from this terminal's toolbar options, and every
 // other option is refused. An unknown employee may do nothing.
-int IsOptionAllowedForEmployee(int employee, AccessOption option);
+bool IsOptionAllowedForEmployee(int employee, AccessOption option);
 inline bool EmployeeMay(int employee, AccessOption option) {
-  return IsOptionAllowedForEmployee(employee, option) != 0;
+  return IsOptionAllowedForEmployee(employee, option);
 }
 
-// 1 unless the exclusions keep that employee off that terminal.
-int HasNoExclusionRow(int employee, int terminal);
+// True unless the exclusions keep that employee off that terminal.
+bool HasNoExclusionRow(int employee, int terminal);
 
 // The four-digit PIN in the scrambled form that `passwfo` keeps. Every terminal that shares the
 // employee table must use the same tables, so they never change. Decoding undoes encoding.

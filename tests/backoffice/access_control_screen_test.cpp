@@ -34,8 +34,8 @@ TEST_F(AccessControl, UnmarkingAnOptionRefusesItToTheLevelAndConditionsItsLogins
   manager.Press("Conditioned Access").Press("Superior").Choose("Manager");
   manager.Press("OK");
   ASSERT_TRUE(manager.Finished());
-  EXPECT_EQ(AccessLevelOptionAllowed(2, AccessOption::kFiles), 0);
-  EXPECT_NE(AccessLevelOptionAllowed(2, AccessOption::kEmployees), 0);
+  EXPECT_FALSE(AccessLevelOptionAllowed(2, AccessOption::kFiles));
+  EXPECT_TRUE(AccessLevelOptionAllowed(2, AccessOption::kEmployees));
   // A level that never had rows keeps the default of each option.
   EXPECT_EQ(gtrlaccs.FindByKey(2, 530).value_or(AccessRightRow{}).allow, 0);
   EXPECT_EQ(gtrlaccs.FindByKey(2, 1).value_or(AccessRightRow{}).allow, kConditionedAccess);

@@ -138,7 +138,7 @@ void SetUpByTouch(std::string_view password, int printer_port) {
     ASSERT_EQ(technician.Title(), "Maintenance") << technician.Sees();
     while (!technician.Finished()) technician.PressKey(key::kEscape);
   }
-  EXPECT_EQ(AccessLevelOptionAllowed(kWaiterLevel, AccessOption::kCashier), 0);
+  EXPECT_FALSE(AccessLevelOptionAllowed(kWaiterLevel, AccessOption::kCashier));
   {
     // A waiter of the garden, with a PIN, in the next mode: the mode loop clears the exit
     // request that leaving the System menu left.

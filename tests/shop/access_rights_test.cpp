@@ -29,16 +29,16 @@ class AccessRights : public testing::Test {
 
 TEST_F(AccessRights, ALevelWithoutRowsMayDoAllButCreateCreditNotes) {
   for (const AccessOptionEntry& entry : AccessOptionTable()) {
-    EXPECT_EQ(IsOptionAllowedForLevel(2, entry.option), entry.option == kCreateCreditNotes ? 0 : 1)
+    EXPECT_EQ(IsOptionAllowedForLevel(2, entry.option), entry.option != kCreateCreditNotes)
         << static_cast<int>(entry.option);
   }
   gtrlaccs.Insert({.group_code = 2, .access_id = 312, .allow = 0});
   gtrlaccs.Insert({.group_code = 2, .access_id = 530, .allow = 1});
-  EXPECT_EQ(IsOptionAllowedForLevel(2, kDeleteRequests), 0);
-  EXPECT_EQ(IsOptionAllowedForLevel(2, kCreateCreditNotes), 1);
-  EXPECT_EQ(IsOptionAllowedForEmployee(12, kDeleteRequests), 0);
-  EXPECT_EQ(IsOptionAllowedForEmployee(13, kDeleteRequests), 1);
-  EXPECT_EQ(IsOptionAllowedForEmployee(99, kMakeRequests), 0);
+  EXPECT_FALSE(IsOptionAllowedForLevel(2, kDeleteRequests));
+  EXPECT_TRUE(IsOptionAllowedForLevel(2, kCreateCreditNotes));
+  EXPECT_FALSE(IsOptionAllowedForEmployee(12, kDeleteRequests));
+  EXPECT_TRUE(IsOptionAllowedForEmployee(13, kDeleteRequests));
+  EXPECT_FALSE(IsOptionAllowedForEmployee(99, kMakeRequests));
 }
 
 TEST_F(AccessRights, AnOpenMaintenanceWithMnttotAllowsEverything) {
@@ -46,27 +46,27 @@ TEST_F(AccessRights, AnOpenMaintenanceWithMnttotAllowsEverything) {
   ASSERT_TRUE(SetConfigInt("MANUTC", 1, POSTO));
   LoadStartupDefaults();
   // Without MNTTOT the maintenance changes nothing.
-  EXPECT_EQ(IsOptionAllowedForLevel(2, kDeleteRequests), 0);
+  EXPECT_FALSE(IsOptionAllowedForLevel(2, kDeleteRequests));
   ASSERT_TRUE(SetConfigInt("MNTTOT", 1));
-  EXPECT_EQ(IsOptionAllowedForLevel(2, kDeleteRequests), 1);
-  EXPECT_EQ(IsOptionAllowedForEmployee(12, kDeleteRequests), 1);
-  EXPECT_EQ(IsOptionAllowedForEmployee(99, kCreateCreditNotes), 1);
-  EXPECT_EQ(AccessLevelOptionAllowed(2, kDeleteRequests), 0);
+  EXPECT_TRUE(IsOptionAllowedForLevel(2, kDeleteRequests));
+  EXPECT_TRUE(IsOptionAllowedForEmployee(12, kDeleteRequests));
+  EXPECT_TRUE(IsOptionAllowedForEmployee(99, kCreateCreditNotes));
+  EXPECT_FALSE(AccessLevelOptionAllowed(2, kDeleteRequests));
   ASSERT_TRUE(SetConfigInt("MANUTC", 0, POSTO));
   LoadStartupDefaults();
-  EXPECT_EQ(IsOptionAllowedForLevel(2, kDeleteRequests), 0);
+  EXPECT_FALSE(IsOptionAllowedForLevel(2, kDeleteRequests));
 }
 
 TEST_F(AccessRights, NobodyMayUseTheModesThatTheTerminalOffers) {
   // No OPC key: every mode is offered.
-  EXPECT_EQ(IsOptionAllowedForEmployee(0, kRequests), 1);
+  EXPECT_TRUE(IsOptionAllowedForEmployee(0, kRequests));
   ASSERT_TRUE(SetConfigInt("OPC3", 6, POSTO));
   ASSERT_TRUE(SetConfigInt("OPC4", 1, 4));
-  EXPECT_EQ(IsOptionAllowedForEmployee(0, kRequests), 0);
-  EXPECT_EQ(IsOptionAllowedForEmployee(0, kFiles), 1);
-  EXPECT_EQ(IsOptionAllowedForEmployee(0, kOtherEmployeesTables), 0);
+  EXPECT_FALSE(IsOptionAllowedForEmployee(0, kRequests));
+  EXPECT_TRUE(IsOptionAllowedForEmployee(0, kFiles));
+  EXPECT_FALSE(IsOptionAllowedForEmployee(0, kOtherEmployeesTables));
   gtrltpos.Insert({.mpos_codg = 3, .mpos_tipo = TerminalRole::kDevicesOnly});
-  EXPECT_EQ(IsOptionAllowedForEmployee(0, kFiles), 0);
+  EXPECT_FALSE(IsOptionAllowedForEmployee(0, kFiles));
 }
 
 TEST_F(AccessRights, AnExclusionHoldsOnItsOwnTerminal) {
@@ -78,9 +78,9 @@ TEST_F(AccessRights, AnExclusionHoldsOnItsOwnTerminal) {
                    .ex_type = ExclusionKind::kArea,
                    .entity = 12,
                    .entity_type = ExcludedEntity::kEmployee});
-  EXPECT_EQ(HasNoExclusionRow(12, 3), 0);
-  EXPECT_EQ(HasNoExclusionRow(12, 4), 1);
-  EXPECT_EQ(HasNoExclusionRow(13, 3), 1);
+  EXPECT_FALSE(HasNoExclusionRow(12, 3));
+  EXPECT_TRUE(HasNoExclusionRow(12, 4));
+  EXPECT_TRUE(HasNoExclusionRow(13, 3));
 }
 
 TEST(EmployeePin, IsScrambledAndComesBackWhole) {

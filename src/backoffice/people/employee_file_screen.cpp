@@ -86,8 +86,8 @@ std::optional<EmployeeRow> CardHolder(std::int64_t card, int code) {
 }
 
 bool MayEditEmployees(int level) {
-  return IsOptionAllowedForLevel(level, AccessOption::kFiles) != 0 &&
-         IsOptionAllowedForLevel(level, AccessOption::kEmployees) != 0;
+  return IsOptionAllowedForLevel(level, AccessOption::kFiles) &&
+         IsOptionAllowedForLevel(level, AccessOption::kEmployees);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace {
 
 bool LevelAllows(const EmployeeRow& employee, std::optional<AccessOption> option) {
-  return !option || IsOptionAllowedForLevel(employee.category, *option) != 0;
+  return !option || IsOptionAllowedForLevel(employee.category, *option);
 }
 
 }  // namespace

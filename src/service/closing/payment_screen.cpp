@@ -115,12 +115,12 @@ std::string ClientCaption(int client_code) {
 ClosingRights ClosingRightsOf(const Mesa& table, const EmployeeRow& employee) {
   const int level = employee.category;
   const bool subtotal_ok = table.state.subtotal_printed ||
-                           IsOptionAllowedForLevel(level, AccessOption::kCloseBeforeSubtotal) != 0;
+                           IsOptionAllowedForLevel(level, AccessOption::kCloseBeforeSubtotal);
   return {
-      .close = subtotal_ok && IsOptionAllowedForLevel(level, AccessOption::kCloseTables) != 0 &&
+      .close = subtotal_ok && IsOptionAllowedForLevel(level, AccessOption::kCloseTables) &&
                !IsAccessExcluded(ExcludedAccess::kCloseTables, table.area(), POSTO),
       .client_account = !IsExternalSoftwareArea(table) && !IsManualInvoiceArea(table) &&
-                        IsOptionAllowedForLevel(level, AccessOption::kToCurrentAccount) != 0,
+                        IsOptionAllowedForLevel(level, AccessOption::kToCurrentAccount),
   };
 }
 

@@ -163,7 +163,7 @@ bool KeyboardRequest::NeedTable(std::string_view message) {
 
 bool KeyboardRequest::Allowed(AccessOption option, std::string_view refusal) {
   if (!NeedEmployee()) return false;
-  if (IsOptionAllowedForLevel(employee_.category, option) != 0) return true;
+  if (IsOptionAllowedForLevel(employee_.category, option)) return true;
   ShowErrorDialog(ErrorType::kAccess, refusal);
   return false;
 }
@@ -251,7 +251,7 @@ bool KeyboardRequest::SelectKeyboardTable(int number) {
     }
     if (chosen->self_consumption &&
         !(HasEmployee() &&
-          IsOptionAllowedForLevel(employee_.category, AccessOption::kOthersSelfRequests) != 0)) {
+          IsOptionAllowedForLevel(employee_.category, AccessOption::kOthersSelfRequests))) {
       chosen = HasEmployee() ? FindMesa(SelfConsumptionBase() + employee_.code) : nullptr;
       if (chosen == nullptr) {
         Beep();
@@ -281,7 +281,7 @@ bool KeyboardRequest::SelectKeyboardTable(int number) {
 
 bool KeyboardRequest::SelectKeyboardEmployee(int code, bool check_password) {
   const auto employee = gtrlmemp.FindByKey(code);
-  if (!employee || HasNoExclusionRow(code, POSTO) == 0) {
+  if (!employee || !HasNoExclusionRow(code, POSTO)) {
     Beep();
     return false;
   }
@@ -436,8 +436,8 @@ void KeyboardRequest::SendRequest(KeyFunction function) {
     if (!request_.empty()) {
       if (cancellation) {
         if (current->State() == TableStatus::kSubtotalPrinted &&
-            IsOptionAllowedForLevel(employee_.category, AccessOption::kDeleteWithSubtotalPrinted) ==
-                0) {
+            !IsOptionAllowedForLevel(employee_.category,
+                                     AccessOption::kDeleteWithSubtotalPrinted)) {
           ShowErrorDialog(ErrorType::kAccess, "You can not cancel after printing a subtotal.");
         } else if (const int refused = current->CancelLines(request_, employee_.code,
                                                             ThisTerminalOrigin(), true, 0, "");
@@ -452,8 +452,8 @@ void KeyboardRequest::SendRequest(KeyFunction function) {
           ShowErrorDialog(ErrorType::kDatabase, "Invalid articles exist in cancelation.");
         }
       } else if (current->State() == TableStatus::kSubtotalPrinted &&
-                 IsOptionAllowedForLevel(employee_.category,
-                                         AccessOption::kRequestWithSubtotalPrinted) == 0) {
+                 !IsOptionAllowedForLevel(employee_.category,
+                                          AccessOption::kRequestWithSubtotalPrinted)) {
         ShowErrorDialog(ErrorType::kAccess, "This table is blocked.");
       } else {
         const RequestResult result =

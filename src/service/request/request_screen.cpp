@@ -205,10 +205,10 @@ std::optional<CommandCode> WaitForCommand(RequestScreen& screen) {
       }
     }
     if (DrawerState() &&
-        IsOptionAllowedForLevel(s.employee.category, AccessOption::kRequestWithDrawerOpen) == 0) {
+        !IsOptionAllowedForLevel(s.employee.category, AccessOption::kRequestWithDrawerOpen)) {
       const bool may_cancel =
           s.lines.empty() ||
-          IsOptionAllowedForLevel(s.employee.category, AccessOption::kCancelLines) != 0;
+          IsOptionAllowedForLevel(s.employee.category, AccessOption::kCancelLines);
       if (WaitDrawerClosed(may_cancel)) {
         s.result = 1;
         return std::nullopt;

@@ -51,7 +51,7 @@ constexpr int kClientsDigits = 2;
 constexpr int kLoyaltyCancelled = -3;
 
 bool Allowed(const RequestState& state, AccessOption option) {
-  return IsOptionAllowedForLevel(state.employee.category, option) != 0;
+  return IsOptionAllowedForLevel(state.employee.category, option);
 }
 
 bool ToggleDown(const RequestScreen& screen) { return screen.widgets.toggle->down(); }

@@ -26,7 +26,7 @@ void FillAccessOptionList(int level, Lista& list) {
     const int code = static_cast<int>(entry.option);
     list.AddItem({.text = TranslateText(entry.text),
                   .code = AccessOptionItemCode(code),
-                  .marked = PendingAccessLevelOptionAllowed(level, entry.option) != 0,
+                  .marked = PendingAccessLevelOptionAllowed(level, entry.option),
                   .indent = entry.depth});
   }
   list.RestorePosition(position);

@@ -56,7 +56,7 @@ int TaxCodeOf(const ProductRow* product, const AreaRow& area) {
 }
 
 bool LevelMay(const EmployeeRow& employee, AccessOption option) {
-  return IsOptionAllowedForLevel(employee.category, option) != 0;
+  return IsOptionAllowedForLevel(employee.category, option);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ bool SwitchRequestEmployee(EmployeeRow* employee_out, int* code_out, int employe
   }
   const std::optional<EmployeeRow> employee = gtrlmemp.FindByKey(employee_code);
   if (!employee) return false;
-  if (IsOptionAllowedForLevel(employee->category, AccessOption::kRequests) == 0) {
+  if (!IsOptionAllowedForLevel(employee->category, AccessOption::kRequests)) {
     ShowErrorDialog(ErrorType::kAccess, "Permission not granted for this option");
     return false;
   }

@@ -52,7 +52,7 @@ std::optional<DeliveryOrderRow> PendingDelivery(int table_number) {
 
 bool LevelMay(int employee_code, AccessOption option) {
   const auto employee = gtrlmemp.FindByKey(employee_code);
-  return employee && IsOptionAllowedForLevel(employee->category, option) != 0;
+  return employee && IsOptionAllowedForLevel(employee->category, option);
 }
 
 // A real request is stored with its table; a provisional one (the closing products of a close)
