@@ -118,9 +118,26 @@ void OnToolbarPress(CommandCode code, bool) {
     TheToolbar()->hooks.drawer();
 }
 
+// A turned or resized screen has another grid: the strip is laid out again along its new edge,
+// with the hooks and indicators that it had, so that the modes stay within reach.
+class ToolbarFollowsScreen final : public ScreenObserver {
+ public:
+  void OnModeChanged() override {
+    Toolbar* shown = TheToolbar().get();
+    if (!shown) return;
+    const std::array<int, kStatusIndicators> states = shown->states;
+    ShowToolbar(shown->hooks);
+    for (int i = 0; i < kStatusIndicators; ++i) {
+      SetStatusIcon(static_cast<StatusIndicator>(i), states[i]);
+    }
+  }
+};
+
 }  // namespace
 
 void ShowToolbar(ToolbarHooks hooks) {
+  static ToolbarFollowsScreen& follower = *new ToolbarFollowsScreen;
+  static_cast<void>(follower);
   HideToolbar();
   TheToolbar() = std::make_unique<Toolbar>(std::move(hooks));
   DockToolbar(&TheToolbar()->window);

@@ -4,7 +4,10 @@
 
 #include "core/format.h"
 #include "screen/card_read.h"
+#include "screen/display.h"
+#include "screen/grob.h"
 #include "screen/toolbar_result.h"
+#include "screen/window.h"
 #include "support/operator.h"
 #include "support/temporary_site.h"
 #include "tabledb/config_keys.h"
@@ -63,6 +66,31 @@ TEST_F(ModeLoop, ToolbarChoosesTheModeAndACardLogsIn) {
   EXPECT_TRUE(waiter.Shows("Tables: type your code or pass your card"));
   waiter.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });
   EXPECT_TRUE(waiter.Finished());
+}
+
+// The screen turned in the hardware settings: the toolbar stands along the new edge, and the modes
+// are chosen from it as before.
+TEST_F(ModeLoop, TheToolbarFollowsATurnOfTheScreen) {
+  const ScreenSetup before = CurrentScreenSetup();
+  Operator waiter([] { MainModeLoop(); });
+  for (const bool portrait : {true, false}) {
+    waiter.Do([&] {
+      ScreenSetup turned = before;
+      turned.portrait = portrait;
+      ChangeScreenMode(turned);
+    });
+    const Grob* files = waiter.Find("Files");
+    ASSERT_NE(files, nullptr);
+    const CellRect strip = files->window()->place();
+    EXPECT_LE(strip.x + strip.width, GridColumns()) << portrait;
+    EXPECT_LE(strip.y + strip.height, GridRows()) << portrait;
+    waiter.Press("Files");
+    EXPECT_TRUE(waiter.Shows("Files: type your code or pass your card")) << portrait;
+    waiter.Press("Tables");
+  }
+  waiter.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });
+  EXPECT_TRUE(waiter.Finished());
+  ChangeScreenMode(before);
 }
 
 TEST_F(ModeLoop, EachModeHasItsInactivityTimeAndTheDrawerBarItsPanel) {
