@@ -3,6 +3,7 @@
 #include "cash/cashier_lists.h"
 #include "cash/cashier_movements.h"
 #include "core/money.h"
+#include "core/text.h"
 #include "core/translation.h"
 #include "screen/card_read.h"
 #include "screen/help.h"
@@ -14,6 +15,8 @@
 #include "tabledb/dictionary/people.h"
 
 namespace {
+
+constexpr std::size_t kMovementDescriptionSize = 18;  // What the cashier table stores of it.
 
 constexpr double kSmallestValue = 0.000001;
 constexpr double kTillTolerance = 0.001;
@@ -85,9 +88,14 @@ void CashMovementDialog(int help_topic, std::string_view title, std::string_view
     if (pressed == kOk) break;
   }
   window.hide();
-  const CashierMovement movement = TillMovement(
-      receipt, CodeOfItem(cashiers.SelectedCode()), other_type, other_number,
-      static_cast<int>(methods.SelectedCode()), value.GetNumber(), observations.text());
+  // Without observations the movement is named by what it is, so that the till's reports and
+  // listings show what each line was.
+  const std::string description =
+      StrIsBlank(observations.text()) ? TranslateText(title) : observations.text();
+  const CashierMovement movement =
+      TillMovement(receipt, CodeOfItem(cashiers.SelectedCode()), other_type, other_number,
+                   static_cast<int>(methods.SelectedCode()), value.GetNumber(),
+                   description.substr(0, kMovementDescriptionSize));
   Register(movement, TillCheckMessage::kHidesBalance);
 }
 

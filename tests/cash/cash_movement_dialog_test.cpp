@@ -89,6 +89,8 @@ TEST_F(CashMovements, APurchaseMayTakeNoMoreThanTheTillHolds) {
   }
   const std::vector<CashierMovement> out = Movements(kTillOutgoing);
   ASSERT_EQ(out.size(), 1U);
+  // Nothing was typed as observations: the movement is named by the dialog.
+  EXPECT_EQ(out[0].description, "Purchases");
   EXPECT_EQ(out[0].debt_entity_type, CashierEntity::kOther);
   EXPECT_EQ(out[0].debt_entity_number, 1);
   EXPECT_EQ(out[0].credit_entity_number, 1);
