@@ -1,0 +1,314 @@
+// A lunch of a new restaurant on terminal 1 of a site as scripts/new-site makes it, worked by its
+// manager through the real screens: orders for the kitchen and the bar, a bill paid in cash with
+// change, one paid in two methods, a split bill whose part is paid in two methods, a float and a
+// withdrawal, a credit note and a reprint, and then the cashier report and the day's pre-report,
+// whose figures must be those of the day's documents to the cent.
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/main_mode_loop.h"
+#include "app/run_program.h"
+#include "cash/reports/report_amounts.h"
+#include "core/format.h"
+#include "core/money.h"
+#include "core/text.h"
+#include "devices/device_drivers.h"
+#include "printing/print_job.h"
+#include "printing/printers/screen_printer.h"
+#include "screen/toolbar_result.h"
+#include "support/free_net.h"
+#include "support/operator.h"
+#include "support/paths.h"
+#include "support/program_exit.h"
+#include "support/temporary_site.h"
+#include "support/test_clock.h"
+#include "tabledb/dictionary/documents.h"
+
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+
+// The starter site's Screen Printers: receipts and reports, the kitchen and the bar.
+constexpr std::uint32_t kReceipts = 0x01010001;
+constexpr std::uint32_t kKitchen = 0x01010002;
+constexpr std::uint32_t kBar = 0x01010003;
+constexpr int kCash = 1;
+constexpr int kCard = 2;
+// The cashier menu's report buttons, whose captions other buttons share.
+constexpr CommandCode kCashierReport = 15;
+constexpr CommandCode kDailyReport = 17;
+// The transfer button that moves the selected quantity into the part.
+constexpr CommandCode kMoveSelected = 2;
+
+using Printed = std::vector<std::vector<std::string>>;
+
+Printed DocumentsOf(std::uint32_t printer) {
+  Printed documents;
+  const auto driver = std::dynamic_pointer_cast<Device01010002>(FindRunningDevice(printer));
+  if (!driver) return documents;
+  for (const ScreenDocument& document : driver->documents()) {
+    std::vector<std::string> lines;
+    for (const std::string& line : document.job.TextLines()) lines.push_back(StrTrim(line));
+    documents.push_back(std::move(lines));
+  }
+  return documents;
+}
+
+// The first document with a line that reads so; empty when none has one.
+std::vector<std::string> DocumentWith(const Printed& documents, const std::string& text) {
+  for (const auto& document : documents) {
+    if (std::ranges::find(document, text) != document.end()) return document;
+  }
+  return {};
+}
+
+// The first line after `from` that begins with the label; empty when none does.
+std::string LineAfter(const std::vector<std::string>& lines, const std::string& label,
+                      std::size_t from = 0) {
+  for (std::size_t i = from; i < lines.size(); ++i) {
+    if (lines[i].starts_with(label)) return lines[i];
+  }
+  return {};
+}
+
+std::size_t LineOf(const std::vector<std::string>& lines, const std::string& text) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find(text) != std::string::npos) return i;
+  }
+  return lines.size();
+}
+
+std::string Spaced(std::string_view text) {
+  std::string spaced;
+  for (const char c : text) {
+    if (!spaced.empty()) spaced += ' ';
+    spaced += c;
+  }
+  return spaced;
+}
+
+class Lunch : public testing::Test {
+ protected:
+  Lunch() : previous_folder_(std::filesystem::current_path()) {
+    const std::filesystem::path site = folder_.path() / "site";
+    const std::string command =
+        SourceFolder() + "/scripts/new-site " + site.string() + " >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    // No fixed port: the built-in web server stays off.
+    folder_.Write("site/gastrel.ini", folder_.Read("site/gastrel.ini") + "DisableHTTP=1\r\n");
+    std::filesystem::current_path(site);
+    clock_.SetNow({2026, 12, 29}, {12, 30, 0});
+  }
+  ~Lunch() override { std::filesystem::current_path(previous_folder_); }
+
+  // Lets the printers print, and puts their windows and the notices away; keeps the titles of
+  // the printers' windows that came up.
+  void Settle(Operator& screens) {
+    for (int pass = 0; pass < 40; ++pass) {
+      screens.LetTimePass(clock_, 20);
+      const std::string title = screens.Title();
+      if (title == "Screen Printer" || title == "Kitchen" || title == "Bar") {
+        windows_seen_.insert(title);
+        screens.PressKey(key::kEscape);
+      } else if (title == "Warning") {
+        screens.Press("OK");
+      }
+    }
+  }
+  // The payment ends with "Print": the buyer is asked for, and nobody is named.
+  void PrintReceipt(Operator& screens) {
+    screens.Press("Print");
+    if (screens.Title() == "Fiscal Data") screens.Press("OK");
+    Settle(screens);
+  }
+  void Order(Operator& screens, int table, const std::vector<std::vector<std::string>>& presses) {
+    screens.Press(Format("%d ", table));
+    for (const auto& path : presses) {
+      for (const std::string& caption : path) screens.Press(caption);
+    }
+    screens.Press("Request");
+    windows_seen_.clear();
+    Settle(screens);
+  }
+
+  TemporaryFolder folder_;
+  std::filesystem::path previous_folder_;
+  TestClock clock_;
+  std::set<std::string> windows_seen_;
+};
+
+const std::vector<std::string> kBroth = {"Starters", "Soups", "Green broth"};
+const std::vector<std::string> kCola = {"Drinks", "Soft drinks", "Cola"};
+
+TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
+  Operator screens([] {
+    static_cast<void>(ExitCodeOf([] {
+      StartTerminal({.terminal = 1, .network = FreeNetNumber()});
+      MainModeLoop();
+    }));
+  });
+  screens.Press("Requests").Press("1").PressKey(key::kEnter);
+  ASSERT_EQ(screens.Title(), "Table selection");
+
+  // Table 5: a soup and a drink, paid in cash with a note of 20.
+  Order(screens, 5, {kBroth, kCola});
+  EXPECT_THAT(windows_seen_, testing::ElementsAre("Bar", "Kitchen"));
+  screens.Press("Close").Press("Paid").Type("20").PressKey(key::kEnter);
+  PrintReceipt(screens);
+  // The paid table consumes nothing any more.
+  EXPECT_TRUE(screens.Shows("Consumption")) << screens.Sees();
+  EXPECT_EQ(screens.Find(FormatShownMoney(4.70)), nullptr) << screens.Sees();
+  screens.PressKey(key::kEscape);
+
+  // Table 6: two soups and a drink, in cash and by card.
+  Order(screens, 6, {kBroth, {"Green broth"}, kCola});
+  screens.Press("Close").Press("Advanced");
+  screens.Press("Value").Type("5").PressKey(key::kEnter).Press("Cash").Press("Card");
+  PrintReceipt(screens);
+  screens.PressKey(key::kEscape);
+
+  // Table 7: two soups and two drinks; one soup is paid apart, in cash and by card, and the rest
+  // in cash.
+  Order(screens, 7, {kBroth, {"Green broth"}, kCola, {"Cola"}});
+  screens.Press("Sub-total");
+  Settle(screens);
+  screens.Press("Close").Press("Advanced").Press("Partial");
+  screens.Choose("2 Green broth\t" + FormatShownMoney(5.00)).PressCode(kMoveSelected).Press("OK");
+  screens.Press("Advanced");
+  screens.Press("Value").Type("1").PressKey(key::kEnter).Press("Cash").Press("Card");
+  PrintReceipt(screens);
+  ASSERT_EQ(screens.Title(), "7 - Marta") << screens.Sees();
+  screens.Press("Close");
+  PrintReceipt(screens);
+  screens.PressKey(key::kEscape);
+
+  // The till: a float in, a withdrawal out, a credit note for a soup of table 6 and a reprint.
+  screens.Press("Cashier").Press("1").PressKey(key::kEnter);
+  ASSERT_EQ(screens.Title(), "Cashier operations");
+  screens.Press("Fund").Press("Cashier Funds").Type("20").PressKey(key::kEnter).Press("OK");
+  Settle(screens);
+  screens.Press("Withdrawal").Press("Withdrawal Value").Type("5").PressKey(key::kEnter);
+  screens.Press("OK");
+  Settle(screens);
+  screens.Press("View Registers");
+  ASSERT_EQ(screens.Title(), "Consult Registers");
+  screens.Choose("12:30 M6 Marta\t" + FormatShownMoney(7.20)).Press("Credit Note");
+  screens.Choose("2 Green broth\t" + FormatShownMoney(5.00)).PressCode(kMoveSelected).Press("OK");
+  Settle(screens);
+  EXPECT_TRUE(screens.Shows("12:30 Credit note Marta\t" + FormatShownMoney(-2.50)))
+      << screens.Sees();
+  screens.Choose("12:30 M5 Marta\t" + FormatShownMoney(4.70)).Press("Print");
+  Settle(screens);
+  screens.PressKey(key::kEscape);
+
+  // The reports of the till and of the day, as they start on a new site.
+  screens.PressCode(kCashierReport).PressKey(key::kF2);
+  Settle(screens);
+  screens.PressKey(key::kEscape);
+  screens.PressCode(kDailyReport).PressKey(key::kF2);
+  Settle(screens);
+  screens.PressKey(key::kEscape);
+
+  // The kitchen has the soups and the bar the drinks of every table.
+  const Printed kitchen = DocumentsOf(kKitchen);
+  const Printed bar = DocumentsOf(kBar);
+  ASSERT_EQ(kitchen.size(), 3u);
+  ASSERT_EQ(bar.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_THAT(kitchen[i], Contains(Spaced(Format("Mesa %d", static_cast<int>(i) + 5))));
+    EXPECT_THAT(kitchen[i], Contains(HasSubstr("Green broth")));
+    EXPECT_THAT(kitchen[i], testing::Not(Contains(HasSubstr("Cola"))));
+    EXPECT_THAT(bar[i], Contains(HasSubstr("Cola")));
+  }
+
+  // What the documents of the day hold.
+  double sales = 0;
+  double credited = 0;
+  std::map<int, double> paid;
+  int documents = 0;
+  for (const DocumentHeaderRow& header : fdocheader) {
+    if (header.doc_type == 0 || header.canceled) continue;
+    ++documents;
+    (header.total < 0 ? credited : sales) += header.total;
+    for (const FooterRow& footer : fdocfooter.RowsWithKey(header.process)) {
+      paid[footer.pay_method] += footer.pay_value;
+    }
+  }
+  EXPECT_EQ(documents, 5);  // Four bills and a credit note.
+  EXPECT_NEAR(sales, 4.70 + 7.20 + 9.40, 0.001);
+  EXPECT_NEAR(credited, -2.50, 0.001);
+
+  const Printed papers = DocumentsOf(kReceipts);
+  // The receipt of table 5 shows what was handed over and the change.
+  const std::vector<std::string> first = DocumentWith(papers, "Simple Invoice 002/1");
+  ASSERT_FALSE(first.empty());
+  EXPECT_THAT(LineAfter(first, "Entregue"), testing::EndsWith(FormatMoney(20.00)));
+  EXPECT_THAT(LineAfter(first, "Troco"), testing::EndsWith(FormatMoney(15.30)));
+
+  // The sub-total says once that it is no invoice.
+  const std::vector<std::string> subtotal = DocumentWith(papers, "CONSULTA DE MESA");
+  ASSERT_FALSE(subtotal.empty()) << testing::PrintToString(papers);
+  EXPECT_EQ(std::ranges::count_if(subtotal,
+                                  [](const std::string& line) {
+                                    return line.find("nao serve de fa") != std::string::npos;
+                                  }),
+            1)
+      << testing::PrintToString(subtotal);
+
+  // The cashier report: the sales less the credit note, every method and both movements.
+  const std::vector<std::string> report = DocumentWith(papers, Spaced("CASHIER REPORT"));
+  ASSERT_FALSE(report.empty()) << testing::PrintToString(papers);
+  for (const std::string& line : report) std::fprintf(stderr, "R|%s|\n", line.c_str());
+  for (const std::string& line : DocumentWith(papers, Spaced("PRE-REPORT")))
+    std::fprintf(stderr, "D|%s|\n", line.c_str());
+  const std::size_t receipts = LineOf(report, Spaced("RECEIPTS"));
+  const std::size_t outgoings = LineOf(report, Spaced("OUTGNG"));
+  ASSERT_LT(receipts, outgoings) << testing::PrintToString(report);
+  // The credit note's payment is a sale's taken back: the till's sales are the net of the day.
+  EXPECT_THAT(LineAfter(report, "SALES", receipts),
+              testing::EndsWith(FormatReportAmount(sales + credited)));
+  EXPECT_THAT(LineAfter(report, "Cashier Funds", receipts),
+              testing::EndsWith(FormatReportAmount(20.00)));
+  EXPECT_THAT(LineAfter(report, "Withdrawal", outgoings),
+              testing::EndsWith(FormatReportAmount(5.00)));
+  // Every method, with the card's payments one by one.
+  const std::size_t documents_block = LineOf(report, "DOCUMENTS");
+  EXPECT_THAT(LineAfter(report, "Cash", documents_block),
+              testing::EndsWith(FormatReportAmount(paid[kCash] + 20.00 - 5.00)));
+  EXPECT_THAT(LineAfter(report, "Card", documents_block),
+              testing::EndsWith(FormatReportAmount(paid[kCard])));
+  EXPECT_THAT(LineAfter(report, "Payment Table 6", documents_block),
+              testing::EndsWith(FormatReportAmount(2.20) + " +"));
+  EXPECT_THAT(LineAfter(report, "Payment Table 7", documents_block),
+              testing::EndsWith(FormatReportAmount(1.50) + " +"));
+  const std::size_t on_till = LineOf(report, Spaced("ON TILL"));
+  EXPECT_THAT(LineAfter(report, "Cash", on_till),
+              testing::EndsWith(FormatReportAmount(paid[kCash] + 20.00 - 5.00)));
+  EXPECT_THAT(LineAfter(report, "Card", on_till),
+              testing::EndsWith(FormatReportAmount(paid[kCard])));
+  EXPECT_NEAR(paid[kCash] + paid[kCard], sales + credited, 0.001);
+
+  // The day's pre-report: every product sold, and the net of the day.
+  const std::vector<std::string> day = DocumentWith(papers, Spaced("PRE-REPORT"));
+  ASSERT_FALSE(day.empty()) << testing::PrintToString(papers);
+  EXPECT_THAT(LineAfter(day, "TOTAL NET TOTALS"),
+              testing::EndsWith(FormatReportAmount(sales + credited)));
+  EXPECT_THAT(LineAfter(day, "Grand Total"),
+              testing::EndsWith(FormatReportAmount(sales + credited)));
+  // Five soups sold and one credited; four drinks.
+  EXPECT_THAT(LineAfter(day, "4 Green broth"), testing::EndsWith(FormatReportAmount(10.00)));
+  EXPECT_THAT(LineAfter(day, "4 Cola"), testing::EndsWith(FormatReportAmount(8.80)));
+
+  screens.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });
+  EXPECT_TRUE(screens.Finished());
+}
+
+}  // namespace
