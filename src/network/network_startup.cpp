@@ -189,13 +189,9 @@ void HandleAskServerTime(const NetMessage& message) {
   NetSendMessage(message.source, writer.bytes());
 }
 
+// From the server, or from the terminal where "Set Clock" was used: only the site's own terminals
+// reach this, as every frame after the hello is sealed with the site key.
 void HandleServerTime(const NetMessage& message) {
-  // The server's time holds for every terminal, and only the server's operator sets it.
-  if (message.source != kServerTerminal) {
-    LogMessage(LogClass::kNet, 1, "Terminal %d may not set the clock: its time is dropped",
-               message.source);
-    return;
-  }
   ByteReader reader(message.body);
   reader.Skip(4);
   const std::int32_t now = reader.I32();

@@ -223,30 +223,22 @@ TEST(TerminalNetwork, WithoutTheNetworkMessagesToThisTerminalStillArrive) {
 
 namespace {
 
-TEST(TerminalNetwork, OnlyTheServersWordSetsTheClockOrEndsATerminal) {
+TEST(TerminalNetwork, OnlyTheServersWordEndsATerminalAndATerminalsTimeSetsEveryClock) {
   NetworkSite server;
   ScriptedTerminal two(2);
   Join(two, 2);
-  const Seconds before = Now();
-  const Seconds forged = before + 2000 * 86'400;
-  ByteWriter time;
-  time.U8(TypeByte(kServerTime)).Zeros(3).I32(static_cast<std::int32_t>(forged));
-  two.Send(kToServer, time.bytes());
-  two.Send(kToEveryTerminal, time.bytes());
   two.Send(kToServer, TerminateClientMessage(true, "Critical error: gone"));
   ASSERT_TRUE(WaitFor([] { return QueuedNetMessageCount() == 0; }));
-  two.Send(kToServer, OneByte(kAskServerTime));
-  ASSERT_TRUE(two.WaitForType(TypeByte(kServerTime), 2));
-  EXPECT_LT(Now() - before, 3600) << "the server's clock moved";
-
-  // On another terminal, what a terminal sends through the server is dropped too.
   POSTO = 2;
-  HandleServerTime({time.bytes(), 3});
   HandleTerminateClient({TerminateClientMessage(true, "Critical error: gone"), 3});
-  EXPECT_LT(Now() - before, 3600);
-  HandleServerTime({time.bytes(), kServerTerminal});
-  EXPECT_GE(Now(), forged) << "the server's time is taken";
-  POSTO = kServerTerminal;
+  POSTO = kServerTerminal;  // Had it ended this terminal, the test would have ended with it.
+
+  // "Set Clock" on a terminal of the site sets the clock of every terminal, the server's too.
+  const Seconds later = Now() + 3 * 86'400;
+  ByteWriter time;
+  time.U8(TypeByte(kServerTime)).Zeros(3).I32(static_cast<std::int32_t>(later));
+  two.Send(kToEveryTerminal, time.bytes());
+  ASSERT_TRUE(WaitFor([&] { return Now() >= later; })) << "the terminal's time was not taken";
 }
 
 }  // namespace

@@ -122,10 +122,7 @@ void SystemMenu() {
     if (entry.code == kSetClock && !EmployeeMay(employee, AccessOption::kSetClock)) {
       button.Disable();
     }
-    // The clock of every terminal is the server's, set there.
-    if ((entry.code == kListHardware || entry.code == kSetClock) && !IsServerTerminal()) {
-      button.Disable();
-    }
+    if (entry.code == kListHardware && !IsServerTerminal()) button.Disable();
     if (entry.code == kEnd) end_button = &button;
   }
 
