@@ -11,7 +11,7 @@
 #include "screen/widgets.h"
 #include "service/closing/fiscal_doc_ref.h"
 #include "service/closing/table_hold.h"
-#include "service/closing/transfer_buttons.h"
+#include "service/closing/transfer_buttons_screen.h"
 #include "service/request/line_list_screen.h"
 #include "service/tables/mesa.h"
 #include "shop/document_series.h"

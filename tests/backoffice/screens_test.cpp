@@ -14,7 +14,7 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "service/closing/fiscal_data_dialog.h"
-#include "service/request/product_button_face.h"
+#include "service/request/product_button_face_screen.h"
 #include "shop/document_series.h"
 #include "shop/loyalty_points.h"
 #include "shop/payment_methods.h"

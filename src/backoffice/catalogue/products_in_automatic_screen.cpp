@@ -9,7 +9,7 @@
 #include "core/text.h"
 #include "core/translation.h"
 #include "screen/widgets.h"
-#include "service/keyboard/family_product_picker.h"
+#include "service/keyboard/family_product_picker_dialog.h"
 #include "shop/area_options.h"
 #include "shop/param_table.h"
 #include "shop/product_utilities.h"

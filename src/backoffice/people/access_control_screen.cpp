@@ -10,7 +10,7 @@
 #include "core/text.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
-#include "service/rights/access_option_list.h"
+#include "service/rights/access_option_list_screen.h"
 #include "shop/param_table.h"
 #include "shop/stored_password.h"
 #include "tabledb/config_keys.h"

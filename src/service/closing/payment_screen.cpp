@@ -24,7 +24,7 @@
 #include "service/closing/fiscal_data_dialog.h"
 #include "service/closing/invoice_minimum.h"
 #include "service/closing/line_transfer.h"
-#include "service/closing/order_attributes.h"
+#include "service/closing/order_attributes_screen.h"
 #include "service/closing/payment_rules.h"
 #include "service/closing/table_hold.h"
 #include "service/customer_display.h"

@@ -13,7 +13,7 @@
 #include "service/closing/line_transfer.h"
 #include "service/closing/payment_rules.h"
 #include "service/closing/payment_screen.h"
-#include "service/closing/transfer_buttons.h"
+#include "service/closing/transfer_buttons_screen.h"
 #include "service/request/line_list_screen.h"
 #include "tabledb/dictionary/people.h"
 

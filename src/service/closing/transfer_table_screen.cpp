@@ -9,7 +9,7 @@
 #include "service/closing/fecho_mesa.h"
 #include "service/closing/line_transfer.h"
 #include "service/closing/table_hold.h"
-#include "service/closing/transfer_buttons.h"
+#include "service/closing/transfer_buttons_screen.h"
 #include "service/lines/menu_regrouping.h"
 #include "service/production/transfer_notice.h"
 #include "service/request/line_list_screen.h"

@@ -6,7 +6,7 @@
 #include "core/log.h"
 #include "printing/current_date_time.h"
 #include "screen/toolbar.h"
-#include "service/happy_hour/happy_hour_notice.h"
+#include "service/happy_hour/happy_hour_notice_screen.h"
 #include "service/happy_hour/happy_state.h"
 #include "shop/business_day.h"
 #include "tabledb/dictionary/site.h"

@@ -19,7 +19,7 @@
 #include "service/closing/table_hold.h"
 #include "service/closing/transfer_table_screen.h"
 #include "service/customer_display.h"
-#include "service/keyboard/family_product_picker.h"
+#include "service/keyboard/family_product_picker_dialog.h"
 #include "service/keyboard_requests_screen.h"
 #include "service/product_price_dialog.h"
 #include "service/request/scale_weight.h"

@@ -11,7 +11,7 @@
 #include "service/lines/lista_detalhe.h"
 #include "service/lines/promotion_lines.h"
 #include "service/request/line_list_screen.h"
-#include "service/request/product_button_face.h"
+#include "service/request/product_button_face_screen.h"
 #include "service/tables/mesa.h"
 #include "tabledb/dictionary/catalogue.h"
 

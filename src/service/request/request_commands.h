@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "service/request/request_layout.h"
+#include "service/request/request_layout_screen.h"
 #include "service/request/request_state.h"
 
 class ShownTable;

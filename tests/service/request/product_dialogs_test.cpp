@@ -1,4 +1,4 @@
-#include "service/request/product_dialogs.h"
+#include "service/request/product_entry_dialog.h"
 
 #include <gmock/gmock.h>
 

@@ -8,7 +8,7 @@
 #include "network/lock_message.h"
 #include "network/message_types.h"
 #include "screen/widgets.h"
-#include "service/request/table_names_editor.h"
+#include "service/request/table_names_screen.h"
 #include "support/operator.h"
 
 namespace {

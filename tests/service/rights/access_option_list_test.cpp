@@ -1,4 +1,4 @@
-#include "service/rights/access_option_list.h"
+#include "service/rights/access_option_list_screen.h"
 
 #include <gtest/gtest.h>
 

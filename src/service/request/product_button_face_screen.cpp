@@ -1,4 +1,4 @@
-#include "service/request/product_button_face.h"
+#include "service/request/product_button_face_screen.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "service/request/product_dialogs.h"
+#include "service/request/product_entry_dialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include "screen/widgets/text_box.h"
 #include "screen/window.h"
 #include "service/request/button_pages.h"
-#include "service/request/product_button_face.h"
-#include "service/request/request_layout.h"
+#include "service/request/product_button_face_screen.h"
+#include "service/request/request_layout_screen.h"
 #include "service/request/scale_weight.h"
 #include "shop/bar_codes.h"
 #include "shop/exclusions.h"

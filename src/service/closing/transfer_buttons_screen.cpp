@@ -1,4 +1,4 @@
-#include "service/closing/transfer_buttons.h"
+#include "service/closing/transfer_buttons_screen.h"
 
 #include "screen/window.h"
 #include "service/closing/line_transfer.h"

@@ -1,4 +1,4 @@
-#include "service/keyboard/family_product_picker.h"
+#include "service/keyboard/family_product_picker_dialog.h"
 
 #include "core/format.h"
 #include "core/settings.h"

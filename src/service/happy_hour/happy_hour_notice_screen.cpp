@@ -1,4 +1,4 @@
-#include "service/happy_hour/happy_hour_notice.h"
+#include "service/happy_hour/happy_hour_notice_screen.h"
 
 #include <string>
 #include <vector>

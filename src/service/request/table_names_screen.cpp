@@ -1,4 +1,4 @@
-#include "service/request/table_names_editor.h"
+#include "service/request/table_names_screen.h"
 
 #include "core/error_queue.h"
 #include "core/set.h"

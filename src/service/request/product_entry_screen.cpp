@@ -21,7 +21,7 @@
 #include "service/lines/promo_data.h"
 #include "service/product_price_dialog.h"
 #include "service/request/line_list_screen.h"
-#include "service/request/product_dialogs.h"
+#include "service/request/product_entry_dialog.h"
 #include "service/request/promotion_choice_dialog.h"
 #include "service/request/request_commands.h"
 #include "service/request/scale_weight.h"

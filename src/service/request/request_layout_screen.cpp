@@ -1,4 +1,4 @@
-#include "service/request/request_layout.h"
+#include "service/request/request_layout_screen.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "service/closing/order_attributes.h"
+#include "service/closing/order_attributes_screen.h"
 
 #include "core/format.h"
 #include "core/text.h"

@@ -28,7 +28,7 @@
 #include "service/request/line_list_screen.h"
 #include "service/request/pay_table_at_once.h"
 #include "service/request/request_commands.h"
-#include "service/request/table_names_editor.h"
+#include "service/request/table_names_screen.h"
 #include "service/reservations/daily_reservations.h"
 #include "service/table_map/shown_table_screen.h"
 #include "service/tables/mesa.h"
