@@ -3,7 +3,6 @@
 #include "core/text.h"
 #include "screen/entry_dialog.h"
 #include "screen/message_dialog.h"
-#include "screen/widgets/text_box.h"
 #include "service/closing/close_checks.h"
 #include "service/closing/fecho_mesa.h"
 #include "service/closing/fiscal_data_dialog.h"
@@ -27,18 +26,18 @@ ClosePrint PrintOfOk(const Mesa& table) {
              : ClosePrint::kNone;
 }
 
-bool ConfirmPersons(const Mesa& table, ClosePrint print, TextBox& persons) {
-  if (table.AreaFlags().Has(AreaOption::kPeopleCount) && persons.GetInt() == 0) {
+std::optional<int> ConfirmPersons(const Mesa& table, ClosePrint print, int persons) {
+  if (table.AreaFlags().Has(AreaOption::kPeopleCount) && persons == 0) {
     ShowWarningDialog("Must set the number of persons");
-    return false;
+    return std::nullopt;
   }
-  if (print == ClosePrint::kWithoutDetails && persons.GetInt() <= 1 &&
+  if (print == ClosePrint::kWithoutDetails && persons <= 1 &&
       !table.AreaFlags().Has(AreaOption::kZeroPersonsAllowed)) {
     const int meals = AskInteger("Meals", kMealDigits);
-    if (meals < 1 || meals > kMostMeals) return false;
-    persons.SetInt(meals);
+    if (meals < 1 || meals > kMostMeals) return std::nullopt;
+    return meals;
   }
-  return true;
+  return persons;
 }
 
 bool AskBuyerTaxNumber(const Mesa& table, std::string& tax_number) {

@@ -398,7 +398,10 @@ PaymentResult PaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa&
     }
     if (print != ClosePrint::kNone) {
       table.opening.persons = persons.GetInt();
-      if (!ConfirmPersons(table, print, persons)) continue;
+      const std::optional<int> confirmed = ConfirmPersons(table, print, persons.GetInt());
+      if (!confirmed) continue;
+      // The meals asked stand for the persons.
+      if (*confirmed != persons.GetInt()) persons.SetInt(*confirmed);
       if (receipt != nullptr) {
         if (auto row = gtrldlvr.FindByKey(table.opening.process);
             row && row->obsf != receipt->text()) {

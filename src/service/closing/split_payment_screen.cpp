@@ -219,7 +219,10 @@ SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, 
     const ClosePrint print = command == kPrint            ? ClosePrint::kPrinted
                              : command == kWithoutDetails ? ClosePrint::kWithoutDetails
                                                           : ClosePrint::kNone;
-    if (!ConfirmPersons(table, print, persons)) continue;
+    const std::optional<int> confirmed = ConfirmPersons(table, print, persons.GetInt());
+    if (!confirmed) continue;
+    // The meals asked stand for the persons.
+    if (*confirmed != persons.GetInt()) persons.SetInt(*confirmed);
     print_mode = static_cast<int>(print);
     if (print_mode != 0 && !AskBuyerTaxNumber(table, tax_number)) {
       print_mode = 0;

@@ -33,18 +33,26 @@ bool ExcludedHere(const ProductRow& product, int area) {
   return IsEmployeeOrProductExcluded(product.code, product.family_code, area, POSTO);
 }
 
+// What the scale reads apart.
+constexpr double kWeightTolerance = 0.000001;
+
 // Puts the scale's readings into another field, and back when it goes.
 class ScaleLink {
  public:
   ScaleLink(TextBox* field, double unit_weight, double tare) : saved_(ScaleState()) {
     ScaleWeightState& state = ScaleState();
-    state.quantity_field = field;
+    state.show_quantity = nullptr;
+    if (field != nullptr) {
+      state.show_quantity = [field](double shown) {
+        if (std::abs(field->GetNumber() - shown) > kWeightTolerance) field->SetNumber(shown);
+      };
+    }
     state.unit_weight = unit_weight;
     state.tare = tare;
   }
   ~ScaleLink() {
     ScaleWeightState& state = ScaleState();
-    state.quantity_field = saved_.quantity_field;
+    state.show_quantity = saved_.show_quantity;
     state.unit_weight = saved_.unit_weight;
     state.tare = saved_.tare;
   }

@@ -347,10 +347,10 @@ void OnProductButton(RequestScreen& screen, int index) {
     if (product == kNoSuggestion) return;
   } else if (index == kExtrasIndex) {
     ScaleWeightState& scale = ScaleState();
-    TextBox* field = scale.quantity_field;
-    scale.quantity_field = nullptr;
+    std::function<void(double)> field = std::move(scale.show_quantity);
+    scale.show_quantity = nullptr;
     const std::optional<int> chosen = ExtrasScreen(s.last_product, s.area.code);
-    scale.quantity_field = field;
+    scale.show_quantity = std::move(field);
     if (!chosen) return;
     product = *chosen;
   } else {

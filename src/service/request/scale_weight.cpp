@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/money.h"
-#include "screen/widgets/text_box.h"
 
 namespace {
 
@@ -32,11 +31,8 @@ void SetScaleWeightQuantity(double weight) {
   if (state.unit_weight != 0) {
     quantity = std::min(RoundToWhole(quantity / state.unit_weight), kMostPieces);
   }
-  if ((!state.weight_present && !was_present) || state.quantity_field == nullptr) return;
-  const double shown = quantity != 0 ? quantity : 1;
-  if (std::abs(state.quantity_field->GetNumber() - shown) > kNoWeight) {
-    state.quantity_field->SetNumber(shown);
-  }
+  if ((!state.weight_present && !was_present) || !state.show_quantity) return;
+  state.show_quantity(quantity != 0 ? quantity : 1);
 }
 
 ScaleReading LastScaleWeight() { return {ScaleState().weight, ScaleState().weight_present}; }

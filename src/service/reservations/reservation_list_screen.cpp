@@ -1,4 +1,5 @@
 #include "core/dates.h"
+#include "core/format.h"
 #include "core/text.h"
 #include "screen/card_read.h"
 #include "screen/help.h"
@@ -183,9 +184,14 @@ void ReservationListScreen() {
   };
   bool filtered = false;
   const auto refill = [&](std::optional<int> select) {
-    FillReservationList(list, filtered, filter_from.GetDate(), filter_to.GetDate(),
-                        ReadHourAndMinute(filter_start.text()),
-                        ReadHourAndMinute(filter_end.text()));
+    list.Clear();
+    // By first day: the day and the client.
+    for (const ReservationRow& row : ReservationsToList(
+             filtered, filter_from.GetDate(), filter_to.GetDate(),
+             ReadHourAndMinute(filter_start.text()), ReadHourAndMinute(filter_end.text()))) {
+      list.AddItem(Format("%s\t%s", DateToText(row.Rsv_diai), row.Rsv_cliente),
+                   static_cast<CommandCode>(row.Rsv_codigo) * 16 + 11);
+    }
     if (select) list.SelectCode(static_cast<CommandCode>(*select) * 16 + 11);
     load();
   };

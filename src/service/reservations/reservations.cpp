@@ -9,7 +9,6 @@
 #include "core/set.h"
 #include "core/text.h"
 #include "screen/message_dialog.h"
-#include "screen/widgets/lista.h"
 #include "service/tables/mesa.h"
 #include "shop/business_day.h"
 #include "tabledb/config_keys.h"
@@ -73,9 +72,8 @@ int ReadHourAndMinute(std::string_view text) {
   return ReadReservationTime(trimmed);
 }
 
-void FillReservationList(Lista& list, bool filter, DayNumber first_day, DayNumber last_day,
-                         int start_time, int end_time) {
-  list.Clear();
+std::vector<ReservationRow> ReservationsToList(bool filter, DayNumber first_day, DayNumber last_day,
+                                               int start_time, int end_time) {
   std::vector<ReservationRow> shown;
   for (const ReservationRow& row : gtrlrsv) {
     if (filter && !(row.Rsv_diai <= last_day && row.Rsv_diaf >= first_day &&
@@ -87,10 +85,7 @@ void FillReservationList(Lista& list, bool filter, DayNumber first_day, DayNumbe
   std::stable_sort(
       shown.begin(), shown.end(),
       [](const ReservationRow& a, const ReservationRow& b) { return a.Rsv_diai < b.Rsv_diai; });
-  for (const ReservationRow& row : shown) {
-    list.AddItem(Format("%s\t%s", DateToText(row.Rsv_diai), row.Rsv_cliente),
-                 static_cast<CommandCode>(row.Rsv_codigo) * 16 + 11);
-  }
+  return shown;
 }
 
 std::optional<ReservationRow> ReservationWarning(int table_number) {

@@ -7,10 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tabledb/dictionary/site.h"
-
-class Lista;
 
 // Why the reservation cannot be stored: "Invalid period", or "Records superimpose" when another
 // reservation meets it on a day and an hour for a table of both. Nothing when it can.
@@ -28,10 +27,9 @@ int ReadReservationTime(std::string_view text);
 // Hours and minutes as typed: "20:30", "20", or "2030".
 int ReadHourAndMinute(std::string_view text);
 
-// Empties the list and adds every reservation, or with `filter` those that meet the days and the
-// hours, sorted by first day: "%s\t%s" of the first day and the client, code number x 16 + 11.
-void FillReservationList(Lista& list, bool filter, DayNumber first_day, DayNumber last_day,
-                         int start_time, int end_time);
+// Every reservation, or with `filter` those that meet the days and the hours, sorted by first day.
+std::vector<ReservationRow> ReservationsToList(bool filter, DayNumber first_day, DayNumber last_day,
+                                               int start_time, int end_time);
 
 // The screens.
 int NewReservationDialog();

@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/widgets/text_box.h"
-
 namespace {
 
 TEST(ScaleWeight, TheFieldFollowsTheNetWeightOrThePiecesAndGoesBackToOne) {
-  TextBox field(nullptr, {0, 0, 10}, "Quantity from Weight",
-                {.format = FieldFormat::kNumber, .decimals = 3});
+  double field = 0;  // What the screen's field shows.
   ScaleWeightState& state = ScaleState();
-  state.quantity_field = &field;
+  state.show_quantity = [&field](double shown) { field = shown; };
   const struct {
     double unit_weight;
     double tare;
@@ -24,24 +21,24 @@ TEST(ScaleWeight, TheFieldFollowsTheNetWeightOrThePiecesAndGoesBackToOne) {
     state.unit_weight = each.unit_weight;
     state.tare = each.tare;
     SetScaleWeightQuantity(each.weight);
-    EXPECT_NEAR(field.GetNumber(), each.shown, 1e-9) << each.weight;
+    EXPECT_NEAR(field, each.shown, 1e-9) << each.weight;
     EXPECT_EQ(state.weight_present, each.weight > 0.000001);
   }
 
   // Taking the goods off puts the field back to 1; an empty scale after that leaves what the
   // operator typed.
   SetScaleWeightQuantity(0);
-  EXPECT_EQ(field.GetNumber(), 1);
-  field.SetNumber(3);
+  EXPECT_EQ(field, 1);
+  field = 3;
   SetScaleWeightQuantity(0);
-  EXPECT_EQ(field.GetNumber(), 3);
+  EXPECT_EQ(field, 3);
 
   // Without a field only the state changes.
-  state.quantity_field = nullptr;
+  state.show_quantity = nullptr;
   SetScaleWeightQuantity(1.5);
   EXPECT_EQ(state.weight, 1.5);
   EXPECT_TRUE(state.weight_present);
-  EXPECT_EQ(field.GetNumber(), 3);
+  EXPECT_EQ(field, 3);
 }
 
 }  // namespace

@@ -149,13 +149,13 @@ TEST_F(Reservations, TheFilterKeepsTheReservationsThatMeetItsDaysAndHours) {
   EXPECT_TRUE(gtrlrsv.Insert(Booking(1, "5", 2, 2, 12, 14)));
   EXPECT_TRUE(gtrlrsv.Insert(Booking(2, "6", 1, 1, 12, 14)));
   EXPECT_TRUE(gtrlrsv.Insert(Booking(3, "7", 1, 4, 20, 23)));
-  Lista list;
-  FillReservationList(list, false, 0, 0, 0, 0);
-  ASSERT_EQ(list.size(), 3);
-  EXPECT_EQ(list.items()[0].code, 2 * 16 + 11);  // By first day.
-  FillReservationList(list, true, Day(2), Day(2), 13 * kHour, 15 * kHour);
-  ASSERT_EQ(list.size(), 1);
-  EXPECT_EQ(list.items()[0].text, "02/05/2026\tClient 1");
+  const std::vector<ReservationRow> all = ReservationsToList(false, 0, 0, 0, 0);
+  ASSERT_EQ(all.size(), 3U);
+  EXPECT_EQ(all[0].Rsv_codigo, 2);  // By first day.
+  const std::vector<ReservationRow> met =
+      ReservationsToList(true, Day(2), Day(2), 13 * kHour, 15 * kHour);
+  ASSERT_EQ(met.size(), 1U);
+  EXPECT_EQ(met[0].Rsv_codigo, 1);
 }
 
 TEST_F(Reservations, TimesReadBackAsSecondsAndNonsenseReadsZero) {
