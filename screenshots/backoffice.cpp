@@ -16,7 +16,7 @@
 #include "backoffice/site/general_definitions_screen.h"
 #include "backoffice/site/ini_editor_screen.h"
 #include "backoffice/menus/tables_menu_screen.h"
-#include "backoffice/params/param_editors.h"
+#include "backoffice/params/param_editors_screen.h"
 #include "backoffice/site/setup_wizard_screen.h"
 #include "backoffice/payment/payment_methods_screen.h"
 #include "core/country.h"

@@ -5,7 +5,7 @@
 #include "backoffice/catalogue/fast_pages_screen.h"
 #include "backoffice/catalogue/happy_hour_screen.h"
 #include "backoffice/catalogue/products_in_automatic_screen.h"
-#include "backoffice/catalogue/product_composition_screens.h"
+#include "backoffice/catalogue/product_composition_screen.h"
 #include "backoffice/catalogue/product_file_screen.h"
 #include "screen/input.h"
 #include "screen/keys.h"

@@ -1,11 +1,11 @@
 // The system menu and the ways into maintenance.
 
-#include "backoffice/system/about_window.h"
+#include "backoffice/system/about_screen.h"
 #include "backoffice/system/block_terminal_screen.h"
 #include "backoffice/system/keys_screen.h"
-#include "backoffice/system/maintenance_access_dialogs.h"
+#include "backoffice/system/maintenance_access_dialog.h"
 #include "backoffice/system/system_menu.h"
-#include "backoffice/system/system_screens.h"
+#include "backoffice/system/system_screen.h"
 #include "backoffice/system/terminal_hardware_screen.h"
 #include "backoffice/system/terminal_properties_screen.h"
 #include "backoffice/system/touch_calibration_screen.h"

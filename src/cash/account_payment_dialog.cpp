@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "cash/account_payment.h"
-#include "cash/cashier_lists.h"
+#include "cash/cashier_lists_screen.h"
 #include "cash/cashier_sessions.h"
 #include "core/error_queue.h"
 #include "core/translation.h"

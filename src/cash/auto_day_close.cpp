@@ -1,6 +1,6 @@
 #include "cash/auto_day_close.h"
 
-#include "cash/countdown.h"
+#include "cash/countdown_screen.h"
 #include "cash/day_close.h"
 #include "cash/safebag.h"
 #include "core/bytes.h"

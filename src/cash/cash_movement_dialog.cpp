@@ -1,6 +1,6 @@
 #include "cash/cash_movement_dialog.h"
 
-#include "cash/cashier_lists.h"
+#include "cash/cashier_lists_screen.h"
 #include "cash/cashier_movements.h"
 #include "core/money.h"
 #include "core/text.h"

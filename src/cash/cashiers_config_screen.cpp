@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "cash/cashier_lists.h"
+#include "cash/cashier_lists_screen.h"
 #include "cash/screens_above.h"
 #include "core/format.h"
 #include "core/text.h"

@@ -1,6 +1,6 @@
 #include "cash/clock_in_dialog.h"
 
-#include "cash/cashier_lists.h"
+#include "cash/cashier_lists_screen.h"
 #include "cash/clock_in.h"
 #include "core/format.h"
 #include "network/employees/clock_in_record.h"

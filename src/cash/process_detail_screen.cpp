@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "cash/cashier_lists.h"
+#include "cash/cashier_lists_screen.h"
 #include "cash/closed_process.h"
 #include "cash/daily_records.h"
 #include "core/format.h"

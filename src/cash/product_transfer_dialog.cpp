@@ -1,6 +1,6 @@
 #include "cash/product_transfer_dialog.h"
 
-#include "cash/cashier_lists.h"
+#include "cash/cashier_lists_screen.h"
 #include "cash/product_transfer.h"
 #include "screen/help.h"
 #include "screen/widgets.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cash/cashier_lists.h"
+#include "cash/cashier_lists_screen.h"
 #include "cash/cashier_sessions.h"
 #include "core/format.h"
 #include "core/money.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/editing/record_editor_screen.h"
 #include "core/format.h"
 #include "core/translation.h"
 #include "printing/document_layout.h"

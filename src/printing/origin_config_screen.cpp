@@ -1,6 +1,6 @@
 #include "printing/origin_config_screen.h"
 
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/editing/record_editor_screen.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "printing/request_origins.h"

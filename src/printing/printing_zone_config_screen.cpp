@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_editors.h"
+#include "backoffice/editing/record_editor_screen.h"
+#include "backoffice/params/param_editors_screen.h"
 #include "core/format.h"
 #include "core/translation.h"
 #include "devices/printer_list.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "backoffice/catalogue/family_list.h"
+#include "backoffice/catalogue/family_list_screen.h"
 #include "core/settings.h"
 #include "screen/widgets/lista.h"
 #include "shop/bar_codes.h"

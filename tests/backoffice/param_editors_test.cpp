@@ -1,4 +1,4 @@
-#include "backoffice/params/param_editors.h"
+#include "backoffice/params/param_editors_screen.h"
 
 #include <gtest/gtest.h>
 

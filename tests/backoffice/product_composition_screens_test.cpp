@@ -1,4 +1,4 @@
-#include "backoffice/catalogue/product_composition_screens.h"
+#include "backoffice/catalogue/product_composition_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/editing/record_editor_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "backoffice/catalogue/cost_centres_screen.h"
 
-#include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_lists.h"
+#include "backoffice/editing/record_editor_screen.h"
+#include "backoffice/params/param_lists_screen.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "screen/widgets.h"

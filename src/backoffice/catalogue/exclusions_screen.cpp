@@ -3,8 +3,8 @@
 #include <array>
 #include <set>
 
-#include "backoffice/catalogue/family_list.h"
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/catalogue/family_list_screen.h"
+#include "backoffice/editing/record_editor_screen.h"
 #include "core/translation.h"
 #include "screen/display.h"
 #include "screen/widgets.h"

@@ -4,8 +4,8 @@
 
 #include "backoffice/catalogue/automatic_product_quantity.h"
 #include "backoffice/catalogue/products_in_automatic_screen.h"
-#include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_lists.h"
+#include "backoffice/editing/record_editor_screen.h"
+#include "backoffice/params/param_lists_screen.h"
 #include "core/dates.h"
 #include "core/format.h"
 #include "core/text.h"

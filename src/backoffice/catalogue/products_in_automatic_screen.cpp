@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "backoffice/catalogue/automatic_product_quantity.h"
-#include "backoffice/catalogue/selling_fields.h"
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/catalogue/selling_fields_screen.h"
+#include "backoffice/editing/record_editor_screen.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translation.h"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "backoffice/catalogue/sub_family_list.h"
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/catalogue/sub_family_list_screen.h"
+#include "backoffice/editing/record_editor_screen.h"
 #include "backoffice/loyalty/loyalty_points_screen.h"
 #include "core/translation.h"
 #include "screen/display.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "backoffice/documents/document_attributes.h"
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/editing/record_editor_screen.h"
 #include "core/format.h"
 #include "core/translation.h"
 #include "screen/bitmap.h"

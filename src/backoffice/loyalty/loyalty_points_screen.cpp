@@ -1,6 +1,6 @@
 #include "backoffice/loyalty/loyalty_points_screen.h"
 
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/editing/record_editor_screen.h"
 #include "core/translation.h"
 #include "devices/printer_list.h"
 #include "screen/widgets.h"

@@ -2,7 +2,7 @@
 
 #include "backoffice/documents/attributes_screen.h"
 #include "backoffice/params/address_zones_screen.h"
-#include "backoffice/params/param_editors.h"
+#include "backoffice/params/param_editors_screen.h"
 #include "backoffice/params/tax_rates_screen.h"
 #include "backoffice/payment/payment_methods_screen.h"
 #include "screen/widgets.h"

@@ -1,6 +1,6 @@
 #include "backoffice/params/tax_rates_screen.h"
 
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/editing/record_editor_screen.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "screen/widgets.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "backoffice/catalogue/selling_fields.h"
-#include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_lists.h"
+#include "backoffice/catalogue/selling_fields_screen.h"
+#include "backoffice/editing/record_editor_screen.h"
+#include "backoffice/params/param_lists_screen.h"
 #include "core/error_queue.h"
 #include "core/text.h"
 #include "screen/message_dialog.h"

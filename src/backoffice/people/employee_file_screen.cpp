@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "backoffice/catalogue/selling_fields.h"
-#include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_lists.h"
+#include "backoffice/catalogue/selling_fields_screen.h"
+#include "backoffice/editing/record_editor_screen.h"
+#include "backoffice/params/param_lists_screen.h"
 #include "cash/listings_dialog.h"
 #include "core/format.h"
 #include "core/set.h"

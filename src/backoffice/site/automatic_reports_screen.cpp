@@ -1,8 +1,8 @@
 #include <array>
 #include <vector>
 
-#include "backoffice/catalogue/selling_fields.h"
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/catalogue/selling_fields_screen.h"
+#include "backoffice/editing/record_editor_screen.h"
 #include "backoffice/site/cash_options_screens.h"
 #include "cash/screens_above.h"
 #include "core/dates.h"

@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/editing/record_editor_screen.h"
 #include "backoffice/site/cash_options_screens.h"
 #include "cash/cashier_startup.h"
 #include "cash/screens_above.h"

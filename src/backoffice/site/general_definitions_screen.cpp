@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "backoffice/catalogue/selling_fields.h"
+#include "backoffice/catalogue/selling_fields_screen.h"
 #include "backoffice/documents/doc_series_dialog.h"
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/editing/record_editor_screen.h"
 #include "backoffice/site/euro_configuration_screen.h"
 #include "core/dates.h"
 #include "core/format.h"

@@ -6,7 +6,7 @@
 
 #include "backoffice/catalogue/family_file_screen.h"
 #include "backoffice/catalogue/product_file_screen.h"
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/editing/record_editor_screen.h"
 #include "backoffice/people/employee_file_screen.h"
 #include "backoffice/site/sample_databases.h"
 #include "core/ini.h"

@@ -1,4 +1,4 @@
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/editing/record_editor_screen.h"
 #include "backoffice/site/cash_options_screens.h"
 #include "cash/screens_above.h"
 #include "core/format.h"

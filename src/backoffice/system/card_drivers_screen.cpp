@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/editing/record_editor_screen.h"
 #include "backoffice/system/terminal_hardware_screen.h"
 #include "core/format.h"
 #include "core/settings.h"

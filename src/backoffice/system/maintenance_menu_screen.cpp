@@ -6,7 +6,7 @@
 #include "backoffice/site/general_definitions_screen.h"
 #include "backoffice/site/ini_editor_screen.h"
 #include "backoffice/system/keys_screen.h"
-#include "backoffice/system/system_screens.h"
+#include "backoffice/system/system_screen.h"
 #include "backoffice/system/terminal_hardware_screen.h"
 #include "backoffice/system/terminal_properties_screen.h"
 #include "cash/cashiers_config_screen.h"

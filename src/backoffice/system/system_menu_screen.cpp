@@ -1,11 +1,11 @@
 #include <array>
 
-#include "backoffice/system/about_window.h"
+#include "backoffice/system/about_screen.h"
 #include "backoffice/system/block_terminal_screen.h"
-#include "backoffice/system/maintenance_access_dialogs.h"
+#include "backoffice/system/maintenance_access_dialog.h"
 #include "backoffice/system/maintenance_visit.h"
 #include "backoffice/system/system_menu.h"
-#include "backoffice/system/system_screens.h"
+#include "backoffice/system/system_screen.h"
 #include "core/program_end.h"
 #include "core/settings.h"
 #include "interfaces/remote_messages_screen.h"

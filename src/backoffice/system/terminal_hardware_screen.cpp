@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "backoffice/catalogue/selling_fields.h"
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/catalogue/selling_fields_screen.h"
+#include "backoffice/editing/record_editor_screen.h"
 #include "backoffice/system/terminal_hardware.h"
 #include "backoffice/system/touch_calibration_screen.h"
 #include "core/settings.h"

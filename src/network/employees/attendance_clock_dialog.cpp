@@ -1,6 +1,6 @@
 #include "network/employees/attendance_clock_dialog.h"
 
-#include "cash/cashier_lists.h"
+#include "cash/cashier_lists_screen.h"
 #include "core/clock.h"
 #include "core/translation.h"
 #include "network/day_stamp.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "backoffice/site_fixture.h"
-#include "backoffice/system/about_window.h"
+#include "backoffice/system/about_screen.h"
 #include "backoffice/system/maintenance_access.h"
 #include "backoffice/system/maintenance_visit.h"
 #include "backoffice/system/system_menu.h"

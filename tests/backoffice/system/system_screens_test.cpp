@@ -3,7 +3,7 @@
 #include "backoffice/site_fixture.h"
 #include "backoffice/system/printer_redirection.h"
 #include "backoffice/system/system_info_text.h"
-#include "backoffice/system/system_screens.h"
+#include "backoffice/system/system_screen.h"
 #include "core/clock.h"
 #include "core/settings.h"
 #include "devices/device_config.h"

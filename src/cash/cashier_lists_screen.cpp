@@ -1,4 +1,4 @@
-#include "cash/cashier_lists.h"
+#include "cash/cashier_lists_screen.h"
 
 #include "cash/cashier_sessions.h"
 #include "screen/message_dialog.h"

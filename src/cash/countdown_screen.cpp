@@ -1,4 +1,4 @@
-#include "cash/countdown.h"
+#include "cash/countdown_screen.h"
 
 #include <algorithm>
 

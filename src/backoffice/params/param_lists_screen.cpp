@@ -1,8 +1,8 @@
-#include "backoffice/params/param_lists.h"
+#include "backoffice/params/param_lists_screen.h"
 
 #include <string>
 
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/editing/record_editor_screen.h"
 #include "core/text.h"
 #include "screen/widgets/lista.h"
 #include "shop/param_table.h"

@@ -1,9 +1,9 @@
-#include "backoffice/catalogue/selling_fields.h"
+#include "backoffice/catalogue/selling_fields_screen.h"
 
 #include <cmath>
 
-#include "backoffice/editing/record_editor.h"
-#include "backoffice/params/param_lists.h"
+#include "backoffice/editing/record_editor_screen.h"
+#include "backoffice/params/param_lists_screen.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translation.h"

@@ -1,4 +1,4 @@
-#include "backoffice/system/about_window.h"
+#include "backoffice/system/about_screen.h"
 
 #include "core/company.h"
 #include "core/format.h"

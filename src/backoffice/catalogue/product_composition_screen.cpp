@@ -1,7 +1,7 @@
-#include "backoffice/catalogue/product_composition_screens.h"
+#include "backoffice/catalogue/product_composition_screen.h"
 
 #include "backoffice/catalogue/compositions.h"
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/editing/record_editor_screen.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translation.h"

@@ -1,4 +1,4 @@
-#include "backoffice/catalogue/sub_family_list.h"
+#include "backoffice/catalogue/sub_family_list_screen.h"
 
 #include "screen/widgets/lista.h"
 #include "tabledb/dictionary/catalogue.h"

@@ -1,8 +1,8 @@
 // The countdown before the automatic opening of cashiers and sessions at start.
 
-#include "cash/cashier_lists.h"
+#include "cash/cashier_lists_screen.h"
 #include "cash/cashier_startup.h"
-#include "cash/countdown.h"
+#include "cash/countdown_screen.h"
 #include "screen/widgets.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "backoffice/catalogue/family_list.h"
+#include "backoffice/catalogue/family_list_screen.h"
 
 #include "screen/widgets/lista.h"
 #include "tabledb/config_keys.h"

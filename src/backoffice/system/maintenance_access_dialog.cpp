@@ -1,4 +1,4 @@
-#include "backoffice/system/maintenance_access_dialogs.h"
+#include "backoffice/system/maintenance_access_dialog.h"
 
 #include "core/clock.h"
 #include "core/dates.h"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "backoffice/editing/record_editor.h"
+#include "backoffice/editing/record_editor_screen.h"
 
 // A numbered list of codes `first` to `last` with a name each, and the "Deferred" box when asked.
 void EditParamCodeNameTable(HelpTopicNumber help, std::string_view title, std::string_view type,

@@ -1,4 +1,4 @@
-#include "backoffice/system/system_screens.h"
+#include "backoffice/system/system_screen.h"
 
 #include <map>
 
