@@ -109,8 +109,16 @@ std::string GetDocumentSeriesMask() {
 bool SetDocumentSeriesMask(std::string_view mask) {
   const ParamRow row{.param_type = std::string(param::kDocumentSeriesMask),
                      .description = std::string(mask.substr(0, kSeriesLength))};
+  const std::optional<ParamRow> before = gtrltprm.FindByKey(row.param_type, row.code);
   gtrltprm.InsertOrUpdate(row);
-  return gtrltprm.Save();
+  if (gtrltprm.Save()) return true;
+  // Not stored: the documents keep the series they had.
+  if (before) {
+    gtrltprm.InsertOrUpdate(*before);
+  } else {
+    static_cast<void>(gtrltprm.Erase(row));
+  }
+  return false;
 }
 
 std::string MakeDocumentSeries(int employee, int area, int store) {

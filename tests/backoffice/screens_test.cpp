@@ -20,6 +20,7 @@
 #include "shop/payment_methods.h"
 #include "site_fixture.h"
 #include "support/operator.h"
+#include "support/test_disk.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"
@@ -315,6 +316,28 @@ TEST_F(DocSeries, FieldsAreInsertedAndTheExampleFollows) {
   ASSERT_TRUE(manager.Finished());
   EXPECT_EQ(GetDocumentSeriesMask(), "yyss");
   EXPECT_EQ(MakeDocumentSeries(1, 1, 2), "2702");
+}
+
+// The disk comes first: the site's files are opened on it.
+struct OnTestDisk {
+  TestDisk disk;
+};
+class DocSeriesOnDisk : public OnTestDisk, public SiteTest {};
+
+TEST_F(DocSeriesOnDisk, AMaskThatTheDiskRefusesKeepsTheDialogAndTheSeries) {
+  ASSERT_TRUE(SetDocumentSeriesMask("sss"));
+  Operator manager([] { DocSeriesDialog(); });
+  manager.Do([&] { Shown<TextBox>(manager, "Series mask")->SetText("yysss"); });
+  disk.FailAfter(0);
+  manager.Press("OK");
+  EXPECT_TRUE(manager.Shows("The series mask could not be stored.")) << manager.Sees();
+  manager.Press("OK");
+  EXPECT_EQ(manager.Title(), "Doc Series");
+  EXPECT_EQ(GetDocumentSeriesMask(), "sss");
+  disk.Repair();
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_EQ(GetDocumentSeriesMask(), "yysss");
 }
 
 TEST_F(DocSeries, AMaskThatBeginsWithTheManualMarkCannotBeSaved) {

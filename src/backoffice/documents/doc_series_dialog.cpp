@@ -65,10 +65,10 @@ void DocSeriesDialog() {
         break;
       case kMask: refresh(); break;
       case kOk:
-        if (IsAcceptableSeriesMask(mask.text())) {
-          (void)SetDocumentSeriesMask(mask.text());
-          return;
-        }
+        if (!IsAcceptableSeriesMask(mask.text())) break;
+        if (SetDocumentSeriesMask(mask.text())) return;
+        // The dialog stays, so that the mask can be stored once the disk takes it.
+        ShowErrorDialog(ErrorType::kDatabase, "The series mask could not be stored.");
         break;
       case kCancel: return;
     }
