@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kSaleLine = 1;
 constexpr CommandCode kItemStep = 16;
 constexpr CommandCode kItemBase = 15;
 
@@ -32,7 +31,7 @@ std::optional<std::set<int>> CancelDocumentDialog(const DailyRecords& records, i
   lines.AttachMarkButton(toggle);
   for (int seq = 1;; ++seq) {
     const std::optional<DetailRow> row = details->FindByKey(process, seq);
-    if (!row || (row->operation_type & 0xf) != kSaleLine) break;
+    if (!row || !IsSaleOperation(row->operation_type)) break;
     const LineData part{.qnt = row->qnt,
                         .base_price = row->base_price,
                         .discount = row->discount,

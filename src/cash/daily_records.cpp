@@ -10,6 +10,7 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "screen/window.h"
+#include "service/lines/line_data.h"
 #include "service/lines/promo_data.h"
 #include "service/tables/mesa.h"
 #include "shop/access_rights.h"
@@ -170,7 +171,7 @@ ListaDetalhe LoadDocumentContents(const Table<DetailRow>& details, const Documen
   std::optional<LinhaDetalhe> consumption;  // Appended after all the others.
   enum class Current { kNone, kListed, kConsumption } current = Current::kNone;
   for (const DetailRow& row : details.RowsWithKey(header.process)) {
-    const bool taken = row.operation_type == static_cast<int>(LineKind::kSale) ||
+    const bool taken = IsSaleOperation(row.operation_type) ||
                        (header.canceled && row.relation_seq_number == row.seq_number);
     if (!taken) continue;
     // A product taken out of the table since then keeps its line, as it was stored.

@@ -10,6 +10,7 @@
 #include "core/translation.h"
 #include "payterm/electronic_payment.h"
 #include "payterm/loyalty.h"
+#include "service/lines/line_data.h"
 #include "service/tables/mesa.h"
 #include "shop/document_series.h"
 #include "shop/loyalty_points.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kSaleLine = 1;
 constexpr int kCancelledLine = 2;
 constexpr int kCancelledWithWaste = 3;
 
@@ -206,7 +206,7 @@ bool CancelArchivedDocument(Mesa& context, const DailyRecords& records, FechoMes
     if (cancelling) {
       for (int seq = 1;; ++seq) {
         std::optional<DetailRow> line = details->FindByKey(header.process, seq);
-        if (!line || (line->operation_type & 0xf) != kSaleLine) break;
+        if (!line || !IsSaleOperation(line->operation_type)) break;
         line->operation_type = rewrite.waste->contains(seq) ? kCancelledWithWaste : kCancelledLine;
         line->relation_seq_number = line->seq_number;
         line->relation_time = line->operation_time;

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kSaleOperation = 1;
 constexpr int kTransferOperation = 35;
 constexpr int kDefaultTaxRate = 23;
 constexpr std::string_view kUnknown = "Desconhecido";
@@ -32,8 +31,6 @@ constexpr std::string_view kUnknown = "Desconhecido";
 double SaftDocumentSign(int doc_type, double amount) {
   return FiscalDocumentSign(doc_type) * amount;
 }
-
-int OperationKind(int operation_type) { return operation_type & 0x0F; }
 
 template <typename Row>
 std::vector<Row> RowsOf(const DailyRecords& records, std::string_view name) {
@@ -65,8 +62,7 @@ SelectedDocuments SelectSaftDocuments(const std::vector<DocumentHeaderRow>& head
     }
   }
   for (const DetailRow& line : lines) {
-    if (OperationKind(line.operation_type) == kSaleOperation &&
-        selected.headers.contains(line.process)) {
+    if (IsSaleOperation(line.operation_type) && selected.headers.contains(line.process)) {
       selected.lines.push_back(line);
     }
   }
@@ -176,7 +172,7 @@ void TSaft::ScanDay(DayNumber day) {
       previous = line.process;
       sign = static_cast<int>(SaftDocumentSign(selected.headers.at(line.process).doc_type, 1));
     }
-    if (OperationKind(line.operation_type) != kSaleOperation) continue;
+    if (!IsSaleOperation(line.operation_type)) continue;
     if (IsWithholding(gtrlmart.FindByKey(line.product_code))) continue;
     const double s = sign * NetValueOf(ToLineData(line));
     const double t = IncludedTax(s, line.tax);

@@ -120,6 +120,18 @@ TEST_F(LoadedDocument, LinesKeepTheirAddOnsAndAProductNoLongerSoldKeepsItsLine) 
   EXPECT_FALSE(document.is_open());
 }
 
+// A line that a production macro grouped carries the macro's number above its kind: still a sale.
+TEST_F(LoadedDocument, ALineOfAProductionMacroIsASaleLine) {
+  ASSERT_TRUE(fdocheader.Insert({.process = 7, .doc_type = 1, .total = 10}));
+  Line(1, 1, 10.00, MakeOperation(LineKind::kSale, 2));
+  DailyRecords records;
+  records.Open(GetLogicDate());
+  ASSERT_TRUE(records.LoadDocument(document, 7));
+  ASSERT_EQ(document.lines.lines.size(), 1u);
+  EXPECT_EQ(MacroOfOperation(document.lines.lines[0].operation), 2);
+  EXPECT_DOUBLE_EQ(document.lines.TotalValue(), 10.00);
+}
+
 TEST_F(LoadedDocument, ACancelledDocumentLoadsItsCancelledLinesAndAtMost32Payments) {
   ASSERT_TRUE(fdocheader.Insert({.process = 7, .doc_type = 1, .doc_number = 3, .canceled = true}));
   Line(1, 1, 10.00, 2, 1);

@@ -70,9 +70,7 @@ bool IsEmpty(const ItemVendas& node) {
 double DetailNetValue(const DetailRow& line) { return NetValueOf(AsLine(line)); }
 double DetailDiscountTotal(const DetailRow& line) { return DiscountTotalOf(AsLine(line)); }
 
-bool IsSaleLine(const DetailRow& line) {
-  return KindOfOperation(line.operation_type) == LineKind::kSale;
-}
+bool IsSaleLine(const DetailRow& line) { return IsSaleOperation(line.operation_type); }
 
 double SalesLineValue(const DetailRow& line, SalesValueMode mode) {
   const double net = DetailNetValue(line);

@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int kSaleOperation = 1;
 constexpr int kPromotionRequestCode = -1000;
 constexpr double kNoGiveAwayLimit = 999999999.0;
 
@@ -177,7 +176,7 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
   bool zero_total_sale = false;
   if (!IsNonZeroAmount(opening.total)) {
     for (const LinhaDetalhe& line : lines.lines) {
-      if (line.operation == kSaleOperation && IsNonZeroAmount(line.base_price)) {
+      if (IsSaleOperation(line.operation) && IsNonZeroAmount(line.base_price)) {
         zero_total_sale = true;
       }
     }
@@ -206,7 +205,7 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
   }
 
   lines.SetOperation(IsSelfConsumptionTable(*this) ? static_cast<int>(LineKind::kSelfConsumption)
-                                                   : kSaleOperation);
+                                                   : MakeOperation(LineKind::kSale));
   const bool consumption = doc_type == static_cast<int>(DocumentType::kSelfConsumption);
   double consumption_percentage = 100;
   if (consumption) {

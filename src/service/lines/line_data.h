@@ -31,6 +31,10 @@ constexpr LineKind KindOfOperation(int operation) {
   return static_cast<LineKind>(operation & kOperationKindMask);
 }
 constexpr int MacroOfOperation(int operation) { return operation >> kMacroShift; }
+// A line sold, with or without the production macro that it carries above its kind.
+constexpr bool IsSaleOperation(int operation) {
+  return KindOfOperation(operation) == LineKind::kSale;
+}
 constexpr bool IsCancellationOperation(int operation) {
   return operation == static_cast<int>(LineKind::kCancellation) ||
          operation == static_cast<int>(LineKind::kCancellationWithWaste);

@@ -32,7 +32,7 @@ TableTotals ComputeTableTotals(int area) {
     totals.receipts += 1;
   }
   for (const DetailRow& row : fdocdetail) {
-    if (row.operation_type != 1) continue;
+    if (!IsSaleOperation(row.operation_type)) continue;
     if (area != 0 && !processes_of_area.contains(row.process)) continue;
     LineData line;
     line.qnt = row.qnt;
