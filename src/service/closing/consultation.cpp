@@ -66,7 +66,7 @@ void Mesa::PrintConsultation(int employee_code, int origin, int client_code, Day
   const DayAndTime now = GetNowSplit();
   header.closing_hour = Format("%02d:%02d", now.time.hour, now.time.minute);
   const std::string series = MakeDocumentSeries(employee_code, area(), GetStoreNumber());
-  FiscalDocRef fiscal = BuildFiscalDocRef(&header, listed, std::nullopt, now.time.second, series);
+  FiscalDocRef fiscal = BuildFiscalDocRef(&header, listed, std::nullopt, now, series);
   // The process number first, so that its refusal leaves no signed number unused.
   const std::optional<std::int64_t> process =
       IsDocumentSeriesMaskSet() ? GetCounterForCurrentSeries(kProcessCounter, 1) : std::nullopt;

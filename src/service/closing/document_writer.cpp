@@ -271,8 +271,7 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
   const std::optional<std::string_view> related =
       record.payments.empty() ? std::nullopt
                               : std::optional<std::string_view>(record.payments.front().dscr);
-  FiscalDocRef fiscal =
-      BuildFiscalDocRef(&opening, document_lines, related, now.time.second, series);
+  FiscalDocRef fiscal = BuildFiscalDocRef(&opening, document_lines, related, now, series);
   const bool sign = signed_documents && IsSignedDocumentCounter(counter);
   // A close that gets no number is not made: the bill stays open.
   const std::optional<DocCounterRow> number =

@@ -23,7 +23,8 @@ void FiscalDocRef::SetNumber(int value) {
 }
 
 FiscalDocRef BuildFiscalDocRef(const DocumentHeaderRow* header, const ListaDetalhe& lines,
-                               std::optional<std::string_view> related, int seconds,
+                               std::optional<std::string_view> related,
+                               std::optional<DayAndTime> entered,
                                std::optional<std::string_view> series) {
   FiscalDocRef record{};
   if (!header) return record;
@@ -36,8 +37,12 @@ FiscalDocRef BuildFiscalDocRef(const DocumentHeaderRow* header, const ListaDetal
   record.invoice_type = std::string(TraitsOfDocumentType(doc_type).invoice_type);
   gross *= FiscalDocumentSign(doc_type);
   record.invoice_date = DateToIsoText(header->doc_date);
+  // The entry date is when the document was made, so that within a series it never goes back,
+  // though a bill closed after midnight keeps the business day as its date.
   record.system_entry_date =
-      Format("%sT%s:%02d", record.invoice_date, header->closing_hour, seconds);
+      entered ? Format("%sT%02d:%02d:%02d", DateToIsoText(entered->day), entered->time.hour,
+                       entered->time.minute, entered->time.second)
+              : Format("%sT%s:00", record.invoice_date, header->closing_hour);
   const std::string own_series =
       series ? std::string(series->substr(0, kSeriesLength)) : GetDefaultDocumentSeries();
   record.invoice_series = Format("%s%s", doc_type == kManualInvoiceType ? "M" : "", own_series);

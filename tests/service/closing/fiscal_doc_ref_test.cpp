@@ -33,7 +33,9 @@ class FiscalRecords : public testing::Test {
 
 TEST_F(FiscalRecords, ASaleIsNumberedDatedAndTotalledWithoutWithholding) {
   const DocumentHeaderRow header = Header(1);
-  const FiscalDocRef record = BuildFiscalDocRef(&header, lines, std::nullopt, 7, "001");
+  const FiscalDocRef record = BuildFiscalDocRef(
+      &header, lines, std::nullopt,
+      DayAndTime{.day = DateToDayNumber({2024, 3, 15}), .time = {21, 5, 7}}, "001");
   EXPECT_EQ(record.doc_type, FiscalDocKind::kInvoice);
   EXPECT_EQ(record.invoice_type, "VD");
   EXPECT_EQ(record.invoice_date, "2024-03-15");
@@ -44,6 +46,15 @@ TEST_F(FiscalRecords, ASaleIsNumberedDatedAndTotalledWithoutWithholding) {
   EXPECT_EQ(record.key_version, 1);
   EXPECT_TRUE(record.hash.empty());
   EXPECT_EQ(FormatFiscalDocNumber(record), "VD 001/123");
+
+  // Closed after midnight: dated on its business day, entered when it was made.
+  const FiscalDocRef late = BuildFiscalDocRef(
+      &header, lines, std::nullopt,
+      DayAndTime{.day = DateToDayNumber({2024, 3, 16}), .time = {0, 30, 0}}, "001");
+  EXPECT_EQ(late.invoice_date, "2024-03-15");
+  EXPECT_EQ(late.system_entry_date, "2024-03-16T00:30:00");
+  EXPECT_EQ(BuildFiscalDocRef(&header, lines, std::nullopt, std::nullopt, "001").system_entry_date,
+            "2024-03-15T21:05:00");
 }
 
 TEST_F(FiscalRecords, EachTypeHasItsInvoiceTypeAndSign) {
@@ -61,7 +72,8 @@ TEST_F(FiscalRecords, EachTypeHasItsInvoiceTypeAndSign) {
                         Case{17, "NC", "-3.00", FiscalDocKind::kInvoice},
                         Case{4, "VD", "3.00", FiscalDocKind::kInvoice}}) {
     const DocumentHeaderRow header = Header(c.doc_type);
-    const FiscalDocRef record = BuildFiscalDocRef(&header, lines, std::nullopt, 0, "001");
+    const FiscalDocRef record =
+        BuildFiscalDocRef(&header, lines, std::nullopt, std::nullopt, "001");
     EXPECT_EQ(record.invoice_type, c.invoice_type) << c.doc_type;
     EXPECT_EQ(record.gross_total, c.gross) << c.doc_type;
     EXPECT_EQ(record.doc_type, c.kind) << c.doc_type;
@@ -81,7 +93,7 @@ TEST_F(FiscalRecords, TheRelatedDocumentNamesTheOriginalOfCreditAndManualDocumen
         Case{18, "9", "001", "", 9}, Case{17, "ABCDEFGHIJK/3", "001", "ABCDEFGHI", 3},
         Case{1, "002/5", "001", "", 0}}) {
     const DocumentHeaderRow header = Header(c.doc_type);
-    const FiscalDocRef record = BuildFiscalDocRef(&header, lines, c.related, 0, "001");
+    const FiscalDocRef record = BuildFiscalDocRef(&header, lines, c.related, std::nullopt, "001");
     EXPECT_EQ(record.invoice_series, c.series) << c.related;
     EXPECT_EQ(record.manual_series, c.manual_series) << c.related;
     EXPECT_EQ(record.manual_number, c.manual_number) << c.related;
@@ -89,7 +101,7 @@ TEST_F(FiscalRecords, TheRelatedDocumentNamesTheOriginalOfCreditAndManualDocumen
 }
 
 TEST_F(FiscalRecords, WithoutAHeaderTheRecordIsEmpty) {
-  const FiscalDocRef record = BuildFiscalDocRef(nullptr, lines, "1/2", 0, "001");
+  const FiscalDocRef record = BuildFiscalDocRef(nullptr, lines, "1/2", std::nullopt, "001");
   EXPECT_EQ(record, FiscalDocRef{});
 }
 
