@@ -366,6 +366,32 @@ void TSaft::WriteCustomer(SMLnode& master, std::string_view id, std::string_view
   customer.AddInt("SelfBillingIndicator", 0);
 }
 
+std::string SaftProductDescription(const std::optional<ProductRow>& product) {
+  if (!product) return std::string(kUnknown);
+  for (const std::string* name : {&product->name, &product->short_name, &product->button_name}) {
+    if (!StrIsBlank(*name)) return StrTrim(*name);
+  }
+  return std::string(kUnknown);
+}
+
+void TSaft::WriteProduct(SMLnode& master, int code) {
+  const std::optional<ProductRow> product = gtrlmart.FindByKey(code);
+  const ProductType kind = product ? product->product_type : ProductType::kNormal;
+  SMLnode& element = master.AddElement("Product");
+  const char* type = kind == ProductType::kServiceTax    ? "S"
+                     : kind == ProductType::kInformation ? "O"
+                                                         : "P";
+  SaftAddText(element, "ProductType", type);
+  SaftAddText(element, "ProductCode", Format("%d", code));
+  const std::string group = product ? FamilyName(product->family_code / 100 * 100) : "";
+  const std::string family = product ? FamilyName(product->family_code) : "";
+  SaftAddTextMax(
+      element, "ProductGroup",
+      group.empty() || family.empty() ? std::string(kUnknown) : Format("%s/%s", group, family), 50);
+  SaftAddTextMax(element, "ProductDescription", SaftProductDescription(product), 60);
+  SaftAddTextOr(element, "ProductNumberCode", product ? product->bar_code : "", Format("%d", code));
+}
+
 void TSaft::WriteMasterFiles() {
   SMLnode master("MasterFiles");
   for (const auto& [number, entity] : fiscal_entities_) {
@@ -377,28 +403,16 @@ void TSaft::WriteMasterFiles() {
                   entity.name.substr(0, 40), entity.address.substr(0, 35));
   }
   WriteCustomer(master, kFinalConsumer, kFinalConsumerTaxId, "Consumidor final", "");
+  // The simple version lists only the products that its lines name: every line's product code
+  // must be in the master files, or the tax authority refuses the file. So must a product taken
+  // out of the catalogue since it was sold.
+  std::set<int> products = named_products_;
   if (!simple_) {
     for (const ProductRow& product : gtrlmart) {
-      if (product.product_type == ProductType::kWithholding) continue;
-      SMLnode& element = master.AddElement("Product");
-      const char* type = product.product_type == ProductType::kServiceTax    ? "S"
-                         : product.product_type == ProductType::kInformation ? "O"
-                                                                             : "P";
-      SaftAddText(element, "ProductType", type);
-      SaftAddText(element, "ProductCode", Format("%d", product.code));
-      const std::string group = FamilyName(product.family_code / 100 * 100);
-      const std::string family = FamilyName(product.family_code);
-      SaftAddTextMax(
-          element, "ProductGroup",
-          group.empty() || family.empty() ? std::string(kUnknown) : Format("%s/%s", group, family),
-          50);
-      const std::string& description = !StrIsBlank(product.name)         ? product.name
-                                       : !StrIsBlank(product.short_name) ? product.short_name
-                                                                         : product.button_name;
-      SaftAddTextOrMax(element, "ProductDescription", description, kUnknown, 60);
-      SaftAddTextOr(element, "ProductNumberCode", product.bar_code, Format("%d", product.code));
+      if (product.product_type != ProductType::kWithholding) products.insert(product.code);
     }
   }
+  for (const int code : products) WriteProduct(master, code);
   SMLnode& table = master.AddElement("TaxTable");
   bool any = false;
   for (const double rate : tax_rates_) {

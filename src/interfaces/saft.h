@@ -5,8 +5,10 @@
 // sink, so that a download can send the file while it is produced.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "core/dates.h"
+#include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/people.h"
 
@@ -116,7 +119,9 @@ class TSaft {
                     const std::vector<DetailRow>& lines, const DailyRecords& records,
                     bool has_record);
   void WriteWorkDocumentsOfDay(DayNumber day);
-  void WriteWorkDocument(const FiscalDocRef& record, const DailyRecords& records);
+  void WriteWorkDocument(const FiscalDocRef& record, const DailyRecords& records,
+                         const std::map<std::pair<std::int64_t, int>, double>& sold_rates);
+  void WriteProduct(SMLnode& master, int code);
   void AddTax(SMLnode& line, double rate, int direct_tax, int table_tax);
   std::string CustomerIdOf(const DocumentHeaderRow& header, std::string_view series) const;
 
@@ -130,6 +135,8 @@ class TSaft {
   std::string region_ = "PT";
   std::array<int, kSaftTaxMapCells> tax_map_{};
   std::set<double> tax_rates_;
+  // The products that the file's lines name, which its master files must list.
+  std::set<int> named_products_;
   // The tax number of each document paid by a movement that names one, rebuilt for every day.
   using DocumentCustomerMap = std::map<CustomerKey, std::string>;
   DocumentCustomerMap customers_of_documents_;
@@ -142,6 +149,10 @@ class TSaft {
   double working_debit_ = 0;
   double working_credit_ = 0;
 };
+
+// The product's name, or its other names when that is blank; "Desconhecido" for a product that
+// is no longer in the catalogue.
+std::string SaftProductDescription(const std::optional<ProductRow>& product);
 
 // A valid Portuguese tax number: nine digits, not starting with 0, with its check digit.
 bool IsValidNif(std::string_view text);

@@ -87,6 +87,33 @@ double IncludedTax(double gross, double rate) {
 
 double TaxRateOfCode(int code) { return FindTaxRate(code).value_or(kDefaultTaxRate); }
 
+// The rate that each product of a working document was sold at, by the document's number and the
+// product: that of the invoice line that the document listed.
+using SoldRates = std::map<std::pair<std::int64_t, int>, double>;
+
+SoldRates SoldRatesOfDay(const DailyRecords& records) {
+  std::map<std::pair<std::int64_t, int>, const DetailRow*> lines;
+  const std::vector<DetailRow> details = RowsOf<DetailRow>(records, "files.data.fdocdetail");
+  for (const DetailRow& line : details) lines[{line.process, line.seq_number}] = &line;
+  SoldRates rates;
+  for (const SubdocRelationRow& relation :
+       RowsOf<SubdocRelationRow>(records, "files.data.subdocdetail")) {
+    const auto line = lines.find({relation.process, relation.line});
+    if (line == lines.end()) continue;
+    rates.try_emplace({relation.subnumber, line->second->product_code}, line->second->tax);
+  }
+  return rates;
+}
+
+// A working document's line is taxed as it was sold, not as its product is taxed today; a line
+// that no invoice lists yet takes its product's rate.
+double WorkLineRate(const SoldRates& sold, const SubdetailRow& line,
+                    const std::optional<ProductRow>& product) {
+  const auto found = sold.find({line.number, line.product});
+  if (found != sold.end()) return found->second;
+  return TaxRateOfCode(product ? product->table_tax : 0);
+}
+
 std::string ExemptionReason(const std::optional<ProductRow>& product) {
   if (product) {
     for (const int code : {product->direct_tax, product->table_tax}) {
@@ -132,6 +159,7 @@ void AddHash(SMLnode& element, const FiscalDocRef& record, bool manual) {
 
 void TSaft::PrepareScan() {
   tax_rates_.clear();
+  named_products_.clear();
   customers_of_documents_.clear();
   written_customers_.clear();
   fiscal_entities_.clear();
@@ -148,7 +176,12 @@ void TSaft::ScanDay(DayNumber day) {
   const SelectedDocuments selected =
       SelectSaftDocuments(RowsOf<DocumentHeaderRow>(*records, "files.data.fdocheader"),
                           RowsOf<DetailRow>(*records, "files.data.fdocdetail"));
-  for (const DetailRow& line : selected.lines) tax_rates_.insert(line.tax);
+  for (const DetailRow& line : selected.lines) {
+    tax_rates_.insert(line.tax);
+    if (!IsWithholding(gtrlmart.FindByKey(line.product_code))) {
+      named_products_.insert(line.product_code);
+    }
+  }
   if (simple_) {
     for (const auto& [process, header] : selected.headers) {
       const std::string number = Format("#%d", process);
@@ -191,18 +224,18 @@ void TSaft::ScanDay(DayNumber day) {
       }
     }
   }
-  if (const tabela* sublines = records->FindTable("files.data.subdetail")) {
-    for (const RowView row : *sublines) {
-      const auto product = gtrlmart.FindByKey(static_cast<int>(row.Int("product")));
-      if (IsWithholding(product)) continue;
-      const double rate = TaxRateOfCode(product ? product->table_tax : 0);
-      const double total = row.Double("total");
-      const double n = total - IncludedTax(total, rate);
-      if (n < 0) {
-        working_debit_ -= n;
-      } else {
-        working_credit_ += n;
-      }
+  const SoldRates sold = SoldRatesOfDay(*records);
+  for (const SubdetailRow& line : RowsOf<SubdetailRow>(*records, "files.data.subdetail")) {
+    const auto product = gtrlmart.FindByKey(line.product);
+    if (IsWithholding(product)) continue;
+    const double rate = WorkLineRate(sold, line, product);
+    tax_rates_.insert(rate);
+    named_products_.insert(line.product);
+    const double n = line.total - IncludedTax(line.total, rate);
+    if (n < 0) {
+      working_debit_ -= n;
+    } else {
+      working_credit_ += n;
     }
   }
 }
@@ -280,8 +313,9 @@ void TSaft::WriteInvoicesOfDay(DayNumber day) {
         kept.data() = ToLineData(line);
         list.lines.push_back(kept);
       }
-      WriteInvoice(header, BuildFiscalDocRef(&header, list, std::nullopt, 0, std::nullopt), lines,
-                   *records, false);
+      WriteInvoice(header,
+                   BuildFiscalDocRef(&header, list, std::nullopt, std::nullopt, std::nullopt),
+                   lines, *records, false);
     }
     first = last;
   }
@@ -340,7 +374,7 @@ void TSaft::WriteInvoice(const DocumentHeaderRow& header, const FiscalDocRef& re
   for (const DetailRow& line : lines) {
     const auto product = gtrlmart.FindByKey(line.product_code);
     if (IsWithholding(product)) continue;
-    const std::string name = product ? product->name : std::string(kUnknown);
+    const std::string name = SaftProductDescription(product);
     const std::string unit = product && !StrIsBlank(product->unit) ? product->unit : "Un";
     const LineData data = ToLineData(line);
     const double s = sign * NetValueOf(data);
@@ -402,13 +436,15 @@ void TSaft::WriteWorkDocumentsOfDay(DayNumber day) {
   if (!records) return;
   const tabela* hashes = records->FindTable("files.data.fdochash");
   if (!hashes) return;
+  const SoldRates sold = SoldRatesOfDay(*records);
   for (const RowView row : *hashes) {
     if (row.Int("doc_type") != static_cast<int>(FiscalDocKind::kWorkingDocument)) continue;
-    WriteWorkDocument(FromRecord<FiscalDocRef>(row), *records);
+    WriteWorkDocument(FromRecord<FiscalDocRef>(row), *records, sold);
   }
 }
 
-void TSaft::WriteWorkDocument(const FiscalDocRef& record, const DailyRecords& records) {
+void TSaft::WriteWorkDocument(const FiscalDocRef& record, const DailyRecords& records,
+                              const SoldRates& sold) {
   std::vector<SubdetailRow> lines;
   for (SubdetailRow& line : RowsOf<SubdetailRow>(records, "files.data.subdetail")) {
     if (line.number == record.number) lines.push_back(std::move(line));
@@ -432,11 +468,11 @@ void TSaft::WriteWorkDocument(const FiscalDocRef& record, const DailyRecords& re
   int number = 0;
   for (const SubdetailRow& line : lines) {
     const auto product = gtrlmart.FindByKey(line.product);
-    const double rate = TaxRateOfCode(product ? product->table_tax : 0);
+    const double rate = WorkLineRate(sold, line, product);
     const double t = IncludedTax(line.total, rate);
     tax_payable += t;
     net += line.total - t;
-    const std::string name = product ? product->name : std::string(kUnknown);
+    const std::string name = SaftProductDescription(product);
     SMLnode& element = document.AddElement("Line");
     element.AddInt("LineNumber", ++number);
     SaftAddText(element, "ProductCode", Format("%d", line.product));

@@ -1,6 +1,9 @@
-// Three business days sold, closed and archived as a restaurant does it, exported as one audit
-// file: the tax authority's schemas accept it, and from the file and the site's public key alone
-// the checking script finds every signature chained and the totals of the daily reports.
+// Three business days sold, closed and archived as a restaurant does it, with a cancelled bill,
+// credit notes, a bill closed after midnight, a line of a production macro, a product with no name
+// and one taken out of the catalogue since: exported as one audit file, as the export window does
+// it by default or in full, the tax authority's schemas accept it, and from the file and the site's
+// public key alone the checking script finds every signature chained and the totals and the
+// document numbers of the daily reports.
 
 #include <gmock/gmock.h>
 
@@ -8,7 +11,10 @@
 #include <filesystem>
 
 #include "../service/closing/closing_fixture.h"
+#include "cash/consulted_registers.h"
+#include "cash/daily_records.h"
 #include "cash/day_close.h"
+#include "cash/document_cancellation.h"
 #include "cash/reports/daily_totals.h"
 #include "core/code_page.h"
 #include "core/company.h"
@@ -21,6 +27,8 @@
 #include "shop/document_series.h"
 #include "support/paths.h"
 #include "support/program_exit.h"
+#include "support/signed_chain.h"
+#include "tabledb/config_keys.h"
 #include "tabledb/dictionary/params.h"
 
 namespace {
@@ -32,6 +40,8 @@ constexpr int kSteak = 111;
 constexpr int kJuice = 112;
 constexpr int kCake = 113;      // Exempt.
 constexpr int kService = 114;   // The service charge.
+constexpr int kGone = 115;      // Taken out of the catalogue after it was sold.
+constexpr int kNameless = 116;  // Its name left blank.
 constexpr int kExemptTax = 4;   // The tax code of rate 0.
 constexpr int kReducedTax = 5;  // 13 %.
 
@@ -81,6 +91,8 @@ class AuditFileOfClosedDays : public ClosingTest {
     ProductRow service = Product(kService, 0, ProductType::kServiceTax);
     service.price3 = 10;  // Percent of the bill.
     Named(service, "Serviço de mesa"_own, 2);
+    Product(kGone, 5.00);
+    Product(kNameless, 1.00);  // Known only by its short name.
     Menu(kMenu, 14.00, {{{kSteak, 0}}, {{kJuice, 0}}});
     Named(gtrlmart.RowOrEmpty(kMenu), "Menu do dia", 2);
     // Refunds are written from a room of their own.
@@ -90,9 +102,9 @@ class AuditFileOfClosedDays : public ClosingTest {
     EXPECT_TRUE(gtrltloc.Update(refunds));
     BuildTableListAtStartup();
 
-    EXPECT_EQ(Shell("openssl genrsa -out config/signing-key.pem 1024"), 0);
-    EXPECT_EQ(
-        Shell("openssl rsa -in config/signing-key.pem -pubout -out config/signing-public.pem"), 0);
+    EXPECT_TRUE(DrawSigningKey());
+    // The daily reports list the numbers of the day's documents.
+    EXPECT_TRUE(SetConfigInt("ADNUMD", 1));
     gtrldata.Clear();
     EXPECT_TRUE(gtrldata.Insert({.data = kFirstDay}));
     EXPECT_TRUE(gtrldata.SaveWholeFile());
@@ -151,7 +163,11 @@ class AuditFileOfClosedDays : public ClosingTest {
   // The day's sales of every kind; `day` 0, 1 or 2 varies them.
   void SellDay(int day) {
     network.clock.SetNow(DayNumberToDate(kFirstDay + day), {12, 10 + day, 0});
-    CloseAndPay(OrderedLines(5, List({Line(kCoffee, 2), Line(kSoup, 1, 0.50)})), 1);
+    // The soup ordered under a production macro, which its line carries.
+    LinhaDetalhe soup = Line(kSoup, 1, 0.50);
+    soup.operation = MakeOperation(LineKind::kSale, 1);
+    CloseAndPay(OrderedLines(5, List({Line(kCoffee, 2), soup, Line(kNameless, 1)})), 1);
+    if (day == 0) CloseAndPay(OrderedLines(14, List({Line(kGone, 1)})), 1);
     CloseAndPay(OrderedLines(6, List({MenuOfTheDay(), Line(kService, 1)})), 2, {}, "123456789");
     CloseAndPay(OrderedLines(7, List({Line(kCake, 2), Line(kWine, 1, 1.00)})), 12, {}, "503504564");
     CloseAndPay(OrderedLines(8, List({Line(kSteak, 1 + day)})), 11);
@@ -164,28 +180,40 @@ class AuditFileOfClosedDays : public ClosingTest {
     shown.PrintConsultation(kWaiter, 0, kNoClient, GetLogicDate(), 0, 0, nullptr, {}, 0);
     Settle();
     CloseAndPay(shown, 1);
-    // A juice given back at the refund room, and a credit note for a coffee of the first sale.
+    // A juice given back at the refund room, and a credit note for a coffee of the first sale,
+    // naming it as the credit note screen does.
     CloseAndPay(OrderedLines(60, List({Line(kJuice, 1)})), 1);
-    const std::string original = Format("%s/%d", GetDefaultDocumentSeries(), 1);
-    CloseAndPay(OrderedLines(13, List({Line(kCoffee, 1)})), 17, original);
+    CloseAndPay(OrderedLines(13, List({Line(kCoffee, 1)})), 17, FiscalNumberOfFirstBill(5));
     if (day == 1) CancelLastDocumentOfTable(5);
+    // The last table pays after midnight, on the same business day.
+    network.clock.SetNow(DayNumberToDate(kFirstDay + day + 1), {0, 30, 0});
+    CloseAndPay(OrderedLines(15, List({Line(kWine, 1)})), 1);
   }
 
-  // As the cancellation of a document of the day stores it: the header marked, every line
-  // turned into its cancelled form.
+  static std::string FiscalNumberOfFirstBill(int table) {
+    const std::unique_ptr<DailyRecords> records = OpenDailyRecords(GetLogicDate());
+    return DocumentFiscalNumber(fdocheader.RowsByFields(&DocumentHeaderRow::table_id, table)[0],
+                                *records);
+  }
+
+  // As the consult screen cancels a document of the day, none of its lines wasted.
   static void CancelLastDocumentOfTable(int table) {
-    std::vector<DocumentHeaderRow> documents =
+    const std::vector<DocumentHeaderRow> documents =
         fdocheader.RowsByFields(&DocumentHeaderRow::table_id, table);
     ASSERT_FALSE(documents.empty());
-    DocumentHeaderRow header = documents.back();
-    header.canceled = true;
-    ASSERT_TRUE(fdocheader.Update(header));
-    for (DetailRow line : fdocdetail.RowsByFields(&DetailRow::process, header.process)) {
-      line.operation_type = 3;
-      line.relation_seq_number = line.seq_number;
-      ASSERT_TRUE(fdocdetail.Update(line));
-    }
-    ASSERT_TRUE(fdocheader.Save() && fdocdetail.Save());
+    const DocumentHeaderRow header = documents.back();
+    const std::unique_ptr<DailyRecords> records = OpenDailyRecords(GetLogicDate());
+    Mesa context;
+    std::vector<PaymentLine> payments;
+    ASSERT_TRUE(records->LoadDocument(context, header.process, &payments));
+    const std::optional<CancellationTarget> target = FindCancellationTarget(header, *records);
+    ASSERT_TRUE(target && target->entity);
+    context.opening.canceled = true;
+    FechoMesa record;
+    const std::set<int> waste;
+    ASSERT_TRUE(CancelArchivedDocument(
+        context, *records, record, {.waste = &waste, .employee = kWaiter, .payments = payments}));
+    CancelDocumentPayments(header, *records, *target);
   }
 
   void CloseTheDay() {
@@ -210,16 +238,18 @@ class AuditFileOfClosedDays : public ClosingTest {
     return list;
   }
 
-  // Exports the three days in the schema version; the file's name.
-  std::string Export(TSaft::SchemaVersion version) {
+  // Exports the three days in the schema version, in the simple version as the export window
+  // ticks it, or in full; the file's name.
+  std::string Export(TSaft::SchemaVersion version, bool simple = false) {
     TSaft saft;
     saft.SetSchemaVersion(version);
+    saft.SetSimple(simple);
     for (int index = 0; index < kSaftTaxClasses; ++index) {
       saft.MapTaxRate(index, SaftTaxClassOf(index).default_rate);
     }
     saft.SpreadTaxMap();
     saft.SetPeriod(kFirstDay, kFirstDay + 2);
-    const std::string name = Format("saft-%d.xml", version);
+    const std::string name = Format("saft-%d%s.xml", version, simple ? "-simple" : "");
     EXPECT_EQ(saft.WriteToFile(name, false), 0);
     return name;
   }
@@ -257,8 +287,14 @@ TEST_F(AuditFileOfClosedDays, TheSchemasAcceptTheFileAndTheScriptFindsItSigned) 
   }
   ASSERT_EQ(GetLogicDate(), kFirstDay + 3);
   ASSERT_TRUE(fdocheader.empty()) << "the export reads the days from their archives";
+  gtrlmart.Erase(gtrlmart.RowOrEmpty(kGone));
+  // The soup's rate changes after the days were sold: what was sold keeps its rate.
+  ProductRow soup = gtrlmart.RowOrEmpty(kSoup);
+  soup.table_tax = kReducedTax;
+  Save(soup);
 
   const std::string file = Export(2);
+  const std::string simple = Export(2, true);
   const std::string text = site.Read(file);
   for (const char* expected :
        // Under the simplified-invoice rule cash sales are FS and refunds NC.
@@ -266,21 +302,45 @@ TEST_F(AuditFileOfClosedDays, TheSchemasAcceptTheFileAndTheScriptFindsItSigned) 
         "<DocumentNumber>DC ", "<InvoiceStatus>A</InvoiceStatus>",
         "<TaxExemptionReason>Isento artigo 9.\xBA", "<ProductType>S</ProductType>",
         "<CustomerID>ETI#123456789</CustomerID>", "<HashControl>1-FTM A/18</HashControl>",
-        "Bife \xE0 portuguesa", "Tasca do Z\xE9"}) {
+        "Bife \xE0 portuguesa", "Tasca do Z\xE9",
+        // Dated on its business day, entered after midnight.
+        "<InvoiceDate>2026-03-15</InvoiceDate>", "<SystemEntryDate>2026-03-16T00:30:",
+        "<ProductDescription>Desconhecido</ProductDescription>",
+        "<ProductDescription>P116</ProductDescription>"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
   }
+  EXPECT_EQ(text.find("<ProductDescription></ProductDescription>"), std::string::npos);
+  EXPECT_EQ(text.find("<ProductDescription/>"), std::string::npos);
+  const std::size_t work = text.find("<WorkDocument>");
+  ASSERT_NE(work, std::string::npos);
+  const std::string consultation = text.substr(work, text.find("</WorkDocument>", work) - work);
+  EXPECT_THAT(consultation, HasSubstr("<TaxPercentage>23</TaxPercentage>"));
+  EXPECT_THAT(consultation, testing::Not(HasSubstr("<TaxPercentage>13</TaxPercentage>")));
+  // A credit note names the one document that it credits.
+  EXPECT_NE(text.find("<Reference>FS 002/1</Reference>"), std::string::npos);
 
   const std::vector<std::string> reports = WriteDailyReports();
-  EXPECT_EQ(Shell(Checker(file, reports)), 0) << Output(Checker(file, reports));
+  for (const std::string& checked : {file, simple}) {
+    EXPECT_EQ(Shell(Checker(checked, reports)), 0) << Output(Checker(checked, reports));
+  }
+  // The last document of a series left out, which no gap shows: the reports' numbers do.
+  std::string cut = text;
+  const std::size_t last = cut.rfind("<Invoice>", cut.rfind("<InvoiceNo>FS "));
+  ASSERT_NE(last, std::string::npos);
+  cut.erase(last, cut.find("</Invoice>", last) + 10 - last);
+  site.Write("cut.xml", cut);
+  EXPECT_THAT(Output(Checker("cut.xml", reports)), HasSubstr("but the reports list documents"));
 
   const std::filesystem::path schemas = AuditFileSchemaFolder();
   if (schemas.empty()) GTEST_SKIP() << "the audit-file schemas are not beside the source folder";
   if (Shell("xmllint --version") != 0) GTEST_SKIP() << "no xmllint";
   for (const auto& [version, schema] :
        {std::pair{2, "SAFTPT1.03_01.xsd"}, std::pair{1, "SAFTPT1.02_01.xsd"}}) {
-    const std::string command =
-        "xmllint --noout --schema " + Quoted(schemas / schema) + " " + Export(version) + " 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    for (const bool simple_version : {true, false}) {
+      const std::string command = "xmllint --noout --schema " + Quoted(schemas / schema) + " " +
+                                  Export(version, simple_version);
+      EXPECT_EQ(Shell(command), 0) << Output(command);
+    }
   }
 }
 
