@@ -36,10 +36,11 @@ namespace {
 using testing::Contains;
 using testing::HasSubstr;
 
-// The starter site's Screen Printers: receipts and reports, the kitchen and the bar.
+// The starter site's Screen Printer of receipts and reports; the kitchen and the bar print to
+// files of the site.
 constexpr std::uint32_t kReceipts = 0x01010001;
-constexpr std::uint32_t kKitchen = 0x01010002;
-constexpr std::uint32_t kBar = 0x01010003;
+constexpr std::string_view kKitchen = "site/printers/kitchen.txt";
+constexpr std::string_view kBar = "site/printers/bar.txt";
 constexpr int kCash = 1;
 constexpr int kCard = 2;
 // The cashier menu's report buttons, whose captions other buttons share.
@@ -60,6 +61,21 @@ Printed DocumentsOf(std::uint32_t printer) {
     documents.push_back(std::move(lines));
   }
   return documents;
+}
+
+// The tickets that a printer wrote to its file, one after the other, each ended by a blank line.
+Printed TicketsIn(const std::string& text) {
+  Printed tickets(1);
+  for (const std::string& line : Split(text, '\n')) {
+    const std::string trimmed = StrTrim(line);
+    if (!trimmed.empty()) {
+      tickets.back().push_back(trimmed);
+    } else if (!tickets.back().empty()) {
+      tickets.emplace_back();
+    }
+  }
+  if (tickets.back().empty()) tickets.pop_back();
+  return tickets;
 }
 
 // The first document with a line that reads so; empty when none has one.
@@ -160,7 +176,8 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
 
   // Table 5: a soup and a drink, paid in cash with a note of 20.
   Order(screens, 5, {kBroth, kCola});
-  EXPECT_THAT(windows_seen_, testing::ElementsAre("Bar", "Kitchen"));
+  // The kitchen's and the bar's tickets print without a window over the waiter's work.
+  EXPECT_THAT(windows_seen_, testing::IsEmpty());
   screens.Press("Close").Press("Paid").Type("20").PressKey(key::kEnter);
   PrintReceipt(screens);
   // The paid table consumes nothing any more.
@@ -218,12 +235,12 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   screens.PressKey(key::kEscape);
 
   // The kitchen has the soups and the bar the drinks of every table.
-  const Printed kitchen = DocumentsOf(kKitchen);
-  const Printed bar = DocumentsOf(kBar);
+  const Printed kitchen = TicketsIn(folder_.Read(std::string(kKitchen)));
+  const Printed bar = TicketsIn(folder_.Read(std::string(kBar)));
   ASSERT_EQ(kitchen.size(), 3u);
   ASSERT_EQ(bar.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_THAT(kitchen[i], Contains(Spaced(Format("Mesa %d", static_cast<int>(i) + 5))));
+    EXPECT_THAT(kitchen[i], Contains(Format("Mesa %d", static_cast<int>(i) + 5)));
     EXPECT_THAT(kitchen[i], Contains(HasSubstr("Green broth")));
     EXPECT_THAT(kitchen[i], testing::Not(Contains(HasSubstr("Cola"))));
     EXPECT_THAT(bar[i], Contains(HasSubstr("Cola")));

@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "core/money.h"
+#include "devices/device_drivers.h"
 #include "printing/document_print_record.h"
 #include "printing/print_job.h"
+#include "printing/printers/screen_printer.h"
 #include "production_fixture.h"
 #include "shop/product_utilities.h"
 #include "support/paths.h"
@@ -63,6 +65,29 @@ TEST_F(StarterTickets, FoodGoesToTheKitchenAndDrinksToTheBar) {
   for (const auto* ticket : {&kitchen[0], &bar[0]}) {
     for (const std::string& line : *ticket) EXPECT_LE(line.size(), 40u) << line;
   }
+}
+
+// The kitchen and the bar of a new site print to files of the site: a waiter who sends a request
+// is not stopped by a window, and the Screen Printer keeps to the documents printed for him.
+TEST_F(StarterTickets, TheKitchenAndTheBarPrintWithoutTakingTheScreen) {
+  std::filesystem::create_directory(site.path() / "printers");
+  InitDeviceDrivers();
+  const std::shared_ptr<DeviceDriver> device = FindRunningDevice(PrinterInstance(1));
+  const auto* screen = dynamic_cast<const Device01010002*>(device.get());
+  ASSERT_NE(screen, nullptr);
+  ListaDetalhe request =
+      Request({{FindSaleProductByRequestCode(101), 1}, {FindSaleProductByRequestCode(411), 1}});
+  ASSERT_EQ(FindMesa(7)->AddRequestRedirect(request, kWaiter, 0, 0, 2, true), RequestResult::kOk);
+
+  const auto printed = [&](const char* file, const char* text) {
+    return WaitUntil([&] { return site.Read(file).find(text) != std::string::npos; }, 5000,
+                     Urgency::kAllTasks, "test");
+  };
+  EXPECT_TRUE(printed("printers/kitchen.txt", "Green broth"));
+  EXPECT_TRUE(printed("printers/bar.txt", "Draught beer"));
+  EXPECT_THAT(site.Read("printers/kitchen.txt"), testing::Not(HasSubstr("beer")));
+  EXPECT_THAT(screen->documents(), testing::IsEmpty());
+  EXPECT_FALSE(ScreenPrinterShown(*screen));
 }
 
 // A bill of 19.00 paid with a note of 20: the method, what was handed over and the change stand
