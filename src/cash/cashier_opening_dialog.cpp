@@ -47,6 +47,20 @@ bool HasClockedInEmployees(int cashier_code) {
   return false;
 }
 
+// Whether the cashier may not be closed now, having said why.
+bool CashierCloseRefused(const std::optional<CashierDefinition>& definition, CloseMode mode) {
+  if (!definition || definition->aberta == 0) {
+    CollectAutoCloseRefusal(ErrorType::kInternal, "Closed cashier.", mode);
+    return true;
+  }
+  if (HasClockedInEmployees(definition->codigo)) {
+    CollectAutoCloseRefusal(ErrorType::kDatabase,
+                            "There are employees clocked-in for this cashier.", mode);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void CashierOpeningDialog(int employee) {
@@ -205,6 +219,10 @@ bool CashierCloseDialog(int employee, bool fast, CloseMode mode) {
     if (pressed == kHelp) ShowHelp(kClosingHelp);
     if (pressed == kCancel) return false;
     if (pressed == kOk) {
+      // What refuses the close is said before the question, not after it was answered.
+      if (CashierCloseRefused(gtrlcaix.FindByKey(CodeOfItem(cashiers.SelectedCode())), mode)) {
+        return false;
+      }
       if (!AskOkCancel("Are you sure you want to close till?")) return false;
       break;
     }
@@ -214,15 +232,8 @@ bool CashierCloseDialog(int employee, bool fast, CloseMode mode) {
   const double amount = transport.GetNumber();
   RememberTransport(cashier_code, amount);
   const std::optional<CashierDefinition> definition = gtrlcaix.FindByKey(cashier_code);
-  if (!definition || definition->aberta == 0) {
-    CollectAutoCloseRefusal(ErrorType::kInternal, "Closed cashier.", mode);
-    return false;
-  }
-  if (HasClockedInEmployees(cashier_code)) {
-    CollectAutoCloseRefusal(ErrorType::kDatabase,
-                            "There are employees clocked-in for this cashier.", mode);
-    return false;
-  }
+  // Again: the question waited, and another terminal may have changed the cashier meanwhile.
+  if (CashierCloseRefused(definition, mode)) return false;
   if (!CloseCashierValues(cashier_code, amount, std::nullopt, employee, mode)) return false;
   RunCashierCloseReports(*definition);
   return true;

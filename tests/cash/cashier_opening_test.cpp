@@ -166,9 +166,9 @@ TEST_F(CashierOpening, TheCloseWindowRefusesWhileEmployeesAreClockedIn) {
   bool closed = true;
   Operator ana([&] { closed = CashierCloseDialog(kAna, false, CloseMode::kManual); });
   EXPECT_EQ(ana.Title(), "Closing of Cashier");
+  // Refused at once: nobody is asked to confirm a close that cannot be done.
   ana.Press("OK");
-  EXPECT_EQ(ana.Title(), "Confirmation");
-  ana.Press("OK");
+  EXPECT_NE(ana.Title(), "Confirmation");
   EXPECT_TRUE(ana.Shows("There are employees clocked-in for this cashier.")) << ana.Sees();
   ana.Press("OK");
   ASSERT_TRUE(ana.Finished());
