@@ -48,15 +48,16 @@ TEST_F(StarterSite, TaxRatesPriceLevelsUnitsSizesAndPrintingZones) {
   EXPECT_EQ(FindParamRow("ZIMP", 4)->description, "Bar");
 }
 
-TEST_F(StarterSite, CashCardAndTheClientAccount) {
+// The client account is the payment screen's own button: no method stands for it under the same
+// name, which would take the money into the till.
+TEST_F(StarterSite, CashAndCard) {
   const PaymentMethodRow cash = *paymentmethod.FindByKey(1);
   EXPECT_EQ(cash.name, "Cash");
   EXPECT_TRUE(cash.change);
   SMLnode tree("methods");
   BuildPaymentMethodTree(tree);
-  ASSERT_EQ(tree.ChildCount(), 3);
+  ASSERT_EQ(tree.ChildCount(), 2);
   EXPECT_EQ(tree.Child(1)->GetText("name"), "Card");
-  EXPECT_EQ(tree.Child(2)->GetText("name"), "Client account");
   // A bill paid with OK alone goes to the till: the client account would first need a client.
   ASSERT_EQ(gtrltloc.size(), 3u);
   for (const AreaRow& area : gtrltloc) EXPECT_EQ(area.payment_type, cash.code) << area.description;

@@ -66,6 +66,9 @@ TEST_F(Translation, TheStarterDictionaryLoads) {
   // The program's misspelt texts stay its keys; the shipped dictionary gives them their English.
   EXPECT_EQ(TranslateText("Withdrawl\aLEN 20"), "Withdrawal");
   EXPECT_EQ(TranslateText("Opennings"), "Openings");
+  // One action, one name on the payment, split payment and registers screens.
+  EXPECT_EQ(TranslateText("Print\\N.Desc."), "Print\\No Details");
+  EXPECT_EQ(TranslateText("No det."), "Print No Details");
   EXPECT_EQ(TranslateText("Cancelations %28s", "1.00"),
             "Cancellations                        1.00");
 }

@@ -1,5 +1,7 @@
 #include "service/closing/payment_rules.h"
 
+#include <algorithm>
+
 #include "core/sml.h"
 #include "core/text.h"
 #include "core/translation.h"
@@ -64,6 +66,13 @@ SplitTotals SumSplitPayments(double bill, std::span<const PaymentLine> lines) {
   totals.remaining = bill - totals.paid + totals.change_given;
   totals.change = totals.paid - bill;
   return totals;
+}
+
+ShownChange ChangeToShow(double change, double still_due) {
+  // Less than half a cent is paid.
+  constexpr double kLeastDue = 0.005;
+  if (still_due >= kLeastDue) return {"Still due", still_due};
+  return {"Change", std::max(change, 0.0)};
 }
 
 double PaymentMethodRate(int method) {

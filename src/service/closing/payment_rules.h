@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/dates.h"
@@ -41,6 +42,14 @@ struct SplitTotals {
   double change = 0;  // Paid above the bill.
 };
 SplitTotals SumSplitPayments(double bill, std::span<const PaymentLine> lines);
+
+// What a payment screen's change box shows: while something of the bill is still due, that amount
+// under "Still due", so that a short payment never reads as a negative change; else the change.
+struct ShownChange {
+  std::string_view caption;
+  double amount = 0;
+};
+ShownChange ChangeToShow(double change, double still_due);
 
 // The description that a payment screen starts a payment line with: "Payment Table %d".
 std::string PaymentTableDescription(int table_number);

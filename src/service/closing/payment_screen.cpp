@@ -311,7 +311,11 @@ PaymentResult PaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa&
     const double rate = PaymentMethodRate(method);
     const double bill = table.total() / rate;
     total.SetNumber(bill);
-    change.SetNumber(paid.GetNumber() - bill);
+    // Nothing typed yet is no payment short of the bill.
+    const double handed = paid.GetNumber();
+    const ShownChange shown = ChangeToShow(handed - bill, handed > 0 ? bill - handed : 0);
+    change.SetCaption(shown.caption);
+    change.SetNumber(shown.amount);
     const std::string client_name = ClientCaption(table.opening.client_code);
     client.SetCaption(series_note.empty() ? client_name : client_name + "\\" + series_note);
     if (paid_other != nullptr) {
@@ -434,7 +438,8 @@ PaymentResult PaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa&
   record.closing_emp = employee.code;
   record.origin = ThisTerminalOrigin();
   record.device = 0;
-  record.change = std::max(0.0, change.GetNumber());
+  // The box may show what is still due instead.
+  record.change = std::max(0.0, paid.GetNumber() - table.total() / PaymentMethodRate(method));
   PaymentLine line{.amount = table.total(),
                    .method = method,
                    .client = table.opening.client_code,

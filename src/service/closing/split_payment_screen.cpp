@@ -165,7 +165,9 @@ SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, 
     for (Botao* closing : {&ok, &print, &plain}) closing->SetEnabled(settled);
     table_total.SetNumber(table.total());
     total_paid.SetNumber(totals.paid);
-    change.SetNumber(totals.change);
+    const ShownChange shown = ChangeToShow(totals.change, totals.remaining);
+    change.SetCaption(shown.caption);
+    change.SetNumber(shown.amount);
     ShowPayments(payments, lines, added);
     added = -1;
     if (const auto selected = payments.SelectedItem()) {

@@ -125,7 +125,12 @@ TEST_F(Payment, CashWithChangeKeepsTheChangeAndNeverANegativeOne) {
   record = FechoMesa{};
   EXPECT_EQ(Pay(table,
                 [](Operator& waiter) {
-                  waiter.Press("Card").Press("Paid").Type("5").PressKey(key::kEnter).Press("OK");
+                  waiter.Press("Card").Press("Paid").Type("5").PressKey(key::kEnter);
+                  // Short of the bill: what is still due, never a negative change.
+                  EXPECT_EQ(waiter.Find("Change"), nullptr);
+                  EXPECT_THAT(waiter.Find("Still due")->ShownText(),
+                              HasSubstr(FormatShownMoney(2.50)));
+                  waiter.Press("OK");
                 }),
             PaymentResult::kClosed);
   EXPECT_DOUBLE_EQ(record.change, 0);
