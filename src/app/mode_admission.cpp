@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "network/employees/password_dialog.h"
 #include "screen/message_dialog.h"
+#include "service/rights/access_refusal.h"
 #include "service/rights/confirm_access_level_dialog.h"
 #include "service/rights/mode_access.h"
 #include "shop/access_rights.h"
@@ -44,7 +45,12 @@ bool AdmitToMode(ToolbarChoice mode, const Login& login) {
   }
   if (!ConfirmAccessLevel(employee.category)) return false;
   if (const ModeRefusal refusal = CheckModeAccess(employee.code, mode);
-      refusal != ModeRefusal::kNone) {
+      refusal == ModeRefusal::kNotAllowed) {
+    // Said with what is refused and why.
+    ShowErrorDialog(ErrorType::kAccess,
+                    AccessRefusalText(employee.code, ModeAccessOption(static_cast<int>(mode))));
+    return false;
+  } else if (refusal != ModeRefusal::kNone) {
     return Refuse(refusal);
   }
   Enter(mode, employee.code);

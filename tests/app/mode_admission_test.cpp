@@ -62,7 +62,7 @@ TEST_F(StarterSite, TypingOneLogsTheManagerInAndAWaiterMayNotOpenTheFiles) {
 
   waiter.Press("Files").Press("2").Press("Enter");
   EXPECT_EQ(waiter.Title(), "Access Error");
-  EXPECT_TRUE(waiter.Shows("Access denied"));
+  EXPECT_TRUE(waiter.Shows("Files: not allowed for the access level Waiter.")) << waiter.Sees();
   waiter.Press("OK");
   EXPECT_TRUE(waiter.Shows("Files: type your code or pass your card"));
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "screen/help.h"
+#include "shop/access_rights.h"
 #include "shop/param_table.h"
 #include "shop/payment_methods.h"
 #include "shop/product_utilities.h"
@@ -83,6 +84,50 @@ TEST_F(StarterSite, ProductsInFamiliesWithRequestCodesAddOnsAndAMenu) {
   for (const PromotionRow& choice : gtrlprom.RowsWithKey(menu))
     positions.insert(choice.product_pos);
   EXPECT_EQ(positions, (std::set<int>{1, 2, 3, 4}));
+}
+
+// A waiter serves, takes payments and clocks himself in and out; the till's money, discounts and
+// requests already sent to the kitchen are the manager's.
+TEST_F(StarterSite, AWaiterServesAndTheManagerHandlesTheMoney) {
+  ASSERT_TRUE(gtrlaccs.Open());
+  ASSERT_TRUE(gtrlmemp.Open());
+  constexpr int kManager = 1;
+  constexpr int kWaiter = 2;
+  using enum AccessOption;
+  const struct {
+    AccessOption option;
+    bool waiter;
+  } kRights[] = {
+      {kMakeRequests, true},
+      {kTransfers, true},
+      {kCloseTables, true},
+      {kPrintSubtotals, true},
+      {kPrintReceipts, true},
+      {kCancelLines, true},
+      {kOpenSessionSelf, true},
+      {kCloseSessionSelf, true},
+      {kReportSelfClockIn, true},
+      {kDeleteRequests, false},
+      {kMakeDiscounts, false},
+      {kSelfConsumption, false},
+      {kShopping, false},
+      {kWithdrawal, false},
+      {kHandlingFunds, false},
+      {kLoan, false},
+      {kBond, false},
+      {kOpenCashier, false},
+      {kCloseCashier, false},
+      {kCloseDay, false},
+      {kCloseSessionAnyone, false},
+      {kReportCashier, false},
+      {kReportDaily, false},
+      {kFiles, false},
+      {kSystem, false},
+  };
+  for (const auto& right : kRights) {
+    EXPECT_EQ(EmployeeMay(kWaiter, right.option), right.waiter) << static_cast<int>(right.option);
+    EXPECT_TRUE(EmployeeMay(kManager, right.option)) << static_cast<int>(right.option);
+  }
 }
 
 TEST_F(StarterSite, ClientsWithSoundTaxNumbers) {
