@@ -6,7 +6,7 @@
 #include "shop/bar_codes.h"
 #include "shop/exclusions.h"
 #include "shop/product_utilities.h"
-#include "site_fixture.h"
+#include "support/site_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/edit_session.h"
 

@@ -8,8 +8,8 @@
 #include "devices/caller_id.h"
 #include "screen/widgets.h"
 #include "shop/clients.h"
-#include "site_fixture.h"
 #include "support/operator.h"
+#include "support/site_fixture.h"
 #include "support/test_clock.h"
 #include "tabledb/config_keys.h"
 

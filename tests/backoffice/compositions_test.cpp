@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "site_fixture.h"
+#include "support/site_fixture.h"
 #include "tabledb/dictionary/catalogue.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "screen/widgets.h"
 #include "service/request/scale_weight.h"
-#include "site_fixture.h"
 #include "support/operator.h"
+#include "support/site_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/params.h"

@@ -4,8 +4,8 @@
 
 #include "core/dates.h"
 #include "screen/widgets.h"
-#include "site_fixture.h"
 #include "support/operator.h"
+#include "support/site_fixture.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/site.h"

@@ -5,8 +5,8 @@
 #include "screen/display.h"
 #include "screen/widgets.h"
 #include "screen/widgets/grid.h"
-#include "site_fixture.h"
 #include "support/operator.h"
+#include "support/site_fixture.h"
 #include "tabledb/dictionary/params.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "backoffice/catalogue/compositions.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
-#include "site_fixture.h"
 #include "support/operator.h"
+#include "support/site_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 

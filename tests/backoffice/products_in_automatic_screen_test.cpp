@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "screen/widgets.h"
-#include "site_fixture.h"
 #include "support/operator.h"
+#include "support/site_fixture.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/site.h"

@@ -5,8 +5,8 @@
 #include "screen/widgets.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/tables/mesa.h"
-#include "site_fixture.h"
 #include "support/operator.h"
+#include "support/site_fixture.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/params.h"
 

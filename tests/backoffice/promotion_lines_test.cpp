@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "service/tables/mesa.h"
-#include "site_fixture.h"
+#include "support/site_fixture.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/site.h"

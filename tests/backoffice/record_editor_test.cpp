@@ -6,8 +6,8 @@
 #include "core/text.h"
 #include "screen/widgets.h"
 #include "shop/business_day.h"
-#include "site_fixture.h"
 #include "support/operator.h"
+#include "support/site_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 

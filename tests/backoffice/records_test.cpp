@@ -7,7 +7,7 @@
 #include "shop/param_table.h"
 #include "shop/payment_methods.h"
 #include "shop/tax_numbers.h"
-#include "site_fixture.h"
+#include "support/site_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "cash/account_payment_dialog.h"
-#include "cash_site.h"
 #include "screen/grob.h"
 #include "shop/employee_identification.h"
+#include "support/cash_site.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"
 

@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "cash/cashier_movements.h"
-#include "cash_site.h"
 #include "core/log.h"
 #include "core/settings.h"
 #include "screen/grob.h"
+#include "support/cash_site.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "cash/clock_in.h"
-#include "cash_site.h"
 #include "core/settings.h"
 #include "screen/toolbar_result.h"
+#include "support/cash_site.h"
 #include "support/operator.h"
 #include "tabledb/dictionary/people.h"
 

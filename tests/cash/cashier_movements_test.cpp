@@ -6,10 +6,10 @@
 
 #include <map>
 #include "cash/cashier_sessions.h"
-#include "cash_site.h"
 #include "core/error_queue.h"
 #include "core/settings.h"
 #include "network/day_stamp.h"
+#include "support/cash_site.h"
 #include "support/temporary_site.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"

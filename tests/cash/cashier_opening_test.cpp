@@ -4,8 +4,8 @@
 
 #include "cash/cashier_opening_dialog.h"
 #include "cash/cashier_sessions.h"
-#include "cash_site.h"
 #include "shop/employee_identification.h"
+#include "support/cash_site.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "cash_site.h"
 #include "core/clock.h"
 #include "network/day_stamp.h"
 #include "network/employees/clock_state.h"
+#include "support/cash_site.h"
 #include "support/operator.h"
 #include "support/paths.h"
 #include "tabledb/config_keys.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cash_site.h"
 #include "screen/grob.h"
+#include "support/cash_site.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "cash/cashier_movements.h"
-#include "cash_site.h"
 #include "network/employees/attendance_clock_dialog.h"
 #include "network/employees/clock_in_record.h"
 #include "network/employees/clock_state.h"
+#include "support/cash_site.h"
 #include "support/operator.h"
 #include "tabledb/dictionary/network.h"
 #include "tabledb/dictionary/people.h"

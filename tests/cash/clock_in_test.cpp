@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "cash/cashier_movements.h"
-#include "cash_site.h"
 #include "network/employees/clock_state.h"
 #include "shop/employee_identification.h"
+#include "support/cash_site.h"
 #include "support/operator.h"
 #include "tabledb/dictionary/people.h"
 

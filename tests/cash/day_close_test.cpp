@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include "../service/tables/table_fixture.h"
 #include "cash/auto_day_close.h"
 #include "cash/cashier_sessions.h"
 #include "cash/daily_records.h"
@@ -17,6 +16,7 @@
 #include "screen/window.h"
 #include "support/operator.h"
 #include "support/program_exit.h"
+#include "support/table_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/documents.h"

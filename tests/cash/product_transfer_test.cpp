@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../service/tables/table_fixture.h"
-#include "cash_site.h"
 #include "screen/widgets/lista.h"
 #include "service/tables/employee_tables.h"
+#include "support/cash_site.h"
+#include "support/table_fixture.h"
 #include "tabledb/config_keys.h"
 
 namespace {

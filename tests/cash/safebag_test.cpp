@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "cash/safebag_dialog.h"
-#include "cash_site.h"
 #include "core/settings.h"
 #include "screen/grob.h"
 #include "shop/employee_identification.h"
+#include "support/cash_site.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"
 

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core/error_queue.h"
-#include "device_site.h"
+#include "support/device_site.h"
 #include "support/test_disk.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <gmock/gmock.h>
 
-#include "device_site.h"
 #include "devices/device_config.h"
 #include "devices/device_drivers.h"
 #include "devices/device_network.h"
 #include "screen/grob.h"
+#include "support/device_site.h"
 #include "support/operator.h"
 
 namespace {

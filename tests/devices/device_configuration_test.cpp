@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 
 #include "core/file.h"
-#include "device_site.h"
 #include "devices/attachment_table.h"
 #include "devices/device_config.h"
 #include "devices/device_drivers.h"
 #include "devices/driver_type.h"
 #include "screen/widgets/lista.h"
+#include "support/device_site.h"
 #include "support/paths.h"
 #include "tabledb/dictionary/site.h"
 

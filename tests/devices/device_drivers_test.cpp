@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "core/scheduler.h"
-#include "device_site.h"
 #include "devices/device_config.h"
 #include "devices/driver_info.h"
 #include "screen/widgets/lista.h"
+#include "support/device_site.h"
 #include "support/operator.h"
 
 namespace {

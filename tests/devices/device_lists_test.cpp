@@ -2,9 +2,9 @@
 
 #include <gmock/gmock.h>
 
-#include "device_site.h"
 #include "devices/device_config.h"
 #include "screen/widgets/lista.h"
+#include "support/device_site.h"
 
 namespace {
 

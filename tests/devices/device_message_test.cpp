@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "core/settings.h"
-#include "device_site.h"
 #include "devices/device_config.h"
 #include "devices/device_drivers.h"
 #include "devices/device_network.h"
 #include "devices/print_job_checksum.h"
+#include "support/device_site.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core/log.h"
-#include "device_site.h"
+#include "support/device_site.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gmock/gmock.h>
 
-#include "device_site.h"
 #include "devices/device_settings.h"
 #include "screen/grob.h"
+#include "support/device_site.h"
 #include "support/operator.h"
 
 namespace {

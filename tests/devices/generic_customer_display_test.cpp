@@ -5,9 +5,9 @@
 #include "core/company.h"
 #include "core/format.h"
 #include "core/sml.h"
-#include "device_site.h"
 #include "devices/device_settings.h"
 #include "service/customer_display.h"
+#include "support/device_site.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <gmock/gmock.h>
 
-#include "device_site.h"
 #include "devices/device_network.h"
 #include "devices/device_settings.h"
 #include "devices/drawer_state.h"
+#include "support/device_site.h"
 
 namespace {
 

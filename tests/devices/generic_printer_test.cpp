@@ -4,8 +4,8 @@
 
 #include "core/code_page.h"
 #include "core/error_queue.h"
-#include "printer_bench.h"
 #include "printing/printer_bitmap.h"
+#include "support/printer_bench.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/file.h"
 #include "devices/device_config.h"
 #include "devices/device_message.h"
-#include "printer_bench.h"
+#include "support/printer_bench.h"
 
 namespace {
 

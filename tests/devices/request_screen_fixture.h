@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/format.h"
-#include "device_site.h"
 #include "devices/device_drivers.h"
 #include "service/production/production_tickets.h"
 #include "service/production/request_screen.h"
+#include "support/device_site.h"
 
 class RequestScreenSite : public DeviceSite {
  protected:

@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "core/settings.h"
-#include "printer_bench.h"
 #include "screen/widgets/lista.h"
 #include "screen/window.h"
 #include "support/operator.h"
+#include "support/printer_bench.h"
 
 namespace {
 

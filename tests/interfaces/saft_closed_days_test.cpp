@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../service/closing/closing_fixture.h"
 #include "cash/consulted_registers.h"
 #include "cash/daily_records.h"
 #include "cash/day_close.h"
@@ -25,6 +24,7 @@
 #include "interfaces/saft.h"
 #include "printing/print_job.h"
 #include "shop/document_series.h"
+#include "support/closing_fixture.h"
 #include "support/paths.h"
 #include "support/program_exit.h"
 #include "support/signed_chain.h"

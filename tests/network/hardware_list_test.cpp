@@ -3,9 +3,9 @@
 #include "network/connected_map.h"
 #include "network/hardware_list.h"
 #include "network/message_types.h"
-#include "network_site.h"
 #include "screen/widgets/lista.h"
-#include "scripted_terminal.h"
+#include "support/network_site.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 

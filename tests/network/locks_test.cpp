@@ -4,8 +4,8 @@
 #include "network/lock_client.h"
 #include "network/lock_message.h"
 #include "network/lock_server.h"
-#include "network_site.h"
-#include "scripted_terminal.h"
+#include "support/network_site.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 

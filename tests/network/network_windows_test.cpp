@@ -5,10 +5,10 @@
 #include "network/ping_test.h"
 #include "network/ping_test_screen.h"
 #include "network/wait_for_terminals_screen.h"
-#include "network_site.h"
 #include "screen/grob.h"
-#include "scripted_terminal.h"
+#include "support/network_site.h"
 #include "support/operator.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "core/file_store.h"
 #include "network/connected_map.h"
 #include "network/remote_files.h"
-#include "network_site.h"
-#include "scripted_terminal.h"
+#include "support/network_site.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 

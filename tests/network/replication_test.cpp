@@ -2,8 +2,8 @@
 
 #include "network/connected_map.h"
 #include "network/message_types.h"
-#include "network_site.h"
-#include "scripted_terminal.h"
+#include "support/network_site.h"
+#include "support/scripted_terminal.h"
 #include "tabledb/dictionary/network.h"
 #include "tabledb/sealed_transaction.h"
 #include "tabledb/shared_values.h"

@@ -11,8 +11,8 @@
 #include "network/network_startup.h"
 #include "network/ping_test.h"
 #include "network/udp_link.h"
-#include "network_site.h"
-#include "scripted_terminal.h"
+#include "support/network_site.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 

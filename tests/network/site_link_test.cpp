@@ -9,8 +9,8 @@
 #include "network/lock_server.h"
 #include "network/message_types.h"
 #include "network/network_startup.h"
-#include "network_site.h"
-#include "scripted_terminal.h"
+#include "support/network_site.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "printing/print_job_send.h"
 #include "printing/print_templates.h"
 #include "printing/spool_file.h"
-#include "service/tables/table_fixture.h"
 #include "service/tables/table_image.h"
+#include "support/table_fixture.h"
 #include "tabledb/dictionary/printing.h"
 
 // Keeps every message that reaches it, as a kitchen screen would show them.

@@ -10,7 +10,7 @@
 #include "devices/device_driver.h"
 #include "devices/device_drivers.h"
 #include "devices/driver_type.h"
-#include "lines/catalogue_fixture.h"
+#include "support/catalogue_fixture.h"
 #include "support/temporary_site.h"
 #include "support/test_clock.h"
 #include "tabledb/config_keys.h"

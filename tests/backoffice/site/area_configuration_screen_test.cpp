@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../site_fixture.h"
 #include "screen/widgets.h"
 #include "shop/area_options.h"
 #include "support/operator.h"
+#include "support/site_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/site.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../site_fixture.h"
 #include "backoffice/site/cash_options_screens.h"
 #include "cash/cashiers_config_screen.h"
 #include "screen/widgets.h"
 #include "support/operator.h"
+#include "support/site_fixture.h"
 #include "tabledb/config_keys.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../site_fixture.h"
 #include "core/money.h"
 #include "screen/widgets.h"
 #include "support/operator.h"
+#include "support/site_fixture.h"
 #include "tabledb/config_keys.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "../site_fixture.h"
 #include "screen/widgets.h"
 #include "support/operator.h"
+#include "support/site_fixture.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <set>
 
 #include "backoffice/site/sample_databases.h"
-#include "backoffice/site_fixture.h"
 #include "core/ini.h"
 #include "support/operator.h"
 #include "support/paths.h"
+#include "support/site_fixture.h"
 #include "tabledb/dictionary/catalogue.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "backoffice/site_fixture.h"
 #include "backoffice/system/keys_screen.h"
 #include "core/settings.h"
 #include "screen/widgets.h"
 #include "support/operator.h"
+#include "support/site_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/site.h"
 

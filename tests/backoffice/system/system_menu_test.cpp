@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "backoffice/site_fixture.h"
 #include "backoffice/system/about_screen.h"
 #include "backoffice/system/maintenance_access.h"
 #include "backoffice/system/maintenance_visit.h"
@@ -17,6 +16,7 @@
 #include "screen/widgets.h"
 #include "support/operator.h"
 #include "support/paths.h"
+#include "support/site_fixture.h"
 #include "tabledb/config_keys.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "backoffice/site_fixture.h"
 #include "backoffice/system/printer_redirection.h"
 #include "backoffice/system/system_info_text.h"
 #include "backoffice/system/system_screen.h"
@@ -11,6 +10,7 @@
 #include "printing/print_job_send.h"
 #include "screen/widgets.h"
 #include "support/operator.h"
+#include "support/site_fixture.h"
 #include "tabledb/config_keys.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "backoffice/site_fixture.h"
 #include "backoffice/system/terminal_hardware.h"
 #include "backoffice/system/terminal_hardware_screen.h"
 #include "core/settings.h"
@@ -11,6 +10,7 @@
 #include "screen/widgets.h"
 #include "support/operator.h"
 #include "support/paths.h"
+#include "support/site_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/site.h"
 

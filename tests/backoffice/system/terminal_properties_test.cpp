@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "backoffice/site_fixture.h"
 #include "backoffice/system/terminal_properties.h"
 #include "backoffice/system/terminal_properties_screen.h"
 #include "core/settings.h"
 #include "screen/widgets.h"
 #include "support/operator.h"
+#include "support/site_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/site.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "backoffice/site_fixture.h"
 #include "backoffice/system/touch_calibration.h"
 #include "backoffice/system/touch_calibration_screen.h"
 #include "core/settings.h"
 #include "support/operator.h"
+#include "support/site_fixture.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/edit_session.h"
 

@@ -6,7 +6,6 @@
 
 #include <gmock/gmock.h>
 
-#include "../../service/closing/closing_fixture.h"
 #include "cash/daily_records.h"
 #include "core/file.h"
 #include "devices/device_config.h"
@@ -15,6 +14,7 @@
 #include "printing/print_templates.h"
 #include "printing/spool_file.h"
 #include "shop/employee_identification.h"
+#include "support/closing_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/printing.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "../cash_site.h"
+#include "support/cash_site.h"
 
 inline constexpr int kCounterPrinter = 1;
 inline constexpr int kOfficePrinter = 2;

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 
-#include "../device_site.h"
-#include "../printer_bench.h"
 #include "core/format.h"
 #include "devices/device_drivers.h"
 #include "printing/printers/printer_driver.h"
+#include "support/device_site.h"
+#include "support/printer_bench.h"
 #include "support/scripted_peer.h"
 
 namespace {

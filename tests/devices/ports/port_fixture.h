@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "../device_site.h"
 #include "core/error_queue.h"
 #include "core/scheduler.h"
 #include "devices/device_settings.h"
 #include "devices/driver_type.h"
+#include "support/device_site.h"
 
 template <typename Port>
 class PortFixture : public DeviceSite {

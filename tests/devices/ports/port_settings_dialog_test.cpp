@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
-#include "../device_site.h"
 #include "devices/device_settings_form.h"
 #include "devices/driver_type.h"
+#include "support/device_site.h"
 #include "support/operator.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <gmock/gmock.h>
 
-#include "../tables/table_fixture.h"
 #include "service/closing/genetico.h"
 #include "service/closing/table_division_screen.h"
 #include "service/tables/table_image.h"
 #include "support/operator.h"
+#include "support/table_fixture.h"
 
 namespace {
 

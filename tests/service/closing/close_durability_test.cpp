@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "closing_fixture.h"
 #include "core/file.h"
 #include "core/format.h"
 #include "core/text.h"
@@ -12,6 +11,7 @@
 #include "printing/print_job_send.h"
 #include "printing/print_templates.h"
 #include "printing/spool_file.h"
+#include "support/closing_fixture.h"
 #include "support/operator.h"
 #include "support/test_disk.h"
 #include "tabledb/dictionary/cash.h"

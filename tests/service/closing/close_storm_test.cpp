@@ -9,12 +9,12 @@
 #include <map>
 #include <random>
 
-#include "closing_fixture.h"
 #include "core/country.h"
 #include "core/error_queue.h"
 #include "core/format.h"
 #include "core/money.h"
 #include "network/document_counters.h"
+#include "support/closing_fixture.h"
 #include "support/signed_chain.h"
 #include "support/test_disk.h"
 #include "tabledb/dictionary/network.h"

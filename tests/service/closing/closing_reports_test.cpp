@@ -4,9 +4,9 @@
 #include "cash/reports/report_amounts.h"
 #include "cash/reports/sales_tree.h"
 #include "cash/reports/session_report.h"
-#include "closing_fixture.h"
 #include "core/text.h"
 #include "printing/print_job.h"
+#include "support/closing_fixture.h"
 #include "tabledb/config_keys.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "service/closing/document_printing.h"
 
-#include "closing_fixture.h"
 #include "core/file.h"
 #include "core/money.h"
 #include "devices/device_config.h"
@@ -9,6 +8,7 @@
 #include "printing/print_templates.h"
 #include "printing/spool_file.h"
 #include "shop/loyalty_points.h"
+#include "support/closing_fixture.h"
 #include "tabledb/dictionary/printing.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "service/closing/document_writer.h"
 
 #include "cash/cashier_movements.h"
-#include "closing_fixture.h"
 #include "service/closing/close_message.h"
 #include "service/closing/regista_mesa.h"
+#include "support/closing_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
 

@@ -1,7 +1,5 @@
 #include <gmock/gmock.h>
 
-#include "../table_map/table_grid.h"
-#include "../tables/table_fixture.h"
 #include "core/money.h"
 #include "screen/grob.h"
 #include "screen/window.h"
@@ -14,6 +12,8 @@
 #include "service/closing/transfer_table_screen.h"
 #include "service/tables/table_image.h"
 #include "support/operator.h"
+#include "support/table_fixture.h"
+#include "support/table_grid.h"
 #include "support/test_disk.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/journal.h"

@@ -2,11 +2,11 @@
 
 #include <gmock/gmock.h>
 
-#include "../tables/table_fixture.h"
 #include "core/money.h"
 #include "screen/grob.h"
 #include "service/tables/table_image.h"
 #include "support/operator.h"
+#include "support/table_fixture.h"
 #include "tabledb/dictionary/cash.h"
 
 namespace {

@@ -4,17 +4,19 @@
 #include <gmock/gmock.h>
 
 #include "cash/cashier_movements.h"
-#include "closing_fixture.h"
 #include "core/money.h"
 #include "screen/grob.h"
 #include "service/closing/multiple_close_screen.h"
+#include "support/closing_fixture.h"
 #include "support/operator.h"
+#include "support/restaurant.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/documents.h"
 
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 
 class PayingATable : public ClosingTest {
@@ -71,54 +73,77 @@ class PayingATable : public ClosingTest {
   double change = 0;
 };
 
-TEST_F(PayingATable, InCashWithChange) {
-  Mesa& table = Ordered(5, {{kCoffee, 2}, {kSoup, 1}});
-  Pay(table, [](Operator& waiter) {
-    waiter.Press("Cash").Press("Paid").Type("10").PressKey(key::kEnter);
-    EXPECT_THAT(waiter.Find("Change")->ShownText(), HasSubstr(FormatShownMoney(3.00)));
-    waiter.Press("OK");
-  });
-  EXPECT_FALSE(cancelled);
-  EXPECT_DOUBLE_EQ(change, 3.00);
-  ASSERT_EQ(Documents(5).size(), 1u);
-  EXPECT_DOUBLE_EQ(DocumentTotal(5), 7.00);
-  EXPECT_DOUBLE_EQ(PaidBy(5, 1), 7.00);
+// The same bills, as the waiter pays them from the request screen.
+using WaiterPays = Restaurant;
+
+TEST_F(WaiterPays, InCashWithChange) {
+  waiter.OpenTable(5).Press("Coffee").Press("Coffee").Press("Dishes").Press("Soup").Request();
+  waiter.Close().Press("Cash").Press("Paid").Type("10").PressKey(key::kEnter);
+  EXPECT_THAT(waiter.hands().Find("Change")->ShownText(), HasSubstr(FormatShownMoney(3.00)));
+  waiter.Press("OK");
+
+  ASSERT_EQ(site.Documents().size(), 1u);
+  EXPECT_DOUBLE_EQ(site.Documents()[0].total, 7.00);
+  EXPECT_DOUBLE_EQ(site.PaidIn(kCash), 7.00);
   // The till keeps the bill, not what was handed over.
   EXPECT_DOUBLE_EQ(EntityBalance(CashierEntity::kCashier, kCashier), 7.00);
-  EXPECT_FALSE(table.is_open());
+  EXPECT_FALSE(site.Table(5).is_open());
 }
 
-TEST_F(PayingATable, InTwoMethods) {
-  Mesa& table = Ordered(6, {{kWine, 1}});
-  Pay(table, [](Operator& waiter) {
-    waiter.Press("Advanced");
-    waiter.Press("Value").Type("4").PressKey(key::kEnter).Press("Cash").Press("Card").Press("OK");
-  });
-  EXPECT_DOUBLE_EQ(DocumentTotal(6), 10.00);
-  EXPECT_DOUBLE_EQ(PaidBy(6, 1), 4.00);
-  EXPECT_DOUBLE_EQ(PaidBy(6, 2), 6.00);
+TEST_F(WaiterPays, InTwoMethods) {
+  waiter.OpenTable(6).Press("Wine").Request().Close().PayInTwo(4, "Cash", "Card");
+
+  ASSERT_EQ(site.Documents().size(), 1u);
+  EXPECT_DOUBLE_EQ(site.Documents()[0].total, 10.00);
+  EXPECT_DOUBLE_EQ(site.PaidIn(kCash), 4.00);
+  EXPECT_DOUBLE_EQ(site.PaidIn(kCard), 6.00);
   PayMethodAmounts amounts{};
   EXPECT_DOUBLE_EQ(EntityBalance(CashierEntity::kCashier, kCashier, &amounts), 10.00);
-  EXPECT_DOUBLE_EQ(amounts[1], 4.00);
-  EXPECT_DOUBLE_EQ(amounts[2], 6.00);
-  EXPECT_FALSE(table.is_open());
+  EXPECT_DOUBLE_EQ(amounts[kCash], 4.00);
+  EXPECT_DOUBLE_EQ(amounts[kCard], 6.00);
+  EXPECT_FALSE(site.Table(6).is_open());
 }
 
-TEST_F(PayingATable, DividedInThree) {
-  Mesa& table = Ordered(7, {{kSide, 3}, {kSoup, 1}});  // 10.00
-  Pay(table, [](Operator& waiter) {
-    waiter.Press("Advanced").Press("Multiple");
-    EXPECT_EQ(waiter.Title(), "Table Division");
-    waiter.Press("N. of Documents").Type("3").PressKey(key::kEnter).Press("OK");
-    EXPECT_EQ(waiter.Title(), "Division");
-    waiter.Press("Exact Division").Press("OK");
-  });
-  const std::vector<DocumentHeaderRow> documents = Documents(7);
+TEST_F(WaiterPays, DividedInThree) {
+  waiter.OpenTable(7).Press("Coffee").Press("Coffee").Press("Coffee");
+  waiter.Press("Dishes").Press("Soup").Request();  // 8.50
+  waiter.Close().SplitInto(3);
+
+  const std::vector<DocumentHeaderRow> documents = site.Documents();
   ASSERT_EQ(documents.size(), 3u);
   EXPECT_NE(documents[0].process, documents[1].process);
   EXPECT_NE(documents[1].process, documents[2].process);
-  EXPECT_NEAR(DocumentTotal(7), 10.00, 0.001);
-  EXPECT_FALSE(table.is_open());
+  double total = 0;
+  for (const DocumentHeaderRow& document : documents) total += document.total;
+  EXPECT_NEAR(total, 8.50, 0.001);
+  EXPECT_FALSE(site.Table(7).is_open());
+}
+
+TEST_F(WaiterPays, TheBillOfTheTableThatATransferJoined) {
+  waiter.OpenTable(5).Press("Coffee").Request();
+  waiter.OpenTable(6).Press("Wine").Request();
+  waiter.OpenTable(5).TransferAllTo(6);
+  EXPECT_FALSE(site.Table(5).is_open());
+  EXPECT_DOUBLE_EQ(site.Table(6).total(), 11.50);
+
+  waiter.OpenTable(6).Close().PayIn("Cash");
+
+  ASSERT_EQ(site.Documents().size(), 1u);
+  EXPECT_EQ(site.Documents()[0].table_id, 6);
+  EXPECT_DOUBLE_EQ(site.PaidIn(kCash), 11.50);
+  EXPECT_FALSE(site.Table(6).is_open());
+}
+
+TEST_F(WaiterPays, NotWhileTheTillIsClosed) {
+  waiter.OpenTable(5).Press("Coffee").Request();
+  site.CloseCashier(kCashier);
+
+  site.Messages();
+  waiter.Close().Press("OK");
+
+  EXPECT_THAT(site.Messages(), ElementsAre("Employee has clocked-in on a closed cashier."));
+  EXPECT_DOUBLE_EQ(site.Table(5).total(), 1.50);
+  EXPECT_THAT(site.Documents(), testing::IsEmpty());
 }
 
 TEST_F(PayingATable, InPart) {

@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include "../tables/table_fixture.h"
 #include "core/clock.h"
 #include "core/money.h"
 #include "screen/grob.h"
@@ -14,6 +13,7 @@
 #include "shop/area_options.h"
 #include "shop/document_types.h"
 #include "support/operator.h"
+#include "support/table_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 

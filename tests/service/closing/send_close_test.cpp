@@ -1,8 +1,8 @@
 #include "cash/cashier_movements.h"
-#include "closing_fixture.h"
 #include "network/dispatch.h"
 #include "service/closing/close_message.h"
 #include "service/closing/regista_mesa.h"
+#include "support/closing_fixture.h"
 
 namespace {
 

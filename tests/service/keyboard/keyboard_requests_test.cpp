@@ -2,13 +2,13 @@
 
 #include <gmock/gmock.h>
 
-#include "../tables/table_fixture.h"
 #include "core/money.h"
 #include "screen/grob.h"
 #include "screen/toolbar_result.h"
 #include "service/keyboard/keyboard_request.h"
 #include "service/tables/table_image.h"
 #include "support/operator.h"
+#include "support/table_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/site.h"
 

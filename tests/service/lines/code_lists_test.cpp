@@ -1,7 +1,7 @@
 #include "service/lines/code_lists.h"
 
-#include "catalogue_fixture.h"
 #include "service/lines/production_macros.h"
+#include "support/catalogue_fixture.h"
 
 namespace {
 

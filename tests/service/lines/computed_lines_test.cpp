@@ -1,8 +1,8 @@
 #include "service/lines/computed_lines.h"
 
-#include "catalogue_fixture.h"
 #include "core/country.h"
 #include "core/settings.h"
+#include "support/catalogue_fixture.h"
 #include "support/temporary_site.h"
 #include "tabledb/config_keys.h"
 

@@ -1,5 +1,5 @@
-#include "catalogue_fixture.h"
 #include "shop/param_table.h"
+#include "support/catalogue_fixture.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "service/lines/line_matching.h"
 
-#include "catalogue_fixture.h"
+#include "support/catalogue_fixture.h"
 
 namespace {
 

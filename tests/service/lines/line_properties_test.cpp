@@ -6,10 +6,10 @@
 #include <map>
 #include <random>
 
-#include "catalogue_fixture.h"
 #include "core/money.h"
 #include "service/lines/code_lists.h"
 #include "service/lines/menu_regrouping.h"
+#include "support/catalogue_fixture.h"
 
 namespace {
 

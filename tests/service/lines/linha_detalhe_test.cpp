@@ -1,7 +1,7 @@
 #include "service/lines/linha_detalhe.h"
 
-#include "catalogue_fixture.h"
 #include "core/sml.h"
+#include "support/catalogue_fixture.h"
 #include "tabledb/association_ranking.h"
 #include "tabledb/dictionary/documents.h"
 

@@ -1,9 +1,9 @@
 #include "service/lines/lista_detalhe.h"
 
-#include "catalogue_fixture.h"
 #include "core/sml.h"
 #include "screen/widgets/lista.h"
 #include "service/request/line_list_screen.h"
+#include "support/catalogue_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "service/lines/menu_regrouping.h"
 
-#include "catalogue_fixture.h"
+#include "support/catalogue_fixture.h"
 
 namespace {
 

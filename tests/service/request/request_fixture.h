@@ -5,11 +5,11 @@
 
 #include <gmock/gmock.h>
 
-#include "../tables/table_fixture.h"
 #include "screen/toolbar_result.h"
 #include "service/request_screen.h"
 #include "service/tables/table_image.h"
 #include "support/operator.h"
+#include "support/table_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 

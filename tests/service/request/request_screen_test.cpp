@@ -11,6 +11,7 @@
 #include "screen/widgets/botao.h"
 #include "screen/widgets/text_box.h"
 #include "support/test_disk.h"
+#include "support/waiter.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/journal.h"
 #include "tabledb/open_tables.h"
@@ -25,7 +26,8 @@ using testing::Pair;
 using RequestScreen = RequestScreenTest;
 
 TEST_F(RequestScreen, TouchedDishesWithAnAddOnAMenuAndADrinkReachTheTable) {
-  Operator waiter(Screen(5));
+  Waiter waiter(kWaiter, network.clock);
+  waiter.OpenTable(5);
   EXPECT_EQ(waiter.Title(), "5 - Ana");
   waiter.Press("Dishes").Press("Steak").Press("Cod");
   // The add-on goes under the line it is chosen for.
@@ -33,7 +35,7 @@ TEST_F(RequestScreen, TouchedDishesWithAnAddOnAMenuAndADrinkReachTheTable) {
   waiter.Press("Menus").Press("Lunch menu").Press("Soup");
   waiter.Press("Drinks").Press("Cola");
   EXPECT_TRUE(waiter.Shows("1 Cod\t" + FormatShownMoney(14.00)));
-  waiter.Press("Request");
+  waiter.Request();
 
   const Mesa& table = *FindMesa(5);
   ASSERT_TRUE(table.is_open());
@@ -45,8 +47,8 @@ TEST_F(RequestScreen, TouchedDishesWithAnAddOnAMenuAndADrinkReachTheTable) {
   EXPECT_NEAR(table.total(), total, 1e-6);
   // The consumption follows the table.
   EXPECT_TRUE(waiter.Shows(FormatShownMoney(total)));
-  Leave(waiter);
-  EXPECT_TRUE(waiter.Finished());
+  waiter.Leave();
+  EXPECT_TRUE(waiter.AtTheTables());
 }
 
 // Before the site: every file of the site, the journal too, is on it.
@@ -139,17 +141,16 @@ TEST_F(RequestScreen, TheQuantityFieldWeighsFractionsAndDeletionsCountWholeUnits
 TEST_F(RequestScreen, AskedPeopleAboveTheWarningAreConfirmed) {
   AreaOptions(AreaOption::kPeopleWhenOpening);
   ProgramSettings.SetInt("WarnClients", 8);
-  Operator waiter(Screen(5));
+  Waiter waiter(kWaiter, network.clock);
+  waiter.OpenTable(5);
   EXPECT_EQ(waiter.Title(), "# Clients");
   waiter.Type("12").PressKey(key::kEnter);
   EXPECT_TRUE(waiter.Shows("Are you sure you want to set 12 clients?"));
   waiter.Press("Cancel");
   EXPECT_EQ(waiter.Title(), "# Clients");
   waiter.Type("4").PressKey(key::kEnter);
-  waiter.Press("Dishes").Press("Steak").Press("Request");
+  waiter.Press("Dishes").Press("Steak").Request();
   EXPECT_EQ(FindMesa(5)->opening.persons, 4);
-  Leave(waiter);
-  EXPECT_TRUE(waiter.Finished());
 }
 
 // Seven families in bars of six make two pages of four; a value below 1 counts as six.

@@ -2,14 +2,14 @@
 
 #include <optional>
 
-#include "../../network/scripted_terminal.h"
-#include "../../service/closing/closing_fixture.h"
 #include "network/connected_map.h"
 #include "network/lock_message.h"
 #include "network/message_types.h"
 #include "screen/widgets.h"
 #include "service/request/table_names_screen.h"
+#include "support/closing_fixture.h"
 #include "support/operator.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 

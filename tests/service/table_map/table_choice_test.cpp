@@ -9,7 +9,7 @@
 #include "screen/widgets/lista.h"
 #include "service/table_choice_screen.h"
 #include "shop/area_options.h"
-#include "table_grid.h"
+#include "support/table_grid.h"
 #include "table_site.h"
 #include "tabledb/shared_values.h"
 

@@ -8,7 +8,7 @@
 #include "service/closing/line_transfer.h"
 #include "service/table_map/shown_table_screen.h"
 #include "service/tables/table_image.h"
-#include "table_fixture.h"
+#include "support/table_fixture.h"
 
 namespace {
 

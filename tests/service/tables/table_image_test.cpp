@@ -3,7 +3,7 @@
 #include <random>
 
 #include "core/format.h"
-#include "table_fixture.h"
+#include "support/table_fixture.h"
 
 namespace {
 

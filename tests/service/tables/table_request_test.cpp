@@ -12,8 +12,8 @@
 #include "service/tables/employee_tables.h"
 #include "service/tables/simplified_invoice.h"
 #include "service/tables/table_image.h"
+#include "support/table_fixture.h"
 #include "support/test_disk.h"
-#include "table_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/orders.h"
 

@@ -1,4 +1,4 @@
-#include "device_site.h"
+#include "support/device_site.h"
 
 #include "core/log.h"
 #include "core/settings.h"

@@ -1,4 +1,4 @@
-#include "cash_site.h"
+#include "support/cash_site.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -5,11 +5,11 @@
 
 #include <gmock/gmock.h>
 
-#include "../lines/catalogue_fixture.h"
 #include "core/settings.h"
-#include "network/network_site.h"
 #include "service/tables/mesa.h"
 #include "shop/business_day.h"
+#include "support/catalogue_fixture.h"
+#include "support/network_site.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"
 

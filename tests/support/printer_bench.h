@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "device_site.h"
 #include "printing/print_job.h"
 #include "printing/printers/printer_driver.h"
+#include "support/device_site.h"
 
 template <typename Printer>
 struct PrinterOnPort {

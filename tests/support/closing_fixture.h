@@ -5,7 +5,6 @@
 
 #include <gmock/gmock.h>
 
-#include "../tables/table_fixture.h"
 #include "cash/cashier_movements.h"
 #include "core/error_queue.h"
 #include "core/file.h"
@@ -16,6 +15,7 @@
 #include "service/closing/fecho_mesa.h"
 #include "service/tables/table_image.h"
 #include "shop/business_day.h"
+#include "support/table_fixture.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/documents.h"
 
