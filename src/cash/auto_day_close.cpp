@@ -1,8 +1,7 @@
 #include "cash/auto_day_close.h"
 
-#include "cash/countdown_screen.h"
+#include "cash/auto_day_close_dialog.h"
 #include "cash/day_close.h"
-#include "cash/safebag.h"
 #include "core/bytes.h"
 #include "core/clock.h"
 #include "core/log.h"
@@ -14,7 +13,6 @@
 #include "devices/driver_type.h"
 #include "screen/input.h"
 #include "screen/toolbar_result.h"
-#include "screen/widgets.h"
 #include "shop/business_day.h"
 #include "tabledb/config_keys.h"
 
@@ -40,21 +38,6 @@ void ClosePaymentTerminalPeriods() {
       SendDeviceMessage(record->GetInstanceId(), message.bytes());
     }
   }
-}
-
-bool ShowCloseCountdown() {
-  enum Command : CommandCode { kOk = 1, kCancel = 2, kHelp = 3 };
-  Window window({0, 0, 34, 21}, "Automatic Closing Day");
-  window.Centre();
-  Texto heading(window, {1, 1}, "Day will be closed in", {.font = FontSize::kNormal});
-  TextBox seconds(window, {1, 5, 10}, "", {.format = FieldFormat::kInteger, .editable = false});
-  Texto unit(window, {12, 6}, "seconds.", {.font = FontSize::kNormal});
-  Texto confirm(window, {1, 10}, "may confirm to close");
-  StandardButtons buttons(window, {1, 14}, kOk, kCancel, kHelp, ButtonLayout::kRow);
-  BroadcastNetworkText(TranslateText(
-      "Server will make auto close day in 120 seconds.\nPlease, finish all your work or cancel "
-      "the auto close day in the server."));
-  return RunCountdown(window, seconds, kCountdownSeconds);
 }
 
 }  // namespace
@@ -86,7 +69,7 @@ void AutoDayCloseCountdown(AutoDayCloseRequest request) {
   // Tried once a run: a cancelled close waits for the next start.
   Checker().Remove();
   LogMessage(LogClass::kFlow, 1, "The day closes automatically in %d seconds", kCountdownSeconds);
-  const bool go = ShowCloseCountdown();
+  const bool go = ShowCloseCountdown(kCountdownSeconds);
   ClearExitRequest();
   if (go) CloseDay(request.employee, request.force ? CloseMode::kForced : CloseMode::kAutomatic);
 }

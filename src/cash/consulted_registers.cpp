@@ -13,7 +13,6 @@
 #include "core/text.h"
 #include "core/translation.h"
 #include "network/employees/clock_state.h"
-#include "screen/widgets/lista.h"
 #include "service/closing/fiscal_doc_ref.h"
 #include "service/tables/mesa.h"
 #include "shop/access_rights.h"
@@ -107,24 +106,6 @@ std::string RegisterClientText(const DocumentHeaderRow& row, const DailyRecords&
     if (!StrIsBlank(buyer.name)) return StrTrim(buyer.name);
   }
   return TranslateText("Regular Client");
-}
-
-void FillRegistersList(const DailyRecords& records, Lista& list, const RegistersFilter& filter,
-                       bool select_last) {
-  const int selected = list.selected_index();
-  list.Clear();
-  for (const DocumentHeaderRow& row : FilterRegisters(records, filter)) {
-    ListItem item{
-        .text = RegisterItemText(row),
-        .code = row.process + kRegisterCodeBase,
-        .amount = row.total,
-        .colour = row.canceled ? colour::kCancelledRow : colour::kNormalRow,
-    };
-    list.AddItem(std::move(item));
-  }
-  if (select_last || selected < 0 || !list.SelectIndex(selected)) {
-    list.SelectIndex(list.size() - 1);
-  }
 }
 
 RegisterActions AllowedRegisterActions(const Mesa& context, const DailyRecords& records,

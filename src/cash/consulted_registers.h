@@ -9,7 +9,6 @@
 #include "tabledb/dictionary/documents.h"
 
 class DailyRecords;
-class Lista;
 struct Mesa;
 
 inline constexpr int kRegisterCodeBase = 100000000;
@@ -47,10 +46,6 @@ std::string RegisterItemText(const DocumentHeaderRow& row);
 // Whom the document was made out to: a client of the file by name, else the buyer whose tax
 // number the payment was given, by the name on record for it, else "Regular Client".
 std::string RegisterClientText(const DocumentHeaderRow& row, const DailyRecords& records);
-// Refills the list, an item a document coded by its process + kRegisterCodeBase; keeps the
-// selection unless told to select the last, or nothing was selected.
-void FillRegistersList(const DailyRecords& records, Lista& list, const RegistersFilter& filter,
-                       bool select_last);
 
 // What the selected document refuses.
 struct RegisterActions {

@@ -14,7 +14,6 @@
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/documents.h"
 
-class Lista;
 class tabela;
 struct Mesa;
 struct PaymentLine;
@@ -109,14 +108,5 @@ std::optional<CashierMovement> FindFirstMovementByPayMethod(int operation,
                                                             const DocumentHeaderRow& header,
                                                             const DailyRecords& records);
 
-// Fills the list with the days that can be consulted, each once and in date order, the last one
-// selected; an item's code is the DayNumber. Past days need the current employee's option to
-// report previous days; the business date is listed when it has records, unless left out.
-void FillRecordDaysList(Lista& list, bool without_today);
-// Adds the days of the archive files named ("files\export\x1312180.002") that are not listed yet.
-void AddRecordDaysToList(const std::vector<std::string>& names, Lista& list);
 // "2013/12/18  WED".
 std::string RecordDayText(DayNumber day);
-// The day chosen in "Day to Consult"; asks nothing when there is only one, none when there are
-// none or the window is left.
-std::optional<DayNumber> AskDayToConsult();

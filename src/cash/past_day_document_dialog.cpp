@@ -3,6 +3,7 @@
 #include "cash/cashier_movements.h"
 #include "cash/consulted_registers.h"
 #include "cash/daily_records.h"
+#include "cash/record_days_dialog.h"
 #include "core/format.h"
 #include "core/translation.h"
 #include "screen/message_dialog.h"

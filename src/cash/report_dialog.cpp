@@ -6,6 +6,7 @@
 
 #include "cash/cash_reports.h"
 #include "cash/daily_records.h"
+#include "cash/record_days_dialog.h"
 #include "cash/reports/daily_report.h"
 #include "core/country.h"
 #include "core/format.h"

@@ -4,6 +4,7 @@
 
 #include "cash/cash_reports.h"
 #include "cash/daily_records.h"
+#include "cash/record_days_dialog.h"
 #include "cash/statistics_chart.h"
 #include "core/format.h"
 #include "core/translation.h"

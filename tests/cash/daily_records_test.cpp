@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "cash/record_days_dialog.h"
 #include "core/format.h"
 #include "screen/widgets/lista.h"
 #include "service/tables/mesa.h"

@@ -1,5 +1,6 @@
 #include "cash/consulted_registers.h"
 
+#include "cash/registers_list_screen.h"
 #include "past_documents_fixture.h"
 #include "screen/widgets/lista.h"
 #include "tabledb/dictionary/people.h"

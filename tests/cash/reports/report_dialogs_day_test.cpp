@@ -5,6 +5,7 @@
 
 #include "cash/cash_reports.h"
 #include "cash/daily_records.h"
+#include "cash/record_days_dialog.h"
 #include "interfaces/day_close_export.h"
 #include "report_site.h"
 #include "screen/toolbar_result.h"
