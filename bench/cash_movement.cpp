@@ -6,10 +6,10 @@
 #include <map>
 #include <stdexcept>
 
-#include "cash/cashier_movements.h"
 #include "core/settings.h"
 #include "figure.h"
-#include "network/day_stamp.h"
+#include "shop/cashier_movements.h"
+#include "shop/day_stamp.h"
 #include "support/temporary_site.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/row_fields.h"

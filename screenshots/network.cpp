@@ -1,8 +1,8 @@
 // The windows of the terminal network, on a site of three terminals of which only the server runs.
 
 #include "network/ping_test_screen.h"
-#include "network/staff_message_screen.h"
-#include "network/staff_messages.h"
+#include "service/staff_message_screen.h"
+#include "service/staff_messages.h"
 #include "network/wait_for_terminals_screen.h"
 #include "screenshot.h"
 #include "tabledb/dictionary/cash.h"

@@ -3,6 +3,7 @@
 
 #include "app/site_network.h"
 #include "app/startup_steps.h"
+#include "backoffice/system/hardware_list.h"
 #include "core/file_store.h"
 #include "core/log.h"
 #include "core/settings.h"
@@ -10,7 +11,6 @@
 #include "interfaces/document_archive.h"
 #include "network/dispatch.h"
 #include "network/document_counters.h"
-#include "network/hardware_list.h"
 #include "network/lock_client.h"
 #include "network/lock_server.h"
 #include "network/named_counters.h"

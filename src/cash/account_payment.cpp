@@ -6,12 +6,12 @@
 #include "core/money.h"
 #include "core/text.h"
 #include "core/translation.h"
-#include "network/day_stamp.h"
 #include "printing/current_date_time.h"
 #include "printing/document_print_record.h"
 #include "printing/print_job.h"
 #include "printing/print_templates.h"
 #include "service/system_printer.h"
+#include "shop/day_stamp.h"
 #include "tabledb/transaction.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // A client pays his account debt at a cashier: a movement from the client account into the
 // cashier with a numbered receipt. The head of a group pays every associate's debt at once.
 
-#include "cash/cashier_movements.h"
+#include "shop/cashier_movements.h"
 #include "tabledb/dictionary/people.h"
 
 // The balance that the payment window shows: the client's, plus the debts of his associates when

@@ -4,7 +4,6 @@
 
 #include "cash/account_payment.h"
 #include "cash/cashier_lists_screen.h"
-#include "cash/cashier_sessions.h"
 #include "core/error_queue.h"
 #include "core/translation.h"
 #include "screen/card_read.h"
@@ -12,6 +11,7 @@
 #include "screen/table_lists.h"
 #include "screen/widgets.h"
 #include "service/client_picker.h"
+#include "shop/cashier_sessions.h"
 #include "shop/employee_identification.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "cash/cash_movement_dialog.h"
 
 #include "cash/cashier_lists_screen.h"
-#include "cash/cashier_movements.h"
 #include "core/money.h"
 #include "core/text.h"
 #include "core/translation.h"
@@ -10,6 +9,7 @@
 #include "screen/message_dialog.h"
 #include "screen/table_lists.h"
 #include "screen/widgets.h"
+#include "shop/cashier_movements.h"
 #include "shop/employee_identification.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"

@@ -1,8 +1,8 @@
 #include "cash/cashier_lists_screen.h"
 
-#include "cash/cashier_sessions.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets/lista.h"
+#include "shop/cashier_sessions.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"

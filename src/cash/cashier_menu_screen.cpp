@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cash/account_payment_dialog.h"
+#include "cash/attendance_clock_dialog.h"
 #include "cash/cash_movement_dialog.h"
 #include "cash/cash_reports.h"
 #include "cash/cashier_menu.h"
@@ -14,7 +15,6 @@
 #include "cash/safebag.h"
 #include "cash/safebag_dialog.h"
 #include "core/settings.h"
-#include "network/employees/attendance_clock_dialog.h"
 #include "network/employees/clock_state.h"
 #include "screen/card_read.h"
 #include "screen/toolbar_result.h"

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "cash/cashier_movements.h"
+#include "shop/cashier_movements.h"
 
 struct SafebagWithdrawal;
 

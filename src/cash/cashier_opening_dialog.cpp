@@ -4,7 +4,6 @@
 
 #include "cash/cashier_lists_screen.h"
 #include "cash/cashier_opening.h"
-#include "cash/cashier_sessions.h"
 #include "cash/safebag_dialog.h"
 #include "core/format.h"
 #include "core/money.h"
@@ -14,6 +13,7 @@
 #include "screen/widgets.h"
 #include "screen/widgets/grid.h"
 #include "shop/access_rights.h"
+#include "shop/cashier_sessions.h"
 #include "shop/employee_identification.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "cash/cashier_movements.h"
 #include "cash/day_close.h"
+#include "shop/cashier_movements.h"
 
 void CashierOpeningDialog(int employee);
 // True when a cashier was closed. With `fast` nothing is asked: the first listed cashier closes

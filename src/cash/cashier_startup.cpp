@@ -1,11 +1,11 @@
 #include "cash/cashier_startup.h"
 
 #include "cash/cashier_opening.h"
-#include "cash/cashier_sessions.h"
 #include "cash/clock_in.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "network/employees/clock_state.h"
+#include "shop/cashier_sessions.h"
 #include "shop/employee_identification.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"

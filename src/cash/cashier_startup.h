@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-// The `valor` of a GCXAUT or EMPAUT row that opens its cashier or session at start; 1 does not.
-inline constexpr int kOpensAtStartup = 0;
+#include "shop/cashier_sessions.h"
 
 void CashierStartupStep();
 void AutoOpenCashiers();

@@ -1,10 +1,10 @@
 #include "cash/closed_process.h"
 
-#include "cash/cashier_movements.h"
 #include "cash/daily_records.h"
 #include "cash/document_cancellation.h"
 #include "core/translation.h"
 #include "shop/business_day.h"
+#include "shop/cashier_movements.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/transaction.h"

@@ -4,7 +4,6 @@
 
 #include "cash/cancel_document_dialog.h"
 #include "cash/cash_reports.h"
-#include "cash/cashier_sessions.h"
 #include "cash/consulted_registers.h"
 #include "cash/credit_note_dialog.h"
 #include "cash/credited_quantities.h"
@@ -41,6 +40,7 @@
 #include "shop/access_rights.h"
 #include "shop/area_options.h"
 #include "shop/business_day.h"
+#include "shop/cashier_sessions.h"
 #include "shop/document_series.h"
 #include "shop/document_types.h"
 #include "shop/employee_identification.h"

@@ -1,6 +1,5 @@
 #include "cash/credit_note_dialog.h"
 
-#include "cash/cashier_movements.h"
 #include "cash/consulted_registers.h"
 #include "cash/credited_quantities.h"
 #include "cash/daily_records.h"
@@ -14,6 +13,7 @@
 #include "service/closing/transfer_buttons_screen.h"
 #include "service/request/line_list_screen.h"
 #include "service/tables/mesa.h"
+#include "shop/cashier_movements.h"
 #include "shop/document_series.h"
 #include "shop/document_types.h"
 #include "tabledb/edit_session.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cash/cashier_movements.h"
 #include "core/file.h"
 #include "core/format.h"
 #include "core/text.h"
@@ -13,6 +12,7 @@
 #include "service/tables/mesa.h"
 #include "shop/access_rights.h"
 #include "shop/business_day.h"
+#include "shop/cashier_movements.h"
 #include "shop/employee_identification.h"
 #include "shop/store_number.h"
 #include "tabledb/dictionary/catalogue.h"

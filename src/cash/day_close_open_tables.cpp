@@ -4,7 +4,6 @@
 // first; unattended, or in an area that imports its invoices by hand, an open table refuses the
 // close.
 
-#include "cash/cashier_movements.h"
 #include "cash/cashier_startup.h"
 #include "core/settings.h"
 #include "core/translation.h"
@@ -13,6 +12,7 @@
 #include "service/closing/fecho_mesa.h"
 #include "service/tables/mesa.h"
 #include "shop/area_options.h"
+#include "shop/cashier_movements.h"
 #include "shop/day_close_participants.h"
 #include "shop/document_types.h"
 #include "tabledb/config_keys.h"

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "cash/cashier_movements.h"
 #include "cash/daily_records.h"
 #include "core/dates.h"
 #include "core/error_queue.h"
@@ -12,6 +11,7 @@
 #include "payterm/loyalty.h"
 #include "service/lines/line_data.h"
 #include "service/tables/mesa.h"
+#include "shop/cashier_movements.h"
 #include "shop/document_series.h"
 #include "shop/loyalty_points.h"
 #include "tabledb/config_keys.h"

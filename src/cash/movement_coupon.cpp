@@ -1,6 +1,5 @@
 // The coupon that a money movement prints, and the drawers that it opens.
 
-#include "cash/cashier_movements.h"
 #include "core/clock.h"
 #include "core/company.h"
 #include "core/format.h"
@@ -12,6 +11,7 @@
 #include "printing/print_job.h"
 #include "service/system_printer.h"
 #include "shop/business_day.h"
+#include "shop/cashier_movements.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"
 

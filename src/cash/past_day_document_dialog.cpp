@@ -1,6 +1,5 @@
 #include "cash/past_day_document_dialog.h"
 
-#include "cash/cashier_movements.h"
 #include "cash/consulted_registers.h"
 #include "cash/daily_records.h"
 #include "cash/record_days_dialog.h"
@@ -13,6 +12,7 @@
 #include "service/request/line_list_screen.h"
 #include "service/screens_above.h"
 #include "service/tables/mesa.h"
+#include "shop/cashier_movements.h"
 #include "shop/document_series.h"
 #include "shop/document_types.h"
 #include "tabledb/dictionary/documents.h"

@@ -3,7 +3,6 @@
 #include <set>
 #include <vector>
 
-#include "cash/cashier_movements.h"
 #include "cash/consulted_registers.h"
 #include "cash/daily_records.h"
 #include "core/company.h"
@@ -21,6 +20,7 @@
 #include "service/closing/document_printing.h"
 #include "service/closing/table_hold.h"
 #include "service/tables/mesa.h"
+#include "shop/cashier_movements.h"
 #include "shop/document_series.h"
 #include "shop/document_types.h"
 #include "shop/tax_numbers.h"

@@ -4,14 +4,12 @@
 #include <cmath>
 #include <map>
 
-#include "cash/cashier_sessions.h"
 #include "core/clock.h"
 #include "core/format.h"
 #include "core/money.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/translation.h"
-#include "network/day_stamp.h"
 #include "network/message_types.h"
 #include "network/terminal_network.h"
 #include "printing/document_print_record.h"
@@ -19,6 +17,8 @@
 #include "printing/print_templates.h"
 #include "service/system_printer.h"
 #include "shop/business_day.h"
+#include "shop/cashier_sessions.h"
+#include "shop/day_stamp.h"
 #include "shop/employee_identification.h"
 #include "shop/store_number.h"
 #include "tabledb/dictionary/cash.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "cash/cashier_movements.h"
+#include "shop/cashier_movements.h"
 
 using SafebagMethods = std::array<bool, kPayMethodCount>;
 // The pay methods listed in SAFEBAG; nothing when it is blank, so that withdrawals are off.

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "cash/cashier_lists_screen.h"
-#include "cash/cashier_sessions.h"
 #include "core/format.h"
 #include "core/money.h"
 #include "network/employees/password_dialog.h"
@@ -14,6 +13,7 @@
 #include "screen/widgets.h"
 #include "screen/widgets/grid.h"
 #include "shop/access_rights.h"
+#include "shop/cashier_sessions.h"
 #include "shop/employee_identification.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"

@@ -1,6 +1,5 @@
 #include "interfaces/document_archive.h"
 
-#include "cash/cashier_movements.h"
 #include "core/company.h"
 #include "core/dates.h"
 #include "core/error_queue.h"
@@ -13,6 +12,7 @@
 #include "network/terminal_network.h"
 #include "printing/print_job.h"
 #include "shop/business_day.h"
+#include "shop/cashier_movements.h"
 #include "shop/document_series.h"
 #include "shop/store_number.h"
 #include "tabledb/config_keys.h"

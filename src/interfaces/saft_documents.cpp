@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "cash/cashier_movements.h"
 #include "cash/daily_records.h"
 #include "core/country.h"
 #include "core/format.h"
@@ -13,6 +12,7 @@
 #include "interfaces/saft.h"
 #include "service/closing/fiscal_doc_ref.h"
 #include "service/lines/lista_detalhe.h"
+#include "shop/cashier_movements.h"
 #include "shop/document_series.h"
 #include "shop/document_types.h"
 #include "shop/param_table.h"

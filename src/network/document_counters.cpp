@@ -18,6 +18,7 @@
 #include "network/signature_text.h"
 #include "network/terminal_network.h"
 #include "shop/business_day.h"
+#include "shop/day_stamp.h"
 #include "shop/document_series.h"
 #include "tabledb/edit_session.h"
 #include "tabledb/transaction.h"
@@ -134,6 +135,11 @@ std::optional<std::int64_t> GetCounterForCurrentSeries(int counter, int incremen
   if (!row) return std::nullopt;
   return row->value;
 }
+
+namespace {
+// The day's cash and session rows are numbered by the server's counters.
+const ServerCashCounters kCashCounters{GetCounterForCurrentSeries};
+}  // namespace
 
 std::int64_t ReadCounterForCurrentSeries(int counter) {
   return GetCounterForCurrentSeries(counter, 0).value_or(0);

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <random>
 
-#include "backoffice/system/maintenance_visit.h"
 #include "core/clock.h"
 #include "core/error_queue.h"
 #include "core/file.h"
 #include "core/log.h"
 #include "core/program_end.h"
+#include "core/registry.h"
 #include "core/scheduler.h"
 #include "core/settings.h"
 #include "core/translation.h"
@@ -16,7 +16,6 @@
 #include "network/lock_server.h"
 #include "network/terminal_network.h"
 #include "platform/clock.h"
-#include "shop/startup_defaults.h"
 #include "tabledb/config_keys.h"
 
 namespace {
@@ -30,6 +29,13 @@ constexpr int kLeaveMs = 100;
 constexpr int kJoinWaitStepMs = 250;
 
 SchedulerTask queued_messages;
+
+using WarningReactions = Registry<std::string, std::function<void()>>;
+
+WarningReactions& DayClosingWarningReactions() {
+  static WarningReactions reactions;
+  return reactions;
+}
 
 std::vector<int>& Clients() {
   static auto& clients = *new std::vector<int>;
@@ -179,7 +185,13 @@ void HandleClientTerminated(const NetMessage& message) {
 void HandleWarnShutdown(const NetMessage&) {
   SetShutdownWarned();
   LogMessage(LogClass::kNet, 2, "The day is closing: lost terminals are not reported");
-  if (IsConfigOn("MNTTOT") && StartupDefaults.maintenance_open) EndMaintenanceVisit();
+  for (const auto& [name, react] : DayClosingWarningReactions().entries()) react();
+}
+
+DayClosingWarningReaction::DayClosingWarningReaction(std::string_view name,
+                                                     std::function<void()> react) {
+  DayClosingWarningReactions().Add(std::string(name), std::move(react),
+                                   "Day closing warning reaction", name);
 }
 
 void HandleAskServerTime(const NetMessage& message) {

@@ -4,7 +4,9 @@
 // its check that client and server share the folder), the stop, and the small messages that keep
 // the terminals together.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "network/dispatch.h"
 
@@ -30,6 +32,17 @@ void HandleClientReply(const NetMessage& message);
 void HandleTerminateClient(const NetMessage& message);
 void HandleClientTerminated(const NetMessage& message);
 void HandleWarnShutdown(const NetMessage& message);
+
+// What a room does on this terminal when the server warns that the day is closing, registered in
+// the room's own file:
+//
+//   const DayClosingWarningReaction kEndVisit{"Maintenance visit", EndVisitAtTheClose};
+//
+// The reactions run in the order of their names.
+class DayClosingWarningReaction {
+ public:
+  DayClosingWarningReaction(std::string_view name, std::function<void()> react);
+};
 void HandleAskServerTime(const NetMessage& message);
 void HandleServerTime(const NetMessage& message);
 void HandleUserMessage(const NetMessage& message);

@@ -6,6 +6,7 @@
 // read for codes.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,17 +55,30 @@ std::optional<std::string> ExpandTableTemplateCode(std::string_view code,
 bool PrintTemplateBlock(PrintJob& job, std::string_view code, std::string& buffer,
                         const DocumentPrintRecord& record);
 
-// The codes of table records and sessions: rm, rd and da.
+// The codes of table records and sessions: rm, rd and da. None without a registration.
 std::optional<std::string> ExpandTableRecordCode(std::string_view code,
                                                  const DocumentPrintRecord& record);
-// The numbers of the fiscal documents that listed the process's lines, for \OR.
+// The numbers of the fiscal documents that listed the process's lines, for \OR. Without a
+// registration nothing is printed.
 bool PrintSubDocumentNumbers(PrintJob& job, std::string& buffer, const DocumentPrintRecord& record);
+
+// Those two read the tables and the archived days of the rooms above, which register them once in
+// their own file (cash/template_table_values.cpp):
+//
+//   const TemplateRecordCodesRegistration kRegistration{{ExpandCode, PrintNumbers}};
+struct TemplateRecordCodes {
+  std::function<std::optional<std::string>(std::string_view code, const DocumentPrintRecord&)>
+      table_record_code;
+  std::function<bool(PrintJob&, std::string& buffer, const DocumentPrintRecord&)>
+      sub_document_numbers;
+};
+class TemplateRecordCodesRegistration {
+ public:
+  explicit TemplateRecordCodesRegistration(TemplateRecordCodes codes);
+};
 // A FIELD tag's value: the path's last name is a field of the record's opening row, reached through
 // the foreign rows that the names before it lead to; none when a row is missing.
 std::optional<std::string> GetRecordFieldValue(std::string_view path,
                                                const DocumentPrintRecord& record);
 std::optional<std::string> ExpandUidTag(std::string_view tag, std::string_view id,
                                         const DocumentPrintRecord& record);
-// The business day of the session number (code da): today's when the live sessions hold it, else
-// the archived day whose range holds it, going back at most 90 days.
-int FindSessionDay(const DocumentPrintRecord& record, int session_number);

@@ -1,20 +1,12 @@
-// A terminal without the table service's last pieces: no video window, no unique codes and no
-// ticket campaigns.
+// A terminal without the table service's last pieces: no video window and no ticket campaigns.
 
 #include "core/format.h"
+#include "screen/message_dialog.h"
 #include "service/tables/mesa.h"
 #include "service/video_window.h"
 
 // No video window: the graphical customer display shows its content nowhere.
 void ShowDisplayContentWindow() {}
-
-// Without unique codes, a template's UID tag prints its DEFAULT.
-
-#include "service/unique_codes.h"
-
-std::optional<std::string> ComposeUidCode(const UidFields&, std::string_view) {
-  return std::nullopt;
-}
 
 // Without ticket campaigns no document prints a campaign ticket.
 #include "service/ticket_campaigns.h"
@@ -46,3 +38,25 @@ double HandleReservationProduct(int, double&, ListaDetalhe&, int&, const Mesa&, 
 bool RecordDailyReservation(const ListaDetalhe&, int&) { return false; }
 // No meal reservations are booked, so there are none to export.
 void ExportDailyReservations() {}
+
+#include "service/delivery.h"
+
+// Without home delivery there is nothing to distribute; without the open-tables report nothing is
+// printed.
+void DeliveryDistributeScreen(int) { ShowWarningDialog("Not available"); }
+void PrintOpenTablesReport(int) {}
+
+// Without home delivery no client is chosen for a delivery and none is another site's.
+
+std::optional<int> DeliveryOrderForTable(Mesa&) {
+  ShowWarningDialog("Not available");
+  return std::nullopt;
+}
+bool IsRemoteDeliveryClient(int) { return false; }
+void SendDeliveryRequestRemotely(Mesa&, const ListaDetalhe&, int, int) {}
+
+// Without home delivery there is no delivery order to fill and no order archive to keep.
+#include "service/delivery_orders.h"
+
+void UpdateDeliveryOrderRecord(DeliveryOrderRow&, const Mesa&, int) {}
+void SaveClientOrderArchive(int, const ListaDetalhe&) {}

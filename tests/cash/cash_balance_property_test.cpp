@@ -7,13 +7,13 @@
 #include <map>
 #include <random>
 
-#include "cash/cashier_movements.h"
 #include "cash/cashier_opening.h"
 #include "cash/cashier_opening_dialog.h"
 #include "cash/clock_in.h"
 #include "cash/safebag.h"
 #include "core/format.h"
 #include "core/settings.h"
+#include "shop/cashier_movements.h"
 #include "shop/employee_identification.h"
 #include "support/cash_site.h"
 #include "support/operator.h"

@@ -2,10 +2,10 @@
 
 #include <gmock/gmock.h>
 
-#include "cash/cashier_movements.h"
 #include "core/log.h"
 #include "core/settings.h"
 #include "screen/grob.h"
+#include "shop/cashier_movements.h"
 #include "support/cash_site.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"

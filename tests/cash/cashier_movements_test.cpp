@@ -1,14 +1,14 @@
-#include "cash/cashier_movements.h"
+#include "shop/cashier_movements.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include <map>
-#include "cash/cashier_sessions.h"
 #include "core/error_queue.h"
 #include "core/settings.h"
-#include "network/day_stamp.h"
+#include "shop/cashier_sessions.h"
+#include "shop/day_stamp.h"
 #include "support/cash_site.h"
 #include "support/temporary_site.h"
 #include "tabledb/config_keys.h"

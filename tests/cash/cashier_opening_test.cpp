@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "cash/cashier_opening_dialog.h"
-#include "cash/cashier_sessions.h"
+#include "shop/cashier_sessions.h"
 #include "shop/employee_identification.h"
 #include "support/cash_site.h"
 #include "support/operator.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "core/clock.h"
-#include "network/day_stamp.h"
 #include "network/employees/clock_state.h"
+#include "shop/day_stamp.h"
 #include "support/cash_site.h"
 #include "support/operator.h"
 #include "support/paths.h"

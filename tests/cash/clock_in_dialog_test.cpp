@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "cash/cashier_movements.h"
-#include "network/employees/attendance_clock_dialog.h"
+#include "cash/attendance_clock_dialog.h"
 #include "network/employees/clock_in_record.h"
 #include "network/employees/clock_state.h"
+#include "shop/cashier_movements.h"
 #include "support/cash_site.h"
 #include "support/operator.h"
 #include "tabledb/dictionary/network.h"

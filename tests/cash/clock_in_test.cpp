@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include "cash/cashier_movements.h"
 #include "network/employees/clock_state.h"
+#include "shop/cashier_movements.h"
 #include "shop/employee_identification.h"
 #include "support/cash_site.h"
 #include "support/operator.h"

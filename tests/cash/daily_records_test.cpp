@@ -1,5 +1,5 @@
 #include "cash/daily_records.h"
-#include "cash/cashier_movements.h"
+#include "shop/cashier_movements.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include "cash/auto_day_close.h"
-#include "cash/cashier_sessions.h"
 #include "cash/daily_records.h"
 #include "cash/day_serials.h"
 #include "core/country.h"
@@ -14,6 +13,7 @@
 #include "network/terminal_network.h"
 #include "screen/widgets.h"
 #include "screen/window.h"
+#include "shop/cashier_sessions.h"
 #include "support/operator.h"
 #include "support/program_exit.h"
 #include "support/table_fixture.h"

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "cash/cashier_movements.h"
 #include "core/code_page.h"
 #include "core/company.h"
 #include "core/country.h"
 #include "core/settings.h"
 #include "core/sml.h"
 #include "shop/business_day.h"
+#include "shop/cashier_movements.h"
 #include "shop/document_series.h"
 #include "support/paths.h"
 #include "support/temporary_site.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "backoffice/system/hardware_list.h"
 #include "network/connected_map.h"
-#include "network/hardware_list.h"
 #include "network/message_types.h"
 #include "screen/widgets/lista.h"
 #include "support/network_site.h"

@@ -1,17 +1,17 @@
-#include "network/staff_messages.h"
+#include "service/staff_messages.h"
 
 #include <gmock/gmock.h>
 
 #include <filesystem>
 
 #include "devices/device_config.h"
+#include "interfaces/support_content.h"
 #include "network/network_startup.h"
-#include "network/staff_message_screen.h"
-#include "network/support_content.h"
 #include "printing/print_job_send.h"
 #include "screen/input.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
+#include "service/staff_message_screen.h"
 #include "shop/access_options.h"
 #include "shop/employee_identification.h"
 #include "support/network_site.h"

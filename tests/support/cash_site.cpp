@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "cash/cashier_sessions.h"
 #include "core/file.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "devices/device_config.h"
-#include "network/day_stamp.h"
 #include "printing/print_job.h"
 #include "printing/print_job_send.h"
+#include "shop/cashier_sessions.h"
+#include "shop/day_stamp.h"
 #include "shop/employee_identification.h"
 #include "tabledb/dictionary/people.h"
 

@@ -5,7 +5,6 @@
 
 #include <gmock/gmock.h>
 
-#include "cash/cashier_movements.h"
 #include "core/error_queue.h"
 #include "core/file.h"
 #include "printing/print_job.h"
@@ -15,6 +14,7 @@
 #include "service/closing/fecho_mesa.h"
 #include "service/tables/table_image.h"
 #include "shop/business_day.h"
+#include "shop/cashier_movements.h"
 #include "support/table_fixture.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/documents.h"

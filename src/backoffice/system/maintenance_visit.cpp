@@ -7,9 +7,11 @@
 #include "core/format.h"
 #include "core/settings.h"
 #include "core/translation.h"
+#include "network/network_startup.h"
 #include "printing/print_job.h"
 #include "service/system_printer.h"
 #include "shop/day_close_participants.h"
+#include "shop/startup_defaults.h"
 #include "tabledb/config_keys.h"
 
 namespace {
@@ -87,4 +89,10 @@ const DayCloseParticipant kEndVisit{DayCloseStage::kCloseOpenWork, "Maintenance 
                                       if (IsConfigOn("MNTTOT")) EndMaintenanceVisit();
                                       return true;
                                     }};
+
+// So does one open on another terminal when the server warns that the day is closing.
+const DayClosingWarningReaction kEndVisitOnWarning{
+    "Maintenance visit", [] {
+      if (IsConfigOn("MNTTOT") && StartupDefaults.maintenance_open) EndMaintenanceVisit();
+    }};
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "backoffice/system/hardware_list.h"
 #include "backoffice/system/printer_redirection.h"
 #include "core/bytes.h"
 #include "core/clock.h"
@@ -14,7 +15,6 @@
 #include "devices/device_message.h"
 #include "devices/driver_info.h"
 #include "devices/driver_type.h"
-#include "network/hardware_list.h"
 #include "network/message_types.h"
 #include "network/terminal_network.h"
 #include "printing/print_job.h"

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cash/cashier_movements.h"
 #include "printing/print_job.h"
+#include "shop/cashier_movements.h"
 
 // "%s%*s": the label, then the value right-aligned at the end of the line; a label that fills the
 // line leaves the value right after it.

@@ -5,8 +5,8 @@
 // free allowances, the commissions and, when asked, the sales per family. At the clock-out the
 // same blocks book the employee's charges and commissions as cashier movements.
 
-#include "cash/cashier_movements.h"
 #include "cash/reports/day_tables.h"
+#include "shop/cashier_movements.h"
 #include "tabledb/dictionary/people.h"
 
 class PrintJob;

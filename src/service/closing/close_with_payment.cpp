@@ -1,7 +1,6 @@
 // Closing a table from the screens: the checks, the lock, the area's closing products and the
 // payment screens, then the close sent to the server.
 
-#include "cash/cashier_sessions.h"
 #include "core/settings.h"
 #include "network/dispatch.h"
 #include "network/employees/clock_state.h"
@@ -14,6 +13,7 @@
 #include "service/closing/table_hold.h"
 #include "service/tables/automatic_products.h"
 #include "service/tables/mesa.h"
+#include "shop/cashier_sessions.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"
 

@@ -1,8 +1,8 @@
 #include "service/closing/delivery_close.h"
 
 #include "core/log.h"
-#include "network/delivery_orders.h"
 #include "network/document_counters.h"
+#include "service/delivery_orders.h"
 #include "service/tables/mesa.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "cash/cashier_movements.h"
 #include "core/clock.h"
 #include "core/country.h"
 #include "core/error_queue.h"
@@ -10,7 +9,6 @@
 #include "core/log.h"
 #include "core/money.h"
 #include "core/translation.h"
-#include "network/day_stamp.h"
 #include "network/document_counters.h"
 #include "service/closing/delivery_close.h"
 #include "service/closing/document_printing.h"
@@ -19,7 +17,9 @@
 #include "service/lines/promo_data.h"
 #include "service/tables/mesa.h"
 #include "shop/business_day.h"
+#include "shop/cashier_movements.h"
 #include "shop/daily_meals.h"
+#include "shop/day_stamp.h"
 #include "shop/document_series.h"
 #include "shop/document_types.h"
 #include "shop/loyalty_points.h"

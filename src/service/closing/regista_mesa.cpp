@@ -7,7 +7,6 @@
 #include "core/log.h"
 #include "core/money.h"
 #include "core/text.h"
-#include "interfaces/document_archive.h"
 #include "network/refused_changes.h"
 #include "printing/current_date_time.h"
 #include "printing/print_job.h"

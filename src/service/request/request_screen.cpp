@@ -3,7 +3,6 @@
 
 #include "service/request_screen.h"
 
-#include "cash/cashier_sessions.h"
 #include "core/log.h"
 #include "core/scheduler.h"
 #include "core/settings.h"
@@ -34,6 +33,7 @@
 #include "service/tables/mesa.h"
 #include "shop/access_rights.h"
 #include "shop/area_options.h"
+#include "shop/cashier_sessions.h"
 #include "shop/employee_identification.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"

@@ -1,6 +1,5 @@
 #include "service/tables/employee_tables.h"
 
-#include "cash/cashier_startup.h"
 #include "core/format.h"
 #include "core/scheduler.h"
 #include "core/settings.h"
@@ -10,6 +9,7 @@
 #include "service/closing/fecho_mesa.h"
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
+#include "shop/cashier_sessions.h"
 #include "shop/document_types.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"

@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include "cash/cashier_movements.h"
 #include "report_site.h"
+#include "shop/cashier_movements.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/people.h"

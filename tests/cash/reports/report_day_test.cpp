@@ -3,7 +3,6 @@
 
 #include <gmock/gmock.h>
 
-#include "cash/cashier_movements.h"
 #include "cash/reports/cashier_report.h"
 #include "cash/reports/daily_report.h"
 #include "cash/reports/session_report.h"
@@ -11,6 +10,7 @@
 #include "interfaces/day_close_export.h"
 #include "report_site.h"
 #include "shop/business_day.h"
+#include "shop/cashier_movements.h"
 #include "tabledb/dictionary/documents.h"
 
 namespace {

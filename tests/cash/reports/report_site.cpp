@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "cash/cashier_movements.h"
-#include "cash/cashier_sessions.h"
 #include "core/money.h"
 #include "core/settings.h"
-#include "network/day_stamp.h"
 #include "printing/print_job.h"
 #include "shop/business_day.h"
+#include "shop/cashier_movements.h"
+#include "shop/cashier_sessions.h"
+#include "shop/day_stamp.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/documents.h"

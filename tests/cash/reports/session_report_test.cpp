@@ -2,10 +2,10 @@
 
 #include <gmock/gmock.h>
 
-#include "cash/cashier_movements.h"
 #include "cash/clock_in.h"
 #include "printing/print_job.h"
 #include "report_site.h"
+#include "shop/cashier_movements.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
 

@@ -1,8 +1,8 @@
 #include "service/closing/document_writer.h"
 
-#include "cash/cashier_movements.h"
 #include "service/closing/close_message.h"
 #include "service/closing/regista_mesa.h"
+#include "shop/cashier_movements.h"
 #include "support/closing_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"

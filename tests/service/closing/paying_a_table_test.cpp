@@ -3,10 +3,10 @@
 
 #include <gmock/gmock.h>
 
-#include "cash/cashier_movements.h"
 #include "core/money.h"
 #include "screen/grob.h"
 #include "service/closing/multiple_close_screen.h"
+#include "shop/cashier_movements.h"
 #include "support/closing_fixture.h"
 #include "support/operator.h"
 #include "support/restaurant.h"

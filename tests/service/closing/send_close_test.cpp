@@ -1,7 +1,7 @@
-#include "cash/cashier_movements.h"
 #include "network/dispatch.h"
 #include "service/closing/close_message.h"
 #include "service/closing/regista_mesa.h"
+#include "shop/cashier_movements.h"
 #include "support/closing_fixture.h"
 
 namespace {

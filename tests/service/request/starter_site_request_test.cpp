@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "app/site_network.h"
-#include "cash/cashier_movements.h"
 #include "core/money.h"
 #include "core/settings.h"
 #include "devices/device_config.h"
@@ -18,6 +17,7 @@
 #include "service/request_screen.h"
 #include "service/tables/mesa.h"
 #include "service/tables/table_image.h"
+#include "shop/cashier_movements.h"
 #include "support/free_net.h"
 #include "support/operator.h"
 #include "support/paths.h"

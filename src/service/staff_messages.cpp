@@ -1,4 +1,4 @@
-#include "network/staff_messages.h"
+#include "service/staff_messages.h"
 
 #include <algorithm>
 
@@ -11,9 +11,9 @@
 #include "devices/printer_list.h"
 #include "network/document_counters.h"
 #include "network/network_startup.h"
-#include "network/staff_message_screen.h"
 #include "printing/print_job.h"
 #include "screen/input.h"
+#include "service/staff_message_screen.h"
 #include "shop/access_rights.h"
 #include "shop/employee_identification.h"
 #include "tabledb/dictionary/cash.h"

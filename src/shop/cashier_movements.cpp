@@ -1,4 +1,4 @@
-#include "cash/cashier_movements.h"
+#include "shop/cashier_movements.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,12 @@
 #include <map>
 #include <utility>
 
-#include "cash/cashier_sessions.h"
 #include "core/error_queue.h"
 #include "core/settings.h"
 #include "core/translation.h"
-#include "network/day_stamp.h"
 #include "shop/business_day.h"
+#include "shop/cashier_sessions.h"
+#include "shop/day_stamp.h"
 #include "shop/employee_identification.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"

@@ -1,4 +1,4 @@
-#include "network/support_content.h"
+#include "interfaces/support_content.h"
 
 #include "core/clock.h"
 #include "core/format.h"

@@ -1,7 +1,6 @@
-#include "network/day_stamp.h"
+#include "shop/day_stamp.h"
 
 #include "core/dates.h"
-#include "network/document_counters.h"
 #include "platform/clock.h"
 
 std::string ClockHourText() {
@@ -15,11 +14,20 @@ CashCounterSource& CounterSource() {
   static CashCounterSource source;
   return source;
 }
+CashCounterSource& ServerSource() {
+  static CashCounterSource source;
+  return source;
+}
 }  // namespace
+
+ServerCashCounters::ServerCashCounters(CashCounterSource source) {
+  ServerSource() = std::move(source);
+}
 
 void ReplaceCashCounterSource(CashCounterSource source) { CounterSource() = std::move(source); }
 
 std::optional<std::int64_t> CashCounter(int counter, int increment) {
   if (CounterSource()) return CounterSource()(counter, increment);
-  return GetCounterForCurrentSeries(counter, increment);
+  if (ServerSource()) return ServerSource()(counter, increment);
+  return std::nullopt;
 }

@@ -1,4 +1,4 @@
-#include "network/hardware_list.h"
+#include "backoffice/system/hardware_list.h"
 
 #include <map>
 

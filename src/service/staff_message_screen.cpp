@@ -1,11 +1,10 @@
-#include "network/staff_message_screen.h"
+#include "service/staff_message_screen.h"
 
 #include <algorithm>
 
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translation.h"
-#include "network/staff_messages.h"
 #include "screen/bitmap.h"
 #include "screen/display.h"
 #include "screen/input.h"
@@ -15,6 +14,7 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "screen/window_stack.h"
+#include "service/staff_messages.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The free table that a delivery area hands out next.
 
 #include "core/set.h"
-#include "network/delivery.h"
+#include "service/delivery.h"
 #include "service/tables/mesa.h"
 
 int PickFreeTableOfArea(int table_number) {

@@ -4,6 +4,9 @@
 
 #include "tabledb/dictionary/cash.h"
 
+// The `valor` of a GCXAUT or EMPAUT row that opens its cashier or session at start; 1 does not.
+inline constexpr int kOpensAtStartup = 0;
+
 // Stamps the operation with the session counter, the business date and the hour, and stores it.
 // An unknown cashier is queued as an error and nothing is stored.
 bool RegisterSessionOperation(SessionOperation operation);

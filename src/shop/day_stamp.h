@@ -16,7 +16,13 @@ inline constexpr int kMovementCounter = 6;
 std::string ClockHourText();
 
 // The counters of the current series: the server's, unless replaced; null brings them back. Empty
-// when the server could not store the raised counter; a read (increment 0) is never refused.
+// when the server could not store the raised counter, or no server's counters were registered; a
+// read (increment 0) is never refused.
 using CashCounterSource = std::function<std::optional<std::int64_t>(int counter, int increment)>;
+// The network registers the server's counters once, in its own file.
+class ServerCashCounters {
+ public:
+  explicit ServerCashCounters(CashCounterSource source);
+};
 void ReplaceCashCounterSource(CashCounterSource source);
 [[nodiscard]] std::optional<std::int64_t> CashCounter(int counter, int increment);

@@ -1,11 +1,11 @@
-#include "cash/cashier_sessions.h"
+#include "shop/cashier_sessions.h"
 
 #include "core/error_queue.h"
 #include "core/settings.h"
-#include "network/day_stamp.h"
 #include "screen/message_dialog.h"
 #include "shop/access_rights.h"
 #include "shop/business_day.h"
+#include "shop/day_stamp.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
 
