@@ -1,6 +1,6 @@
 // The document templates and the layouts of the detail lines, as a new site has them.
 
-#include "printing/document_configuration_screen.h"
+#include "backoffice/printing/document_configuration_screen.h"
 #include "printing/document_layout.h"
 #include "printing/edit_templates_screen.h"
 #include "printing/new_template_dialog.h"

@@ -5,7 +5,7 @@
 #include "screenshot.h"
 #include "service/closing/cancel_lines_screen.h"
 #include "service/closing/client_picker_dialog.h"
-#include "service/closing/fecho_mesa.h"
+#include "shop/fecho_mesa.h"
 #include "service/closing/multiple_close_screen.h"
 #include "service/closing/offer_screen.h"
 #include "service/closing/partial_payment_screen.h"

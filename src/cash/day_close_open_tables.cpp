@@ -9,12 +9,12 @@
 #include "core/translation.h"
 #include "printing/request_origins.h"
 #include "screen/message_dialog.h"
-#include "service/closing/fecho_mesa.h"
 #include "service/tables/mesa.h"
 #include "shop/area_options.h"
 #include "shop/cashier_movements.h"
 #include "shop/day_close_participants.h"
 #include "shop/document_types.h"
+#include "shop/fecho_mesa.h"
 #include "tabledb/config_keys.h"
 
 namespace {

@@ -9,7 +9,7 @@ int LoyaltyWalkIn(Mesa&) { return -3; }
 
 #include "payterm/electronic_payment.h"
 #include "payterm/loyalty.h"
-#include "service/closing/fecho_mesa.h"
+#include "shop/fecho_mesa.h"
 #include "tabledb/dictionary/cash.h"
 
 bool PayElectronicLines(FechoMesa& record, const Mesa&) {

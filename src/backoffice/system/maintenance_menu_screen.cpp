@@ -2,6 +2,8 @@
 #include <span>
 
 #include "backoffice/people/access_control_screen.h"
+#include "backoffice/printing/document_configuration_screen.h"
+#include "backoffice/printing/printing_zone_config_screen.h"
 #include "backoffice/site/area_configuration_screen.h"
 #include "backoffice/site/general_definitions_screen.h"
 #include "backoffice/site/ini_editor_screen.h"
@@ -12,8 +14,6 @@
 #include "cash/cashiers_config_screen.h"
 #include "devices/device_configuration_screen.h"
 #include "interfaces/radio_terminals_screen.h"
-#include "printing/document_configuration_screen.h"
-#include "printing/printing_zone_config_screen.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 

@@ -5,9 +5,9 @@
 #include "core/text.h"
 #include "core/translation.h"
 #include "screen/message_dialog.h"
-#include "service/closing/fecho_mesa.h"
 #include "service/tables/mesa.h"
 #include "shop/access_rights.h"
+#include "shop/fecho_mesa.h"
 #include "shop/tax_numbers.h"
 #include "tabledb/dictionary/people.h"
 

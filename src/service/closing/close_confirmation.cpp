@@ -4,11 +4,11 @@
 #include "screen/entry_dialog.h"
 #include "screen/message_dialog.h"
 #include "service/closing/close_checks.h"
-#include "service/closing/fecho_mesa.h"
 #include "service/closing/fiscal_data_dialog.h"
 #include "service/closing/invoice_minimum.h"
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
+#include "shop/fecho_mesa.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {

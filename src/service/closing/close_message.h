@@ -10,7 +10,7 @@
 
 #include "core/bytes.h"
 #include "service/closing/fac_rec.h"
-#include "service/closing/fecho_mesa.h"
+#include "shop/fecho_mesa.h"
 
 struct ClosePart {
   FechoMesa record;

@@ -5,7 +5,6 @@
 #include "network/dispatch.h"
 #include "network/employees/clock_state.h"
 #include "screen/message_dialog.h"
-#include "service/closing/fecho_mesa.h"
 #include "service/closing/partial_payment_screen.h"
 #include "service/closing/payment_rules.h"
 #include "service/closing/payment_screen.h"
@@ -14,6 +13,7 @@
 #include "service/tables/automatic_products.h"
 #include "service/tables/mesa.h"
 #include "shop/cashier_sessions.h"
+#include "shop/fecho_mesa.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"
 

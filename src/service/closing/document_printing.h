@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/dates.h"
-#include "service/closing/fecho_mesa.h"
+#include "shop/fecho_mesa.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/network.h"
 

@@ -6,8 +6,8 @@
 // close, so that all of it is stored together or not at all; what it prints leaves only once the
 // transaction is durable.
 
-#include "service/closing/fecho_mesa.h"
 #include "service/closing/fiscal_doc_ref.h"
+#include "shop/fecho_mesa.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/network.h"
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "service/closing/fecho_mesa.h"
 #include "service/tables/mesa.h"
+#include "shop/fecho_mesa.h"
 
 inline constexpr std::size_t kMaxDocumentParts = 255;
 

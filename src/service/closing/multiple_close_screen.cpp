@@ -10,12 +10,12 @@
 #include "screen/message_dialog.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
-#include "service/closing/fecho_mesa.h"
 #include "service/closing/table_hold.h"
 #include "service/customer_display.h"
 #include "service/request/line_list_screen.h"
 #include "service/tables/mesa.h"
 #include "shop/area_options.h"
+#include "shop/fecho_mesa.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {

@@ -4,13 +4,13 @@
 
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
-#include "service/closing/fecho_mesa.h"
 #include "service/closing/line_transfer.h"
 #include "service/closing/payment_screen.h"
 #include "service/closing/table_hold.h"
 #include "service/closing/transfer_buttons_screen.h"
 #include "service/request/line_list_screen.h"
 #include "service/tables/mesa.h"
+#include "shop/fecho_mesa.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {

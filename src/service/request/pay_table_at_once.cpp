@@ -5,12 +5,12 @@
 #include "core/text.h"
 #include "core/translation.h"
 #include "service/closing/close_checks.h"
-#include "service/closing/fecho_mesa.h"
 #include "service/closing/invoice_minimum.h"
 #include "service/customer_display.h"
 #include "service/tables/mesa.h"
 #include "shop/area_options.h"
 #include "shop/document_types.h"
+#include "shop/fecho_mesa.h"
 
 namespace {
 

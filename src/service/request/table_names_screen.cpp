@@ -6,11 +6,11 @@
 #include "core/translation.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
-#include "service/closing/fecho_mesa.h"
 #include "service/closing/line_transfer.h"
 #include "service/closing/table_hold.h"
 #include "service/closing/transfer_table_screen.h"
 #include "service/tables/mesa.h"
+#include "shop/fecho_mesa.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/dictionary/site.h"
 

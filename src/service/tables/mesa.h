@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/dates.h"
-#include "service/closing/fecho_mesa.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/tables/request_result.h"
+#include "shop/fecho_mesa.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/site.h"
 

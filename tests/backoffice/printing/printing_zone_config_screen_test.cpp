@@ -1,4 +1,4 @@
-#include "printing/printing_zone_config_screen.h"
+#include "backoffice/printing/printing_zone_config_screen.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "printing/printing_zone_config_screen.h"
+#include "backoffice/printing/printing_zone_config_screen.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,10 +6,10 @@
 
 #include "backoffice/editing/record_editor_screen.h"
 #include "backoffice/params/param_editors_screen.h"
+#include "backoffice/printing/origin_config_screen.h"
 #include "core/format.h"
 #include "core/translation.h"
 #include "devices/printer_list.h"
-#include "printing/origin_config_screen.h"
 #include "printing/printing_zones.h"
 #include "printing/request_origins.h"
 #include "screen/widgets.h"

@@ -1,4 +1,4 @@
-#include "service/closing/fecho_mesa.h"
+#include "shop/fecho_mesa.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "printing/origin_config_screen.h"
+#include "backoffice/printing/origin_config_screen.h"
 
 #include <gtest/gtest.h>
 

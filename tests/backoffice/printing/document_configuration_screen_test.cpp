@@ -1,4 +1,4 @@
-#include "printing/document_configuration_screen.h"
+#include "backoffice/printing/document_configuration_screen.h"
 
 #include <gmock/gmock.h>
 
