@@ -6,7 +6,6 @@
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -25,7 +24,6 @@
 #include "screen/toolbar_result.h"
 #include "support/free_net.h"
 #include "support/operator.h"
-#include "support/paths.h"
 #include "support/program_exit.h"
 #include "support/temporary_site.h"
 #include "support/test_clock.h"
@@ -114,12 +112,8 @@ std::string Spaced(std::string_view text) {
 class Lunch : public testing::Test {
  protected:
   Lunch() : previous_folder_(std::filesystem::current_path()) {
-    const std::filesystem::path site = folder_.path() / "site";
-    const std::string command =
-        SourceFolder() + "/scripts/new-site " + site.string() + " >/dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    // No fixed port: the built-in web server stays off.
-    folder_.Write("site/gastrel.ini", folder_.Read("site/gastrel.ini") + "DisableHTTP=1\r\n");
+    const std::filesystem::path site = MakeStarterSite(folder_);
+    EXPECT_FALSE(site.empty());
     std::filesystem::current_path(site);
     clock_.SetNow({2026, 12, 29}, {12, 30, 0});
   }

@@ -57,7 +57,6 @@
 #include "shop/cashier_movements.h"
 #include "support/free_net.h"
 #include "support/operator.h"
-#include "support/paths.h"
 #include "support/program_exit.h"
 #include "support/temporary_site.h"
 #include "support/test_clock.h"
@@ -170,12 +169,8 @@ constexpr unsigned kLegSeedStep = 1000003;
 class Monkey : public testing::Test {
  protected:
   Monkey() : previous_folder_(std::filesystem::current_path()) {
-    const std::filesystem::path site = folder_.path() / "site";
-    const std::string command =
-        SourceFolder() + "/scripts/new-site " + site.string() + " >/dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    // No fixed port: the built-in web server stays off.
-    folder_.Write("site/gastrel.ini", folder_.Read("site/gastrel.ini") + "DisableHTTP=1\r\n");
+    const std::filesystem::path site = MakeStarterSite(folder_);
+    EXPECT_FALSE(site.empty());
     std::filesystem::current_path(site);
   }
   ~Monkey() override { std::filesystem::current_path(previous_folder_); }

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/paths.h"
+
 namespace fs = std::filesystem;
 
 TemporaryFolder::TemporaryFolder() : TemporaryFolder(fs::temp_directory_path()) {}
@@ -54,4 +56,12 @@ TemporarySite::TemporarySite() : previous_folder_(fs::current_path()) {
 TemporarySite::~TemporarySite() {
   std::error_code ignored;
   fs::current_path(previous_folder_, ignored);
+}
+
+fs::path MakeStarterSite(const TemporaryFolder& folder) {
+  const fs::path site = folder.path() / "site";
+  const std::string command = SourceFolder() + "/scripts/new-site " + site.string() + " >/dev/null";
+  if (std::system(command.c_str()) != 0) return {};
+  folder.Append("site/gastrel.ini", "DisableHTTP=1\r\n");
+  return site;
 }

@@ -36,3 +36,7 @@ class TemporarySite : public TemporaryFolder {
  private:
   std::filesystem::path previous_folder_;
 };
+
+// Makes a site in the folder's "site" as scripts/new-site makes it, with its built-in web server
+// off so that it takes no fixed port; gives the site's path, or an empty one when it failed.
+std::filesystem::path MakeStarterSite(const TemporaryFolder& folder);
