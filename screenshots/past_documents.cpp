@@ -1,4 +1,4 @@
-// The documents of a day: a lunch service of five tables, one of them cancelled.
+// The documents of a day: a lunch service of five tables, one of them cancelled, and a credit note.
 
 #include "shop/business_day.h"
 #include "cash/cancel_document_dialog.h"
@@ -90,6 +90,16 @@ void AddDayOfDocuments() {
                     .cashier_hour = sale.hour, .debt_entity_type = CashierEntity::kCashier,
                     .debt_entity_number = 1, .pay_method = sale.method, .cashier_value = total});
   }
+  // A custard tart of table 5 credited: the credit note is closed under no table.
+  fdocdetail.Insert({.process = 106, .seq_number = 1, .operation_type = 1, .product_code = 6,
+                     .description = "Custard tart", .qnt = -1, .base_price = 1.80, .tax = 23,
+                     .operation_time = "14:30", .employee_code = 1});
+  fdocheader.Insert({.process = 106, .doc_date = GetNowSplit().day, .shift = 1, .abs_number = 16,
+                     .opening_hour = "14:30", .closing_hour = "14:30", .local = 1, .table_id = 0,
+                     .opening_emp = 1, .closing_emp = 1, .doc_type = 17, .doc_number = 1,
+                     .total = -1.80, .persons = 1, .client_code = kNoClient});
+  fdocfooter.Insert({.process = 106, .pay_value = -1.80, .pay_method = 1,
+                     .client_code = kNoClient});
   SetSessionEmployee(1, false);
 }
 

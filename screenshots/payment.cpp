@@ -114,6 +114,13 @@ const Screenshot kSplitPayment("split-payment", [] {
   FechoMesa record;
   static_cast<void>(SplitPaymentScreen(table, gtrlmemp.RowOrEmpty(kWaiter), record, {}));
 });
+// A part of a split bill paid in several lines: no division of the part.
+const Screenshot kSplitPaymentOfAPart("split-payment-part", [] {
+  AddMethods();
+  Mesa& table = Dinner();
+  FechoMesa record;
+  static_cast<void>(SplitPaymentScreen(table, gtrlmemp.RowOrEmpty(kWaiter), record, {}, true));
+});
 const Screenshot kOffer("offer", [] { OfferScreen(Dinner(), kWaiter); });
 const Screenshot kCancelLines("cancel-lines", [] { CancelLinesScreen(Dinner(), kWaiter); });
 const Screenshot kClients("client-picker", [] {

@@ -90,7 +90,7 @@ std::string RegisterItemText(const DocumentHeaderRow& row) {
   const std::string who = employee ? employee->internal_name : Format("Emprg.%d", row.closing_emp);
   if (row.table_id != 0) return Format("%s M%d %s", row.closing_hour, row.table_id, who);
   if (IsCreditDocumentType(row.doc_type)) {
-    return Format("%s %s %s", row.closing_hour, TranslateText("Credit note"), who);
+    return Format("%s %s %s", row.closing_hour, TranslateText("NC\acredit note"), who);
   }
   return Format("%s %s", row.closing_hour, who);
 }

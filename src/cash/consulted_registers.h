@@ -41,7 +41,7 @@ bool CompareRegisters(const DocumentHeaderRow& a, const DocumentHeaderRow& b);
 std::vector<DocumentHeaderRow> FilterRegisters(const DailyRecords& records,
                                                const RegistersFilter& filter);
 // A document's item: its closing time, its table ("M5") or, for a credit note, which is closed
-// under no table, "Credit note", and the closing employee.
+// under no table, "NC", and the closing employee.
 std::string RegisterItemText(const DocumentHeaderRow& row);
 // Whom the document was made out to: a client of the file by name, else the buyer whose tax
 // number the payment was given, by the name on record for it, else "Regular Client".

@@ -214,8 +214,7 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   screens.Choose("12:30 M6 Marta\t" + FormatShownMoney(7.20)).Press("Credit Note");
   screens.Choose("2 Green broth\t" + FormatShownMoney(5.00)).PressCode(kMoveSelected).Press("OK");
   Settle(screens);
-  EXPECT_TRUE(screens.Shows("12:30 Credit note Marta\t" + FormatShownMoney(-2.50)))
-      << screens.Sees();
+  EXPECT_TRUE(screens.Shows("12:30 NC Marta\t" + FormatShownMoney(-2.50))) << screens.Sees();
   screens.Choose("12:30 M5 Marta\t" + FormatShownMoney(4.70)).Press("Print");
   Settle(screens);
   screens.PressKey(key::kEscape);

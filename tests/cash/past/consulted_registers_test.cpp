@@ -53,7 +53,7 @@ TEST_F(ConsultedRegisters, TheListShowsTheHourTheTableAndTheCloser) {
   FillRegistersList(*Today(), list, {}, true);
   std::vector<std::string> texts;
   for (const ListItem& item : list.items()) texts.push_back(item.text);
-  EXPECT_THAT(texts, ElementsAre("13:05 M5 Ana", "13:10 M6 Emprg.55", "13:20 Credit note Ana"));
+  EXPECT_THAT(texts, ElementsAre("13:05 M5 Ana", "13:10 M6 Emprg.55", "13:20 NC Ana"));
   EXPECT_EQ(list.ItemAt(0)->code, closed.process + kRegisterCodeBase);
   EXPECT_DOUBLE_EQ(list.ItemAt(0)->amount, 1.50);
   EXPECT_EQ(list.selected_index(), 2);
