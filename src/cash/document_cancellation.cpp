@@ -6,7 +6,9 @@
 #include "core/dates.h"
 #include "core/error_queue.h"
 #include "core/format.h"
+#include "core/settings.h"
 #include "core/translation.h"
+#include "network/lock_client.h"
 #include "payterm/electronic_payment.h"
 #include "payterm/loyalty.h"
 #include "service/lines/line_data.h"
@@ -176,6 +178,30 @@ void CancelDocumentPayments(const DocumentHeaderRow& header, const DailyRecords&
   }
 }
 
+namespace {
+
+// The server's lock on cancelling one document, held for as long as it lives when it was granted.
+// A terminal that released it sent its changes first, so the next holder reads the document as
+// it left it.
+class CancellationLock {
+ public:
+  explicit CancellationLock(int process)
+      : name_(Format("CANCEL%d", process)), held_(TryLockAndReturn(name_, POSTO) == kLockGranted) {}
+  ~CancellationLock() {
+    if (held_) NetReleaseLock(name_);
+  }
+  CancellationLock(const CancellationLock&) = delete;
+  CancellationLock& operator=(const CancellationLock&) = delete;
+
+  bool held() const { return held_; }
+
+ private:
+  std::string name_;
+  bool held_;
+};
+
+}  // namespace
+
 bool CancelArchivedDocument(Mesa& context, const DailyRecords& records, FechoMesa& record,
                             const DocumentRewrite& rewrite) {
   const DocumentHeaderRow header = context.opening;
@@ -187,8 +213,16 @@ bool CancelArchivedDocument(Mesa& context, const DailyRecords& records, FechoMes
     return false;
   }
   const bool cancelling = rewrite.waste != nullptr;
+  std::optional<CancellationLock> lock;
   if (cancelling) {
-    // Another terminal may have cancelled it while the lines were being marked here.
+    // Another terminal may be cancelling it at the same moment, or have cancelled it while the
+    // lines were being marked here: what it did is read under the lock.
+    lock.emplace(header.process);
+    if (!lock->held()) {
+      QueueErrorDialog(ErrorType::kDatabase,
+                       TranslateText("The document is being cancelled on another terminal."));
+      return false;
+    }
     if (headers->RowOrEmpty(header.process).canceled) {
       QueueErrorDialog(ErrorType::kDatabase, TranslateText("Document already canceled."));
       return false;

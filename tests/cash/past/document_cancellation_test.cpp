@@ -1,6 +1,10 @@
 #include "cash/document_cancellation.h"
 
+#include "core/format.h"
+#include "network/lock_client.h"
+#include "network/lock_message.h"
 #include "past_documents_fixture.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 
@@ -68,6 +72,32 @@ TEST_F(DocumentCancellation, ADocumentCancelledMeanwhileIsNotCancelledTwice) {
   EXPECT_FALSE(CancelArchivedDocument(second, *records, record, {.waste = &waste}));
   // A rewrite, such as a reprint's, is no cancellation.
   EXPECT_TRUE(CancelArchivedDocument(first, *records, record, {}));
+}
+
+// Terminal 2 cancels the document at the same moment: while it holds the server's lock on it,
+// this terminal is refused; once terminal 2 has let go, this one may try again.
+TEST_F(DocumentCancellation, TwoTerminalsCancellingAtOnceCancelItOnce) {
+  const DocumentHeaderRow header = Closed(5, {{kBread, 1}}, {12, 0});
+  const std::string lock = Format("CANCEL%d", header.process);
+  ScriptedTerminal two(2);
+  ASSERT_TRUE(two.connected());
+  two.Send(kToServer, EncodeLockMessage({NetMessageType::kRequestLock, lock, 0}));
+  ASSERT_TRUE(two.WaitForType(TypeByte(NetMessageType::kAcceptLock)));
+  const std::unique_ptr<DailyRecords> records = Today();
+  Mesa context = Loaded(header);
+  context.opening.canceled = true;
+  FechoMesa record;
+  const std::set<int> waste;
+  EXPECT_FALSE(CancelArchivedDocument(context, *records, record, {.waste = &waste}));
+  EXPECT_FALSE(fdocheader.RowOrEmpty(header.process).canceled);
+  EXPECT_EQ(fdocdetail.RowOrEmpty(header.process, 1).operation_type, 1);
+  DiscardQueuedMessages();
+
+  two.Send(kToServer, EncodeLockMessage({NetMessageType::kReleaseLock, lock, 0}));
+  Settle();
+  EXPECT_TRUE(CancelArchivedDocument(context, *records, record, {.waste = &waste}));
+  Settle();
+  EXPECT_EQ(GetLockStatus(lock), kLockFree) << "let go";
 }
 
 TEST_F(DocumentCancellation, TheTargetIsRefusedOnceTheMoneyHasLeftItsHolder) {
