@@ -3,10 +3,12 @@
 #include "cash/consulted_registers.h"
 #include "cash/credited_quantities.h"
 #include "cash/daily_records.h"
+#include "cash/document_cancellation.h"
 #include "core/country.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "network/employees/clock_state.h"
+#include "screen/message_dialog.h"
 #include "screen/widgets.h"
 #include "service/closing/fiscal_doc_ref.h"
 #include "service/closing/table_hold.h"
@@ -81,8 +83,6 @@ void CreditNoteDialog(const Mesa& context, const DailyRecords& records, int empl
   credit.RecomputeTotal();
   reference.NumberSecondListLines();
   credit.NumberSecondListLines();
-  EditSession edit(refundedquantity);
-  RecordCreditedQuantities(credit.opening.process, credited, refundedquantity);
   PaymentLine payment{
       .amount = credit.total(),
       .method = IsInvoiceDocumentType(header.doc_type) ? kClientAccountMethod : kCashPayMethod,
@@ -96,8 +96,24 @@ void CreditNoteDialog(const Mesa& context, const DailyRecords& records, int empl
                    .related_proc = header.process};
   record.SetPayments(std::span(&payment, 1));
   credit.ClearLineIntLists();
-  // The quantities count only once the credit note is on its way to the server.
-  if (IsEmployeeClockedIn(employee) && credit.CloseAsPaymentTable(record, 0)) {
-    static_cast<void>(edit.Commit());
+  if (!IsEmployeeClockedIn(employee)) return;
+  // The credited quantities are stored before the credit note is sent, so that no one credits
+  // the same lines again meanwhile; without them stored there is no credit note.
+  {
+    EditSession edit(refundedquantity);
+    RecordCreditedQuantities(credit.opening.process, credited, refundedquantity);
+    if (!edit.Commit()) {
+      ShowErrorDialog(ErrorType::kDatabase,
+                      "The credited quantities could not be stored: no credit note was made.");
+      return;
+    }
+  }
+  if (credit.CloseAsPaymentTable(record, 0)) return;
+  // Not made: its lines may be credited again.
+  EditSession undo(refundedquantity);
+  EraseCreditNoteQuantities(credit.opening.process, refundedquantity);
+  if (!undo.Commit()) {
+    ShowErrorDialog(ErrorType::kDatabase,
+                    "The credit note was not made, but its lines stay marked as credited.");
   }
 }
