@@ -27,6 +27,7 @@ constexpr int kMain = 21;
 constexpr int kDrink = 30;
 constexpr int kWine = 31;
 constexpr int kCoffee = 32;
+constexpr int kDiscount = 90;
 
 void AddProduct(int code, double price) {
   gtrlmart.Insert({.code = code,
@@ -46,7 +47,8 @@ LinhaDetalhe Line(int product, double price, int employee) {
 // Forty menus of which only the starter has been ordered yet, and what the guests asked for
 // besides: mains, drinks and coffees, ordered by eight waiters. In the ambiguous menu the wine also
 // fits the second position, more cheaply, so that no first choice ends the search of the third.
-ListaDetalhe Banquet(bool ambiguous) {
+// A discounted banquet has a 10 % discount on its bill, recomputed with every arrangement.
+ListaDetalhe Banquet(bool ambiguous, bool discounted) {
   AddProduct(kStarter, 4.00);
   AddProduct(kMain, 12.00);
   AddProduct(kDrink, 2.50);
@@ -81,11 +83,21 @@ ListaDetalhe Banquet(bool ambiguous) {
     const int product = others[line % 4];
     lines.lines.push_back(Line(product, gtrlmart.FindByKey(product)->price1, line % 8));
   }
+  if (discounted) {
+    gtrlmart.Insert({.code = kDiscount,
+                     .order_code = kDiscount,
+                     .short_name = "Discount",
+                     .price3 = 10,
+                     .product_type = ProductType::kWithholding,
+                     .forsale = true});
+    lines.lines.push_back(Line(kDiscount, 0, 0));
+    lines.Recompute();
+  }
   return lines;
 }
 
-double RegroupAgainstDrawing(bool ambiguous) {
-  const ListaDetalhe banquet = Banquet(ambiguous);
+double RegroupAgainstDrawing(bool ambiguous, bool discounted = false) {
+  const ListaDetalhe banquet = Banquet(ambiguous, discounted);
   auto table = std::make_unique<Mesa>();
   table->state.number = 5;
   const Mesa& mesa = AddMesa(std::move(table));
@@ -168,6 +180,8 @@ double ExactRegroupAgainstDrawing() {
 const Figure kRegroup("regroup_200", AtMost(5), [] { return RegroupAgainstDrawing(false); });
 const Figure kRegroupAmbiguous("regroup_200_ambiguous", AtMost(60),
                                [] { return RegroupAgainstDrawing(true); });
+const Figure kRegroupDiscounted("regroup_200_discounted", AtMost(60),
+                                [] { return RegroupAgainstDrawing(true, true); });
 const Figure kRegroupExact("regroup_exact", AtMost(5), ExactRegroupAgainstDrawing);
 
 }  // namespace

@@ -67,11 +67,6 @@ class Regrouping {
 
   void Run() {
     if (!list_.HasPromotionLines()) return;
-    has_computed_lines_ = std::ranges::any_of(list_.lines, [](const LinhaDetalhe& line) {
-      const auto type = ProductTypeOf(line.product_code);
-      return type == ProductType::kConsumption || type == ProductType::kServiceTax ||
-             type == ProductType::kWithholding;
-    });
     const ListaDetalhe saved = list_;
     BuildCandidates();
     TopUpComponents();
@@ -293,7 +288,6 @@ class Regrouping {
   // lower total can end better; a way at the same total would only tie, and ties keep the
   // earlier arrangement.
   bool ReachedBefore(int cursor) {
-    if (has_computed_lines_) return false;
     const double total = PlainTotal();
     const auto [seen, added] = reached_.try_emplace(StateOf(cursor), total);
     if (added) return false;
@@ -337,10 +331,9 @@ class Regrouping {
   // True when no arrangement below this branch can come under the best total: the total as it
   // stands, less the most that every menu still to fill can save, is not below it. Splitting a
   // menu may fill the positions already filled again in its clone, so the menu being filled
-  // counts all its positions. Computed lines depend on the whole arrangement, so a table that
-  // has them is searched without this cut.
+  // counts all its positions.
   bool CannotBeatBest(int menu) const {
-    if (has_computed_lines_ || best_total_ >= kNoArrangement) return false;
+    if (best_total_ >= kNoArrangement) return false;
     double bound = PlainTotal();
     for (int index = menu; index < list_.size(); ++index) {
       const LinhaDetalhe& line = list_.lines[index];
@@ -465,8 +458,12 @@ class Regrouping {
     for (const Candidate& candidate : candidates_) {
       if (candidate.owner >= 0 && IsNonZeroAmount(candidate.left())) return;
     }
-    // Without computed lines the total is the plain sum, and only a better arrangement is built.
-    if (!has_computed_lines_ && !(best_total_ - 1e-6 > PlainTotal())) return;
+    // Arrangements are weighed by what their own lines come to. A table's computed lines (a
+    // minimum consumption, a percentage charge or discount) follow that value and do not order
+    // arrangements otherwise; weighed with them, no branch could be cut, and a banquet with a
+    // percentage discount would hold the screen for as long as every arrangement takes.
+    const double total = PlainTotal();
+    if (!(best_total_ - 1e-6 > total)) return;
     ListaDetalhe arrangement;
     arrangement.flags = list_.flags;
     arrangement.lines = list_.lines;
@@ -474,11 +471,8 @@ class Regrouping {
       if (IsNonZeroAmount(candidate.left())) arrangement.lines.push_back(Rest(candidate));
     }
     arrangement.Recompute();
-    const double total = arrangement.TotalValue();
-    if (best_total_ - 1e-6 > total) {
-      best_total_ = total;
-      best_ = std::move(arrangement);
-    }
+    best_total_ = total;
+    best_ = std::move(arrangement);
   }
 
   // What is left of a free line that the menus did not take.
@@ -584,7 +578,6 @@ class Regrouping {
   bool exhaustive_;
   std::vector<Candidate> candidates_;
   std::map<LineKey, std::vector<LinhaDetalhe>> kept_extras_;
-  bool has_computed_lines_ = false;
   struct BestSaving {
     double per_unit = 0;  // At most zero.
     int positions = 0;

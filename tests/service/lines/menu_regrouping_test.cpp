@@ -1,5 +1,6 @@
 #include "service/lines/menu_regrouping.h"
 
+#include "core/money.h"
 #include "support/catalogue_fixture.h"
 
 namespace {
@@ -231,6 +232,23 @@ TEST_F(ExhaustiveRegrouping, ManyMenusComeToTheLowestTotal) {
   }
 }
 
+// The same menus under a percentage discount: the lowest total of the lines is still found, and
+// the discount is that of the lines found.
+TEST_F(ExhaustiveRegrouping, ADiscountedTableComesToTheLowestTotal) {
+  ProductRow discount = Product(90, 0, ProductType::kWithholding);
+  discount.price3 = 10;
+  Save(discount);
+  ListaDetalhe lines;
+  for (int menu = 0; menu < 8; ++menu) lines.lines.push_back(MenuWith(1, {{kMain, 6.00}}));
+  for (int drink = 0; drink < 8; ++drink) lines.lines.push_back(Line(kDrink, 1, 2.50));
+  for (int wine = 0; wine < 8; ++wine) lines.lines.push_back(Line(kWine, 1, 4.00));
+  lines.lines.push_back(Line(90, 1, 0));
+  lines.Recompute();
+  RegroupMenusAndPromotions(lines, &Table(5));
+  EXPECT_NEAR(lines.QuantityOfProduct(kDrink), 8, 1e-9);
+  EXPECT_NEAR(lines.TotalValue(), 96.00 - RoundMoneyAmount(96.00 / 1.23 * 0.10), 1e-9);
+}
+
 TEST_F(ExhaustiveRegrouping, TheDatabasePriceOfTheMenuMayBeAskedFor) {
   EXPECT_TRUE(localsetting.Insert({.local_code = kArea, .conf_id = 49, .value = 1}));
   EXPECT_NEAR(MenuBasePrice(MenuWith(1, {{kMain, 5.00}}), &Table(5)), 9.00, 1e-9);
@@ -239,6 +257,43 @@ TEST_F(ExhaustiveRegrouping, TheDatabasePriceOfTheMenuMayBeAskedFor) {
   cheaper.base_price -= 1.00;
   EXPECT_NEAR(MenuBasePrice(cheaper, &Table(6)), 9.00, 1e-9);
   EXPECT_NEAR(MenuBasePrice(cheaper, nullptr), 8.00, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// A percentage discount on the bill is recomputed for every arrangement, and follows what the
+// lines come to: it must not stop the search from cutting what cannot do better.
+class DiscountedBanquet : public Banquet {
+ protected:
+  static constexpr int kDiscount = 90;
+  DiscountedBanquet() {
+    ProductRow discount = Product(kDiscount, 0, ProductType::kWithholding);
+    discount.price3 = 10;
+    Save(discount);
+  }
+  static void AddDiscount(ListaDetalhe& lines) {
+    lines.lines.push_back(Line(kDiscount, 1, 0));
+    lines.Recompute();
+  }
+};
+
+TEST_F(DiscountedBanquet, MenusWhoseProductsFitSeveralPositionsAreFilledUnderADiscount) {
+  Menu(40, 18.00, {{{20, 0}}, {{21, 0}, {31, 0.50}}, {{31, 1.00}, {32, 0.20}}});
+  ListaDetalhe lines = Lines();
+  AddDiscount(lines);
+  ListaDetalhe undiscounted = Lines();
+  RegroupMenusAndPromotions(undiscounted, &Table(5));
+  RegroupMenusAndPromotions(lines, &Table(5));
+  EXPECT_NEAR(lines.QuantityOfProduct(40), 40, 1e-9);
+  EXPECT_NEAR(lines.QuantityOfProduct(31), 40, 1e-9);
+  const auto discount = lines.FindByProduct(kDiscount);
+  ASSERT_TRUE(discount);
+  EXPECT_NEAR(lines.lines[*discount].base_price,
+              -RoundMoneyAmount(undiscounted.ValueWithoutTaxTotal() * 0.10), 1e-9);
+  EXPECT_NEAR(lines.TotalValue(),
+              undiscounted.TotalValue() + lines.lines[*discount].NetValueWithAddons(), 1e-9);
 }
 
 }  // namespace
