@@ -91,8 +91,9 @@ bool TypesIntoEntry(KeyEvent key, bool bound) {
 int KeyRequestCode(int value, int typed) { return typed >= 1 ? value + typed - 1 : value; }
 
 double ProductQuantityLimit(const ProductRow& product) {
-  const auto limit = FindConfigInt(product.accounting_type != 0 ? "QTMAXP" : "QTMAXN");
-  return limit ? *limit : kDefaultQuantityLimit;
+  // The general definitions keep the limits as numbers in the key's text.
+  return FindConfigNumber(product.accounting_type != 0 ? "QTMAXP" : "QTMAXN")
+      .value_or(kDefaultQuantityLimit);
 }
 
 int ProductByRequestCode(int request_code) { return FindSaleProductByRequestCode(request_code); }
@@ -605,8 +606,8 @@ void KeyboardRequest::AddKeyboardProduct(int product_code) {
 void KeyboardRequest::SetQuantity(double quantity) {
   if (quantity < kEpsilon) return;
   if (new_line_) {
-    if (quantity > FindConfigInt("QTMAXN").value_or(kDefaultQuantityLimit) &&
-        quantity > FindConfigInt("QTMAXP").value_or(kDefaultQuantityLimit)) {
+    if (quantity > FindConfigNumber("QTMAXN").value_or(kDefaultQuantityLimit) &&
+        quantity > FindConfigNumber("QTMAXP").value_or(kDefaultQuantityLimit)) {
       Beep();
     } else {
       quantity_ = quantity;

@@ -24,9 +24,9 @@ namespace {
 constexpr double kDefaultQuantityLimit = 999.0;
 constexpr double kTolerance = 1e-6;
 
+// The general definitions keep the limits as numbers in the key's text: a weight may be 2.5 kg.
 double QuantityLimit(std::string_view key) {
-  const auto limit = FindConfigInt(key, kWholeSite);
-  return limit ? *limit : kDefaultQuantityLimit;
+  return FindConfigNumber(key, kWholeSite).value_or(kDefaultQuantityLimit);
 }
 
 // The first failing check of one part of a new line, or 0.

@@ -129,6 +129,20 @@ TEST_F(Requests, RefusedLinesLeaveTheTableAsItWas) {
   EXPECT_EQ(Order(table, {{kCoffee, -1}}), RequestResult::kOk);
 }
 
+// The general definitions store the limits as numbers in the keys' text.
+TEST_F(Requests, TheQuantityLimitsAreThoseOfTheGeneralDefinitions) {
+  ProductRow cheese = Product(103, 12.00);
+  cheese.accounting_type = 1;
+  Save(cheese);
+  ASSERT_TRUE(SetConfigText("QTMAXN", "100"));
+  ASSERT_TRUE(SetConfigText("QTMAXP", "2.5"));
+  Mesa& table = *FindMesa(6);
+  EXPECT_EQ(Order(table, {{kCoffee, 100}}), RequestResult::kOk);
+  EXPECT_EQ(Order(table, {{kCoffee, 101}}), RequestResult::kQuantityLimit);
+  EXPECT_EQ(Order(table, {{103, 2.4}}), RequestResult::kOk);
+  EXPECT_EQ(Order(table, {{103, 2.6}}), RequestResult::kQuantityLimit);
+}
+
 TEST_F(Requests, ACardSeriesLimitsTheTableValue) {
   EXPECT_TRUE(cardseries.Insert({.id = 1, .start = 20, .end = 29, .maxvalue = 50, .active = true}));
   Product(103, 48.00);
