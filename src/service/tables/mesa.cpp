@@ -181,8 +181,9 @@ bool Mesa::EmployeeMayAccess(int employee_code) const {
            LevelMay(*employee, AccessOption::kSelfConsumption);
   }
   if (state.open) {
-    return opening.opening_emp == employee_code ||
-           LevelMay(*employee, AccessOption::kOtherEmployeesTables);
+    if (opening.opening_emp == employee_code) return true;
+    // Another employee's table is reached with the right to it, and only among one's own tables.
+    if (!LevelMay(*employee, AccessOption::kOtherEmployeesTables)) return false;
   }
   if (gtrlexcl.ExistsByKey(area(), ExclusionKind::kArea, employee_code,
                            ExcludedEntity::kEmployee)) {

@@ -96,6 +96,20 @@ TEST_F(Requests, EmployeesReachTheTablesOfTheirGroupAndTheirOwn) {
   EXPECT_TRUE(table.EmployeeMayAccess(-1));
   ASSERT_TRUE(table.Open(8, 0, 1));
   EXPECT_TRUE(table.EmployeeMayAccess(8));
+  // The right to other employees' tables reaches those of one's own group only.
+  EXPECT_TRUE(gtrlmemp.Insert({.code = 9, .name = "Rita", .category = 2, .table_group = "10:20"}));
+  EXPECT_FALSE(table.EmployeeMayAccess(9));
+  EXPECT_TRUE(table.EmployeeMayAccess(kWaiter));
+  EXPECT_TRUE(gtrlexcl.Insert({.local_code = kArea,
+                               .ex_type = ExclusionKind::kArea,
+                               .entity = kWaiter,
+                               .entity_type = ExcludedEntity::kEmployee}));
+  EXPECT_FALSE(table.EmployeeMayAccess(kWaiter));
+  EXPECT_TRUE(table.EmployeeMayAccess(8));
+  EXPECT_TRUE(gtrlexcl.Erase({.local_code = kArea,
+                              .ex_type = ExclusionKind::kArea,
+                              .entity = kWaiter,
+                              .entity_type = ExcludedEntity::kEmployee}));
   EXPECT_TRUE(gtrlaccs.Insert({.group_code = 0, .access_id = 310, .allow = 0}));
   EXPECT_FALSE(table.EmployeeMayAccess(kWaiter));
 }
