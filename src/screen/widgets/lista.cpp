@@ -340,7 +340,9 @@ std::string Lista::RowText(const ListItem& item) const {
   for (const std::string& column : Split(item.text, '\t')) columns.push_back(ReadColumn(column));
   while (!columns.empty() && columns.front().empty()) columns.erase(columns.begin());
   std::string text = Join(columns, "\t");
-  if (style_.Has(ListStyle::kAmounts)) text += "\t" + FormatMoney(item.amount);
+  if (style_.Has(ListStyle::kAmounts)) {
+    text += "\t" + (item.amount_shown ? FormatMoney(item.amount) : std::string());
+  }
   return text;
 }
 
@@ -428,7 +430,7 @@ void Lista::DrawRow(gtrl_bitmap& bitmap, PixelRect row, int index) const {
   const int indent = item.indent * kIndentCells * CellWidth();
   text = {text.x + indent, text.y, text.width - indent, text.height};
   const Font font(font_);
-  if (style_.Has(ListStyle::kAmounts)) {
+  if (style_.Has(ListStyle::kAmounts) && item.amount_shown) {
     const std::string amount = FormatMoney(item.amount);
     const int width = TextWidth(font, amount);
     bitmap.DrawText({text.right(), row.centre().y}, font, colours.ink, Align::kRight, amount);

@@ -19,6 +19,7 @@ struct ListItem {
   std::string text;  // Tabs part the columns; GlyphMark() puts an icon at the start of one.
   CommandCode code = 0;
   double amount = 0;
+  bool amount_shown = true;  // Off for a row whose amount is counted in the row it belongs to.
   Colour colour = colour::kNormalRow;
   bool marked = false;
   int indent = 0;

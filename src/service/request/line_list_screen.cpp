@@ -78,9 +78,11 @@ void AddRow(Lista& widget, const LinhaDetalhe& line, int line_index, int addon_n
       text = Format(is_addon_row ? " %s %s" : "%s %s", quantity, part.description);
       break;
   }
+  // A menu's components are priced in the menu's row: theirs show no amount.
   widget.AddItem({.text = text,
                   .code = LineRowTag(line_index, addon_number),
                   .amount = value,
+                  .amount_shown = !(is_menu && is_addon_row),
                   .colour = ColourToPaletteIndex(employee.colour)});
 }
 

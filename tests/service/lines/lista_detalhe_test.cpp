@@ -167,6 +167,24 @@ TEST_F(LineList, AddonsGoToTheSelectedLineAndShowUnderIt) {
   EXPECT_THAT(Rows(widget), ElementsAre("0010\tP10\t1\t5.00\t5.00"));
 }
 
+TEST_F(LineList, AMenuShowsItsValueOnItsOwnRowOnly) {
+  Product(10, 5.00);
+  Product(40, 9.00);
+  LinhaDetalhe menu = LinhaDetalhe::CreateForProduct(40, 1, 4.00, kWaiter);
+  menu.promotion = 1;
+  LineData component = LinhaDetalhe::CreateForProduct(10, 1, 5.00, kWaiter).data();
+  component.promotion = 1;
+  menu.addons.push_back(component);
+  ListaDetalhe list;
+  list.lines.push_back(menu);
+  Lista widget(nullptr, {0, 0, 42, 20});
+  widget.SetStyle(ListStyle::kAmounts);
+  ShowLinesInList(&widget, list, false, false);
+  ASSERT_EQ(widget.items().size(), 2u);
+  EXPECT_EQ(widget.RowText(widget.items()[0]), "0040\tP40\t1\t4.00\t9.00\t9.00");
+  EXPECT_EQ(widget.RowText(widget.items()[1]), "0010\t P10\t1\t5.00\t\t");
+}
+
 TEST_F(LineList, TreeDocumentRowsReadBack) {
   Product(10, 1.50);
   ListaDetalhe list = List({Line(10, 1, 1.50), Line(10, 2, 1.60)});
