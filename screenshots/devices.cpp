@@ -10,7 +10,7 @@
 #include "devices/device_driver.h"
 #include "devices/device_drivers.h"
 #include "devices/device_shutdown_screen.h"
-#include "devices/device_settings_form.h"
+#include "devices/device_settings_dialog.h"
 #include "devices/driver_type.h"
 #include "devices/generic_customer_display.h"
 #include "screenshot.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/dates.h"
-#include "screen/widgets/chart.h"
+#include "screen/chart_values.h"
 
 class DailyRecords;
 

@@ -8,7 +8,7 @@
 #include "devices/device_configuration.h"
 #include "devices/device_message.h"
 #include "devices/device_network.h"
-#include "devices/device_settings_form.h"
+#include "devices/device_settings_dialog.h"
 #include "devices/driver_type.h"
 #include "screen/help.h"
 #include "screen/message_dialog.h"

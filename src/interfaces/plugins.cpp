@@ -15,12 +15,10 @@
 #include "core/text.h"
 #include "core/translation.h"
 #include "interfaces/internal_plugins.h"
+#include "interfaces/plugin_dialog.h"
 #include "interfaces/saft.h"
-#include "screen/button_grid.h"
 #include "screen/message_dialog.h"
 #include "screen/toolbar_result.h"
-#include "screen/widgets/botao.h"
-#include "screen/window.h"
 #include "screen/window_stack.h"
 #include "shop/employee_identification.h"
 #include "shop/startup_defaults.h"
@@ -29,9 +27,7 @@
 namespace {
 
 constexpr std::size_t kMaxOutput = 8192;
-constexpr int kMaxChoices = 32;
 constexpr int kCollectorPeriodMs = 2000;
-constexpr Ticks kWaitPass = 100;
 constexpr int kUnknownEmployeeError = 124;
 
 bool run_in_progress = false;
@@ -90,7 +86,7 @@ std::unique_ptr<RunningPlugin> MakePlugin(const SMLnode& execute, std::string_vi
 
 std::string RunPluginAndWait(std::unique_ptr<RunningPlugin> plugin) {
   if (!plugin->Start()) return {};
-  while (!plugin->HasExited()) Window::RunLoop(nullptr, {.timeout = kWaitPass});
+  WaitForPluginDialog([&] { return plugin->HasExited(); });
   return plugin->GetOutput();
 }
 
@@ -117,28 +113,9 @@ std::string ChoosePluginDefinition(const std::vector<SMLnode>& candidates, bool 
                                    std::string_view argument,
                                    std::unique_ptr<RunningPlugin>* started, bool argument_only,
                                    const PluginCallback& callback) {
-  const int count = std::min<int>(std::ssize(candidates), kMaxChoices);
-  const int rows = (count + 3) / 4;
-  const int columns = rows > 1 ? 4 : count;
-  const int width = 11 * columns + 1;
-  const int height = 7 * rows + 1;
-  const CellRect area = WorkArea();
-  Window window(
-      {(area.width - (width + 2)) / 2, (area.height - (height + 2)) / 2 - 3, width, height},
-      TranslateText("Plug-in"));
-  const std::vector<CellRect> places = LayoutButtonGrid(count, width - 2, height - 2, 1, 1, 1);
-  for (int index = 0; index < count; ++index) {
-    window.Add<Botao>(places[index], GetPluginDisplayName(candidates[index]), index + 1,
-                      ButtonFace{.colour = 255});
-  }
-  CommandCode chosen = 0;
-  while (chosen < 1 || chosen > count) {
-    chosen = window.Run({.exitable = true});
-    if (ExitRequested()) break;
-  }
-  ClearEscape();
-  if (chosen < 1 || chosen > count) return {};
-  return RunPluginDefinition(*candidates[chosen - 1].FindChild("execute"), wait, argument, started,
+  const int chosen = PluginChoiceDialog(candidates);
+  if (chosen < 0) return {};
+  return RunPluginDefinition(*candidates[chosen].FindChild("execute"), wait, argument, started,
                              argument_only, callback);
 }
 

@@ -3,7 +3,6 @@
 #include "backoffice/system/hardware_list.h"
 #include "network/connected_map.h"
 #include "network/message_types.h"
-#include "screen/widgets/lista.h"
 #include "support/network_site.h"
 #include "support/scripted_terminal.h"
 
@@ -27,10 +26,7 @@ TEST(HardwareList, AsksEveryConnectedTerminalWhateverItsNumber) {
   five.Send(kToServer, Bytes{TypeByte(kAskServerTime)});
   ASSERT_TRUE(WaitFor([] { return IsTerminalConnected(5); }));
 
-  Lista list;
-  GetNetworkHardwareList(list);
-  std::vector<std::string> lines;
-  for (const ListItem& item : list.items()) lines.push_back(item.text);
+  const std::vector<std::string> lines = GetNetworkHardwareList();
   // The server tells of itself first, then each terminal after an empty line.
   ASSERT_GE(lines.size(), 5U);
   EXPECT_EQ(lines.front(), "Terminal 1 (Server)");

@@ -11,7 +11,6 @@
 #include "network/connected_map.h"
 #include "network/terminal_network.h"
 #include "screen/message_dialog.h"
-#include "screen/widgets/lista.h"
 #include "tabledb/dictionary/site.h"
 
 namespace {
@@ -20,7 +19,6 @@ using enum NetMessageType;
 
 constexpr Ticks kReplyPatience = 400;
 constexpr int kWaitStepMs = 1000;
-constexpr CommandCode kHardwareItemCode = 15;
 
 // By terminal number.
 std::map<int, std::string>& Replies() {
@@ -46,7 +44,7 @@ void HandleReplyHardware(const NetMessage& message) {
   if (reader.ok()) Replies()[terminal] = text;
 }
 
-void GetNetworkHardwareList(Lista& list) {
+std::vector<std::string> GetNetworkHardwareList() {
   Replies().clear();
   const std::uint8_t request[] = {TypeByte(kRequestHardware)};
   NetSendMessage(kToEveryTerminal, request);
@@ -64,9 +62,11 @@ void GetNetworkHardwareList(Lista& list) {
   if (Replies().size() < expected) {
     ShowWarningDialog(TranslateText("Some netowrk terminals failed to reply."));
   }
+  std::vector<std::string> lines;
   for (const auto& [terminal, text] : Replies()) {
-    for (const std::string& line : SplitLines(text)) list.AddItem(line, kHardwareItemCode);
-    list.AddItem("", kHardwareItemCode);
+    for (const std::string& line : SplitLines(text)) lines.push_back(line);
+    lines.emplace_back();
   }
   Replies().clear();
+  return lines;
 }

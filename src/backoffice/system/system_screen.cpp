@@ -170,7 +170,9 @@ void HardwareListScreen() {
   window.Add<OkButton>(CellPoint{1, 33}, kOk);
   window.Add<Botao>(CellRect{12, 33, 10, 6}, "Print", kPrint, ButtonFace{Icon::kPrint},
                     key::kPrintScreen);
-  GetNetworkHardwareList(list);
+  // The lines are not chosen, so they share one code.
+  constexpr CommandCode kHardwareItemCode = 15;
+  for (const std::string& line : GetNetworkHardwareList()) list.AddItem(line, kHardwareItemCode);
 
   for (;;) {
     const CommandCode answer = window.Run({.exitable = true});

@@ -23,3 +23,7 @@ class Device06020006 : public DeviceDriver {
 std::vector<std::string> PairedBluetoothDevices();
 // The address part of a paired device's text.
 std::string BluetoothAddressOf(const std::string& paired);
+
+// The port's settings window: its name, and the paired device or another address with its
+// channel.
+void BluetoothPortDialog(DriverInfo& info);

@@ -3,7 +3,7 @@
 #include "core/log.h"
 #include "core/translation.h"
 #include "devices/device_settings.h"
-#include "devices/device_settings_form.h"
+#include "devices/device_settings_dialog.h"
 #include "devices/driver_type.h"
 
 namespace {

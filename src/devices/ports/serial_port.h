@@ -7,9 +7,12 @@
 
 #include <memory>
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include "core/clock.h"
 #include "devices/device_driver.h"
+#include "devices/device_settings.h"
 #include "platform/port_io.h"
 #include "platform/serial_line.h"
 
@@ -52,3 +55,8 @@ class Device06020004 : public DeviceDriver {
   Ticks failed_at_ = 0;
   std::optional<Ticks> ready_deadline_;
 };
+
+// The choices that the settings offer for the key; none for a key without any.
+std::span<const SettingChoice> SerialSettingChoices(std::string_view key);
+// The port's settings window: its name, address and time-out, and a list for every choice.
+void SerialPortDialog(DriverInfo& info);

@@ -53,3 +53,6 @@ class Device06060001 : public DeviceDriver {
   bool ending_job_ = false;
   bool peer_closed_ = false;
 };
+
+// The port's settings window: its name, and the address and the port on one row.
+void SocketPortDialog(DriverInfo& info);

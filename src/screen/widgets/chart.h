@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/chart_values.h"
 #include "screen/colour.h"
 #include "screen/font.h"
 #include "screen/grob.h"
@@ -16,13 +17,6 @@ enum class ChartStyle {
   kLines = 3,
 };
 
-using ChartFormatter = std::function<std::string(double)>;
-
-// Money, "%d" of the rounded value, and "%.2f%%".
-std::string FormatChartAmount(double value);
-std::string FormatChartInteger(double value);
-std::string FormatChartPercent(double value);
-
 struct ChartSeriesStyle {
   ChartStyle style = ChartStyle::kBars;
   Colour colour = colour::kDefault;
@@ -30,12 +24,6 @@ struct ChartSeriesStyle {
   int line_width = 2;                 // In eighths of a cell.
   bool show_values = false;           // The value above the highest point.
   ChartFormatter formatter = FormatChartInteger;
-};
-
-struct ChartPoint {
-  std::string label;  // At most 31 characters.
-  bool tick = false;  // The label shows under the axis.
-  double value = 0;
 };
 
 class Chart;

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "devices/device_settings_form.h"
+#include "devices/device_settings_dialog.h"
 #include "devices/driver_type.h"
 #include "support/device_site.h"
 #include "support/operator.h"

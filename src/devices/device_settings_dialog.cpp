@@ -1,4 +1,4 @@
-#include "devices/device_settings_form.h"
+#include "devices/device_settings_dialog.h"
 
 #include <memory>
 #include <variant>
