@@ -12,6 +12,7 @@ void CreateTables() {
     if (origin == ChangeOrigin::kNetwork) OnTableFileWritten(write.path, write.data);
   };
   BuildTableListAtStartup();
+  StartTableButtonRefresh();
 }
 
 void RequestAutomaticDailyProducts() { AddDailyProductsToOpenTables(); }

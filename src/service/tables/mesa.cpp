@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/format.h"
 #include "core/money.h"
+#include "core/scheduler.h"
 #include "core/set.h"
 #include "network/document_counters.h"
 #include "network/employees/clock_state.h"
@@ -25,6 +26,8 @@ namespace {
 // The area option whose value 1 means that the area pays by no method.
 constexpr int kAreaPaysByNoMethod = 53;
 constexpr int kNoSelfConsumptionArea = 999999;
+// Reservations warn by the minute.
+constexpr int kButtonRefreshPeriodMs = 20000;
 
 std::vector<std::unique_ptr<Mesa>>& Tables() {
   static std::vector<std::unique_ptr<Mesa>> tables;
@@ -304,6 +307,19 @@ void NotifyTableChanged(int table_number) {
 void RefreshAllTableButtons() {
   ForEachMesa([](const Mesa& table) { table.NotifyWatches(); });
   PostRefreshEvent();
+}
+
+void StartTableButtonRefresh() {
+  // Never destroyed: the scheduler may end after the tables.
+  static auto& refresh = *new SchedulerTask;
+  if (refresh) return;
+  refresh = SchedulerTask(
+      "Table buttons refresh",
+      [] {
+        RefreshAllTableButtons();
+        return false;
+      },
+      {}, kButtonRefreshPeriodMs);
 }
 
 int SelfConsumptionBase() { return SelfConsumptionBaseValue(); }

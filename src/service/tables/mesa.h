@@ -329,6 +329,9 @@ void SetTableChangedCallback(std::function<void(int table_number)> callback);
 void NotifyTableChanged(int table_number);
 // Tells the watches of every table, then the screens.
 void RefreshAllTableButtons();
+// From now on the buttons are refreshed every little while, as a reservation's warning comes
+// and goes with the time of day.
+void StartTableButtonRefresh();
 
 // Employee n's self-consumption table is this base + n.
 int SelfConsumptionBase();

@@ -5,6 +5,7 @@
 #include "screen/widgets/botao.h"
 #include "screen/widgets/lista.h"
 #include "screen/widgets/text_box.h"
+#include "service/table_map/shown_table_screen.h"
 #include "service/table_map_screen.h"
 #include "shop/business_day.h"
 #include "table_site.h"
@@ -100,6 +101,20 @@ TEST_F(Reservations, TheWarnedTablesButtonAndDetailShowTheClient) {
   EXPECT_THAT(manager.Sees(), testing::HasSubstr("Client 1, New Reservation:912 345 678"));
   manager.PressKey(key::kEscape);
   EXPECT_TRUE(manager.Finished());
+}
+
+// The warning comes with the time of day, while nothing changes on the table.
+TEST_F(Reservations, ATableButtonTurnsReservedWhenTheLeadTimeBegins) {
+  TerminalKey("TRSVTM", "30");
+  clock.SetNow({2026, 5, 2}, {11, 20});
+  EXPECT_TRUE(gtrlrsv.Insert(Booking(1, "5", 2, 2, 12, 14)));
+  Botao button(nullptr, {0, 0, 10, 4}, "", 1);
+  const MesaWatch watch = WatchTableButton(button, 5, kWaiter);
+  StartTableButtonRefresh();
+  EXPECT_EQ(button.caption(), "5\\");
+  clock.SetNow({2026, 5, 2}, {11, 31});
+  clock.RunForMs(30000);
+  EXPECT_EQ(button.caption(), "5\\Client 1");
 }
 
 TEST_F(Reservations, GivingATableToAnOverlappingReservationIsRefused) {
