@@ -35,6 +35,7 @@ constexpr Status kStatuses[] = {
     {415, "Unsupported Media Type"},
     {500, "Internal Server Error"},
     {501, "Not Implemented"},
+    {503, "Service Unavailable"},
     {505, "HTTP Version not supported"},
 };
 

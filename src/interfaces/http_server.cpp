@@ -11,6 +11,7 @@
 #include "core/encoding.h"
 #include "core/file.h"
 #include "core/log.h"
+#include "core/login_throttle.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "interfaces/web_downloads.h"
@@ -22,16 +23,16 @@ constexpr int kDefaultPort = 8080;
 constexpr std::size_t kReceiveSize = 16384;
 constexpr int kSendPeriodMs = 10;
 constexpr std::size_t kLoggedOutput = 512;
-// A connection that sends nothing and is owed nothing for this long is dropped, so that clients
-// that stall or vanish without a word do not pile up.
-constexpr Ticks kIdleLimit = 60 * kTicksPerSecond;
-constexpr int kIdleCheckPeriodMs = 1000;
+// What a response's status line and fields take, besides its body, as a connection's share counts
+// it.
+constexpr std::size_t kResponseHeadAllowance = 512;
 
 struct Server {
   bool running = false;
   platform::Socket listener;
   SchedulerTask listen_task;
-  SchedulerTask idle_task;
+  std::unique_ptr<TcpBudget> budget;
+  LoginThrottle throttle{"HTTP", LogClass::kHttp};
   std::string expected_authorization;
   std::string document_root;
   std::string default_document;
@@ -58,15 +59,28 @@ void DestroyClient(HTTP_client& client) {
   server().clients.remove_if([&](const auto& held) { return held.get() == &client; });
 }
 
+// A connection that has completed no request for a minute goes, unless a handler is at work: then
+// no connection is read.
+void DropOverdue(HTTP_client& client) {
+  if (client.dispatching > 0 || server().dispatching > 0) {
+    client.allowance->Renew();
+    return;
+  }
+  DestroyClient(client);
+}
+
 bool AcceptStep() {
   platform::Socket accepted = server().listener.Accept();
   if (!accepted) return false;
+  // Taken from the queue and closed, so that the listener does not stay ready for nothing.
+  if (!server().budget->MayAccept()) return true;
   LogMessage(LogClass::kHttp, 1, "Client connect. Handle: %d", accepted.descriptor());
   auto created = std::make_unique<HTTP_client>();
   HTTP_client& client = *created;
   client.socket = std::move(accepted);
   client.socket.SetNoDelay(true);
-  client.last_activity = TickClock();
+  client.allowance =
+      std::make_unique<TcpAllowance>(*server().budget, [&client] { DropOverdue(client); });
   client.send_task = SchedulerTask(
       "HTTP client send data", [&client] { return SendStep(client, true); }, TaskFlag::kUrgent);
   client.receive_task = SchedulerTask(
@@ -87,17 +101,46 @@ void ListenToClients(bool listen) {
   }
 }
 
-bool IdleStep() {
-  const Ticks now = TickClock();
-  std::vector<HTTP_client*> idle;
-  for (const auto& client : server().clients) {
-    if (client->dispatching == 0 && client->queue.empty() && client->send_buffer.empty() &&
-        now - client->last_activity > kIdleLimit) {
-      idle.push_back(client.get());
-    }
+// Brings the connection's share up to date with what it holds: the body announced and what it is
+// owed. False, and the share as it was, when that is more than its limits allow.
+[[nodiscard]] bool Account(HTTP_client& client) {
+  std::size_t wanted = client.body_length + client.send_buffer.size();
+  for (const auto& message : client.queue) wanted += message->body.size() + kResponseHeadAllowance;
+  const std::size_t held = client.allowance->held();
+  if (wanted > held) return client.allowance->Hold(wanted - held);
+  client.allowance->Release(held - wanted);
+  return true;
+}
+
+// Drops what the connection was owed and ends it, from wherever this is called.
+void Abandon(HTTP_client& client) {
+  client.queue.clear();
+  client.send_buffer.clear();
+  client.sent = 0;
+  client.body_length = 0;
+  (void)Account(client);
+  client.state = HttpClientState::kClosing;
+  if (client.dispatching > 0) client.close_after_dispatch = true;
+  client.receive_task.AttachSocket(-1);
+  client.send_task.SetPeriod(kSendPeriodMs);
+}
+
+// Every request carries the login, and each one that carries one counts as a try of its address:
+// after a few wrong ones its answers wait. One without any, as a browser's first, guesses nothing.
+bool AdmitLogin(HTTP_client& client) {
+  if (!client.request.HasField("Authorization")) return false;
+  const bool passed = HttpAuthorizationMatches(client.request.Field("Authorization"),
+                                               server().expected_authorization);
+  const std::optional<platform::Endpoint> remote = client.socket.RemoteEndpoint();
+  if (!remote) return passed;
+  LoginThrottle& throttle = server().throttle;
+  client.hold_until_ms = std::max(client.hold_until_ms, throttle.AnswerAt(remote->address));
+  if (passed) {
+    throttle.Passed(remote->address);
+  } else {
+    throttle.Failed(remote->address);
   }
-  for (HTTP_client* client : idle) DestroyClient(*client);
-  return !idle.empty();
+  return passed;
 }
 
 // The field's value with the Authorization value hidden.
@@ -184,10 +227,6 @@ void Dispatch(HTTP_client& client) {
       LogMessage(LogClass::kHttp, 4, "  %s: %s", field.name(), LoggedValue(field));
     }
   }
-  if (!HttpAuthorizationMatches(request.Field("Authorization"), server().expected_authorization)) {
-    HttpSendErrorResponse(client, 401);
-    return;
-  }
   if ((request.method == HttpMethod::kPut || request.method == HttpMethod::kPost) &&
       request.body.empty()) {
     HttpSendErrorResponse(client, 411);
@@ -254,8 +293,12 @@ int ParseHead(HTTP_client& client) {
   return 0;
 }
 
-// The announced body length; empty for one that is not a number from 0 to the limit.
+// The announced body length; empty for one that is not a number from 0 to the limit, or that is
+// announced twice.
 std::optional<std::int64_t> BodyLength(const HTTP_message& request) {
+  int lengths = 0;
+  for (const SMLnode& field : request.header) lengths += field.IsNamed("content-Length") ? 1 : 0;
+  if (lengths > 1) return std::nullopt;
   const std::string text(TrimControls(request.Field("content-Length", "0")));
   std::int64_t length = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
@@ -291,14 +334,27 @@ bool Parse(HTTP_client& client, std::string_view bytes) {
           HttpSendErrorResponse(client, refused);
           return true;
         }
+        // No byte of a body is taken in before its login passed.
+        if (!AdmitLogin(client)) {
+          HttpSendErrorResponse(client, 401);
+          return true;
+        }
         const std::optional<std::int64_t> length = BodyLength(client.request);
         if (!length) {
           HttpSendErrorResponse(client, 400);
           return true;
         }
-        // The body grows as its bytes come, so an announced length alone takes no memory.
+        // The body grows as its bytes come, but the whole of it is counted against the limits
+        // now, so that bodies announced together cannot pass them.
         client.request.body.clear();
         client.body_length = static_cast<std::size_t>(*length);
+        if (!Account(client)) {
+          LogMessage(LogClass::kHttp, 1, "Too much is held: a body of %d bytes is refused",
+                     static_cast<int>(*length));
+          client.body_length = 0;
+          HttpSendErrorResponse(client, 503);
+          return true;
+        }
         client.state = *length == 0 ? HttpClientState::kComplete : HttpClientState::kBody;
         break;
       }
@@ -318,6 +374,10 @@ bool Parse(HTTP_client& client, std::string_view bytes) {
         Dispatch(client);
         --client.dispatching;
         if (--server().dispatching == 0) ListenToClients(true);
+        client.allowance->Renew();
+        client.request.body.clear();
+        client.body_length = 0;
+        (void)Account(client);
         if (client.close_after_dispatch || !WantsKeepAlive(client.request)) return true;
         client.state = HttpClientState::kHead;
         client.request.Clear();
@@ -345,7 +405,6 @@ bool ReceiveStep(HTTP_client& client) {
     HttpCloseClient(client);
     return true;
   }
-  client.last_activity = TickClock();
   LogMessage(LogClass::kHttp, 4, "data received: handle %d, len %d", client.socket.descriptor(),
              static_cast<int>(received.count));
   if (Parse(client, AsText(ByteSpan(buffer).first(received.count)))) HttpCloseClient(client);
@@ -360,12 +419,19 @@ bool FillSendBuffer(HTTP_client& client) {
   client.send_buffer = next.Serialize(next.method != HttpMethod::kHead);
   client.sent = 0;
   client.queue.pop_front();
+  // The head's true size may differ a little from its allowance; the body is counted either way.
+  (void)Account(client);
   return true;
 }
 
 // One run of the sender. Without `may_destroy` (when called from inside a handler or the parser)
 // a connection that is to end is left for the send task to destroy.
 bool SendStep(HTTP_client& client, bool may_destroy) {
+  const bool owed = !client.send_buffer.empty() || !client.queue.empty();
+  if (owed && MillisecondClock() < client.hold_until_ms) {
+    client.send_task.SetPeriod(kSendPeriodMs);
+    return false;
+  }
   if (client.send_buffer.empty()) {
     if (client.queue.empty()) {
       client.send_task.SetPeriod(0);
@@ -394,19 +460,16 @@ bool SendStep(HTTP_client& client, bool may_destroy) {
   if (transfer.status == platform::TransferStatus::kWouldBlock) return false;
   if (transfer.broken()) {
     // A dead peer takes nothing more: drop what it was owed and end the connection.
-    client.queue.clear();
-    client.send_buffer.clear();
-    client.sent = 0;
-    client.state = HttpClientState::kClosing;
-    if (client.dispatching > 0) client.close_after_dispatch = true;
-    client.receive_task.AttachSocket(-1);
-    client.send_task.SetPeriod(kSendPeriodMs);
+    Abandon(client);
     return true;
   }
   client.sent += transfer.count;
+  // A client that takes what it asked for is no idle one, however long that takes.
+  if (transfer.count > 0) client.allowance->Renew();
   if (client.sent >= client.send_buffer.size()) {
     client.send_buffer.clear();
     client.sent = 0;
+    (void)Account(client);
   }
   return true;
 }
@@ -459,9 +522,9 @@ void HttpServerStart() {
     return;
   }
   LogMessage(LogClass::kHttp, 1, "Gastrel integrated HTTP server started");
+  state.budget = std::make_unique<TcpBudget>("HTTP", kHttpLimits);
   state.listen_task = SchedulerTask("HTTP server listen", AcceptStep, TaskFlag::kUrgent);
   state.listen_task.AttachSocket(state.listener.descriptor());
-  state.idle_task = SchedulerTask("HTTP client time-out", IdleStep, {}, kIdleCheckPeriodMs);
   state.running = true;
 }
 
@@ -469,8 +532,8 @@ void HttpServerStop() {
   Server& state = server();
   if (!state.running) return;
   state.listen_task.Remove();
-  state.idle_task.Remove();
   state.clients.clear();
+  state.budget.reset();
   state.listener = {};
   LogMessage(LogClass::kHttp, 1, "Gastrel integrated HTTP server stopped");
   state.running = false;
@@ -484,6 +547,13 @@ int HttpClientCount() { return static_cast<int>(server().clients.size()); }
 
 void HttpQueueResponse(HTTP_client& client, std::unique_ptr<HTTP_message> message) {
   client.queue.push_back(std::move(message));
+  if (!Account(client)) {
+    // More than a connection may be owed: it asks without reading the answers.
+    LogMessage(LogClass::kHttp, 1, "Client owed too much, disconnected. Handle: %d",
+               client.socket.descriptor());
+    Abandon(client);
+    return;
+  }
   HttpKickSender(client);
 }
 

@@ -16,11 +16,18 @@
 #include <string>
 
 #include "core/scheduler.h"
+#include "core/tcp_socket.h"
 #include "interfaces/http_message.h"
 #include "platform/socket.h"
 
 // The largest body that a request may announce; a larger one, or a negative one, is refused.
 inline constexpr std::int64_t kHttpMaxBodyLength = 64 << 20;
+// The connections that the server holds at once, and what they hold: one connection a body of the
+// largest size and what it is owed, all of them together about two of those.
+inline constexpr TcpLimits kHttpLimits = {.connections = 64,
+                                          .connection_bytes = (kHttpMaxBodyLength * 3) / 2,
+                                          .total_bytes = kHttpMaxBodyLength * 2,
+                                          .request_patience = 60 * kTicksPerSecond};
 // The most that a request's head may hold.
 inline constexpr std::size_t kHttpHeadBufferSize = 8192;
 
@@ -42,8 +49,11 @@ struct HTTP_client {
   // must not see the next request, nor lose the connection under it.
   int dispatching = 0;
   bool close_after_dispatch = false;
-  // The tick of the last byte received, for the idle time-out.
-  std::int64_t last_activity = 0;
+  // Its share of the server's limits: the body announced and what is owed count against it.
+  std::unique_ptr<TcpAllowance> allowance;
+  // Nothing is sent before this moment of the millisecond clock, while its address guesses
+  // passwords.
+  std::int64_t hold_until_ms = 0;
 };
 
 // What a route handler answers besides 0 (the response is filled) or a negative status.

@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/encoding.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "platform/socket.h"
 #include "station.h"
 #include "support/free_net.h"
+#include "support/http_test_client.h"
 #include "support/paths.h"
 #include "support/running_program.h"
 #include "support/temporary_site.h"
@@ -92,6 +94,47 @@ TEST_F(HttpSite, TheTillSellsWhileHostileClientsAreConnected) {
   RunningProgram again(site_path(), {"1", net_});
   ASSERT_TRUE(again.WaitForLine("Startup complete")) << again.output();
   EXPECT_EQ(Client("check-hostile"), 0) << again.output();
+}
+
+TEST_F(HttpSite, BodiesWithoutTheLoginTakeNoMemory) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "The sanitizers' shadow memory is not the terminal's: measured without them";
+#endif
+  constexpr long kMostGrowthKb = 64 * 1024;
+  const std::string body(60 << 20, 'x');
+  RunningProgram program(site_path(), {"1", net_});
+  ASSERT_TRUE(program.WaitForLine("Startup complete")) << program.output();
+  const long before = program.ResidentKilobytes();
+  // Ten strangers at once, each announcing and sending 60 MiB.
+  std::vector<platform::Socket> strangers;
+  for (int index = 0; index < 10; ++index) {
+    strangers.push_back(platform::Socket::Connect({platform::kLoopbackAddress, port_}));
+    ASSERT_TRUE(strangers.back().AwaitConnection(10'000));
+    strangers.back().SetBlocking(true);
+    const std::string head = "PUT /big.txt HTTP/1.1\r\nContent-Length: 62914560\r\n\r\n";
+    ASSERT_EQ(strangers.back().Send(AsBytes(head)).count, head.size());
+  }
+  // A mebibyte to each in turn, so that all ten bodies would be held at once.
+  constexpr std::size_t kPiece = 1 << 20;
+  std::vector<std::size_t> sent(strangers.size(), 0);
+  for (bool sending = true; sending;) {
+    sending = false;
+    for (std::size_t index = 0; index < strangers.size(); ++index) {
+      if (sent[index] >= body.size()) continue;
+      const platform::Transfer transfer =
+          strangers[index].Send(AsBytes(body).subspan(sent[index], kPiece));
+      sent[index] =
+          transfer.broken() || transfer.count == 0 ? body.size() : sent[index] + transfer.count;
+      sending = true;
+    }
+  }
+  const long peak = program.PeakResidentKilobytes();
+  EXPECT_LT(peak - before, kMostGrowthKb) << before << " KB, then at most " << peak << " KB";
+  // The next real request is answered.
+  HttpTestClient client(port_);
+  ASSERT_TRUE(client.Send(HttpTestClient::Request(
+      "GET", "/index.html", "Basic " + Base64Encode("gastrel:" + password_))));
+  EXPECT_THAT(client.Read().status, testing::AnyOf(200, 404)) << program.output();
 }
 
 TEST_F(HttpSite, TheAuditFileFormWorksInABrowser) {

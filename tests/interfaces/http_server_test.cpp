@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "core/clock.h"
 #include "core/encoding.h"
 #include "core/log.h"
+#include "core/login_throttle.h"
 #include "core/settings.h"
 #include "support/http_test_client.h"
 #include "support/temporary_site.h"
@@ -125,14 +127,19 @@ TEST_F(HttpServer, PutsAndDeletesFiles) {
 
 TEST_F(HttpServer, RefusesMalformedHeadsAndLengths) {
   HttpServerStart();
+  const std::string login = "Authorization: " + kLogin + "\r\n";
   struct Case {
     std::string request;
     int status;
   };
   const Case cases[] = {
-      {"GET / HTTP/1.1\r\nContent-Length: -5\r\nAuthorization: " + kLogin + "\r\n\r\n", 400},
-      {"PUT /x HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n", 400},
-      {"PUT /x HTTP/1.1\r\nContent-Length: 12abc\r\n\r\n", 400},
+      {"GET / HTTP/1.1\r\nContent-Length: -5\r\n" + login + "\r\n", 400},
+      {"PUT /x HTTP/1.1\r\nContent-Length: 99999999999\r\n" + login + "\r\n", 400},
+      {"PUT /x HTTP/1.1\r\nContent-Length: 12abc\r\n" + login + "\r\n", 400},
+      // Not "the last one wins": which of two lengths holds is for nobody to guess.
+      {"PUT /x HTTP/1.1\r\nContent-Length: 1\r\n" + login + "Content-Length: 5\r\n\r\nabcde", 400},
+      // Without the login the length is not even looked at.
+      {"PUT /x HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n", 401},
       {"GET / HTTP/1.1\r\nNo colon here\r\n\r\n", 405},
       {"FETCH / HTTP/1.1\r\n\r\n", 405},
       {"GET / HTTP/2.0\r\n\r\n", 505},
@@ -165,6 +172,98 @@ TEST_F(HttpServer, DropsClientsThatVanishOrStall) {
   clock.RunForMs(61'000);
   EXPECT_EQ(HttpClientCount(), 0);
   EXPECT_TRUE(stalling.ClosedByServer());
+
+  // A byte every 30 s does not keep a connection that never completes a request.
+  HttpTestClient trickling(HttpServerPort());
+  for (const char byte : std::string("GET / HTTP/1.1\r\nX-Slow: ")) {
+    if (!trickling.Send(std::string(1, byte))) break;
+    clock.RunForMs(30'000);
+  }
+  EXPECT_EQ(HttpClientCount(), 0);
+  EXPECT_TRUE(trickling.ClosedByServer());
+}
+
+TEST_F(HttpServer, ReadsNoBodyBeforeItsLoginAndBoundsWhatConnectionsHold) {
+  TestClock clock;
+  HttpServerStart();
+  // Refused at the head: the body announced is never waited for.
+  HttpTestClient stranger(HttpServerPort());
+  stranger.Send("PUT /big HTTP/1.1\r\nContent-Length: 62914560\r\n\r\n");
+  EXPECT_EQ(stranger.Read().status, 401);
+  EXPECT_TRUE(stranger.ClosedByServer());
+
+  // Bodies announced together count at once against what all connections may hold.
+  const std::string head =
+      HttpTestClient::Request("PUT", "/big.txt", kLogin, "Content-Length: 62914560\r\n");
+  HttpTestClient first(HttpServerPort());
+  HttpTestClient second(HttpServerPort());
+  HttpTestClient third(HttpServerPort());
+  ASSERT_TRUE(first.Send(head) && second.Send(head) && third.Send(head));
+  EXPECT_EQ(third.Read().status, 503);
+  EXPECT_TRUE(third.ClosedByServer());
+  EXPECT_EQ(HttpClientCount(), 2);
+}
+
+TEST_F(HttpServer, ClosesConnectionsBeyondItsCapAsTheyCome) {
+  TestClock clock;
+  HttpServerStart();
+  std::vector<std::unique_ptr<HttpTestClient>> idle;
+  for (int index = 0; index <= kHttpLimits.connections; ++index) {
+    idle.push_back(std::make_unique<HttpTestClient>(HttpServerPort()));
+  }
+  EXPECT_TRUE(idle.back()->ClosedByServer());
+  EXPECT_EQ(HttpClientCount(), kHttpLimits.connections);
+  // Once one goes, the next request is answered.
+  idle.front().reset();
+  clock.RunForMs(100);
+  EXPECT_EQ(Ask(HttpTestClient::Request("GET", "/index.html", kLogin)).status, 200);
+}
+
+TEST_F(HttpServer, DropsAClientThatAsksWithoutReadingTheAnswers) {
+  TestClock clock;
+  site.Write("www/large.txt", std::string(16 << 20, 'x'));
+  HttpServerStart();
+  platform::Socket reader =
+      platform::Socket::Connect({platform::kLoopbackAddress, HttpServerPort()});
+  ASSERT_TRUE(reader.AwaitConnection(10'000));
+  std::string requests;
+  for (int index = 0; index < 12; ++index) {
+    requests += HttpTestClient::Request("GET", "/large.txt", kLogin, "Connection: keep-alive\r\n");
+  }
+  ASSERT_EQ(reader.Send(AsBytes(requests)).count, requests.size());
+  clock.RunForMs(1000);
+  EXPECT_EQ(HttpClientCount(), 0);
+}
+
+TEST_F(HttpServer, AGuessersAnswersWaitLongerAndLonger) {
+  TestClock clock;
+  HttpServerStart();
+  const std::string wrong = HttpTestClient::Request("GET", "/", "Basic " + Base64Encode("u:x"));
+  std::vector<std::int64_t> waits;
+  for (int guess = 0; guess < 6; ++guess) {
+    const std::int64_t asked = MillisecondClock();
+    EXPECT_EQ(Ask(wrong).status, 401);
+    waits.push_back(MillisecondClock() - asked);
+  }
+  EXPECT_LT(waits[2], LoginThrottle::kFirstDelayMs) << "a few wrong passwords are answered at once";
+  EXPECT_GE(waits[3], LoginThrottle::kFirstDelayMs);
+  EXPECT_GE(waits[5], 4 * LoginThrottle::kFirstDelayMs);
+  // Many connections at once go no faster: their answers come one after another.
+  HttpTestClient one(HttpServerPort()), two(HttpServerPort());
+  const std::int64_t asked = MillisecondClock();
+  ASSERT_TRUE(one.Send(wrong) && two.Send(wrong));
+  EXPECT_EQ(one.Read().status, 401);
+  EXPECT_EQ(two.Read().status, 401);
+  EXPECT_GE(MillisecondClock() - asked,
+            8 * LoginThrottle::kFirstDelayMs + 16 * LoginThrottle::kFirstDelayMs);
+  // The right password waits its turn too, as its answer would tell, and forgets the address.
+  HttpTestClient right(HttpServerPort());
+  ASSERT_TRUE(right.Send(HttpTestClient::Request("GET", "/", kLogin)));
+  clock.RunForMs(LoginThrottle::kLongestDelayMs + 1000);
+  EXPECT_EQ(right.Read().status, 200);
+  const std::int64_t again = MillisecondClock();
+  EXPECT_EQ(Ask(wrong).status, 401);
+  EXPECT_LT(MillisecondClock() - again, LoginThrottle::kFirstDelayMs);
 }
 
 TEST_F(HttpServer, LogsTheLoginOnlyAsStars) {
