@@ -1,5 +1,6 @@
 // "Query" and "QueryHash": the rows of queries on the program's tables, or a hash of each.
 
+#include "core/clock.h"
 #include "core/code_page.h"
 #include "core/digest.h"
 #include "core/xmlrpc_methods.h"
@@ -8,6 +9,16 @@
 namespace {
 
 enum class QueryReply { kRows, kHash };
+
+// What one call's queries may take together, so that no call holds the terminal, the screen and
+// every other client for long, nor answers more than a client should have to take: their work, as
+// one query may do it and within this time, and their answer.
+constexpr std::int64_t kCallWorkMs = 3000;
+constexpr std::size_t kMostAnswerBytes = 16 << 20;
+// What the tags of a row and of each value add to the texts in the answer, as it is sent.
+constexpr std::size_t kRowOverhead = 200;
+constexpr std::size_t kValueOverhead = 100;
+constexpr int kQueryTooLargeFault = 6;
 
 std::string_view FieldTypeName(const FieldDef& field) {
   if (field.spec.type == FieldType::kText) return "string";
@@ -24,7 +35,8 @@ SMLnode& AddArrayData(SMLnode& parent) {
   return parent.AddElement("value").AddElement("array").AddElement("data");
 }
 
-void AppendRows(const tabela& table, SMLnode& container) {
+// False once the answer holds more than a call may answer.
+bool AppendRows(const tabela& table, SMLnode& container, std::size_t& answered) {
   SMLnode& rows = AddArrayData(container);
   SMLnode& names = AddArrayData(rows);
   SMLnode& types = AddArrayData(rows);
@@ -33,12 +45,17 @@ void AppendRows(const tabela& table, SMLnode& container) {
     types.AddElement("value").AddText("string", FieldTypeName(table.GetFieldDef(field)));
   }
   for (const RowView row : table) {
+    answered += kRowOverhead;
     SMLnode& values = AddArrayData(rows);
     for (int field = 0; field < table.field_count(); ++field) {
+      std::string text = OwnTextToUtf8(row.Text(field));
+      answered += text.size() + kValueOverhead;
+      if (answered > kMostAnswerBytes) return false;
       values.AddElement("value").AddText(FieldValueElement(table.GetFieldDef(field)),
-                                         OwnTextToUtf8(row.Text(field)));
+                                         std::move(text));
     }
   }
+  return true;
 }
 
 void AppendHash(const tabela& table, SMLnode& container) {
@@ -62,6 +79,8 @@ void RunQueries(const SMLnode& request, SMLnode& reply, int version, QueryReply 
                            .AddElement("value")
                            .AddElement("array")
                            .AddElement("data");
+  QueryAllowance allowance{.deadline_ms = MillisecondClock() + kCallWorkMs};
+  std::size_t answered = 0;
   for (const SMLnode& value : *data) {
     const SMLnode* text = value.FindChild("string");
     const std::string query = text == nullptr ? std::string() : text->Text();
@@ -70,13 +89,18 @@ void RunQueries(const SMLnode& request, SMLnode& reply, int version, QueryReply 
       XmlRpcWriteFault(reply, 5, "Invalid query or invalid query type (must be 'string').");
       return;
     }
-    // Each query gets a table of its own, so a refused one answers no rows of another.
-    const QueryResult result = RunQuery(query);
-    if (kind == QueryReply::kRows) {
-      AppendRows(result.table(), container);
-    } else {
-      AppendHash(result.table(), container);
+    // Each query gets a table of its own, so a refused one answers no rows of another. One that
+    // would cost or make too much is no empty table: the call fails.
+    const QueryResult result = RunQuery(query, nullptr, {}, {}, &allowance);
+    const bool whole = !result.over_limit() && (kind == QueryReply::kHash ||
+                                                AppendRows(result.table(), container, answered));
+    if (!whole) {
+      reply.Clear(true);
+      XmlRpcWriteFault(reply, kQueryTooLargeFault,
+                       result.over_limit() ? result.error() : "Query answer too large.");
+      return;
     }
+    if (kind == QueryReply::kHash) AppendHash(result.table(), container);
   }
 }
 

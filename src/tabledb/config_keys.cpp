@@ -1,11 +1,28 @@
 #include "tabledb/config_keys.h"
 
+#include <algorithm>
+
 #include "core/text.h"
+
+namespace {
+
+// The keys whose text is a password: the master, block-terminal and maintenance passwords, and
+// the audit file's download password.
+constexpr std::string_view kPasswordKeys[] = {"PASSBD", "PASSBP", "PASSBM", "ZIPPWD"};
+
+bool HoldsPassword(RowView row) {
+  const std::string key = StrTrim(row.Text(gtrlsc01.FieldIndex("tipo")));
+  return std::ranges::find(kPasswordKeys, key) != std::end(kPasswordKeys);
+}
+
+}  // namespace
 
 Table<ConfigKeyRow> gtrlsc01({
     .object = "gtrlsc01",
     .name = "config.gtrlsc01",
     .aliases = {"property"},
+    .secret_fields = {"dscr"},
+    .secret_rows = HoldsPassword,
 });
 
 namespace {

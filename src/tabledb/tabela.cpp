@@ -458,6 +458,27 @@ void tabela::CopyTo(tabela& destination, bool with_rows) const {
   destination = std::move(copy);
 }
 
+tabela tabela::WithoutSecrets() const {
+  const TableInfo& about = info();
+  std::vector<int> secret;
+  for (const std::string& name : about.secret_fields) {
+    if (const int field = FieldIndex(name); field != kNoField) secret.push_back(field);
+  }
+  if (secret.empty()) return *this;
+  tabela copy(schema());
+  const Record blank(schema());
+  for (const RowView row : *this) {
+    if (about.secret_rows && !about.secret_rows(row)) {
+      copy.Append(row);
+      continue;
+    }
+    Record masked(schema(), row);
+    for (const int field : secret) masked.CopyField(field, blank.view(), field);
+    copy.Append(masked.view());
+  }
+  return copy;
+}
+
 void tabela::SetStructure(std::vector<FieldDef> fields) { *this = tabela(std::move(fields)); }
 
 bool tabela::SaveTo(std::string_view path, Flags<FileFlag> flags) const {

@@ -31,6 +31,10 @@ struct TableInfo {
   std::vector<std::string> aliases;
   char archive_letter = 0;
   std::vector<ForeignKey> foreign_keys;
+  // The fields that hold PINs, passwords or keys, which no query answers; only in the rows that
+  // `secret_rows` picks, when it is set.
+  std::vector<std::string> secret_fields;
+  std::function<bool(RowView)> secret_rows;
 };
 
 // What a write does to the row's own field `changed`, which the day's export reads. The row is
@@ -134,6 +138,8 @@ class tabela {
   bool SyncFrom(const tabela& source);
   // Gives the destination these fields and, if asked, these rows.
   void CopyTo(tabela& destination, bool with_rows) const;
+  // A copy with the secret fields of the dictionary's table blank.
+  tabela WithoutSecrets() const;
   // The fields of a table that has no rows yet.
   void SetStructure(std::vector<FieldDef> fields);
   // Applies the rows erased and added, and the fields changed, between two copies. Returns whether

@@ -6,7 +6,9 @@
 #include "interfaces/http_message.h"
 #include "interfaces/http_server.h"
 #include "support/temporary_site.h"
+#include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/people.h"
 
 namespace {
 
@@ -125,6 +127,54 @@ TEST_F(XmlRpc, TheBrowserOpensOnlyAnAddress) {
   // A text that reads as an option is not handed to the plug-in.
   EXPECT_EQ(open("<string>--remote-debugging-port=9</string>"), 0);
   EXPECT_EQ(open("<string>http://example.invalid/</string>"), 1);
+}
+
+TEST_F(XmlRpc, NoQueryAnswersOrTestsAPinAPasswordOrAKey) {
+  ASSERT_TRUE(gtrlmemp.InsertOrUpdate(
+      {.code = 7, .name = "Ana", .card_number = 4711223344, .passwfo = 9371}));
+  for (const auto& [key, text] : {std::pair{"PASSBM", "maint-secret"},
+                                  {"PASSBD", "master-secret"},
+                                  {"PASSBP", "block-secret"},
+                                  {"ZIPPWD", "zip-secret12"},
+                                  {"TXSERV", "kept-visible"}}) {
+    ASSERT_TRUE(gtrlsc01.InsertOrUpdate({.codigo = kWholeSite, .tipo = key, .dscr = text}));
+  }
+  const std::string answer =
+      Answer(QueryCall("Query",
+                       {"Select(employee,code,name,passwfo,card_number)",
+                        "Union(config.gtrlsc01,property)", "Select(gtrlsc01,tipo,dscr)",
+                        "Filter(employee,passwfo,=,9371)", "AddRPNField(employee,p,passwfo)"}))
+          .ToString();
+  for (const char* secret :
+       {"9371", "4711223344", "maint-secret", "master-secret", "block-secret", "zip-secret12"}) {
+    EXPECT_THAT(answer, Not(HasSubstr(secret)));
+  }
+  EXPECT_THAT(answer, HasSubstr("Ana"));
+  EXPECT_THAT(answer, HasSubstr("kept-visible"));
+  // Nor can a hash of the rows be tried against guesses.
+  const SMLnode hashed = Answer(QueryCall("QueryHash", {"Select(employee,passwfo)"}));
+  EXPECT_EQ(hashed.Find("params.param.value.array.data")->Child(0)->GetText("string"), Md5Hex("0"));
+  // The program itself still checks them.
+  EXPECT_EQ(gtrlmemp.FindByKey(7)->passwfo, 9371);
+}
+
+TEST_F(XmlRpc, TheQueriesOfOneCallShareOneBoundOfWorkAndOfAnswer) {
+  // Each statement doubles the rows of a wide text.
+  const auto doubled = [](int times) {
+    std::string query = "t = AddRecord(Field(x, C, 0, 255, 0), wide)\n";
+    for (int i = 0; i < times; ++i) query += "t = Union(t, t)\n";
+    return query;
+  };
+  // Beyond the row limit: an error, not an empty table.
+  EXPECT_EQ(Fault(Answer(QueryCall("Query", {doubled(40) + "t"}))), 6);
+  // A query that makes some 60 MB to answer one row is fine once, not five times in one call.
+  const std::string costly = doubled(17) + "First(t, 1)";
+  EXPECT_EQ(Fault(Answer(QueryCall("Query", {costly}))), 0);
+  EXPECT_EQ(Fault(Answer(QueryCall("Query", {costly, costly, costly, costly, costly}))), 6);
+  // Nor may the answer pass its bound, however cheap its queries.
+  const SMLnode large = Answer(QueryCall("Query", {doubled(16) + "t"}));
+  EXPECT_EQ(Fault(large), 6);
+  EXPECT_NE(large.ToString().find("Query answer too large."), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@ Table<EmployeeRow> gtrlmemp({
                      {"category", "gtrltprm", "NACS"},
                      {"offer_price_code", "gtrltprm", "TPRC"},
                      {"consumption_price", "gtrltprm", "TPRC"}},
+    // The PIN, and the number of the card that logs the employee in.
+    .secret_fields = {"passwfo", "card_number"},
 });
 Table<AccessRightRow> gtrlaccs({
     .object = "gtrlaccs",

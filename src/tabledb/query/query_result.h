@@ -10,13 +10,16 @@
 class QueryResult {
  public:
   QueryResult(tabela table) : table_(std::move(table)) {}
-  static QueryResult Failure(std::string reason) {
+  static QueryResult Failure(std::string reason, bool over_limit = false) {
     QueryResult failure{tabela()};
     failure.error_ = std::move(reason);
+    failure.over_limit_ = over_limit;
     return failure;
   }
 
   bool ok() const { return error_.empty(); }
+  // Refused for what it would cost or make, not for what it says.
+  bool over_limit() const { return over_limit_; }
   explicit operator bool() const { return ok(); }
   const std::string& error() const { return error_; }
 
@@ -29,4 +32,5 @@ class QueryResult {
  private:
   tabela table_;
   std::string error_;
+  bool over_limit_ = false;
 };

@@ -13,6 +13,11 @@ QueryResult RefuseQuery(std::string reason) {
   return QueryResult::Failure(std::move(reason));
 }
 
+QueryResult RefuseOverLimit(std::string reason) {
+  QueueErrorDialog(ErrorType::kDatabase, reason);
+  return QueryResult::Failure(std::move(reason), true);
+}
+
 std::vector<FieldDef> WithoutKeys(std::vector<FieldDef> fields) {
   for (FieldDef& field : fields) field.spec.key = false;
   return fields;
@@ -43,7 +48,7 @@ bool ResultBuilder::Add(RowView row) {
 }
 
 QueryResult ResultBuilder::Finish(std::string_view operation) {
-  if (too_large_) return RefuseQuery("%s: result too large", operation);
+  if (too_large_) return RefuseOverLimit(Format("%s: result too large", operation));
   return std::move(table_);
 }
 

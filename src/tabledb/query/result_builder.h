@@ -19,6 +19,9 @@ QueryResult RefuseQuery(std::string_view format, const Arguments&... arguments) 
   return RefuseQuery(Format(format, arguments...));
 }
 
+// A refusal for what the query would cost or make.
+QueryResult RefuseOverLimit(std::string reason);
+
 // The same definitions without their key marks.
 std::vector<FieldDef> WithoutKeys(std::vector<FieldDef> fields);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/clock.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "core/translation.h"
@@ -22,8 +23,12 @@ struct Scalar {
 
 class QueryRun {
  public:
-  QueryRun(const Ini* parameters, const QueryInputs& inputs, const QueryTranslator& translator)
-      : parameters_(parameters), inputs_(inputs), translator_(translator) {}
+  QueryRun(const Ini* parameters, const QueryInputs& inputs, const QueryTranslator& translator,
+           QueryAllowance* shared)
+      : parameters_(parameters),
+        inputs_(inputs),
+        translator_(translator),
+        allowance_(shared != nullptr ? *shared : own_allowance_) {}
 
   QueryResult Script(const ParsedQuery& parsed, int depth) {
     if (!parsed.error.empty()) return RefuseQuery(parsed.error);
@@ -65,11 +70,13 @@ class QueryRun {
 
   // Every table and word that the query reads counts, so that no nest of parameters can make it
   // run for ever on tables without rows.
-  bool Step() { return ++steps_ <= kQueryLimits.steps; }
+  bool Step() {
+    return ++allowance_.steps <= kQueryLimits.steps && MillisecondClock() <= allowance_.deadline_ms;
+  }
 
   QueryResult Table(const QueryNode& node, int depth) {
     if (depth > kQueryLimits.depth) return RefuseQuery("QUERY: query nested too deeply");
-    if (!Step()) return RefuseQuery("QUERY: query too large");
+    if (!Step()) return RefuseOverLimit("QUERY: query too large");
     if (const ParsedQuery* parameter = Parameter(node)) {
       if (!parameter->error.empty()) return RefuseQuery(parameter->error);
       return Table(parameter->statements[0].expression, depth + 1);
@@ -79,7 +86,8 @@ class QueryRun {
 
     const std::string name = ToLower(node.text);
     if (const auto found = bound_.find(name); found != bound_.end()) return found->second;
-    if (const tabela* stored = FindOpenTable(node.text)) return tabela(*stored);
+    // What holds PINs, passwords and keys is blank, so that no query can show or test it.
+    if (const tabela* stored = FindOpenTable(node.text)) return stored->WithoutSecrets();
     if (const ParsedQuery* query = StoredQuery(name)) return Script(*query, depth + 1);
     return RefuseQuery("QUERY: Unknown table %s", node.text);
   }
@@ -91,7 +99,7 @@ class QueryRun {
       return std::nullopt;
     }
     if (!Step()) {
-      refusal = RefuseQuery("QUERY: query too large");
+      refusal = RefuseOverLimit("QUERY: query too large");
       return std::nullopt;
     }
     if (const ParsedQuery* parameter = Parameter(node)) {
@@ -129,10 +137,12 @@ class QueryRun {
   QueryResult Charge(QueryResult result, std::int64_t rows_read) {
     if (!result) return result;
     const tabela& table = result.table();
-    handled_ += rows_read + table.size();
-    made_ += static_cast<std::size_t>(table.size()) * table.schema()->record_size();
-    if (handled_ > kQueryLimits.rows_handled || made_ > kQueryLimits.total_bytes) {
-      return RefuseQuery("QUERY: query too large");
+    allowance_.rows_handled += rows_read + table.size();
+    allowance_.bytes_made += static_cast<std::size_t>(table.size()) * table.schema()->record_size();
+    if (allowance_.rows_handled > kQueryLimits.rows_handled ||
+        allowance_.bytes_made > kQueryLimits.total_bytes ||
+        MillisecondClock() > allowance_.deadline_ms) {
+      return RefuseOverLimit("QUERY: query too large");
     }
     return result;
   }
@@ -287,9 +297,8 @@ class QueryRun {
   std::map<std::string, tabela> bound_;
   std::map<std::string, ParsedQuery> parameter_values_;  // By lower-cased name.
   std::map<std::string, ParsedQuery> stored_queries_;
-  std::int64_t handled_ = 0;
-  std::size_t made_ = 0;
-  std::int64_t steps_ = 0;
+  QueryAllowance own_allowance_;
+  QueryAllowance& allowance_;
 };
 
 }  // namespace
@@ -297,8 +306,8 @@ class QueryRun {
 std::string QueryInputName(int index) { return Format("Query(%d)", index); }
 
 QueryResult RunQuery(std::string_view text, const Ini* parameters, const QueryInputs& inputs,
-                     const QueryTranslator& translator) {
-  return QueryRun(parameters, inputs, translator).Script(ParseQuery(text), 0);
+                     const QueryTranslator& translator, QueryAllowance* shared) {
+  return QueryRun(parameters, inputs, translator, shared).Script(ParseQuery(text), 0);
 }
 
 std::int64_t RunQueryInt(std::string_view text, std::int64_t missing, const Ini* parameters,

@@ -37,9 +37,20 @@ std::string QueryInputName(int index);
 // TranslateText when empty.
 using QueryTranslator = std::function<std::string(std::string_view)>;
 
+// What the queries of one caller share, so that many queries at once cost no more than one may:
+// the rows handled, the bytes made and the steps of all of them count against one query's
+// limits, and none goes on after the deadline of the millisecond clock.
+struct QueryAllowance {
+  std::int64_t rows_handled = 0;
+  std::size_t bytes_made = 0;
+  std::int64_t steps = 0;
+  std::int64_t deadline_ms = INT64_MAX;
+};
+
 // A failure is queued for the operator, and returned.
 QueryResult RunQuery(std::string_view text, const Ini* parameters = nullptr,
-                     const QueryInputs& inputs = {}, const QueryTranslator& translator = {});
+                     const QueryInputs& inputs = {}, const QueryTranslator& translator = {},
+                     QueryAllowance* shared = nullptr);
 // The first field of the first row, or `missing` when there is none or the query fails.
 std::int64_t RunQueryInt(std::string_view text, std::int64_t missing,
                          const Ini* parameters = nullptr, const QueryInputs& inputs = {});
