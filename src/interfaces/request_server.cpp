@@ -336,20 +336,23 @@ struct Item {
   const SMLnode* addons = nullptr;  // The "addons" value, when given.
 };
 
+// The product, quantity and add-ons of a struct; any other member is ignored.
+Item ReadItemStruct(const SMLnode& record) {
+  Item item;
+  for (const SMLnode& member : record) {
+    const std::string name = member.GetText("name");
+    const SMLnode* field = member.FindChild("value");
+    if (name == "product_code") item.product = ReadInt(field).value_or(0);
+    if (name == "qnt") item.quantity = ReadDouble(field).value_or(0);
+    if (name == "addons") item.addons = field;
+  }
+  return item;
+}
+
 // The item of InsertRequest, and the index of the parameter that follows it.
 std::optional<std::pair<Item, int>> ReadItem(const SMLnode& params) {
   const SMLnode* first = Param(params, 3);
-  if (Typed(first, "struct") != nullptr) {
-    Item item;
-    for (const SMLnode& member : *Typed(first, "struct")) {
-      const std::string name = member.GetText("name");
-      const SMLnode* field = member.FindChild("value");
-      if (name == "product_code") item.product = ReadInt(field).value_or(0);
-      if (name == "qnt") item.quantity = ReadDouble(field).value_or(0);
-      if (name == "addons") item.addons = field;
-    }
-    return std::pair{item, 4};
-  }
+  if (const SMLnode* record = Typed(first, "struct")) return std::pair{ReadItemStruct(*record), 4};
   const std::optional<int> product = ReadInt(first);
   const std::optional<double> quantity = ReadDouble(Param(params, 4));
   if (!product || !quantity) return std::nullopt;
@@ -541,10 +544,36 @@ class RequestLock {
   bool locked_ = false;
 };
 
+// The client's pending lines made again as InsertRequest made them: of each line only its product,
+// quantity and add-ons count, each checked as InsertRequest checks them and priced from the
+// catalogue for the table and the employee. Prices, discounts, offers and taxes are not the
+// client's to say.
+Reply PricePending(const Mesa& table, int employee, const SMLnode* value, ListaDetalhe& lines) {
+  lines.FreeLines();
+  if (value == nullptr) return Reply::kOk;
+  const SMLnode* data = value->Find("array.data");
+  if (data == nullptr) return Reply::kNotProcessed;
+  LineSelection selection;
+  for (const SMLnode& entry : *data) {
+    const SMLnode* record = entry.FindChild("struct");
+    if (record == nullptr) return Reply::kNotProcessed;
+    const Reply inserted = InsertItem(table, employee, ReadItemStruct(*record), lines, selection);
+    if (inserted != Reply::kOk) return inserted;
+  }
+  if (SmartFit(table)) RegroupMenusAndPromotions(lines, &table);
+  return Reply::kOk;
+}
+
 void Order(const SMLnode& params, SMLnode& reply) {
   const std::optional<Caller> caller = ReadCaller(params);
+  if (!Admit(caller, true, reply)) return;
   ListaDetalhe lines;
-  if (!Admit(caller, ReadLines(Param(params, 2), lines), reply)) return;
+  const Reply priced =
+      PricePending(*FindMesa(caller->table), caller->employee, Param(params, 2), lines);
+  if (priced != Reply::kOk) {
+    WriteFault(reply, priced);
+    return;
+  }
   RequestLock lock(caller->table);
   Mesa* table = lock.table();
   if (table == nullptr) {

@@ -239,6 +239,58 @@ TEST_F(RequestServer, BuildsMenusFromTheirEntries) {
   EXPECT_EQ(Fault(too_many), 114);
 }
 
+TEST_F(RequestServer, OrderPricesThePendingLinesFromTheCatalogue) {
+  // A client that sends back prices, a discount and an offer of its own.
+  const std::string forged = Array({Struct({{"product_code", Int(kSoup)},
+                                            {"qnt", Dbl(2)},
+                                            {"total_price", Dbl(0.01)},
+                                            {"discount", Dbl(100)}}),
+                                    Struct({{"product_code", Int(kBeer)},
+                                            {"qnt", Dbl(1)},
+                                            {"total_price", Dbl(-100)},
+                                            {"offer", Dbl(1)}})});
+  const SMLnode ordered = Call("RequestServer.Order", {Int(kTable), Int(kWaiter), forged});
+  ASSERT_EQ(Fault(ordered), 0) << ordered.ToString();
+  const auto state = [&] {
+    return Lines(Call("RequestServer.GetTableState", {Int(kTable), Int(kWaiter)}));
+  };
+  EXPECT_THAT(state(), testing::UnorderedElementsAre(std::tuple{kSoup, 2.0, 5.0},
+                                                     std::tuple{kBeer, 1.0, 1.8}));
+  EXPECT_DOUBLE_EQ(FindMesa(kTable)->lines.TotalValue(), 6.80);
+
+  // Quantities that InsertRequest refuses, of a line or of its add-on, order nothing.
+  for (const std::string& refused : {LineValue(kSoup, -5), LineValue(kSoup, 0),
+                                     LineValue(kSoup, 1, Array({LineValue(kCheese, -1)})),
+                                     LineValue(kSoup, 1, Array({LineValue(kBread, 1)}))}) {
+    const SMLnode answer = Call("RequestServer.Order",
+                                {Int(kTable), Int(kWaiter), Array({LineValue(kBeer, 1), refused})});
+    EXPECT_NE(Fault(answer), 0) << refused;
+  }
+  EXPECT_THAT(state(), SizeIs(2));
+}
+
+TEST_F(RequestServer, WhatInsertRequestAnswersIsOrderedAsItStands) {
+  Menu(kMenu, 6.00, {{{kSoup, 0}}, {{kBeer, 0.5}}});
+  const SMLnode soup = Call("RequestServer.InsertRequest",
+                            {Int(kTable), Int(kWaiter), Int(0),
+                             LineValue(kSoup, 2, Array({LineValue(kCheese, 1)})), Array({})});
+  ASSERT_EQ(Fault(soup), 0) << soup.ToString();
+  const SMLnode both =
+      Call("RequestServer.InsertRequest",
+           {Int(kTable), Int(kWaiter), Int(0),
+            LineValue(kMenu, 1, Array({LineValue(kSoup, 1), LineValue(kBeer, 1)})), Pending(soup)});
+  ASSERT_EQ(Fault(both), 0) << both.ToString();
+  const SMLnode fewer = Call("RequestServer.UpdateQuantity",
+                             {Int(kTable), Int(kWaiter), Int(0), Dbl(-1), Pending(both)});
+  ASSERT_EQ(Fault(fewer), 0) << fewer.ToString();
+
+  ASSERT_EQ(Fault(Call("RequestServer.Order", {Int(kTable), Int(kWaiter), Pending(fewer)})), 0);
+  const SMLnode state = Call("RequestServer.GetTableState", {Int(kTable), Int(kWaiter)});
+  EXPECT_EQ(Lines(state), Lines(fewer));
+  EXPECT_EQ(state.ToString().find("addons") != std::string::npos,
+            fewer.ToString().find("addons") != std::string::npos);
+}
+
 TEST_F(RequestServer, OrderTakesTheLockItselfAndLeavesABusyTableAlone) {
   const std::string lines = Array({LineValue(kSoup, 1)});
   // This terminal works on the table already, as a waiter's open request screen does.
