@@ -56,7 +56,7 @@ bool TcpBudget::CloseOverdue() {
   for (;;) {
     const Ticks now = TickClock();
     const auto overdue = std::ranges::find_if(allowances_, [&](const TcpAllowance* allowance) {
-      return now - allowance->renewed_ > limits_.request_patience;
+      return !allowance->keep_open_ && now - allowance->renewed_ > limits_.request_patience;
     });
     if (overdue == allowances_.end()) return closed;
     TcpAllowance& allowance = **overdue;

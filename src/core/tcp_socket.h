@@ -75,6 +75,9 @@ class TcpAllowance {
   void Release(std::size_t bytes);
   // A whole request came, or what one asked for is going out: the patience starts again.
   void Renew();
+  // From now on the connection may stay quiet for as long as it likes, as one that has logged in
+  // to watch may; it still counts against the caps.
+  void KeepOpen() { keep_open_ = true; }
   std::size_t held() const { return held_; }
 
  private:
@@ -84,6 +87,7 @@ class TcpAllowance {
   std::function<void()> on_overdue_;
   std::size_t held_ = 0;
   Ticks renewed_ = 0;
+  bool keep_open_ = false;
 };
 
 class TcpClientSocket {

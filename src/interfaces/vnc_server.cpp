@@ -10,9 +10,11 @@
 #include "core/compression.h"
 #include "core/digest.h"
 #include "core/log.h"
+#include "core/login_throttle.h"
 #include "core/program_end.h"
 #include "core/scheduler.h"
 #include "core/settings.h"
+#include "core/tcp_socket.h"
 #include "interfaces/vnc_authentication.h"
 #include "interfaces/vnc_key_map.h"
 #include "interfaces/vnc_pixel_format.h"
@@ -38,6 +40,12 @@ constexpr int kMapSide = 80;
 constexpr int kLeastRows = 1;
 // A refused viewer that takes nothing is not waited for longer.
 constexpr int kClosingLimitMs = 5000;
+// Viewers at once; each one must have logged in within a minute. What a viewer holds is bounded by
+// the buffers above.
+constexpr TcpLimits kVncLimits = {.connections = 8,
+                                  .connection_bytes = kReceiveBufferSize,
+                                  .total_bytes = 8 * kReceiveBufferSize,
+                                  .request_patience = 60 * kTicksPerSecond};
 
 enum class Security : std::uint32_t { kFailed = 0, kNone = 1, kVncAuthentication = 2 };
 enum class AuthResult : std::uint32_t { kOk = 0, kFailed = 1 };
@@ -159,7 +167,10 @@ class VncClient {
   Bytes out_;
   std::size_t sent_ = 0;
   std::int64_t closing_deadline_ms_ = 0;
+  // While its address guesses passwords, nothing is sent before this moment.
+  std::int64_t hold_until_ms_ = 0;
   bool closed_ = false;
+  std::unique_ptr<TcpAllowance> allowance_;
   SchedulerTask send_task_;
   SchedulerTask receive_task_;
 };
@@ -169,6 +180,8 @@ struct Server {
   Settings settings;
   platform::Socket listener;
   SchedulerTask listen_task;
+  std::unique_ptr<TcpBudget> budget;
+  LoginThrottle throttle{"Remote screen", LogClass::kVnc};
   std::vector<std::unique_ptr<VncClient>> clients;
   bool send_failed = false;
   std::unique_ptr<ScreenObserver> observer;
@@ -207,6 +220,8 @@ VncClient::VncClient(platform::Socket socket, const Settings& settings)
   socket_.SetNoDelay(true);
   socket_.SetSendBufferSize(settings_.network_buffer);
   const int descriptor = socket_.descriptor();
+  // A viewer that has not logged in within its patience goes.
+  allowance_ = std::make_unique<TcpAllowance>(*TheServer().budget, [this] { Close(); });
   send_task_ = SchedulerTask(
       "VNC client send data", [this] { return SendStep(); }, TaskFlag::kUrgent);
   receive_task_ = SchedulerTask(
@@ -242,7 +257,7 @@ void VncClient::WakeSending() {
 
 void VncClient::Refuse() {
   state_ = State::kClosing;
-  closing_deadline_ms_ = MillisecondClock() + kClosingLimitMs;
+  closing_deadline_ms_ = std::max(MillisecondClock(), hold_until_ms_) + kClosingLimitMs;
   receive_task_.Remove();
   WakeSending();
 }
@@ -317,6 +332,18 @@ bool VncClient::Process() {
       const bool passed =
           VncResponseMatches(settings_.password, challenge_, rest.first(kVncChallengeSize));
       consume(kVncChallengeSize);
+      // After a few wrong passwords from its address, the answer waits.
+      if (const std::optional<platform::Endpoint> remote = socket_.RemoteEndpoint()) {
+        LoginThrottle& throttle = TheServer().throttle;
+        hold_until_ms_ = throttle.AnswerAt(remote->address);
+        if (passed) {
+          throttle.Passed(remote->address);
+        } else {
+          throttle.Failed(remote->address);
+        }
+      }
+      // A viewer that has logged in may watch for as long as it likes.
+      if (passed) allowance_->KeepOpen();
       Queue(Writer()
                 .U32(static_cast<std::uint32_t>(passed ? AuthResult::kOk : AuthResult::kFailed))
                 .bytes());
@@ -619,6 +646,7 @@ bool VncClient::ProduceRectangle() {
 
 bool VncClient::SendStep() {
   if (closed_) return false;
+  if (MillisecondClock() < hold_until_ms_) return false;
   while (state_ == State::kUpdateRequested && dirty_count_ > 0 &&
          out_.size() - sent_ < settings_.threshold()) {
     LogMessage(LogClass::kVnc, 4, "producing data");
@@ -677,6 +705,8 @@ bool AcceptClient() {
   }
   platform::Socket socket = server.listener.Accept();
   if (!socket) return false;
+  // Taken from the queue and closed, so that the listener does not stay ready for nothing.
+  if (!server.budget->MayAccept()) return true;
   LogMessage(LogClass::kVnc, 1, "Client connect. Handle: %d", socket.descriptor());
   server.clients.push_back(std::make_unique<VncClient>(std::move(socket), server.settings));
   return true;
@@ -702,6 +732,8 @@ bool VncServerStart(int port) {
   server.listener.SetNoDelay(true);
   LogMessage(LogClass::kVnc, 1, "Gastrel integrated VNC server started");
   server.settings = ReadSettings();
+  server.budget = std::make_unique<TcpBudget>("Remote screen", kVncLimits);
+  server.throttle = LoginThrottle("Remote screen", LogClass::kVnc);
   server.listen_task = SchedulerTask("VNC server listen", AcceptClient, TaskFlag::kUrgent);
   server.listen_task.AttachSocket(server.listener.descriptor());
   server.observer = std::make_unique<FollowScreen>();

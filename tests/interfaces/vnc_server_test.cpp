@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "core/clock.h"
+#include "core/login_throttle.h"
 #include "core/scheduler.h"
 #include "core/settings.h"
 #include "interfaces/vnc_authentication.h"
@@ -13,6 +15,7 @@
 #include "screen/input.h"
 #include "screen/keyboard.h"
 #include "support/rfb_viewer.h"
+#include "support/test_clock.h"
 
 namespace {
 
@@ -87,6 +90,53 @@ TEST_F(VncServerTest, WrongPasswordIsToldBeforeTheConnectionCloses) {
   viewer.Send(VncAuthenticationResponse("abd", challenge));
   EXPECT_EQ(RfbReadU32(viewer.Read(4)), 1u);
   EXPECT_TRUE(viewer.ClosedByServer());
+}
+
+// For what takes minutes: the screen and the server run on the test's clock from the start.
+class VncServerOnTheTestClock : public VncServerTest {
+ protected:
+  TestClock clock;
+};
+
+TEST_F(VncServerOnTheTestClock, AGuessersAnswersWaitLongerAndLonger) {
+  // The result of one try, and how long its answer took.
+  const auto guess = [&](std::string_view password) {
+    RfbViewer viewer(VncServerPort());
+    viewer.Read(12);
+    viewer.Send("RFB 003.003\n");
+    viewer.Read(4);
+    const Bytes challenge = viewer.Read(16);
+    const std::int64_t asked = MillisecondClock();
+    viewer.Send(VncAuthenticationResponse(password, challenge));
+    const std::uint32_t result = RfbReadU32(viewer.Read(4));
+    return std::pair{result, MillisecondClock() - asked};
+  };
+  std::vector<std::int64_t> waits;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const auto [result, wait] = guess("abd");
+    EXPECT_EQ(result, 1u);
+    waits.push_back(wait);
+  }
+  EXPECT_LT(waits[2], LoginThrottle::kFirstDelayMs) << "a few wrong passwords are answered at once";
+  EXPECT_GE(waits[3], LoginThrottle::kFirstDelayMs);
+  EXPECT_GE(waits[4], 2 * LoginThrottle::kFirstDelayMs);
+  // The right password waits its turn as well, and then forgets the address.
+  EXPECT_EQ(guess(kPassword).first, 0u);
+  EXPECT_LT(guess("abd").second, LoginThrottle::kFirstDelayMs);
+}
+
+TEST_F(VncServerOnTheTestClock, AViewerMustLogInWithinAMinuteAndMayThenWatchForAsLongAsItLikes) {
+  RfbViewer watching(VncServerPort());
+  watching.Read(12);
+  watching.Send("RFB 003.003\n");
+  watching.Read(4);
+  watching.Send(VncAuthenticationResponse(kPassword, watching.Read(16)));
+  ASSERT_EQ(RfbReadU32(watching.Read(4)), 0u);
+  RfbViewer silent(VncServerPort());
+  silent.Read(12);
+  clock.AdvanceMs(61'000);
+  EXPECT_TRUE(silent.ClosedByServer());
+  EXPECT_EQ(VncClientCount(), 1);
 }
 
 TEST_F(VncServerTest, WithoutPasswordEveryViewerIsRefusedWithAReason) {
