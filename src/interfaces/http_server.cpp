@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "interfaces/web_downloads.h"
 #include "interfaces/xmlrpc.h"
+#include "platform/disk.h"
 
 namespace {
 
@@ -171,11 +172,29 @@ void Compress(const HTTP_message& request, HTTP_message& response) {
   response.AddField("Content-Encoding", encoding);
 }
 
+// Whether the file stays under the root once every symbolic link is followed, so that a link
+// under the root leads nobody out of it. A file that is not there yet, as a PUT makes it, counts by
+// its folder; a link that leads nowhere is refused, as writing through it could make a file
+// anywhere.
+bool StaysUnderRoot(const std::string& root, const std::string& path) {
+  const std::optional<std::string> real_root = platform::ResolvedPath(root);
+  // Without a root there is nothing under it to reach, unless it is a link that leads nowhere.
+  if (!real_root) return !platform::IsSymbolicLink(root);
+  std::optional<std::string> real = platform::ResolvedPath(path);
+  if (!real) {
+    if (platform::IsSymbolicLink(path)) return false;
+    real = platform::ResolvedPath(platform::ParentFolder(path));
+    // No folder of that name: there is nothing to reach.
+    if (!real) return true;
+  }
+  return *real == *real_root || real->starts_with(*real_root + "/");
+}
+
 int ServeStaticFile(HTTP_client& client, const HTTP_message& request, HTTP_message& response) {
   if (HttpServeSaftPage(client, request, response)) return 0;
   const std::string path =
       HttpStaticPath(server().document_root, request.Uri(), server().default_document);
-  if (path.empty()) return -403;
+  if (path.empty() || !StaysUnderRoot(server().document_root, path)) return -403;
   switch (request.method) {
     case HttpMethod::kOptions:
     case HttpMethod::kTrace: return -501;
@@ -523,6 +542,7 @@ void HttpServerStart() {
   }
   LogMessage(LogClass::kHttp, 1, "Gastrel integrated HTTP server started");
   state.budget = std::make_unique<TcpBudget>("HTTP", kHttpLimits);
+  state.throttle = LoginThrottle("HTTP", LogClass::kHttp);
   state.listen_task = SchedulerTask("HTTP server listen", AcceptStep, TaskFlag::kUrgent);
   state.listen_task.AttachSocket(state.listener.descriptor());
   state.running = true;

@@ -128,4 +128,16 @@ std::string ParentFolder(const std::string& path) {
   return path.substr(0, std::max<std::size_t>(slash, 1));
 }
 
+std::optional<std::string> ResolvedPath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path resolved = std::filesystem::canonical(path, error);
+  if (error) return std::nullopt;
+  return resolved.string();
+}
+
+bool IsSymbolicLink(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 }  // namespace platform

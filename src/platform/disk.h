@@ -66,4 +66,11 @@ void ReplaceDisk(Disk* disk);
 // The folder that holds a path: "." for a bare name.
 std::string ParentFolder(const std::string& path);
 
+// Where a path of the system's disk leads, absolute, with every symbolic link followed; empty when
+// it leads nowhere.
+std::optional<std::string> ResolvedPath(const std::string& path);
+// Whether the path itself, of the system's disk, is a symbolic link, whether or not it leads
+// anywhere.
+bool IsSymbolicLink(const std::string& path);
+
 }  // namespace platform

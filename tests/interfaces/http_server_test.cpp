@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "core/clock.h"
 #include "core/encoding.h"
 #include "core/log.h"
@@ -112,6 +114,31 @@ TEST_F(HttpServer, RefusesPathsThatLeaveTheRoot) {
     EXPECT_THAT(refused.body, Not(HasSubstr("do not show")));
   }
   EXPECT_EQ(Ask(HttpTestClient::Request("GET", "/missing.html", kLogin)).status, 404);
+}
+
+TEST_F(HttpServer, FollowsNoSymbolicLinkOutOfTheRoot) {
+  HttpServerStart();
+  site.Write("private/secret.txt", "do not show");
+  const std::filesystem::path root = site.path() / "www";
+  std::filesystem::create_directory_symlink(site.path() / "private", root / "out");
+  std::filesystem::create_symlink(site.path() / "private/secret.txt", root / "secret.txt");
+  std::filesystem::create_symlink(site.path() / "private/made.txt", root / "dangling.txt");
+  std::filesystem::create_symlink(root / "index.html", root / "home.html");
+  for (const auto& [method, uri] : {std::pair{"GET", "/out/secret.txt"},
+                                    {"GET", "/secret.txt"},
+                                    {"PUT", "/out/new.txt"},
+                                    {"PUT", "/dangling.txt"},
+                                    {"DELETE", "/out/secret.txt"},
+                                    {"DELETE", "/secret.txt"}}) {
+    const HttpTestResponse refused = Ask(HttpTestClient::Request(method, uri, kLogin, {}, "x"));
+    EXPECT_EQ(refused.status, 403) << method << " " << uri;
+    EXPECT_THAT(refused.body, Not(HasSubstr("do not show")));
+  }
+  EXPECT_EQ(site.Read("private/secret.txt"), "do not show");
+  EXPECT_FALSE(site.Has("private/new.txt"));
+  EXPECT_FALSE(site.Has("private/made.txt"));
+  // A link that stays under the root is served.
+  EXPECT_EQ(Ask(HttpTestClient::Request("GET", "/home.html", kLogin)).body, "<html>hello</html>");
 }
 
 TEST_F(HttpServer, PutsAndDeletesFiles) {
