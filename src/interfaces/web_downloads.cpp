@@ -128,10 +128,19 @@ std::optional<gtrl_bitmap> InternalBitmap(std::string_view name) {
   return std::nullopt;
 }
 
-// A date parameter that may name a file: digits and '-' only.
-bool IsSafeDateText(std::string_view text) {
-  return text.find_first_not_of("0123456789-") == std::string_view::npos;
+// A date parameter names the archive's member and bounds the period: it must be a day of the
+// calendar, written yyyy-mm-dd.
+std::optional<DayNumber> DateParameter(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
+      text.find_first_not_of("0123456789-") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return TryParseIsoDate(text);
 }
+
+constexpr std::string_view kBadDates =
+    "start_date and end_date must be days of the calendar written yyyy-mm-dd, and the start may "
+    "not come after the end.";
 
 class HTTP_stream_message;
 
@@ -264,9 +273,18 @@ int HttpServeSaftZip(HTTP_client& client, const HTTP_message& request,
   const std::string start = parameters.GetText("start_date", "Unknown");
   const std::string end = parameters.GetText("end_date", "Unknown");
   // The dates name the member: nothing but a date may go into that name.
-  if ((parameters.Find("start_date") && !IsSafeDateText(start)) ||
-      (parameters.Find("end_date") && !IsSafeDateText(end))) {
-    return -400;
+  const std::optional<DayNumber> first = DateParameter(start);
+  const std::optional<DayNumber> last = DateParameter(end);
+  if ((parameters.Find("start_date") && !first) || (parameters.Find("end_date") && !last) ||
+      (first && last && *first > *last)) {
+    response->SetStatus(400);
+    response->SetCacheControl(false);
+    response->SetContentType("text/plain");
+    response->body = kBadDates;
+    response->SetContentLength();
+    response->method = request.method;
+    HttpQueueResponse(client, std::move(response));
+    return kHttpResponseQueued;
   }
   response->SetStatus(200);
   response->SetCacheControl(false);

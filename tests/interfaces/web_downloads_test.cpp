@@ -93,6 +93,16 @@ TEST_F(AuditDownload, RefusesWithoutAPasswordOrWithDatesThatAreNoDates) {
   SetConfigText("ZIPPWD", "secret");
   HttpTestClient other(HttpServerPort());
   EXPECT_EQ(Get("/saf-t/generate.zip?start_date=../../x&end_date=2024-01-31", other).status, 400);
+  // Digits and dashes that are no day, or a period that ends before it starts, answer no archive.
+  for (const char* dates :
+       {"start_date=9999-99-99&end_date=-1", "start_date=2024-02-30&end_date=2024-03-01",
+        "start_date=2024-01-31&end_date=2024-01-01", "start_date=24-1-1&end_date=2024-01-31",
+        "end_date=-1"}) {
+    HttpTestClient client(HttpServerPort());
+    const HttpTestResponse refused = Get(std::string("/saf-t/generate.zip?") + dates, client);
+    EXPECT_EQ(refused.status, 400) << dates;
+    EXPECT_THAT(refused.body, testing::HasSubstr("yyyy-mm-dd")) << dates;
+  }
 }
 
 TEST_F(AuditDownload, ServesTheFormAndItsStyleSheet) {
