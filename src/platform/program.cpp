@@ -90,6 +90,8 @@ void Exit(ExitRequest request) {
 
 void ReplaceExit(std::function<void(ExitRequest)> handler) { exit_handler = std::move(handler); }
 
+void KeepNewFilesPrivate() { umask(S_IRWXG | S_IRWXO); }
+
 int DescriptorLimit() {
   rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1024;

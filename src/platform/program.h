@@ -33,6 +33,8 @@ FileLock LockFile(const std::string& path);
 
 // How many descriptors the process may hold open at once.
 int DescriptorLimit();
+// From now on every file and folder that the process makes is its user's alone: 0600 and 0700.
+void KeepNewFilesPrivate();
 
 struct ExitRequest {
   int code = 0;

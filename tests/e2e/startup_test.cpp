@@ -49,6 +49,25 @@ TEST_F(NewSite, StartsAndEndsInOrderOnASignal) {
   EXPECT_LT(log.find("shuting down network"), log.rfind("Program end"));
 }
 
+TEST_F(NewSite, EveryFileThatItMakesIsItsUsersAlone) {
+  {
+    RunningProgram program(site_path(), {"1", FreeNetText()});
+    ASSERT_TRUE(program.WaitForLine("Startup complete")) << program.output();
+    program.Signal(SIGTERM);
+    program.WaitForExit();
+  }
+  using std::filesystem::perms;
+  int checked = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(site_path())) {
+    if (entry.is_symlink()) continue;
+    const perms mode = entry.status().permissions();
+    EXPECT_EQ(mode & (perms::group_all | perms::others_all), perms::none) << entry.path();
+    ++checked;
+  }
+  EXPECT_GT(checked, 10);
+  EXPECT_TRUE(std::filesystem::exists(site_path() + "/log")) << "the run made its log";
+}
+
 TEST_F(NewSite, ASecondCopyOfTheTerminalStopsWithAClearMessage) {
   RunningProgram first(site_path(), {"1", FreeNetText()});
   ASSERT_TRUE(first.WaitForLine("Startup complete")) << first.output();
