@@ -96,19 +96,22 @@ ListaDetalhe Banquet(bool ambiguous, bool discounted) {
   return lines;
 }
 
-double RegroupAgainstDrawing(bool ambiguous, bool discounted = false) {
-  const ListaDetalhe banquet = Banquet(ambiguous, discounted);
+// Regrouping the lines on a table of the area against drawing the regrouped lines; the table's
+// total after regrouping, when asked for.
+double RegroupAgainstDrawing(const ListaDetalhe& before, int area, double* total = nullptr) {
   auto table = std::make_unique<Mesa>();
   table->state.number = 5;
+  table->state.area = area;
   const Mesa& mesa = AddMesa(std::move(table));
   Window window({-1, -3, 73, 60}, {});
   Lista shown(window, {0, 0, 42, 60}, "Lines");
   window.show();
-  ListaDetalhe regrouped = banquet;
+  ListaDetalhe regrouped = before;
   RegroupMenusAndPromotions(regrouped, &mesa);
+  if (total) *total = regrouped.TotalValue();
   return TimeRatio(
       [&] {
-        ListaDetalhe lines = banquet;
+        ListaDetalhe lines = before;
         RegroupMenusAndPromotions(lines, &mesa);
         benchmark::DoNotOptimize(lines.lines.data());
       },
@@ -149,39 +152,21 @@ ListaDetalhe EightMenus(int area) {
 
 double ExactRegroupAgainstDrawing() {
   constexpr int kArea = 1;
-  const ListaDetalhe menus = EightMenus(kArea);
-  auto table = std::make_unique<Mesa>();
-  table->state.number = 5;
-  table->state.area = kArea;
-  const Mesa& mesa = AddMesa(std::move(table));
-  Window window({-1, -3, 73, 60}, {});
-  Lista shown(window, {0, 0, 42, 60}, "Lines");
-  window.show();
-  ListaDetalhe regrouped = menus;
-  RegroupMenusAndPromotions(regrouped, &mesa);
-  if (std::abs(regrouped.TotalValue() - 96.00) > 1e-6) {
-    std::fprintf(stderr, "regroup_exact: the eight menus come to %.2f, not 96.00\n",
-                 regrouped.TotalValue());
+  double total = 0;
+  const double ratio = RegroupAgainstDrawing(EightMenus(kArea), kArea, &total);
+  if (std::abs(total - 96.00) > 1e-6) {
+    std::fprintf(stderr, "regroup_exact: the eight menus come to %.2f, not 96.00\n", total);
     std::exit(1);
   }
-  return TimeRatio(
-      [&] {
-        ListaDetalhe lines = menus;
-        RegroupMenusAndPromotions(lines, &mesa);
-        benchmark::DoNotOptimize(lines.lines.data());
-      },
-      [&] {
-        ShowLinesInList(&shown, regrouped, false, false);
-        InvalidateScreen();
-        UpdateScreen();
-      });
+  return ratio;
 }
 
-const Figure kRegroup("regroup_200", AtMost(5), [] { return RegroupAgainstDrawing(false); });
+const Figure kRegroup("regroup_200", AtMost(5),
+                      [] { return RegroupAgainstDrawing(Banquet(false, false), 0); });
 const Figure kRegroupAmbiguous("regroup_200_ambiguous", AtMost(60),
-                               [] { return RegroupAgainstDrawing(true); });
+                               [] { return RegroupAgainstDrawing(Banquet(true, false), 0); });
 const Figure kRegroupDiscounted("regroup_200_discounted", AtMost(60),
-                                [] { return RegroupAgainstDrawing(true, true); });
+                                [] { return RegroupAgainstDrawing(Banquet(true, true), 0); });
 const Figure kRegroupExact("regroup_exact", AtMost(5), ExactRegroupAgainstDrawing);
 
 }  // namespace
