@@ -105,6 +105,7 @@ void DivideExactly(const Mesa& table, std::vector<fac_rec>& division) {
     const double quantity = line.qnt;
     const double value = std::abs(LineValue(line));
     const double step = value >= 100 ? 0.0001 : value >= 10 ? 0.001 : 0.01;
+    const double unit_price = line.base_price - line.discount - line.offer;
     const std::size_t lines_before = rest.lines.size();
     double carry = 0;
     double given = 0;
@@ -115,6 +116,11 @@ void DivideExactly(const Mesa& table, std::vector<fac_rec>& division) {
       if (i < parts) {
         const double wanted = quantity * division[part].wanted_value / base;
         share = std::round((carry + wanted) / step) * step;
+        // A share priced to a fraction of a cent would be rounded up on its document, and the
+        // parts together would charge more than the bill (1.33 coffees at 1.50 is 1.995, billed
+        // 2.00): the share is eased to the quantity that its price in cents buys, so the part
+        // that takes the rest of the line takes the rest of its amount too.
+        if (IsNonZeroAmount(unit_price)) share = RoundMoneyAmount(share * unit_price) / unit_price;
         carry += wanted - share;
         given += share;
       } else {

@@ -18,7 +18,8 @@ std::vector<fac_rec> MakeDivision(const Mesa& table, int parts, int employee_cod
 void DistributeWantedValues(const Mesa& table, std::vector<fac_rec>& division);
 
 // Each line split among the parts in proportion to their wanted values, to a step that suits
-// its value; the part that takes the rounding rest moves on with every line.
+// its value and eased so that each share is priced to the cent; the part that takes the rounding
+// rest moves on with every line.
 void DivideExactly(const Mesa& table, std::vector<fac_rec>& division);
 
 // Whole units of the lines given to the elements so that each comes as close as it can to its

@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+
+#include "core/money.h"
+
 #include "service/closing/genetico.h"
 #include "service/closing/table_division_screen.h"
 #include "service/tables/table_image.h"
@@ -76,6 +80,56 @@ TEST_F(BillDivision, AnExactDivisionSplitsEachLineAndTheRestMovesOn) {
               testing::ElementsAre(testing::Pair(141, 1.5), testing::Pair(142, 0.5)));
   EXPECT_THAT(Totals(division), testing::ElementsAre(testing::DoubleEq(0), testing::DoubleEq(6.50),
                                                      testing::DoubleEq(6.50)));
+}
+
+// Every document of a divided bill is priced to the cent, line by line and in all, and together
+// they come to the bill: no part may round the customer up.
+TEST_F(BillDivision, AnExactDivisionChargesNoMoreThanTheBill) {
+  constexpr int kSoup = 146;
+  Product(kSoup, 4.00);
+  struct Case {
+    std::vector<std::pair<int, double>> lines;
+    int parts;
+    double bill;
+  };
+  const std::vector<Case> cases = {
+      {{{kCoffee, 4}, {kSoup, 1}}, 3, 10.00},
+      {{{kWine, 1}, {kCoffee, 2}}, 3, 13.00},
+      {{{kCoffee, 4}, {kSoup, 1}, {kWine, 1}}, 7, 20.00},
+  };
+  for (const Case& example : cases) {
+    SCOPED_TRACE(testing::Message() << example.bill << " in " << example.parts);
+    Mesa& table = *FindMesa(5);
+    table.lines.FreeLines();
+    for (const auto& [product, quantity] : example.lines) {
+      table.lines.lines.push_back(LinhaDetalhe::CreateForProduct(
+          product, quantity, gtrlmart.RowOrEmpty(product).price1, kWaiter));
+    }
+    table.lines.Recompute();
+    table.RecomputeTotal();
+    ASSERT_DOUBLE_EQ(table.total(), example.bill);
+    std::vector<fac_rec> division = MakeDivision(table, example.parts, kWaiter);
+    DivideExactly(table, division);
+    EXPECT_TRUE(division[0].table.lines.empty());
+    double documents = 0;
+    std::map<int, double> quantities;
+    for (int part = 1; part <= example.parts; ++part) {
+      const Mesa& document = division[part].table;
+      double priced_lines = 0;
+      for (const LinhaDetalhe& line : document.lines.lines) {
+        const double amount = LineValue(line);
+        EXPECT_NEAR(amount, RoundMoneyAmount(amount), 1e-9) << "part " << part;
+        priced_lines += RoundMoneyAmount(amount);
+        quantities[line.product_code] += line.qnt;
+      }
+      EXPECT_NEAR(RoundMoneyAmount(document.total()), priced_lines, 1e-9) << "part " << part;
+      documents += RoundMoneyAmount(document.total());
+    }
+    EXPECT_NEAR(documents, example.bill, 1e-9);
+    for (const auto& [product, quantity] : example.lines) {
+      EXPECT_NEAR(quantities[product], quantity, 1e-9) << "product " << product;
+    }
+  }
 }
 
 TEST_F(BillDivision, TheGeneticDivisionReachesWholeUnitsThatFit) {
