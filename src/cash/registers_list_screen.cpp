@@ -6,7 +6,9 @@
 
 void FillRegistersList(const DailyRecords& records, Lista& list, const RegistersFilter& filter,
                        bool select_last) {
+  // The selection follows its document: a refill can list others above it.
   const int selected = list.selected_index();
+  const CommandCode document = list.SelectedCode();
   list.Clear();
   for (const DocumentHeaderRow& row : FilterRegisters(records, filter)) {
     ListItem item{
@@ -17,7 +19,7 @@ void FillRegistersList(const DailyRecords& records, Lista& list, const Registers
     };
     list.AddItem(std::move(item));
   }
-  if (select_last || selected < 0 || !list.SelectIndex(selected)) {
+  if (select_last || selected < 0 || (!list.SelectCode(document) && !list.SelectIndex(selected))) {
     list.SelectIndex(list.size() - 1);
   }
 }

@@ -7,6 +7,7 @@
 class Lista;
 
 // Refills the list, an item a document coded by its process + kRegisterCodeBase; keeps the
-// selection unless told to select the last, or nothing was selected.
+// selected document selected wherever it now lies (or, when it is no longer listed, the row at
+// its place), unless told to select the last, or nothing was selected.
 void FillRegistersList(const DailyRecords& records, Lista& list, const RegistersFilter& filter,
                        bool select_last);

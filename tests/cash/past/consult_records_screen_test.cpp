@@ -199,3 +199,35 @@ TEST_F(ConsultRecordsScreenTest, AReprintKeepsACorrectionMadeMeanwhile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list is sorted by closing time: a document that another terminal closed earlier comes in
+// above the chosen row, and the reprint must still be that row's.
+TEST_F(ConsultRecordsScreenTest, TheChosenRowKeepsItsDocumentWhenAnEarlierOneArrives) {
+  const DocumentHeaderRow first = Closed(5, {{kBread, 2}}, {13, 5});
+  const DocumentHeaderRow chosen = Closed(7, {{kBread, 1}}, {13, 30});
+  const DocumentHeaderRow last = Closed(9, {{kOne, 3}}, {14, 0});
+  Operator cashier([] { ConsultRecordsScreen(kWaiter); });
+  cashier.Choose("13:30 M7 Ana\t6.15");
+  DocumentHeaderRow earlier{};
+  cashier.Do([&] { earlier = Closed(3, {{kCake, 1}, {kOne, 1}}, {12, 40}); });
+  ASSERT_TRUE(cashier.Shows("12:40 M3 Ana\t7.15")) << cashier.Sees();
+  ASSERT_TRUE(cashier.Shows("Registers\n4\n")) << cashier.Sees();
+  EXPECT_TRUE(cashier.Shows("Movements\n1 P104\t6.15\n")) << cashier.Sees();
+  cashier.Press("Print").PressKey(key::kEscape);
+  ASSERT_TRUE(cashier.Finished());
+  EXPECT_EQ(fdocheader.RowOrEmpty(chosen.process).doc_type, 6);
+  for (const DocumentHeaderRow& other : {first, last, earlier}) {
+    EXPECT_EQ(fdocheader.RowOrEmpty(other.process).doc_type, 1) << "table " << other.table_id;
+  }
+  const auto jobs = Printed();
+  ASSERT_FALSE(jobs.empty());
+  EXPECT_THAT(jobs.back(), Contains(HasSubstr("DUPLICATED")));
+  EXPECT_THAT(jobs.back(), Contains(HasSubstr(Format("RECEIPT %03d/", chosen.doc_number))))
+      << testing::PrintToString(jobs.back());
+  EXPECT_THAT(jobs.back(), Contains(AllOf(HasSubstr("TOTAL"), HasSubstr(" 6.15"))))
+      << testing::PrintToString(jobs.back());
+}
+
+}  // namespace
