@@ -20,7 +20,8 @@ enum Command : CommandCode {
   kResult = 5,
 };
 
-// Past this many rows the search stops: a longer list helps nobody at the counter.
+// Past this many rows a search stops: a longer list helps nobody at the counter. With nothing to
+// search for, every client is listed, so that the whole list can be scrolled by name.
 constexpr int kMostRows = 100;
 constexpr CommandCode kAllZones = -1;
 
@@ -59,7 +60,7 @@ void Fill(Lista& list, const Criteria& criteria) {
   for (const ClientRow& client : gtrlmcli.Rows()) {
     if (client.deleted || !criteria.Match(client)) continue;
     found.push_back(client);
-    if (static_cast<int>(found.size()) > kMostRows) break;
+    if (!criteria.empty() && static_cast<int>(found.size()) > kMostRows) break;
   }
   std::stable_sort(found.begin(), found.end(), [](const ClientRow& a, const ClientRow& b) {
     return CompareTextFolded(a.name, b.name) < 0;

@@ -6,6 +6,7 @@
 #include "screen/window_stack.h"
 #include "service/closing/cancel_lines_screen.h"
 #include "service/closing/client_credit.h"
+#include "service/closing/client_picker_dialog.h"
 #include "service/closing/line_transfer.h"
 #include "service/closing/offer_screen.h"
 #include "service/closing/transfer_table_screen.h"
@@ -209,6 +210,21 @@ TEST_F(LineMoves, TheClientAccountStopsAtTheCreditLimit) {
   waiter.PressKey(key::kEnter);
   ASSERT_TRUE(waiter.Finished());
   EXPECT_FALSE(accepted);
+}
+
+TEST_F(LineMoves, ThePickerListsEveryClientByNameUntilASearchIsTyped) {
+  // The client of code 150 lies beyond the first hundred rows of the table.
+  for (int code = 1; code <= 150; ++code) {
+    EXPECT_TRUE(gtrlmcli.Insert({.code = code, .name = "Client " + std::to_string(200 - code)}));
+  }
+  ClientRow chosen;
+  bool picked = false;
+  Operator waiter([&] { picked = ClientPickerDialog(chosen); });
+  EXPECT_EQ(waiter.Title(), "Clients");
+  waiter.Choose("Client 50").Press("OK");
+  ASSERT_TRUE(waiter.Finished());
+  EXPECT_TRUE(picked);
+  EXPECT_EQ(chosen.code, 150);
 }
 
 TEST_F(LineMoves, AClientWithoutTaxNumberPaysUnderAPseudoOne) {
