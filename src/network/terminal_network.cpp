@@ -268,8 +268,12 @@ bool OnFrame(GastrelClient& client, const NetFramePtr& frame, bool valid_version
     return false;
   }
   if (!valid_version) {
-    LogNetFrame(2, "invalid version in received message", *frame);
-    return true;
+    // The seal holds for the frame as it was sent, in our version: another version on the wire
+    // means that something on the way changed it, to have the frame dropped unnoticed.
+    LogMessage(LogClass::kNet, 1,
+               "A frame from %s came in another version: the connection of terminal %d is closed",
+               PeerText(client), client.terminal);
+    return false;
   }
   if (IsServerTerminal()) {
     if (frame->source() != client.terminal) {

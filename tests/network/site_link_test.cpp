@@ -205,6 +205,22 @@ TEST(TerminalNetwork, AStrangerIsClosedBeforeAnyMessageIsReadAndTheRealTerminalG
   EXPECT_TRUE(two.WaitForType(TypeByte(kAcceptLock), 2)) << "terminal 2 is served as before";
 }
 
+TEST(TerminalNetwork, ASealedFrameWhoseVersionWasChangedOnTheWayClosesTheConnection) {
+  NetLog();
+  NetworkSite server;
+  ScriptedTerminal two(2);
+  ASSERT_TRUE(two.proven());
+  // The seal covers the frame as made; whatever changes its version on the way cannot have it
+  // dropped while the connection goes on.
+  Bytes changed =
+      two.Sealed(*NetFrame::Create(2, 1, EncodeLockMessage({kRequestLock, "MESA5", 0})));
+  changed[0] ^= 0x40;
+  two.SendRaw(changed);
+  EXPECT_TRUE(two.WaitForClose());
+  EXPECT_TRUE(Logged("came in another version"));
+  EXPECT_EQ(LockQueue("MESA5").size(), 0u);
+}
+
 TEST(TerminalNetwork, AnUnprovenConnectionMayHoldLittleAndNotForLong) {
   NetworkSite server;
   // A body bigger than a hello is refused at its header.
