@@ -312,11 +312,15 @@ int ParseHead(HTTP_client& client) {
   return 0;
 }
 
-// The announced body length; empty for one that is not a number from 0 to the limit, or that is
-// announced twice.
+// The announced body length; empty for one that is not a number from 0 to the limit, that is
+// announced twice, or that a transfer coding would give instead: bodies are read by their length
+// only, so a body in chunks would be taken for the next request.
 std::optional<std::int64_t> BodyLength(const HTTP_message& request) {
   int lengths = 0;
-  for (const SMLnode& field : request.header) lengths += field.IsNamed("content-Length") ? 1 : 0;
+  for (const SMLnode& field : request.header) {
+    if (field.IsNamed("transfer-Encoding")) return std::nullopt;
+    lengths += field.IsNamed("content-Length") ? 1 : 0;
+  }
   if (lengths > 1) return std::nullopt;
   const std::string text(TrimControls(request.Field("content-Length", "0")));
   std::int64_t length = 0;

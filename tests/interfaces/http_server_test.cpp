@@ -165,6 +165,12 @@ TEST_F(HttpServer, RefusesMalformedHeadsAndLengths) {
       {"PUT /x HTTP/1.1\r\nContent-Length: 12abc\r\n" + login + "\r\n", 400},
       // Not "the last one wins": which of two lengths holds is for nobody to guess.
       {"PUT /x HTTP/1.1\r\nContent-Length: 1\r\n" + login + "Content-Length: 5\r\n\r\nabcde", 400},
+      // Nor between a length and chunks, which would be read as the next request.
+      {"PUT /x HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n" + login +
+           "\r\n0\r\n\r\nGET / HTTP/1.1\r\n\r\n",
+       400},
+      {"PUT /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n" + login + "\r\n5\r\nabcde\r\n0\r\n\r\n",
+       400},
       // Without the login the length is not even looked at.
       {"PUT /x HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n", 401},
       {"GET / HTTP/1.1\r\nNo colon here\r\n\r\n", 405},
