@@ -56,6 +56,7 @@ bool NetUdpReceiveTask() {
     ByteReader reader(bytes);
     if (bytes.size() >= 2 && bytes[0] == 0 && bytes[1] == 0) {
       LogMessage(LogClass::kNet, 3, "RECV size %d to WAN", bytes.size());
+      if (WanQueue().size() >= kMostWaitingWanDatagrams) WanQueue().pop_front();
       WanQueue().push_back({from.address, from.port, Bytes(bytes.begin(), bytes.end())});
     } else if (reader.U32() == kDiscoveryMagic && reader.ok()) {
       OnDiscovery({from.address, from.port}, bytes);

@@ -39,6 +39,8 @@ struct WanDatagram {
 };
 
 inline constexpr std::size_t kWanMaxDatagramSize = 1058;
+// Anyone on the network can send them: beyond these many waiting, the oldest goes.
+inline constexpr std::size_t kMostWaitingWanDatagrams = 256;
 constexpr std::size_t WanMaxDatagramSize() { return kWanMaxDatagramSize; }
 // Sends at most 1058 bytes of it; returns how many were handed over.
 std::size_t WanSendDatagram(const WanDatagram& datagram);

@@ -9,6 +9,7 @@
 #include "network/lock_server.h"
 #include "network/message_types.h"
 #include "network/network_startup.h"
+#include "network/udp_link.h"
 #include "support/network_site.h"
 #include "support/scripted_terminal.h"
 
@@ -219,6 +220,23 @@ TEST(TerminalNetwork, ASealedFrameWhoseVersionWasChangedOnTheWayClosesTheConnect
   EXPECT_TRUE(two.WaitForClose());
   EXPECT_TRUE(Logged("came in another version"));
   EXPECT_EQ(LockQueue("MESA5").size(), 0u);
+}
+
+TEST(TerminalNetwork, DatagramsThatAnyoneMaySendCannotFillTheServersMemory) {
+  NetworkSite server;
+  platform::Socket stranger = platform::Socket::OpenUdp({platform::kLoopbackAddress, 0});
+  ASSERT_TRUE(stranger);
+  const Bytes datagram = {0, 0, 0x5a};
+  for (int batch = 0; batch < 20; ++batch) {
+    for (int at = 0; at < 20; ++at) {
+      static_cast<void>(stranger.SendTo({platform::kLoopbackAddress, NetPort()}, datagram));
+    }
+    server.clock.RunForMs(10);
+  }
+  std::size_t waiting = 0;
+  while (WanPopDatagram()) ++waiting;
+  EXPECT_GT(waiting, 0u);
+  EXPECT_LE(waiting, kMostWaitingWanDatagrams);
 }
 
 TEST(TerminalNetwork, AnUnprovenConnectionMayHoldLittleAndNotForLong) {
