@@ -6,7 +6,7 @@
 #include "cash/screens_above.h"
 #include "core/format.h"
 #include "core/text.h"
-#include "devices/device_lists.h"
+#include "devices/device_lists_screen.h"
 #include "screen/help.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"

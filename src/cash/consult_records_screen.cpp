@@ -160,7 +160,7 @@ struct ConsultScreen {
     for (const AreaRow& row : gtrltloc) {
       areas.AddItem(row.description, row.code * kFilterStep + kFilterBits);
     }
-    for (const DevicePrinter& device : ListDevicePrinters(PrinterListing::kTicketPrinters)) {
+    for (const ListedDevice& device : ListDevicePrinters(PrinterListing::kTicketPrinters)) {
       printer.AddItem(device.name, device.number);
     }
     for (const char* level : {"Print No Details", "Print Movement Details", "Print Payment Details",

@@ -11,7 +11,7 @@
 #include "core/country.h"
 #include "core/format.h"
 #include "core/translation.h"
-#include "devices/device_lists.h"
+#include "devices/device_lists_screen.h"
 #include "printing/request_origins.h"
 #include "screen/help.h"
 #include "screen/keys.h"

@@ -17,7 +17,6 @@
 #include "devices/device_drivers.h"
 #include "devices/driver_type.h"
 #include "screen/message_dialog.h"
-#include "screen/widgets/lista.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/site.h"
 
@@ -106,51 +105,46 @@ void ExportDeviceNode(const DeviceDriver& driver, SMLnode& node, int depth) {
 
 }  // namespace
 
-void FillDeviceList(Lista& list, int terminal) {
-  const int selected = list.selected_index();
-  list.Clear();
+std::vector<DeviceTreeLine> DeviceTreeLines(int terminal) {
+  std::vector<DeviceTreeLine> lines;
   const std::optional<TerminalRow> row = gtrltpos.FindByKey(terminal);
-  if (!row) return;
-  list.AddItem(ListItem{.text = GlyphLine(kTerminalGlyph, row->mpos_nome),
-                        .code = 0,
-                        .amount = static_cast<double>(terminal)});
+  if (!row) return lines;
+  lines.push_back({.text = GlyphLine(kTerminalGlyph, row->mpos_nome),
+                   .code = 0,
+                   .value = static_cast<std::uint32_t>(terminal)});
   for (const std::shared_ptr<DriverInfo>& record : ConfiguredList(ConfiguredDevices())) {
     if (!IsInstanceRecord(*record) || record->GetInt(kDeviceTerminalKey) != terminal) continue;
-    if (IsTopLevelType(record->GetTypeCode())) AddDeviceTreeLines(1, list, *record);
+    if (IsTopLevelType(record->GetTypeCode())) AddDeviceTreeLines(1, lines, *record);
   }
-  list.SelectIndex(std::max(selected, 0));
+  return lines;
 }
 
-void AddDeviceTreeLines(int depth, Lista& list, const DriverInfo& record) {
+void AddDeviceTreeLines(int depth, std::vector<DeviceTreeLine>& lines, const DriverInfo& record) {
   const std::uint32_t id = record.GetInstanceId();
   const DriverType* type = FindDriverType(record.GetTypeCode());
   const std::string tabs(depth, '\t');
-  list.AddItem(tabs + (type ? GlyphLine(type->glyph, record.GetText(kDeviceNameKey))
-                            : GlyphLine(kInvalidGlyph, TranslateText("Invalid"))),
-               static_cast<CommandCode>(id));
+  lines.push_back({.text = tabs + (type ? GlyphLine(type->glyph, record.GetText(kDeviceNameKey))
+                                        : GlyphLine(kInvalidGlyph, TranslateText("Invalid"))),
+                   .code = id});
   if (depth > kMaxDepth) return;
   const std::uint32_t outputs = type ? type->outputs : kUnknownTypeOutputs;
   for (std::uint32_t slot = 1; slot <= outputs; ++slot) {
     const std::optional<std::uint32_t> consumer = ConsumerOnSlot(id, static_cast<int>(slot));
     const DriverInfo* below = consumer ? FindDeviceInfo(*consumer) : nullptr;
     if (below) {
-      AddDeviceTreeLines(depth + 1, list, *below);
+      AddDeviceTreeLines(depth + 1, lines, *below);
     } else if (type) {
-      list.AddItem(ListItem{.text = tabs + "\t" + TranslateText("[empty]"),
-                            .code = static_cast<CommandCode>(slot),
-                            .amount = static_cast<double>(id)});
+      lines.push_back({.text = tabs + "\t" + TranslateText("[empty]"), .code = slot, .value = id});
     }
   }
 }
 
-std::optional<DeviceSlot> SlotOfLine(const ListItem& line) {
-  const auto code = static_cast<std::uint32_t>(line.code);
-  if (IsInstanceId(code)) return std::nullopt;
-  const auto parent = static_cast<std::uint32_t>(line.amount);
-  if (IsInstanceId(parent)) {
-    const DriverInfo* record = FindDeviceInfo(parent);
-    if (!record || code < 1) return std::nullopt;
-    return DeviceSlot{record->GetTypeCode(), code - 1, parent};
+std::optional<DeviceSlot> SlotOfLine(const DeviceTreeLine& line) {
+  if (IsInstanceId(line.code)) return std::nullopt;
+  if (IsInstanceId(line.value)) {
+    const DriverInfo* record = FindDeviceInfo(line.value);
+    if (!record || line.code < 1) return std::nullopt;
+    return DeviceSlot{record->GetTypeCode(), line.code - 1, line.value};
   }
   return DeviceSlot{kTopLevelParent, 0, 0};
 }

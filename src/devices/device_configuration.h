@@ -8,21 +8,26 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/sml.h"
 #include "devices/driver_info.h"
-
-class Lista;
-struct ListItem;
 
 inline constexpr std::string_view kPresetFile = "config\\device.cfg";
 inline constexpr std::string_view kExportFile = "dump.xml";
 inline constexpr std::string_view kEditDevicesLock = "EditDevices";
 
-// A device list line: the terminal (code 0, value the terminal), a device (code its instance id)
-// or an empty slot (code the slot from 1, value the device's id).
-void FillDeviceList(Lista& list, int terminal);
-void AddDeviceTreeLines(int depth, Lista& list, const DriverInfo& record);
+// A line of a terminal's device tree: the terminal (code 0, value the terminal), a device (code
+// its instance id) or an empty slot (code the slot from 1, value the device's id). Leading tabs
+// indent the text by its depth.
+struct DeviceTreeLine {
+  std::string text;
+  std::uint32_t code = 0;
+  std::uint32_t value = 0;
+};
+// The terminal's line, then each of its trees; none for a terminal that is not configured.
+std::vector<DeviceTreeLine> DeviceTreeLines(int terminal);
+void AddDeviceTreeLines(int depth, std::vector<DeviceTreeLine>& lines, const DriverInfo& record);
 
 // Where a device added on this line would go: the parent's type (or kTopLevelParent) and the
 // output slot from 0; empty for a device line.
@@ -31,7 +36,7 @@ struct DeviceSlot {
   std::uint32_t slot = 0;
   std::uint32_t parent = 0;  // The parent's instance id; 0 at the top.
 };
-std::optional<DeviceSlot> SlotOfLine(const ListItem& line);
+std::optional<DeviceSlot> SlotOfLine(const DeviceTreeLine& line);
 
 // Appends a new instance of the type on the slot, connected there. Its id, or 0 when its kind has
 // no free number.

@@ -1,5 +1,8 @@
 #include "devices/device_configuration_screen.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/format.h"
 #include "core/settings.h"
 #include "core/translation.h"
@@ -58,10 +61,10 @@ class ConfigurationWindow {
     bool refresh = true;
     for (;;) {
       const int terminal = terminals_.SelectedCode() / kTerminalCodeStep;
-      if (refresh) FillDeviceList(devices_, terminal);
+      if (refresh) ShowLines(DeviceTreeLines(terminal));
       refresh = false;
-      const ListItem* line = devices_.SelectedItem();
-      const auto code = line ? static_cast<std::uint32_t>(line->code) : 0u;
+      DeviceTreeLine* line = SelectedLine();
+      const std::uint32_t code = line ? line->code : 0u;
       UpdateButtons(terminal, code);
       const CommandCode command = window_.Run();
       if (command < kTerminalCodeStep + 1) {
@@ -100,9 +103,8 @@ class ConfigurationWindow {
         case kCode:
           if (const std::uint32_t renumbered =
                   RenumberDeviceInstance(code, static_cast<std::uint32_t>(code_.GetInt()))) {
-            ListItem changed = *line;
-            changed.code = static_cast<CommandCode>(renumbered);
-            devices_.SetItem(devices_.selected_index(), changed);
+            line->code = renumbered;
+            devices_.SetItem(devices_.selected_index(), ItemOf(*line));
           }
           break;
         case kOk:
@@ -115,6 +117,26 @@ class ConfigurationWindow {
   }
 
  private:
+  static ListItem ItemOf(const DeviceTreeLine& line) {
+    return {.text = line.text,
+            .code = static_cast<CommandCode>(line.code),
+            .amount = static_cast<double>(line.value)};
+  }
+
+  // Keeps the selected index; the first line when it is gone.
+  void ShowLines(std::vector<DeviceTreeLine> lines) {
+    const int selected = devices_.selected_index();
+    lines_ = std::move(lines);
+    devices_.Clear();
+    for (const DeviceTreeLine& line : lines_) devices_.AddItem(ItemOf(line));
+    devices_.SelectIndex(std::max(selected, 0));
+  }
+
+  DeviceTreeLine* SelectedLine() {
+    const int index = devices_.selected_index();
+    return index >= 0 && index < static_cast<int>(lines_.size()) ? &lines_[index] : nullptr;
+  }
+
   void UpdateButtons(int terminal, std::uint32_t code) {
     const bool device_line = devices_.selected_index() > 0;
     code_.SetInt(device_line ? static_cast<int>(InstanceNumber(code)) : terminal);
@@ -134,6 +156,7 @@ class ConfigurationWindow {
   }
 
   const SMLnode& presets_;
+  std::vector<DeviceTreeLine> lines_;  // As the devices list shows them.
   Window window_{{4, 1, 56, 53}, "Device Configuration"};
   Lista& terminals_ = window_.Add<Lista>({1, 1, 12, 23}, "Terminals");
   TextBox& code_ = window_.Add<TextBox>(

@@ -12,7 +12,7 @@
 #include "devices/device_shutdown_screen.h"
 #include "devices/driver_type.h"
 #include "platform/device_activity.h"
-#include "screen/widgets/lista.h"
+#include "screen/icon.h"
 #include "tabledb/dictionary/site.h"
 
 namespace {
@@ -101,17 +101,18 @@ void RemoveRunning(const DeviceDriver& driver) {
                 [&](const std::shared_ptr<DeviceDriver>& d) { return d.get() == &driver; });
 }
 
-bool TryCloseDeviceTree(int depth, Lista& list, std::uint32_t instance_id) {
+bool TryCloseDeviceTree(int depth, std::vector<DeviceShutdownPass::Line>& lines,
+                        std::uint32_t instance_id) {
   const std::shared_ptr<DeviceDriver> driver = FindRunningDevice(instance_id);
   if (!driver) return false;
-  list.AddItem(std::string(depth, '\t') + GlyphLine(driver->type->glyph, driver->name()),
-               static_cast<CommandCode>(instance_id));
+  lines.push_back(
+      {std::string(depth, '\t') + GlyphLine(driver->type->glyph, driver->name()), instance_id});
   bool busy = false;
   for (int slot = 1; depth <= kMaxTreeDepth && slot <= static_cast<int>(driver->type->outputs);
        ++slot) {
     const std::optional<std::uint32_t> consumer = ConsumerOnSlot(instance_id, slot);
     if (consumer && FindDeviceInfo(*consumer))
-      busy = TryCloseDeviceTree(depth + 1, list, *consumer) || busy;
+      busy = TryCloseDeviceTree(depth + 1, lines, *consumer) || busy;
   }
   if (busy) return true;
   if (!driver->Stop(false)) return true;
@@ -193,14 +194,11 @@ bool DriversCommunicationProcess() {
   return true;
 }
 
-int TryCloseDeviceDrivers(Lista& list) {
-  list.Clear();
+DeviceShutdownPass TryCloseDeviceDrivers() {
+  DeviceShutdownPass pass;
   const std::optional<TerminalRow> terminal = gtrltpos.FindByKey(POSTO);
-  if (!terminal) return 0;
-  ListItem line{GlyphLine(kShutdownGlyph, terminal->mpos_nome), 0};
-  line.amount = POSTO;
-  list.AddItem(std::move(line));
-  int running = 0;
+  if (!terminal) return pass;
+  pass.lines.push_back({GlyphLine(kShutdownGlyph, terminal->mpos_nome), 0});
   // A copy: stopping a tree may run the scheduler.
   const ConfiguredList records = ConfiguredDevices();
   for (const std::shared_ptr<DriverInfo>& record : records) {
@@ -208,9 +206,9 @@ int TryCloseDeviceDrivers(Lista& list) {
     if (record->GetInt(kDeviceTerminalKey) != POSTO || !IsTopLevelType(record->GetTypeCode())) {
       continue;
     }
-    if (TryCloseDeviceTree(1, list, record->GetInstanceId())) ++running;
+    if (TryCloseDeviceTree(1, pass.lines, record->GetInstanceId())) ++pass.running;
   }
-  return running;
+  return pass;
 }
 
 void CloseDeviceDrivers() {

@@ -10,7 +10,6 @@
 #include <vector>
 
 class DeviceDriver;
-class Lista;
 
 inline constexpr int kDriverPollPeriodMs = 2;
 
@@ -31,6 +30,17 @@ bool DriversCommunicationProcess();
 // Appends "  Devices:" and a line for every device of this terminal, indented by its depth.
 void ListLocalDevices(std::vector<std::string>& lines);
 
-// One pass of the gentle shutdown into `list`: every tree of this terminal whose leaves agree is
-// stopped. The number of trees still running.
-int TryCloseDeviceDrivers(Lista& list);
+// A pass of the gentle shutdown: the lines that show what it went through, the terminal (code 0)
+// then each running device (code its instance id) indented by its depth with tabs, and the number
+// of trees still running.
+struct DeviceShutdownPass {
+  struct Line {
+    std::string text;
+    std::uint32_t code = 0;
+  };
+  std::vector<Line> lines;
+  int running = 0;
+};
+
+// One pass of the gentle shutdown: every tree of this terminal whose leaves agree is stopped.
+DeviceShutdownPass TryCloseDeviceDrivers();

@@ -1,57 +1,46 @@
 #include "devices/device_lists.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/text.h"
 #include "devices/device_config.h"
 #include "devices/driver_type.h"
-#include "screen/widgets/lista.h"
 
 namespace {
 
 template <typename Wanted>
-void AddInstances(Lista& list, Wanted wanted) {
+void AddInstances(std::vector<ListedDevice>& devices, Wanted wanted) {
   for (const std::shared_ptr<DriverInfo>& record : ConfiguredDevices()) {
     if (record->section() == kConnectionsSection || !wanted(*record)) continue;
-    list.AddItem(record->GetText(kDeviceNameKey),
-                 static_cast<CommandCode>(InstanceNumber(record->GetInstanceId())));
+    devices.push_back({static_cast<int>(InstanceNumber(record->GetInstanceId())),
+                       record->GetText(kDeviceNameKey)});
   }
 }
 
 }  // namespace
 
-void ListDeviceInstances(std::uint32_t code, Lista& list) {
-  list.Clear();
-  if (InstanceNumber(code) != 0) {
-    ListDeviceInstancesOfDriver(code, list);
-    return;
-  }
-  AddInstances(list, [&](const DriverInfo& record) {
+std::vector<ListedDevice> ListDeviceInstances(std::uint32_t code) {
+  if (InstanceNumber(code) != 0) return ListDeviceInstancesOfDriver(code);
+  std::vector<ListedDevice> devices;
+  AddInstances(devices, [&](const DriverInfo& record) {
     return DeviceKindBits(record.GetInstanceId()) == DeviceKindBits(code);
   });
+  return devices;
 }
 
-void ListDeviceInstancesOfDriver(std::uint32_t type, Lista& list) {
-  AddInstances(list, [&](const DriverInfo& record) { return record.GetTypeCode() == type; });
+std::vector<ListedDevice> ListDeviceInstancesOfDriver(std::uint32_t type) {
+  std::vector<ListedDevice> devices;
+  AddInstances(devices, [&](const DriverInfo& record) { return record.GetTypeCode() == type; });
+  return devices;
 }
 
-std::vector<DevicePrinter> ListDevicePrinters(PrinterListing which) {
-  Lista list;
-  if (which == PrinterListing::kAll) {
-    ListDeviceInstances(kPrinterKind, list);
-  } else {
-    ListDeviceInstancesOfDriver(kGenericPrinterType, list);
-    ListDeviceInstancesOfDriver(kScreenPrinterType, list);
-    list.Sort(
-        [](const ListItem& a, const ListItem& b) { return CompareTextFolded(a.text, b.text) < 0; });
-  }
-  std::vector<DevicePrinter> printers;
-  for (const ListItem& item : list.items())
-    printers.push_back({static_cast<int>(item.code), item.text});
+std::vector<ListedDevice> ListDevicePrinters(PrinterListing which) {
+  if (which == PrinterListing::kAll) return ListDeviceInstances(kPrinterKind);
+  std::vector<ListedDevice> printers = ListDeviceInstancesOfDriver(kGenericPrinterType);
+  std::ranges::copy(ListDeviceInstancesOfDriver(kScreenPrinterType), std::back_inserter(printers));
+  std::ranges::stable_sort(printers, [](const ListedDevice& a, const ListedDevice& b) {
+    return CompareTextFolded(a.name, b.name) < 0;
+  });
   return printers;
-}
-
-void ListDevicePrinters(Lista& list, PrinterListing which) {
-  list.Clear();
-  for (const DevicePrinter& printer : ListDevicePrinters(which)) {
-    list.AddItem(printer.name, printer.number);
-  }
 }

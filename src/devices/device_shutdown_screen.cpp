@@ -25,9 +25,8 @@ constexpr Ticks kUnattendedTicks = 10 * kTicksPerSecond;
 // True when everything stopped within the quiet second.
 bool CloseQuietly() {
   const Ticks start = TickClock();
-  Lista list;
   do {
-    if (TryCloseDeviceDrivers(list) == 0) return true;
+    if (TryCloseDeviceDrivers().running == 0) return true;
     const Ticks pass = TickClock();
     while (TickClock() - pass <= kTicksBetweenPasses) {
       RunScheduler({.timeout_ms = kWaitMs, .return_when_ran = true}, "TryCloseDeviceDrivers");
@@ -46,7 +45,12 @@ void ShowDeviceShutdown() {
   window.Add<Botao>({24, 30, 10, 6}, "Abort", kAbort, ButtonFace{Icon::kCancel}, key::kEscape);
   devices.SetStyle(ListStyle::kTabColumns);
   do {
-    if (TryCloseDeviceDrivers(devices) == 0) return;
+    const DeviceShutdownPass pass = TryCloseDeviceDrivers();
+    devices.Clear();
+    for (const DeviceShutdownPass::Line& line : pass.lines) {
+      devices.AddItem(line.text, static_cast<CommandCode>(line.code));
+    }
+    if (pass.running == 0) return;
     if (IsShutdownUnattended() && TickClock() - start >= kUnattendedTicks) {
       LogMessage(LogClass::kDevice, 1, "Devices still busy: stopped, their spool kept");
       return;

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-struct DevicePrinter {
-  int number = 0;  // The printer's instance number.
+// A configured device as other screens list it.
+struct ListedDevice {
+  int number = 0;  // The device's instance number.
   std::string name;
 };
 
@@ -14,4 +15,4 @@ enum class PrinterListing {
 };
 
 // The printers configured on the site; a job reaches one on any terminal.
-std::vector<DevicePrinter> ListDevicePrinters(PrinterListing which);
+std::vector<ListedDevice> ListDevicePrinters(PrinterListing which);

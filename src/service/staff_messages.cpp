@@ -45,7 +45,7 @@ std::vector<MessageRecipient> StaffMessageRecipients(int employee) {
   std::vector<MessageRecipient> recipients;
   if (!EmployeeMay(employee, AccessOption::kSendMessages)) return recipients;
   if (EmployeeMay(employee, AccessOption::kSendMessagesToPrinters)) {
-    for (const DevicePrinter& printer : ListDevicePrinters(PrinterListing::kTicketPrinters)) {
+    for (const ListedDevice& printer : ListDevicePrinters(PrinterListing::kTicketPrinters)) {
       recipients.push_back({MessageRecipient::Kind::kPrinter, printer.number, printer.name});
     }
   }

@@ -52,6 +52,22 @@ TEST_F(DeviceConfigurationScreen, ATreeBuiltHereIsSavedAndEveryTerminalRestartsI
   EXPECT_THAT(DeviceLog(), Contains("connecting Generic Printer to Generic Drawer"));
 }
 
+TEST_F(DeviceConfigurationScreen, AnAddedDeviceTakesTheSelectedLinesPlaceAndStaysSelected) {
+  Operator person([] { ShowDeviceConfiguration(); });
+  person.Press("Add").Choose("Serial Port").Press("OK");
+  // Still on the terminal's line, where another port can be added.
+  EXPECT_TRUE(person.Find("Add")->enabled());
+  EXPECT_FALSE(person.Find("Configure")->enabled());
+
+  person.Choose("[empty]").Press("Add").Choose("Generic Printer").Press("OK");
+  // On the printer now, which replaced the empty slot's line.
+  EXPECT_FALSE(person.Find("Add")->enabled());
+  EXPECT_TRUE(person.Find("Configure")->enabled());
+  EXPECT_TRUE(person.Find("Remove")->enabled());
+  person.Press("Cancel");
+  EXPECT_TRUE(person.Finished());
+}
+
 TEST_F(DeviceConfigurationScreen, APortConflictKeepsTheWindowOpenAndCancelForgetsTheEdits) {
   WriteDeviceConfig({"[CONNECTIONS]", "", "[06020001]", "DEV_ID=0x06020004", "NAME=Left", "POSTO=1",
                      "PORT=COM1", "", "[06020002]", "DEV_ID=0x06020004", "NAME=Right", "POSTO=1",

@@ -7,7 +7,6 @@
 #include "devices/device_config.h"
 #include "devices/device_drivers.h"
 #include "devices/driver_type.h"
-#include "screen/widgets/lista.h"
 #include "support/device_site.h"
 #include "support/paths.h"
 #include "tabledb/dictionary/site.h"
@@ -16,11 +15,12 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::Not;
 
-std::vector<std::string> Texts(const Lista& list) {
+std::vector<std::string> Texts(const std::vector<DeviceTreeLine>& lines) {
   std::vector<std::string> texts;
-  for (const ListItem& item : list.items()) texts.push_back(item.text);
+  for (const DeviceTreeLine& line : lines) texts.push_back(line.text);
   return texts;
 }
 
@@ -61,17 +61,19 @@ class DeviceConfiguration : public DeviceSite {
 };
 
 TEST_F(DeviceConfiguration, TheListShowsEachTreeWithItsEmptySlots) {
-  Lista list;
-  FillDeviceList(list, 1);
-  EXPECT_THAT(Texts(list), ElementsAre("@.Bar", "\t@MSerial", "\t\t@FKitchen", "\t\t\t@ODrawer",
-                                       "\t\t\t[empty]", "\t\t\t[empty]"));
-  EXPECT_EQ(list.items()[2].code, 0x01010003);
-  EXPECT_EQ(list.items()[4].code, 2);
-  EXPECT_EQ(list.items()[4].amount, 0x01010003);
-  EXPECT_EQ(list.items()[0].amount, 1);
+  const std::vector<DeviceTreeLine> lines = DeviceTreeLines(1);
+  EXPECT_THAT(Texts(lines), ElementsAre("@.Bar", "\t@MSerial", "\t\t@FKitchen", "\t\t\t@ODrawer",
+                                        "\t\t\t[empty]", "\t\t\t[empty]"));
+  EXPECT_EQ(lines[2].code, 0x01010003u);
+  EXPECT_EQ(lines[4].code, 2u);
+  EXPECT_EQ(lines[4].value, 0x01010003u);
+  EXPECT_EQ(lines[0].code, 0u);
+  EXPECT_EQ(lines[0].value, 1u);
+  // A terminal that is not configured has no lines.
+  EXPECT_THAT(DeviceTreeLines(9), IsEmpty());
 
   // A tree under an unknown type shows as invalid, with no empty slots.
-  Lista lone;
+  std::vector<DeviceTreeLine> lone;
   AddDeviceTreeLines(1, lone, *FindDeviceInfo(0x0F000001));
   EXPECT_THAT(Texts(lone), ElementsAre("\t@/Invalid"));
 }
@@ -90,9 +92,8 @@ TEST_F(DeviceConfiguration, EachSlotOffersOnlyTheTypesThatMayHangThere) {
 }
 
 TEST_F(DeviceConfiguration, ADeviceAddedOnAnEmptySlotIsConnectedThereWithItsDefaults) {
-  Lista list;
-  FillDeviceList(list, 1);
-  const auto slot = SlotOfLine(list.items()[4]);
+  const std::vector<DeviceTreeLine> lines = DeviceTreeLines(1);
+  const auto slot = SlotOfLine(lines[4]);
   ASSERT_TRUE(slot.has_value());
   EXPECT_EQ(slot->parent_type, kGenericPrinterType);
   EXPECT_EQ(slot->slot, 1u);
@@ -108,7 +109,12 @@ TEST_F(DeviceConfiguration, ADeviceAddedOnAnEmptySlotIsConnectedThereWithItsDefa
                           DeviceProperty{"POSTO", "1", 1}, DeviceProperty{"TERMINAL", "0", 0},
                           DeviceProperty{"INVERT", "0", 0}, DeviceProperty{"POLL", "0", 0}));
   EXPECT_EQ(ConsumerOnSlot(0x01010003, 2), id);
-  EXPECT_FALSE(SlotOfLine(list.items()[2]).has_value());
+  EXPECT_FALSE(SlotOfLine(lines[2]).has_value());
+  // The terminal's line adds at the top.
+  const auto top = SlotOfLine(lines[0]);
+  ASSERT_TRUE(top.has_value());
+  EXPECT_EQ(top->parent_type, kTopLevelParent);
+  EXPECT_EQ(top->parent, 0u);
 }
 
 TEST_F(DeviceConfiguration, OnlyADeviceWithNothingBelowItCanBeRemoved) {
@@ -179,11 +185,10 @@ TEST_F(DeviceConfiguration, AnExportIsATerminalPresetThatImportsAsTheSameTree) {
   SMLnode preset("cfg");
   preset.AddChild(*exported.FindChild("setup"));
   ImportSetup(2, preset);
-  Lista list;
   ASSERT_TRUE(gtrltpos.Insert(TerminalRow{.mpos_codg = 2, .mpos_nome = "Till"}));
-  FillDeviceList(list, 2);
-  EXPECT_THAT(Texts(list), ElementsAre("@.Till", "\t@MSerial", "\t\t@FKitchen", "\t\t\t@ODrawer",
-                                       "\t\t\t[empty]", "\t\t\t[empty]"));
+  EXPECT_THAT(Texts(DeviceTreeLines(2)),
+              ElementsAre("@.Till", "\t@MSerial", "\t\t@FKitchen", "\t\t\t@ODrawer",
+                          "\t\t\t[empty]", "\t\t\t[empty]"));
   EXPECT_NE(FindDeviceInfo(0x06020002), nullptr);
   EXPECT_EQ(FindDeviceInfo(0x01010001)->GetText("SPEC10"), "1B");
 }
@@ -232,11 +237,11 @@ TEST_F(DeviceConfiguration, TheShippedPresetsSetUpAnEscPosPrinterWithItsDrawer) 
   ASSERT_NE(usb, nullptr);
   ASSERT_TRUE(gtrltpos.Insert(TerminalRow{.mpos_codg = 3, .mpos_nome = "Door"}));
   ImportSetup(3, *usb);
-  Lista list;
-  FillDeviceList(list, 3);
-  EXPECT_THAT(Texts(list), ElementsAre("@.Door", "\t@LParallel Port", "\t\t@FGeneric Printer",
-                                       "\t\t\t@OGeneric Drawer", "\t\t\t[empty]", "\t\t\t[empty]"));
-  const std::uint32_t port = static_cast<std::uint32_t>(list.items()[1].code);
+  const std::vector<DeviceTreeLine> lines = DeviceTreeLines(3);
+  EXPECT_THAT(Texts(lines),
+              ElementsAre("@.Door", "\t@LParallel Port", "\t\t@FGeneric Printer",
+                          "\t\t\t@OGeneric Drawer", "\t\t\t[empty]", "\t\t\t[empty]"));
+  const std::uint32_t port = lines[1].code;
   EXPECT_EQ(FindDeviceInfo(port)->GetText("DEV"), "/dev/usb/lp0");
 }
 

@@ -5,7 +5,6 @@
 #include "core/scheduler.h"
 #include "devices/device_config.h"
 #include "devices/driver_info.h"
-#include "screen/widgets/lista.h"
 #include "support/device_site.h"
 #include "support/operator.h"
 
@@ -176,13 +175,14 @@ TEST_F(DeviceDrivers, TheShutdownListShowsTheTerminalAndTheTreesStillRunning) {
   StartPortWithKitchenPrinter();
   probes().at(1)->busy = [] { return true; };
 
-  Lista list;
-  EXPECT_EQ(TryCloseDeviceDrivers(list), 1);
-  ASSERT_EQ(list.items().size(), 3u);
-  EXPECT_EQ(list.items()[0].text, "@.Bar");
-  EXPECT_EQ(list.items()[1].text, "\t@MPort");
-  EXPECT_EQ(list.items()[2].text, "\t\t@FKitchen");
-  EXPECT_EQ(list.items()[2].code, 0x01010001);
+  const DeviceShutdownPass pass = TryCloseDeviceDrivers();
+  EXPECT_EQ(pass.running, 1);
+  ASSERT_EQ(pass.lines.size(), 3u);
+  EXPECT_EQ(pass.lines[0].text, "@.Bar");
+  EXPECT_EQ(pass.lines[0].code, 0u);
+  EXPECT_EQ(pass.lines[1].text, "\t@MPort");
+  EXPECT_EQ(pass.lines[2].text, "\t\t@FKitchen");
+  EXPECT_EQ(pass.lines[2].code, 0x01010001u);
   EXPECT_THAT(RunningDrivers(), SizeIs(2));
   probes().at(1)->busy = [] { return false; };
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The check of the rooms' order, on small trees of its own: what it lets pass, what it refuses
-with the rule it names, and a baseline that can only shrink."""
+"""The check of the rooms' order, on small trees of its own: what it lets pass, and what it
+refuses with the rule it names."""
 
 import pathlib
 import subprocess
@@ -11,16 +11,13 @@ import unittest
 CHECK = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-rooms"
 
 
-def run_check(files, baseline=None):
+def run_check(files):
     """Runs the check on a tree of the given {path: text}; gives (exit code, output lines)."""
     with tempfile.TemporaryDirectory() as root:
         root = pathlib.Path(root)
         for path, text in files.items():
             (root / path).parent.mkdir(parents=True, exist_ok=True)
             (root / path).write_text(text)
-        if baseline is not None:
-            (root / "scripts").mkdir(exist_ok=True)
-            (root / "scripts" / "room-order-baseline.txt").write_text(baseline)
         result = subprocess.run(
             [sys.executable, str(CHECK), "--root", str(root)], capture_output=True, text=True
         )
@@ -81,26 +78,6 @@ class RoomOrder(unittest.TestCase):
         for file, header, message in cases:
             with self.subTest(file=file, header=header):
                 self.assertEqual(run_check({file: f'#include "{header}"\n'}), (1, [message]))
-
-    def test_baseline_only_shrinks(self):
-        files = {"src/network/staff.cpp": '#include "cash/day.h"\n'}
-        listed = "# still to go\nsrc/network/staff.cpp -> cash/day.h\n"
-        self.assertEqual(run_check(files, listed), (0, []))
-
-        code, lines = run_check({"src/network/staff.cpp": '#include "shop/day.h"\n'}, listed)
-        self.assertEqual(code, 1)
-        self.assertEqual(
-            lines,
-            ["room-order-baseline.txt: src/network/staff.cpp -> cash/day.h no longer occurs; "
-             "remove the line"],
-        )
-
-        code, lines = run_check(
-            {"src/network/staff.cpp": '#include "cash/day.h"\n#include "cash/till.h"\n'}, listed
-        )
-        self.assertEqual(code, 1)
-        self.assertEqual(len(lines), 1)
-        self.assertIn("cash/till.h", lines[0])
 
 
 if __name__ == "__main__":

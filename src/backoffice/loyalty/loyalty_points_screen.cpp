@@ -31,7 +31,7 @@ void LoyaltyPointsConfigScreen() {
   rounding.AddItem(TranslateText("round"), ListItemCode(0));
   rounding.AddItem(TranslateText("floor"), ListItemCode(1));
   rounding.AddItem(TranslateText("ceil"), ListItemCode(2));
-  for (const DevicePrinter& device : ListDevicePrinters(PrinterListing::kTicketPrinters)) {
+  for (const ListedDevice& device : ListDevicePrinters(PrinterListing::kTicketPrinters)) {
     printer.AddItem(device.name, device.number);
   }
   printer.AddItem(TranslateText("(no printer)"), kNoPointsPrinter);

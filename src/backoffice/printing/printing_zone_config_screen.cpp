@@ -155,7 +155,7 @@ void ShowPrintingZoneConfig() {
   FillLayouts(subtotal_type, kBillLayouts, "SubTotal %d", false);
   FillLayouts(receipt_type, kBillLayouts, "SubTotal %d", false);
   printers.SetStyle(ListStyle::kMarks);
-  for (const DevicePrinter& printer : ListDevicePrinters(PrinterListing::kAll)) {
+  for (const ListedDevice& printer : ListDevicePrinters(PrinterListing::kAll)) {
     printers.AddItem(printer.name, ListItemCode(printer.number));
   }
   printers.SelectIndex(0);

@@ -11,7 +11,7 @@
 #include "core/format.h"
 #include "core/translation.h"
 #include "devices/device_config.h"
-#include "devices/device_lists.h"
+#include "devices/device_lists_screen.h"
 #include "devices/device_message.h"
 #include "devices/driver_info.h"
 #include "devices/driver_type.h"

@@ -5,7 +5,7 @@
 #include "backoffice/system/terminal_properties.h"
 #include "core/settings.h"
 #include "core/translation.h"
-#include "devices/device_lists.h"
+#include "devices/device_lists_screen.h"
 #include "devices/driver_type.h"
 #include "screen/help.h"
 #include "screen/message_dialog.h"

@@ -1,7 +1,7 @@
 // The settings of a Request Screen.
 
 #include "core/format.h"
-#include "devices/device_lists.h"
+#include "devices/device_lists_screen.h"
 #include "screen/widgets/check_box.h"
 #include "screen/widgets/lista.h"
 #include "screen/widgets/standard_buttons.h"
