@@ -8,6 +8,8 @@ namespace {
 
 // Below this a waiter at arm's length cannot read it.
 constexpr int kSmallestReadablePixels = 8;
+// A word shrinks this far, unreadable and so not fitting, before it is broken.
+constexpr int kSmallestDrawnPixels = 5;
 // Data in a column shrinks to this share of its font before it ends in dots.
 constexpr int kColumnShrinkPercent = 80;
 constexpr int kShrinkStepPercent = 92;
@@ -26,28 +28,27 @@ std::optional<std::vector<std::string>> WholeWordLines(std::string_view text, Fo
   return WrapTextLines(text, width, font);
 }
 
-FittedText Fitted(Font font, std::vector<std::string> lines, bool fits) {
-  return {font, std::move(lines), TextHeight(font), fits};
+FittedText Fitted(Font font, std::vector<std::string> lines, bool fits, bool words_whole) {
+  return {font, std::move(lines), TextHeight(font), fits, words_whole};
 }
 
 }  // namespace
 
 FittedText FitText(std::string_view text, Font largest, int width, int height) {
   const int smallest = std::min(largest.pixels, kSmallestReadablePixels);
-  // First with whole words, then letting a long word break.
-  for (const bool whole_words : {true, false}) {
-    for (Font font = largest; font.pixels >= smallest; font.pixels = NextSmaller(font.pixels)) {
-      std::optional<std::vector<std::string>> lines =
-          whole_words ? WholeWordLines(text, font, width) : WrapTextLines(text, width, font);
-      if (!lines) continue;
-      if (static_cast<int>(lines->size()) * TextHeight(font) <= height) {
-        return Fitted(font, std::move(*lines), true);
-      }
-      if (font.pixels == smallest) break;
+  const int least = std::min(largest.pixels, kSmallestDrawnPixels);
+  // Words stay whole: "Consumption" shrinks, even below reading size, rather than end in "n".
+  for (Font font = largest; font.pixels >= least; font.pixels = NextSmaller(font.pixels)) {
+    std::optional<std::vector<std::string>> lines = WholeWordLines(text, font, width);
+    if (lines && static_cast<int>(lines->size()) * TextHeight(font) <= height) {
+      return Fitted(font, std::move(*lines), font.pixels >= smallest, true);
     }
+    if (font.pixels == least) break;
   }
+  // Nothing helps: at reading size, overflowing.
   const Font font(largest.typeface, smallest);
-  return Fitted(font, WrapTextLines(text, width, font), false);
+  return Fitted(font, WrapTextLines(text, width, font), false,
+                WholeWordLines(text, font, width).has_value());
 }
 
 FittedText FitLine(std::string_view text, Font largest, int width) {
@@ -56,9 +57,9 @@ FittedText FitLine(std::string_view text, Font largest, int width) {
   for (; font.pixels > smallest && TextWidth(font, text) > width;) {
     font.pixels = std::max(smallest, NextSmaller(font.pixels));
   }
-  if (TextWidth(font, text) <= width) return Fitted(font, {std::string(text)}, true);
+  if (TextWidth(font, text) <= width) return Fitted(font, {std::string(text)}, true, true);
 
   std::string line(text);
   while (!line.empty() && TextWidth(font, line + std::string(kDots)) > width) line.pop_back();
-  return Fitted(font, {StrTrimRight(line) + std::string(kDots)}, false);
+  return Fitted(font, {StrTrimRight(line) + std::string(kDots)}, false, true);
 }

@@ -23,6 +23,17 @@ TEST(FitText, ShrinksWhenWrappingIsNotEnoughAndKeepsWordsWhole) {
   EXPECT_LE(TextWidth(fitted.font, "Suggestions"), width);
 }
 
+// A word held whole only below reading size does not fit, and stays whole all the same: it
+// never goes on as its last letter on a line of its own.
+TEST(FitText, AWordNeverBreaksWhileItCanShrink) {
+  const int narrow = TextWidth(Font(Typeface::kRegular, 7), "Consumption");
+  const FittedText tiny = FitText("Consumption", kFont, narrow, 3 * TextHeight(kFont));
+  EXPECT_EQ(tiny.lines, std::vector<std::string>{"Consumption"});
+  EXPECT_TRUE(tiny.words_whole);
+  EXPECT_FALSE(tiny.fits);
+  EXPECT_LE(TextWidth(tiny.font, "Consumption"), narrow);
+}
+
 TEST(FitText, LineFeedsBreakAndNothingThatDoesNotFitIsCalledFitting) {
   const FittedText lines = FitText("Table\n12", kFont, 200, 100);
   EXPECT_EQ(lines.lines, (std::vector<std::string>{"Table", "12"}));
