@@ -1,28 +1,35 @@
 // usage: gastrel_screenshots [NAME SIZE FILE]
-// Draws that screen at that size (640x480, 1280x960 or portrait) into a PNG file, or lists the
-// names of the screens and the sizes.
+// Draws that screen at that size (640x480, 800x600, 1280x960 or portrait) into a PNG file, or
+// lists the names of the screens.
 
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "screen/display.h"
 #include "screen/input.h"
+#include "screen/theme.h"
 #include "screen/window.h"
 #include "screen/window_stack.h"
 #include "screenshot.h"
 
 namespace {
 
-constexpr std::string_view kSizes[] = {"640x480", "1280x960", "portrait"};
+constexpr std::string_view kSizes[] = {"640x480", "800x600", "1280x960", "portrait"};
+// Read at arm's length, a text is no smaller; the smallest screen has no room for that.
+constexpr int kSmallestPixels = 11;
 
 bool SetSize(std::string_view size) {
   if (size == "640x480") {
     ChangeScreenMode({.mode = ScreenMode::k640x480});
+  } else if (size == "800x600") {
+    ChangeScreenMode({.mode = ScreenMode::k800x600});
   } else if (size == "1280x960") {
     ChangeScreenMode({.mode = ScreenMode::kAutomatic});
   } else if (size == "portrait") {
@@ -65,12 +72,25 @@ int main(int argc, char** argv) {
   }
   const auto found = std::ranges::find(Screenshot::All(), argv[1], &Screenshot::name);
   if (found == Screenshot::All().end() || !SetSize(argv[2])) {
-    std::fprintf(stderr, "There is no screen %s, or no size %s (%s, %s or %s).\n", argv[1],
-                 argv[2], kSizes[0].data(), kSizes[1].data(), kSizes[2].data());
+    std::fprintf(stderr, "There is no screen %s, or no size %s (%s, %s, %s or %s).\n", argv[1],
+                 argv[2], kSizes[0].data(), kSizes[1].data(), kSizes[2].data(),
+                 kSizes[3].data());
     return 2;
   }
   InvalidateScreen();
   const std::string file = argv[3];
+  // A word broken across lines, or a text shrunk below reading size, is a fault of the layout.
+  const bool smallest_screen = std::string_view(argv[2]) == kSizes[0];
+  std::set<std::string> broken;
+  std::map<std::string, int> small;
+  SetPaintedTextHook([&](const FittedText& text) {
+    std::string shown;
+    for (const std::string& line : text.lines) shown += (shown.empty() ? "" : " / ") + line;
+    if (!text.words_whole) broken.insert(shown);
+    if (!smallest_screen && text.font.pixels < kSmallestPixels && !shown.empty()) {
+      small[shown] = text.font.pixels;
+    }
+  });
   // The first wait for input is the moment of the picture; the screen is not left.
   SetInputIdleHook([&] {
     UpdateScreen();
@@ -92,6 +112,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s %s: \"%s\" and \"%s\" lie on one another\n", argv[1], argv[2],
                      one->ShownText().c_str(), other->ShownText().c_str());
       }
+    }
+    for (const std::string& text : broken) {
+      std::fprintf(stderr, "%s %s: \"%s\" breaks inside a word\n", argv[1], argv[2], text.c_str());
+    }
+    for (const auto& [text, pixels] : small) {
+      std::fprintf(stderr, "%s %s: \"%s\" is drawn at %d px\n", argv[1], argv[2], text.c_str(),
+                   pixels);
     }
     const bool written = WritePng(FrameBitmap(), file);
     std::fflush(stdout);

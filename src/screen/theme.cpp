@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "screen/display.h"
 #include "tabledb/config_keys.h"
 
 namespace {
+
+std::function<void(const FittedText&)> painted_text_hook;
 
 constexpr Rgb kDesktop = Rgb::Hex(0xD8DDE4);
 constexpr Rgb kSurface = Rgb::Hex(0xF3F4F6);
@@ -463,6 +466,7 @@ void Theme::PaintMark(gtrl_bitmap& bitmap, PixelRect box, bool marked, Rgb ink) 
 
 void Theme::PaintText(gtrl_bitmap& bitmap, PixelRect area, const FittedText& text, Justify justify,
                       bool middle, Ink ink) const {
+  if (painted_text_hook) painted_text_hook(text);
   int y = middle ? area.y + (area.height - text.height()) / 2 : area.y;
   for (const std::string& line : text.lines) {
     switch (justify) {
@@ -478,6 +482,10 @@ void Theme::PaintText(gtrl_bitmap& bitmap, PixelRect area, const FittedText& tex
     }
     y += text.line_height;
   }
+}
+
+void SetPaintedTextHook(std::function<void(const FittedText&)> hook) {
+  painted_text_hook = std::move(hook);
 }
 
 Theme& CurrentTheme() {

@@ -4,6 +4,7 @@
 // that shows: flat surfaces, softly rounded buttons, one accent colour, calm greys, strong
 // contrast.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -123,7 +124,7 @@ class Theme {
   void PaintSelection(gtrl_bitmap& bitmap, PixelRect row, bool active) const;
   void PaintMark(gtrl_bitmap& bitmap, PixelRect box, bool marked, Rgb ink) const;
 
-  // Lines of a fitted text in `area`, at its top or in its middle.
+  // Lines of a fitted text in `area`, at its top or in its middle. Each goes to the hook first.
   void PaintText(gtrl_bitmap& bitmap, PixelRect area, const FittedText& text, Justify justify,
                  bool middle, Ink ink) const;
 
@@ -138,6 +139,10 @@ class Theme {
 
 // The one theme that every widget paints through.
 Theme& CurrentTheme();
+
+// Sees every text that the theme paints, as it was fitted: so the screenshots find a caption that
+// broke inside a word or shrank too far. None by default.
+void SetPaintedTextHook(std::function<void(const FittedText&)> hook);
 
 // Reads CORBOT, CORJAN and CORFND into the theme, and repaints. A key that is missing, or holds
 // 255, leaves the theme's own colour.
