@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "screen/help.h"
@@ -127,6 +129,20 @@ TEST_F(StarterSite, AWaiterServesAndTheManagerHandlesTheMoney) {
   for (const auto& right : kRights) {
     EXPECT_EQ(EmployeeMay(kWaiter, right.option), right.waiter) << static_cast<int>(right.option);
     EXPECT_TRUE(EmployeeMay(kManager, right.option)) << static_cast<int>(right.option);
+  }
+}
+
+// A product added to a family takes the family's printing zone: the family's own products' zone,
+// never the documents'.
+TEST_F(StarterSite, AFamilyPrintsWhereItsProductsPrint) {
+  std::map<int, std::map<int, int>> zones;  // Family, zone, products.
+  for (const ProductRow& product : gtrlmart) ++zones[product.family_code][product.print_zone];
+  for (const FamilyRow& family : gtrlmfam) {
+    const auto found = zones.find(family.code);
+    if (found == zones.end()) continue;
+    const auto most =
+        std::ranges::max_element(found->second, {}, [](const auto& zone) { return zone.second; });
+    EXPECT_EQ(family.printing_zone, most->first) << family.name;
   }
 }
 
