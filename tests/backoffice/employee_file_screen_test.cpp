@@ -71,7 +71,10 @@ TEST_F(EmployeeFile, ATakenCodeKeepsOkDisabledAndCodeZeroTakesANewKey) {
   ASSERT_TRUE(manager.Finished());
   int added = 0;
   for (const EmployeeRow& employee : gtrlmemp) {
-    if (employee.code > kEva) ++added;
+    if (employee.code <= kEva) continue;
+    ++added;
+    // Never no level, which would be refused nothing: the level that is refused the most.
+    EXPECT_EQ(employee.category, 2) << employee.internal_name;
   }
   EXPECT_EQ(added, 2);
 }

@@ -15,6 +15,7 @@
 #include "screen/message_dialog.h"
 #include "screen/table_lists.h"
 #include "screen/widgets.h"
+#include "service/rights/access_confirmation.h"
 #include "shop/access_rights.h"
 #include "shop/employee_identification.h"
 #include "shop/param_table.h"
@@ -129,6 +130,7 @@ int NewEmployeeDialog() {
                        .hire_date = CurrentDate().business_date,
                        .button_color = kNewEmployeeColour,
                        .table_group = std::string(kAllTables)};
+  employee.category = MostRestrictedAccessLevel().value_or(0);
   return gtrlmemp.Insert(employee) ? employee.code : -1;
 }
 

@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "shop/access_rights.h"
 #include "shop/employee_identification.h"
+#include "shop/param_table.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/people.h"
 
@@ -23,6 +24,23 @@ std::optional<int> ConfirmingLevel(int level) {
     return row.access_id;
   }
   return std::nullopt;
+}
+
+std::optional<int> MostRestrictedAccessLevel() {
+  std::optional<int> chosen;
+  int most = -1;
+  for (int n = 0; const auto row = FindParamRowByType(kAccessLevels, n); ++n) {
+    const int level = ParseInt(row->code);
+    int refused = 0;
+    for (const AccessRightRow& right : gtrlaccs.RowsWithKey(level)) {
+      if (right.allow == 0) ++refused;
+    }
+    if (refused >= most) {
+      most = refused;
+      chosen = level;
+    }
+  }
+  return chosen;
 }
 
 std::string AccessLevelName(int level) {

@@ -9,6 +9,10 @@
 // The superior level, when it has a row among the access levels; nothing when the level's
 // logins need no confirmation.
 std::optional<int> ConfirmingLevel(int level);
+// The access level that is refused the most options, the later of two that are refused as many;
+// nothing when there are no levels. A new employee starts in it, never with no level at all,
+// which would be refused nothing.
+std::optional<int> MostRestrictedAccessLevel();
 // The name of an access level, as its parameter row has it.
 std::string AccessLevelName(int level);
 
