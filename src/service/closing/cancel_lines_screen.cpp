@@ -8,11 +8,20 @@
 #include "service/closing/table_hold.h"
 #include "service/closing/transfer_buttons_screen.h"
 #include "service/request/line_list_screen.h"
+#include "service/request/scale_weight.h"
 #include "service/tables/mesa.h"
+#include "tabledb/dictionary/catalogue.h"
 
 namespace {
 
-enum Command : CommandCode { kOk = 5, kCancel = 6, kReason = 10 };
+enum Command : CommandCode {
+  kSelectedToRight = 2,
+  kOk = 5,
+  kCancel = 6,
+  kWeight = 7,
+  kForgetWeight = 8,
+  kReason = 10
+};
 
 // The picked lines are marked as printed in a sub-total.
 constexpr int kSubtotalMark = 1;
@@ -35,11 +44,14 @@ struct PickLinesWindow {
     ShowTableLines(&picked, right, false);
   }
 
-  // Waits for OK (true) or Cancel, moving lines between.
-  bool Run(const std::function<bool()>& ok_allowed) {
+  // Waits for OK (true) or Cancel, moving lines between. `other` sees each command first and
+  // answers true when it took it.
+  bool Run(const std::function<bool()>& ok_allowed,
+           const std::function<bool(CommandCode)>& other = nullptr) {
     for (;;) {
       ok.SetEnabled(ok_allowed());
       const CommandCode command = window.Run();
+      if (other && other(command)) continue;
       if (buttons.Transfer(command, &consumption, &picked, left, right)) continue;
       if (command == kCancel) return false;
       if (command == kOk) return true;
@@ -69,8 +81,38 @@ void CancelLinesScreen(Mesa& table, int employee_code) {
   reason.SetEnabled(!buffer_table);
   TableHold hold(table);
   if (!hold.held()) return;
+  // A weighed product is cancelled by the weight on the scale, less the product's own container.
+  std::optional<Botao> weight;
+  if (ScaleDriverCount > 0)
+    weight.emplace(pick.window, CellRect{30, 29, 10, 6}, "Weight", kWeight,
+                   ButtonFace{Icon::kScale});
+  bool weighed = false;
+  const auto weigh = [&](CommandCode command) {
+    if (command == kWeight) {
+      if (const ScaleReading reading = LastScaleWeight(); reading.present) {
+        pick.buttons.SetQuantity(reading.weight);
+        weighed = true;
+      }
+      return true;
+    }
+    if (command == kForgetWeight) {
+      weighed = false;
+      return true;
+    }
+    if (command == kSelectedToRight && weighed) {
+      weighed = false;
+      const std::optional<int> index =
+          pick.left.lines.SelectedLine(SelectedLineRow(&pick.consumption, pick.left.lines));
+      if (index && *index >= 0 && *index < pick.left.lines.size()) {
+        if (const auto product = gtrlmart.FindByKey(pick.left.lines.lines[*index].product_code)) {
+          pick.buttons.SetQuantity(pick.buttons.quantity().GetNumber() - product->net_weight);
+        }
+      }
+    }
+    return false;
+  };
   const bool reason_needed = ReasonRequired(table) && !buffer_table;
-  if (!pick.Run([&] { return !reason_needed || !StrIsBlank(reason.text()); })) return;
+  if (!pick.Run([&] { return !reason_needed || !StrIsBlank(reason.text()); }, weigh)) return;
   table.lines.flags.Set(ListFlag::kNoServiceCharge, no_service.checked());
   if (pick.right.lines.empty()) return;
   const int refused = table.CancelLines(pick.right.lines, employee_code, ThisTerminalOrigin(),

@@ -10,6 +10,7 @@
 #include "service/closing/line_transfer.h"
 #include "service/closing/offer_screen.h"
 #include "service/closing/transfer_table_screen.h"
+#include "service/request/scale_weight.h"
 #include "service/tables/table_image.h"
 #include "shop/fecho_mesa.h"
 #include "support/operator.h"
@@ -264,6 +265,31 @@ TEST_F(LineMoves, TheCancelledLinesLeaveTheTableWithTheirReason) {
               testing::ElementsAre(testing::Pair(kWine, 1.0), testing::Pair(kCoffee, 1.0)));
   EXPECT_DOUBLE_EQ(table.total(), 11.50);
   EXPECT_EQ(table.cancellations.size(), 2);
+}
+
+TEST_F(LineMoves, AWeighedLineIsCancelledByTheScaleLessItsContainer) {
+  ProductRow fish = Product(104, 20.00);
+  fish.net_weight = 0.100;
+  Save(fish);
+  Mesa& table = *FindMesa(5);
+  ListaDetalhe request = Request({{104, 2}});
+  ASSERT_EQ(table.AddRequestRedirect(request, kWaiter, 0, 0, 0, false), RequestResult::kOk);
+  Settle();
+  EXPECT_TRUE(gtrlttec.Insert({.mtec_post = POSTO, .mtec_codg = key::kF2, .mtec_func = 3}));
+  ++ScaleDriverCount;
+  ScaleState().weight = 0.600;
+  ScaleState().weight_present = true;
+
+  Operator waiter([&] { CancelLinesScreen(table, kWaiter); });
+  waiter.Press("Weight");
+  EXPECT_THAT(waiter.Find("Qty")->ShownText(), HasSubstr("0.6"));
+  waiter.Choose("2 P104\t" + FormatMoney(40.00)).PressKey(key::kF2).Press("OK");
+  ASSERT_TRUE(waiter.Finished());
+  Settle();
+  --ScaleDriverCount;
+  ScaleState() = {};
+  EXPECT_THAT(Quantities(table), testing::ElementsAre(testing::Pair(104, 1.5)));
+  EXPECT_DOUBLE_EQ(table.total(), 30.00);
 }
 
 }  // namespace
