@@ -27,12 +27,22 @@ int CheckRefundAgainstPurchase(const Mesa& table, const ListaDetalhe& refunded,
            .value_or(false)) {
     return -1;
   }
-  for (const LinhaDetalhe& line : refunded.lines) {
-    if (bought.lines.QuantityOfProduct(line.product_code) + kQuantityEpsilon < line.qnt) {
-      QueueWarningDialog(
-          "Some products that are being canceled were not present on the original purchase");
-      return -1;
-    }
+  if (!RefundWithinPurchase(refunded, bought.lines)) {
+    QueueWarningDialog(
+        "Some products that are being canceled were not present on the original purchase");
+    return -1;
   }
   return 0;
+}
+
+bool RefundWithinPurchase(const ListaDetalhe& refunded, const ListaDetalhe& bought) {
+  // Two lines of one product, each within the purchase, would together refund more than was
+  // bought: the refund is counted by product.
+  for (const LinhaDetalhe& line : refunded.lines) {
+    if (bought.QuantityOfProduct(line.product_code) + kQuantityEpsilon <
+        refunded.QuantityOfProduct(line.product_code)) {
+      return false;
+    }
+  }
+  return true;
 }

@@ -297,6 +297,17 @@ TEST_F(Payment, ARefundNeedsItsPurchaseOnlyWhereTheAreaAsks) {
 
 namespace {
 
+TEST_F(Payment, ARefundCountsEachProductOverAllItsLines) {
+  const ListaDetalhe bought = Request({{120, 1}, {121, 2}});
+  ListaDetalhe refunded = Request({{121, 2}});
+  EXPECT_TRUE(RefundWithinPurchase(refunded, bought));
+  // One each on two lines: two of a product bought once.
+  refunded = Request({{120, 1}, {121, 1}, {120, 1}});
+  EXPECT_FALSE(RefundWithinPurchase(refunded, bought));
+  refunded = Request({{122, 1}});
+  EXPECT_FALSE(RefundWithinPurchase(refunded, bought));
+}
+
 TEST_F(Payment, AlwaysAdvancedPaymentStillShowsThePaymentOfAPart) {
   EXPECT_TRUE(
       localsetting.InsertOrUpdate({.local_code = kArea,
