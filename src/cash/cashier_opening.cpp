@@ -152,7 +152,8 @@ bool CloseCashierMoney(int cashier_code, double transport, std::optional<int> ne
       }
     }
   }
-  if (count.counted && IsConfigOn("CXCONT") && std::fabs(total) >= kZero) {
+  // Also in a forced close, which counted nothing: the slip then shows what the till should hold.
+  if (IsConfigOn("CXCONT") && std::fabs(total) >= kZero) {
     PrintActualValues(cashier_code, IsConfigOn("GAPUR2"), employee);
   }
   for (int method = 0; method < kPayMethodCount; ++method) {

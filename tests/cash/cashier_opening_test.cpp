@@ -154,6 +154,8 @@ TEST_F(CashierOpening, AnAutomaticCloseThatWouldNeedACountRefusesAndAForcedOneSk
   ASSERT_TRUE(CloseCashierValues(1, 0, std::nullopt, kAna, CloseMode::kForced));
   EXPECT_EQ(gtrlcaix.FindByKey(1)->aberta, 0);
   EXPECT_DOUBLE_EQ(CashierCountedTotal(1), 0.0);
+  // Nothing was counted, but the actual values still print against what the till should hold.
+  EXPECT_EQ(JobsWith(Printed(1), DoubleSize("ACTUAL VALUES")).size(), 1u);
   // A closed cashier is a refusal that the automatic close collects.
   EXPECT_FALSE(CloseCashierValues(1, 0, std::nullopt, kAna, CloseMode::kAutomatic));
   EXPECT_EQ(Queued(),
