@@ -109,8 +109,9 @@ std::optional<WithdrawalChoice> WithdrawalDialog(const PayMethodAmounts& values,
   ClearCardRead();
 
   WithdrawalChoice choice;
+  // The methods without a row keep their values: a close counts them, though not into the bag.
+  choice.withdrawal.values = values;
   for (;;) {
-    choice.withdrawal.values.fill(0);
     bool negative = false;
     double sum = 0;
     for (std::size_t i = 0; i < methods.size(); ++i) {

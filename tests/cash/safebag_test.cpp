@@ -117,4 +117,21 @@ TEST_F(Safebag, TheWindowOffersTheListedMethodsForPayAndChecksTheCode) {
   EXPECT_EQ(choice->withdrawal.supervisors, (std::pair{kAna, kAna}));
 }
 
+TEST_F(Safebag, AWithdrawalAtACloseKeepsTheCountOfTheMethodsThatAreNotBagged) {
+  std::optional<WithdrawalChoice> choice;
+  PayMethodAmounts counted{};
+  counted[1] = 100.0;
+  counted[2] = 40.0;  // Card: counted, but not put into the bag.
+  Operator ana([&] { choice = WithdrawalDialog(counted, false, false, true); });
+  ana.Press("Safebag code").Type("12345678").PressKey(key::kEnter);
+  ana.Press("OK");
+  ASSERT_TRUE(ana.Finished());
+  ASSERT_TRUE(choice);
+  EXPECT_DOUBLE_EQ(choice->withdrawal.values[1], 100.0);
+  EXPECT_DOUBLE_EQ(choice->withdrawal.values[2], 40.0);
+
+  ASSERT_TRUE(PrintWithdrawalSlip(1, choice->withdrawal));
+  EXPECT_DOUBLE_EQ(CashierCountedTotal(1), 140.0);
+}
+
 }  // namespace
