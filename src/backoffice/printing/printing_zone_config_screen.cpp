@@ -195,7 +195,10 @@ void ShowPrintingZoneConfig() {
     const int key = AreaOriginKey(Selected(areas), Selected(origins));
     const int zone = Selected(zones);
     const bool moved = key != shown_key || zone != shown_zone;
-    if (moved || pressed == kOk || pressed == kCancel) {
+    // The zone and origin editors reload their lists, and with them the marks shown: store the
+    // marks first, or the printers just marked are lost.
+    const bool reloads = pressed == kZones || pressed == kOrigins;
+    if (moved || reloads || pressed == kOk || pressed == kCancel) {
       SaveZonePrinters(shown_key, shown_zone, Marks(printers));
     }
     if (moved) ShowMarks(printers, key, zone);
@@ -207,6 +210,7 @@ void ShowPrintingZoneConfig() {
         EditParamCodeNameTable(kZoneNamesHelp, "Requests Printing Zone", param::kPrintingZone, 1,
                                kLastZone, kZoneCodeWidth);
         FillZones(zones);
+        ShowMarks(printers, AreaOriginKey(Selected(areas), Selected(origins)), Selected(zones));
         break;
       case kOrigins: {
         ShowOriginConfig();

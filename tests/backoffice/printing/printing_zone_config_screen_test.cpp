@@ -72,4 +72,18 @@ TEST_F(PrintingZoneWindow, TheChosenGroupingIsKeptForTheZone) {
   EXPECT_THAT(ZonePrinters(AreaOriginKey(1, 0), 3), ElementsAre(3));
 }
 
+TEST_F(PrintingZoneWindow, APrinterMarkedBeforeTheOriginsWindowIsKept) {
+  Operator manager([] { ShowPrintingZoneConfig(); });
+  manager.Choose("Kitchen printer");
+  manager.Press("Mark");
+  manager.Press("Create Origins");
+  EXPECT_EQ(manager.Title(), "Origin Configuration");
+  manager.Press("Cancel");
+  EXPECT_EQ(manager.Title(), "Printing zone");
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+
+  EXPECT_THAT(ZonePrinters(AreaOriginKey(1, kOthersOrigin), 3), ElementsAre(2));
+}
+
 }  // namespace
