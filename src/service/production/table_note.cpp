@@ -3,9 +3,8 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "printing/print_job.h"
-#include "printing/printing_zones.h"
 #include "printing/request_origins.h"
-#include "service/system_printer.h"
+#include "service/closing/document_printing.h"
 #include "service/tables/mesa.h"
 
 void PrintTableNote(const Mesa& table, std::string_view text) {
@@ -16,8 +15,9 @@ void PrintTableNote(const Mesa& table, std::string_view text) {
     job.AddCode(PrintJobCode::kLineFeed);
   }
   job.AddCode(PrintJobCode::kEndDocument);
-  const int origin = FindOriginForTerminal(false, POSTO);
-  std::vector<int> printers = ZonePrinters(AreaOriginKey(table.area(), origin), kDocumentZone);
-  if (printers.empty()) printers.push_back(GetSystemPrinter());
-  for (const int printer : printers) job.Send(printer, nullptr);
+  // A note goes where the table's invoices go.
+  for (const int printer :
+       table.DocumentPrinters(DocumentKind::kInvoice, POSTO, FindOriginForTerminal(false, POSTO))) {
+    job.Send(printer, nullptr);
+  }
 }
