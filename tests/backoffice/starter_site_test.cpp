@@ -7,12 +7,16 @@
 #include <map>
 #include <set>
 
+#include "backoffice/catalogue/product_file_screen.h"
 #include "screen/help.h"
+#include "service/request/button_pages.h"
+#include "service/tables/mesa.h"
 #include "shop/access_rights.h"
 #include "shop/param_table.h"
 #include "shop/payment_methods.h"
 #include "shop/product_utilities.h"
 #include "shop/tax_numbers.h"
+#include "support/operator.h"
 #include "support/paths.h"
 #include "support/site_fixture.h"
 #include "tabledb/config_keys.h"
@@ -20,6 +24,7 @@
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/dictionary/site.h"
+#include "tabledb/shared_values.h"
 
 namespace {
 
@@ -144,6 +149,31 @@ TEST_F(StarterSite, AFamilyPrintsWhereItsProductsPrint) {
         std::ranges::max_element(found->second, {}, [](const auto& zone) { return zone.second; });
     EXPECT_EQ(family.printing_zone, most->first) << family.name;
   }
+}
+
+// The buttons of a family keep their places when a product is added to it: the new one comes
+// last, in the order of the product codes, as the family's own products are laid out.
+TEST_F(StarterSite, AProductAddedToAFamilyComesAfterItsOthers) {
+  SetConfigInt("EXPRT2", 1);
+  constexpr int kSoups = 101;
+  Mesa table;
+  table.state.number = 5;
+  table.state.area = (*gtrltloc.begin()).code;
+  const std::vector<int> before = ListProductEntries(table, kSoups);
+  ASSERT_EQ(before.size(), 3u);
+
+  SetSharedInt("FamNovoArtigo", kSoups, Broadcast::kNo);
+  Operator manager([] { ProductFileScreen(); });
+  manager.Press("New");
+  manager.Press("Short Name").Type("Onion soup").PressKey(key::kEnter).Press("OK");
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  const auto onion = gtrlmart.FindByFields(&ProductRow::short_name, std::string("Onion soup"));
+  ASSERT_TRUE(onion);
+
+  std::vector<int> after = before;
+  after.push_back(onion->code);
+  EXPECT_EQ(ListProductEntries(table, kSoups), after);
 }
 
 TEST_F(StarterSite, ClientsWithSoundTaxNumbers) {
