@@ -1,8 +1,9 @@
 // A lunch of a new restaurant on terminal 1 of a site as scripts/new-site makes it, worked by its
 // manager through the real screens: orders for the kitchen and the bar, a bill paid in cash with
 // change, one paid in two methods, a split bill whose part is paid in two methods, a float and a
-// withdrawal, a credit note and a reprint, and then the cashier report and the day's pre-report,
-// whose figures must be those of the day's documents to the cent.
+// withdrawal, a credit note and a reprint, the cashier report and the day's pre-report, and then
+// the day closed by hand; every report's figures must be those of the day's documents to the
+// cent.
 
 #include <gmock/gmock.h>
 
@@ -44,6 +45,7 @@ constexpr int kCard = 2;
 // The cashier menu's report buttons, whose captions other buttons share.
 constexpr CommandCode kCashierReport = 15;
 constexpr CommandCode kDailyReport = 17;
+constexpr CommandCode kCloseDay = 13;
 // The transfer button that moves the selected quantity into the part.
 constexpr CommandCode kMoveSelected = 2;
 
@@ -276,9 +278,6 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   // The cashier report: the sales less the credit note, every method and both movements.
   const std::vector<std::string> report = DocumentWith(papers, Spaced("CASHIER REPORT"));
   ASSERT_FALSE(report.empty()) << testing::PrintToString(papers);
-  for (const std::string& line : report) std::fprintf(stderr, "R|%s|\n", line.c_str());
-  for (const std::string& line : DocumentWith(papers, Spaced("PRE-REPORT")))
-    std::fprintf(stderr, "D|%s|\n", line.c_str());
   const std::size_t receipts = LineOf(report, Spaced("RECEIPTS"));
   const std::size_t outgoings = LineOf(report, Spaced("OUTGNG"));
   ASSERT_LT(receipts, outgoings) << testing::PrintToString(report);
@@ -317,7 +316,58 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   EXPECT_THAT(LineAfter(day, "4 Green broth"), testing::EndsWith(FormatReportAmount(10.00)));
   EXPECT_THAT(LineAfter(day, "4 Cola"), testing::EndsWith(FormatReportAmount(8.80)));
 
-  screens.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });
+  // The day closed by hand: every employee clocked out and the till closed through their windows,
+  // and the next day chosen. The cashier's close report and the day's report print by themselves.
+  const std::size_t before_close = DocumentsOf(kReceipts).size();
+  screens.PressCode(kCloseDay);
+  const std::string shut_off = "System is shut off. Press OK when all printing tasks are done.";
+  for (int pass = 0; pass < 40 && !screens.Shows(shut_off); ++pass) {
+    const std::string title = screens.Title();
+    if (title == "Cashier Date Update") {
+      screens.Press("Next Day: Wednesday 30/12/2026");
+    } else if (title == "Screen Printer") {
+      screens.PressKey(key::kEscape);
+    } else {
+      ASSERT_THAT(title,
+                  testing::AnyOf("Confirmation", "Clock-Out", "Warning", "Closing of Cashier"))
+          << screens.Sees();
+      screens.Press("OK");
+    }
+    screens.LetTimePass(clock_, 20);
+  }
+  ASSERT_TRUE(screens.Shows(shut_off)) << screens.Sees();
+  // The reports print while the notice waits for OK.
+  for (int pass = 0; pass < 40; ++pass) {
+    screens.LetTimePass(clock_, 20);
+    if (screens.Title() == "Screen Printer") screens.PressKey(key::kEscape);
+  }
+  ASSERT_TRUE(screens.Shows(shut_off)) << screens.Sees();
+  const Printed closing_papers = DocumentsOf(kReceipts);
+  const Printed closed(closing_papers.begin() + static_cast<std::ptrdiff_t>(before_close),
+                       closing_papers.end());
+
+  const std::vector<std::string> till = DocumentWith(closed, Spaced("CASHIER CLOSE"));
+  ASSERT_FALSE(till.empty()) << testing::PrintToString(closed);
+  const std::size_t till_receipts = LineOf(till, Spaced("RECEIPTS"));
+  const std::size_t till_outgoings = LineOf(till, Spaced("OUTGNG"));
+  ASSERT_LT(till_receipts, till_outgoings) << testing::PrintToString(till);
+  EXPECT_THAT(LineAfter(till, "SALES", till_receipts),
+              testing::EndsWith(FormatReportAmount(sales + credited)));
+  // What is left in the till goes out with its close, method by method.
+  EXPECT_THAT(LineAfter(till, "Closing: Cash", till_outgoings),
+              testing::EndsWith(FormatReportAmount(paid[kCash] + 20.00 - 5.00)));
+  EXPECT_THAT(LineAfter(till, "Closing: Card", till_outgoings),
+              testing::EndsWith(FormatReportAmount(paid[kCard])));
+
+  const std::vector<std::string> closed_day = DocumentWith(closed, Spaced("OF DAY"));
+  ASSERT_FALSE(closed_day.empty()) << testing::PrintToString(closed);
+  EXPECT_THAT(closed_day, Contains("day 29/12/2026"));
+  EXPECT_THAT(LineAfter(closed_day, "TOTAL NET TOTALS"),
+              testing::EndsWith(FormatReportAmount(sales + credited)));
+  EXPECT_THAT(LineAfter(closed_day, "Grand Total"),
+              testing::EndsWith(FormatReportAmount(sales + credited)));
+
+  screens.Press("OK");
   EXPECT_TRUE(screens.Finished());
 }
 

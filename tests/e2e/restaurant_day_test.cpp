@@ -91,10 +91,8 @@ class RestaurantDay : public testing::Test {
     folder_.Write("site/log.ini", log);
     InFolder(site(), [] {
       ASSERT_TRUE(RegisterTableDictionary());
-      // The till's close asks what was counted; the day close prints the daily report.
+      // The till's close asks what was counted. (A new site's day close prints the daily report.)
       ASSERT_TRUE(SetConfigInt("CXCONT", 1));
-      ASSERT_TRUE(SetConfigInt("GAPUR4", 1));
-      ASSERT_TRUE(SetConfigInt("GAP41", 1));
       ASSERT_TRUE(CheckpointJournal());
     });
     http_password_ = SettingOf(folder_.Read("site/gastrel.ini"), "HTTP_password");
