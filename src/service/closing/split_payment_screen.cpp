@@ -80,7 +80,7 @@ void ShowPayments(Lista& list, const std::vector<PaymentLine>& lines, int wanted
 
 SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa& record,
                                       std::span<const MobilePayRow> wallet, bool part) {
-  Window window({9, 6, 58, 42}, "Payment");
+  Window window({9, 6, 61, 42}, "Payment");
   window.Centre();
   TextBox& value = window.Add<TextBox>(
       {1, 0, 13}, "Value", TextBoxOptions{.format = FieldFormat::kAmount, .face_values = true});
@@ -90,17 +90,17 @@ SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, 
   TextBox& total_paid = window.Add<TextBox>(
       {29, 0, 13}, "Total paid", TextBoxOptions{.format = FieldFormat::kAmount, .editable = false});
   TextBox& change = window.Add<TextBox>(
-      {43, 0, 14}, "Change", TextBoxOptions{.format = FieldFormat::kAmount, .editable = false});
+      {43, 0, 17}, "Change", TextBoxOptions{.format = FieldFormat::kAmount, .editable = false});
   Lista& payments = window.Add<Lista>({1, 7, 35, 20}, "Payments", kPayments);
   payments.SetStyle(ListStyle::kAmounts);
-  window.Add<Botao>({37, 21, 9, 6}, "", kDelete, ButtonFace{Icon::kDelete});
-  window.Add<HelpButton>({47, 21}, kHelp);
+  window.Add<Botao>({37, 21, 12, 6}, "", kDelete, ButtonFace{Icon::kDelete});
+  window.Add<HelpButton>({50, 21}, kHelp);
   TextBox& description = window.Add<TextBox>(
       {1, 28, 35}, "Description",
       TextBoxOptions{.code = kDescription,
                      .max_length = static_cast<int>(kPaymentDescriptionSize - 1)});
   TextBox& persons =
-      window.Add<TextBox>({37, 28, 20}, "Clients\aperson",
+      window.Add<TextBox>({37, 28, 23}, "Clients\aperson",
                           TextBoxOptions{.format = FieldFormat::kInteger, .max_length = 4});
   persons.SetInt(table.opening.persons);
   Texto& division = window.Add<Texto>({1, 35}, "Division");
@@ -118,8 +118,8 @@ SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, 
   window.Add<Texto>({27, 35}, "Close");
   Botao& print = window.Add<Botao>({27, 37, 10, 5}, "Print", kPrint, ButtonFace{Icon::kPrint});
   Botao& plain =
-      window.Add<Botao>({38, 37, 9, 5}, "No det.", kWithoutDetails, ButtonFace{Icon::kPrint});
-  Botao& ok = window.Add<Botao>({48, 37, 9, 5}, "OK", kOk, ButtonFace{Icon::kOk}, key::kEnter);
+      window.Add<Botao>({38, 37, 10, 5}, "No det.", kWithoutDetails, ButtonFace{Icon::kPrint});
+  Botao& ok = window.Add<Botao>({49, 37, 11, 5}, "OK", kOk, ButtonFace{Icon::kOk}, key::kEnter);
   if (HasCountryFeature(CountryFeature::kHideUndocumentedClosing)) {
     ok.SetVisible(false);
     plain.SetVisible(false);
@@ -135,7 +135,7 @@ SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, 
   for (int index = 0; index < count; ++index) {
     const SMLnode& method = *methods[index];
     Botao& button =
-        window.Add<Botao>({37 + index % 3 * 7, 7 + index / 3 * (row_height + 1), 6, row_height},
+        window.Add<Botao>({37 + index % 3 * 8, 7 + index / 3 * (row_height + 1), 7, row_height},
                           method.GetText("name"), MethodCommand(index), PaymentMethodFace(method),
                           PaymentMethodKey(method));
     button.SetMode(ButtonMode::kGlyphAbove);
