@@ -1,5 +1,6 @@
 #include "interfaces/request_server.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -359,9 +360,21 @@ std::optional<std::pair<Item, int>> ReadItem(const SMLnode& params) {
   return std::pair{Item{*product, *quantity, nullptr}, 5};
 }
 
-// A menu line from its entries; `depth` is 1 for a top-level menu.
+// Whether an entry carries add-ons of its own.
+bool CarriesAddons(const SMLnode& entry) {
+  const SMLnode* record = entry.FindChild("struct");
+  if (record == nullptr) return false;
+  for (const SMLnode& member : *record) {
+    if (member.GetText("name") == "addons") return true;
+  }
+  return false;
+}
+
+// A menu line from its entries. `around` holds the menus being built around it, the outermost
+// first: empty for a top-level menu, whose depth is 1.
 Reply BuildMenu(const Mesa& table, int employee, int menu_code, double quantity,
-                const SMLnode* addons, int depth, LinhaDetalhe& built) {
+                const SMLnode* addons, const std::vector<int>& around, LinhaDetalhe& built) {
+  const int depth = static_cast<int>(around.size()) + 1;
   PromoData menu;
   menu.area = table.area();
   // Every position is one the client chose, fixed or not: its entries fill them all.
@@ -392,13 +405,17 @@ Reply BuildMenu(const Mesa& table, int employee, int menu_code, double quantity,
       }
     }
     LinhaDetalhe component;
-    if (IsPromotionMenu(read.product_code) && read.product_code != menu_code) {
+    std::vector<int> within = around;
+    within.push_back(menu_code);
+    // A menu that is one of those being built is a component here, not a menu again.
+    if (IsPromotionMenu(read.product_code) &&
+        std::ranges::find(within, read.product_code) == within.end()) {
       const SMLnode* inner = nullptr;
       for (const SMLnode& member : *entry.FindChild("struct")) {
         if (member.GetText("name") == "addons") inner = member.FindChild("value");
       }
       const Reply nested =
-          BuildMenu(table, employee, read.product_code, quantity, inner, depth + 1, component);
+          BuildMenu(table, employee, read.product_code, quantity, inner, within, component);
       if (nested != Reply::kOk) return nested;
     } else {
       component = LinhaDetalhe::CreateForProduct(
@@ -421,7 +438,7 @@ Reply InsertItem(const Mesa& table, int employee, const Item& item, ListaDetalhe
   if (IsPromotionMenu(item.product)) {
     LinhaDetalhe menu_line;
     const Reply built =
-        BuildMenu(table, employee, item.product, item.quantity, item.addons, 1, menu_line);
+        BuildMenu(table, employee, item.product, item.quantity, item.addons, {}, menu_line);
     if (built != Reply::kOk) return built;
     lines.AppendAndRecompute(std::move(menu_line));
     selection = lines.RowOfLine(lines.size() - 1, tag);
@@ -435,7 +452,10 @@ Reply InsertItem(const Mesa& table, int employee, const Item& item, ListaDetalhe
   if (!IsAddonProduct(item.product) && data != nullptr) {
     for (const SMLnode& entry : *data) {
       LinhaDetalhe addon;
-      if (!ReadLineStruct(entry, 0, addon)) return Reply::kNotProcessed;
+      // An add-on product that carries add-ons is not read as a line, but is refused as such.
+      if (!ReadLineStruct(entry, 0, addon)) {
+        return CarriesAddons(entry) ? Reply::kAddonWithAddons : Reply::kNotProcessed;
+      }
       if (!addon.addons.empty()) return Reply::kAddonWithAddons;
       const std::optional<ProductRow> product = Product(addon.product_code);
       if (!product) return Reply::kInvalidProduct;
@@ -466,10 +486,8 @@ Reply ChangeQuantity(double change, ListaDetalhe& lines, LineSelection& selectio
     if (addon > static_cast<int>(line.addons.size())) return Reply::kNoLine;
     LineData& part = line.addons[addon - 1];
     part.qnt += change;
-    if (part.qnt < kLeastQuantity) {
-      part.qnt -= change;
-      lines.RemoveQuantity(selection, 1, false);
-    }
+    // Below its last unit, the add-on goes whole.
+    if (part.qnt < kLeastQuantity) lines.RemoveQuantity(selection, 1, false);
     lines.Recompute();
     return Reply::kOk;
   }
@@ -617,9 +635,12 @@ void SetPaymentInfo(const SMLnode& params, SMLnode& reply) {
   std::optional<std::string> texts[4];
   for (int index = 0; index < 4; ++index) texts[index] = ReadString(Param(params, 2 + index));
   if (!Admit(caller, texts[0] && texts[1] && texts[2] && texts[3], reply)) return;
-  // The texts belong on the stored table, or the next terminal to store it loses them.
+  // The texts belong on the stored table, or the next terminal to store it loses them. A table
+  // that this terminal works on already takes them as it is, and its holder stores them with it.
+  Mesa* held = FindMesa(caller->table);
+  const bool held_here = held->lock_count > 0;
   RequestLock lock(caller->table);
-  Mesa* table = lock.table();
+  Mesa* table = held_here ? held : lock.table();
   if (table == nullptr) {
     WriteFault(reply, Reply::kFailed);
     return;
@@ -639,6 +660,19 @@ void SetPaymentInfo(const SMLnode& params, SMLnode& reply) {
   XmlRpcAddResultValue(reply).AddText("i4", "1");
 }
 
+// The production map of one table, for hand-helds. The call's one parameter is the table's
+// number; any other call is answered with nothing.
+void RadioTableGetState(const XmlRpcCall& call, SMLnode& reply) {
+  const SMLnode* param = call.params.ChildCount() == 1 ? call.params.Child(0) : nullptr;
+  const SMLnode* value = param != nullptr && param->ChildCount() == 1 ? param->Child(0) : nullptr;
+  if (value == nullptr || !value->IsNamed("value") || value->ChildCount() != 1) return;
+  const SMLnode& number = *value->Child(0);
+  if (!number.IsNamed("i4") && !number.IsNamed("int")) return;
+  const int table = number.Int();
+  if (table < 0) return;
+  if (const Mesa* found = FindMesa(table)) WriteTableProductionMapRpc(*found, reply);
+}
+
 // Each method takes the call's "params".
 XmlRpcMethod WithParams(void (*run)(const SMLnode& params, SMLnode& reply)) {
   return [run](const XmlRpcCall& call, SMLnode& reply) { run(call.params, reply); };
@@ -656,6 +690,8 @@ const XmlRpcMethodRegistration kGetTableState{"RequestServer.GetTableState",
 const XmlRpcMethodRegistration kRequestBill{"RequestServer.RequestBill", WithParams(RequestBill)};
 const XmlRpcMethodRegistration kSetPaymentInfo{"RequestServer.SetPaymentInfo",
                                                WithParams(SetPaymentInfo)};
+// Hand-helds ask a table's state on version 3 only.
+const XmlRpcMethodRegistration kRadioTableGetState{"Radio.Table.GetState", RadioTableGetState, 3};
 
 }  // namespace
 

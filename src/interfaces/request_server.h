@@ -10,5 +10,5 @@ class Mesa;
 class SMLnode;
 
 // The production map of the table (its request codes and their quantities), as the reply of
-// "Radio.Table.GetState" gives it.
+// "Radio.Table.GetState", registered here too, gives it.
 void WriteTableProductionMapRpc(const Mesa& table, SMLnode& reply);

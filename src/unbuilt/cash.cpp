@@ -50,9 +50,6 @@ void RpcGetReportParams(const SMLnode&, SMLnode& reply) {
   XmlRpcWriteFault(reply, 3, "Unknown method.");
 }
 void RpcGetReport(const SMLnode&, SMLnode& reply) { XmlRpcWriteFault(reply, 3, "Unknown method."); }
-void RpcRadioTableGetState(const SMLnode&, SMLnode& reply) {
-  XmlRpcWriteFault(reply, 3, "Unknown method.");
-}
 
 namespace {
 XmlRpcMethod WithRequest(void (*run)(const SMLnode& request, SMLnode& reply)) {
@@ -63,7 +60,4 @@ const XmlRpcMethodRegistration kGetReportList{"ReportServer.GetReportList",
 const XmlRpcMethodRegistration kGetReportParams{"ReportServer.GetReportParams",
                                                 WithRequest(RpcGetReportParams)};
 const XmlRpcMethodRegistration kGetReport{"ReportServer.GetReport", WithRequest(RpcGetReport)};
-// Hand-helds ask a table's state on version 3 only.
-const XmlRpcMethodRegistration kRadioTableGetState{"Radio.Table.GetState",
-                                                   WithRequest(RpcRadioTableGetState), 3};
 }  // namespace

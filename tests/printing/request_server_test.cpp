@@ -136,7 +136,7 @@ TEST_F(RequestServer, RefusesWithTheCodeOfTheFirstCheckThatFails) {
       {"RequestServer.InsertRequest",
        {Int(kTable), Int(kWaiter), Int(0),
         LineValue(kSoup, 1, Array({LineValue(kCheese, 1, Array({LineValue(kCheese, 1)}))})), none},
-       101},
+       107},
       {"RequestServer.UpdateQuantity", {Int(kTable), Int(kWaiter), Int(0), Dbl(0), none}, 108},
       {"RequestServer.UpdateQuantity", {Int(kTable), Int(kWaiter), Int(0), Dbl(1), none}, 109},
       {"RequestServer.SetPaymentInfo", {Int(kTable), Int(kWaiter), Str("1"), Str("a")}, 101},
@@ -170,6 +170,14 @@ TEST_F(RequestServer, ChangesQuantitiesOfThePendingLines) {
                  {Int(kTable), Int(kWaiter), Int(0), Dbl(-1), Pending(changed)});
   EXPECT_EQ(Fault(changed), 0);
   EXPECT_THAT(Lines(changed), testing::IsEmpty());
+
+  // Taking more of an add-on than it has takes it off its line, whatever it had.
+  const std::string with_cheese = Array({LineValue(kSoup, 1, Array({LineValue(kCheese, 2)}))});
+  changed = Call("RequestServer.UpdateQuantity",
+                 {Int(kTable), Int(kWaiter), Int(1), Dbl(-3), with_cheese});
+  ASSERT_EQ(Fault(changed), 0) << changed.ToString();
+  EXPECT_THAT(Lines(changed), testing::ElementsAre(std::tuple{kSoup, 1.0, 0.0}));
+  EXPECT_THAT(changed.ToString(), testing::Not(HasSubstr(Format("<i4>%d</i4>", kCheese))));
 }
 
 // The client keeps the row that a reply selects, among the lines and their add-ons, and sends it
@@ -237,6 +245,29 @@ TEST_F(RequestServer, BuildsMenusFromTheirEntries) {
        LineValue(kMenu, 1, Array({LineValue(kSoup, 1), LineValue(kBeer, 1), LineValue(kBread, 1)})),
        Array({})});
   EXPECT_EQ(Fault(too_many), 114);
+  // Inside a menu, an entry that is not a readable line refuses the request.
+  EXPECT_EQ(Fault(Call("RequestServer.InsertRequest",
+                       {Int(kTable), Int(kWaiter), Int(0),
+                        LineValue(kMenu, 1,
+                                  Array({LineValue(kCheese, 1, Array({LineValue(kCheese, 1)})),
+                                         LineValue(kBeer, 1)})),
+                        Array({})})),
+            101);
+
+  // A menu offered inside a menu that it is part of is a component there, not a menu again.
+  constexpr int kOuter = 301;
+  constexpr int kInner = 302;
+  Menu(kOuter, 9.00, {{{kInner, 0}}, {{kSoup, 0}}});
+  Menu(kInner, 6.00, {{{kSoup, 0}}, {{kOuter, 0}}});
+  const SMLnode within = Call(
+      "RequestServer.InsertRequest",
+      {Int(kTable), Int(kWaiter), Int(0),
+       LineValue(kOuter, 1,
+                 Array({LineValue(kInner, 1, Array({LineValue(kSoup, 1), LineValue(kOuter, 1)})),
+                        LineValue(kSoup, 1)})),
+       Array({})});
+  ASSERT_EQ(Fault(within), 0) << within.ToString();
+  EXPECT_THAT(Lines(within), SizeIs(1));
 }
 
 TEST_F(RequestServer, OrderPricesThePendingLinesFromTheCatalogue) {
@@ -346,6 +377,19 @@ TEST_F(RequestServer, PaymentInfoIsStoredWithTheTable) {
   EXPECT_EQ(stored.state.fiscal_tax_number, "123456789");
   EXPECT_EQ(stored.state.fiscal_name, "Ana Lda");
   EXPECT_EQ(stored.state.fiscal_address, "Rua 1");
+
+  // A waiter works on the table here: the table takes the texts, and stores them when he is done.
+  Settle();
+  ASSERT_EQ(FindMesa(kTable)->RetryLockWhileShort(0), 0);
+  ASSERT_EQ(Fault(Call("RequestServer.SetPaymentInfo",
+                       {Int(kTable), Int(kWaiter), Str(""), Str("Rui Sousa"), Str(""), Str("")})),
+            0);
+  EXPECT_EQ(FindMesa(kTable)->lock_count, 1) << "the waiter keeps the table";
+  EXPECT_EQ(FindMesa(kTable)->state.fiscal_name, "Rui Sousa");
+  ASSERT_TRUE(FindMesa(kTable)->Unlock(true));
+  stored.LoadTempFile();
+  EXPECT_EQ(stored.state.fiscal_name, "Rui Sousa");
+  EXPECT_EQ(stored.state.fiscal_tax_number, "123456789");
 }
 
 // Before the site: every file of the site, the journal too, is on it.
@@ -393,11 +437,14 @@ TEST_F(RequestServer, TheProductionMapSumsQuantitiesByRequestCode) {
   ListaDetalhe request = Request({{kSoup, 3}});
   ASSERT_EQ(FindMesa(kTable)->AddRequestRedirect(request, kWaiter, 0, 0, 2, false),
             RequestResult::kOk);
-  SMLnode reply("methodResponse");
-  WriteTableProductionMapRpc(*FindMesa(kTable), reply);
-  const std::string text = reply.ToString();
+  const std::string text = Call("Radio.Table.GetState", {Int(kTable)}).ToString();
   EXPECT_THAT(text, HasSubstr(Format("<int>%d</int>", kSoup)));
   EXPECT_THAT(text, HasSubstr("<double>6</double>"));
+  // A table that is not there, or a call of another shape, is answered with nothing.
+  for (const std::vector<std::string>& values :
+       {std::vector{Int(999)}, std::vector{Int(kTable), Int(kTable)}, std::vector{Str("5")}}) {
+    EXPECT_EQ(Call("Radio.Table.GetState", values).ChildCount(), 0u) << values.front();
+  }
 }
 
 }  // namespace

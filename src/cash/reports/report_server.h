@@ -1,11 +1,10 @@
 #pragma once
 
-// The report server's methods of the XML-RPC interface, and the table state for hand-helds. Each
-// reads the request's "params" and writes its result, or a fault, into the reply.
+// The report server's methods of the XML-RPC interface. Each reads the request's "params" and
+// writes its result, or a fault, into the reply.
 
 class SMLnode;
 
 void RpcGetReportList(const SMLnode& request, SMLnode& reply);
 void RpcGetReportParams(const SMLnode& request, SMLnode& reply);
 void RpcGetReport(const SMLnode& request, SMLnode& reply);
-void RpcRadioTableGetState(const SMLnode& request, SMLnode& reply);
