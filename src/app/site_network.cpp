@@ -34,8 +34,6 @@ namespace {
 
 using enum NetMessageType;
 
-constexpr std::string_view kImportLock = "IMPORT";
-
 Bytes Prefixed(NetMessageType type, ByteSpan body) {
   ByteWriter message;
   message.U8(TypeByte(type)).Append(body);

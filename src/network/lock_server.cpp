@@ -12,8 +12,6 @@ namespace {
 
 using enum NetMessageType;
 
-constexpr std::string_view kImportLock = "IMPORT";
-
 struct Lock {
   std::string name;
   std::vector<LockWaiter> queue;  // The holder first.

@@ -5,6 +5,7 @@
 // server's memory.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/clock.h"
@@ -30,7 +31,8 @@ void HandleReleaseAllLocks(const NetMessage& message);
 void HandleTryLockAndReturn(const NetMessage& message);
 void HandleGetLockStatus(const NetMessage& message);
 
-// The lock "IMPORT", which the server holds until its start-up imports are done.
+// The lock that the server holds until its start-up imports are done; a client waits for it.
+inline constexpr std::string_view kImportLock = "IMPORT";
 void RegisterStartupLocks();
 // Takes the terminal out of every queue; a lock it held goes to the next waiter.
 void ReleaseLocksOfLostTerminal(int terminal);
