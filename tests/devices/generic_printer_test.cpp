@@ -64,6 +64,17 @@ TEST_F(GenericPrinter, SendsAColourChangeOnlyAtTheNextLineStartWhenTheSettingSay
   }
 }
 
+TEST_F(GenericPrinter, SendsAColourWaitingAtTheLineStartBeforeAnyOutput) {
+  PrintJob job;
+  job.AddCodeByte(PrintJobCode::kEmphasis);
+  job.AddCodeByte(PrintJobCode::kBarcode);
+  job.AddText("1");
+  job.AddText("x");
+  Started({{"SPEC1", "52"}, {"ESCPOS_BARCODE", "1"}});
+  bench.printer->Render(job, false);
+  EXPECT_EQ(bench.Sent(), "R\x1D\x6B\x49\x03{B1x");
+}
+
 TEST_F(GenericPrinter, TurnsUnderlinesIntoADashedRuleWhenAskedAndCutsLongTexts) {
   Started({{"TRACEJADO", "1"}, {"COLUMNS", "120"}, {"SPEC5", "1B2D01"}});
   PrintJob job;

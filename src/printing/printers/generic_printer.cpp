@@ -136,6 +136,7 @@ void Device01010001::PrintBarcode(std::string_view text) {
                                          ? BarcodeSymbology::kInterleaved2of5
                                          : BarcodeSymbology::kCode128;
   if (settings.GetInt("ESCPOS_BARCODE") == 1) {
+    FlushColour();
     Send(RenderBarcodeEscPos(data, symbology));
     return;
   }
@@ -185,6 +186,8 @@ void Device01010001::Render(const PrintJob& job, bool own_code_page) {
             static_cast<std::size_t>(std::clamp(settings.GetInt("COLUMNS"), 0, kMaxRuleColumns)),
             '-')));
         SendSequence(CodeNumber(PrintJobCode::kLineFeed));
+        // The rule ends its line with the line-feed sequence, after which a printer that takes
+        // colour changes only at a line start takes one.
         at_line_start_ = true;
         break;
       case PrintJobCode::kUnused: break;
