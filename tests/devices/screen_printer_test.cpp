@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core/settings.h"
+#include "screen/display.h"
 #include "screen/widgets/lista.h"
 #include "screen/window.h"
 #include "support/operator.h"
@@ -118,6 +119,20 @@ TEST_F(ScreenPrinter, ShowsEveryPrinterThatPrintedInOnePass) {
   EXPECT_EQ(waiter.Title(), "Desk");
   waiter.PressKey(key::kEscape);
   EXPECT_TRUE(waiter.Finished());
+}
+
+TEST_F(ScreenPrinter, UnderlinesBelowTheLineOnTheSmallScreenAndOnItsLastRowElsewhere) {
+  const ScreenSetup before = CurrentScreenSetup();
+  for (const bool small : {true, false}) {
+    ChangeScreenMode({.mode = small ? ScreenMode::k320x240 : ScreenMode::k640x480});
+    gtrl_bitmap paper(100, 60);
+    paper.Clear(Rgb{255, 255, 255});
+    DrawPaperText(paper, 8, 20, "  ", static_cast<unsigned>(PaperStyle::kUnderline), 0, 100);
+    const int row = small ? 20 + 10 : 20 + 15 - 1;
+    EXPECT_EQ(paper.GetPixelRGB({9, row}), (Rgb{0, 0, 0})) << small;
+    EXPECT_EQ(paper.GetPixelRGB({9, row - 1}), (Rgb{255, 255, 255})) << small;
+  }
+  ChangeScreenMode(before);
 }
 
 TEST_F(ScreenPrinter, DrawsTheStripWithATornEdgeOrDashesWithoutOne) {

@@ -178,13 +178,12 @@ int DrawPaperText(gtrl_bitmap& bitmap, int x, int y, std::string_view text, unsi
     strip = std::move(wide);
   }
   int left = x;
-  int underline = y + line - 1;
+  // The small screen's characters sit a pixel lower, so their underline is the next line's top.
+  int underline = small ? y + line : y + line - 1;
   if (upside_down) {
     Rotate(strip);
     left = 2 * paper_x + paper_width - x - width;
     underline = y + 1;
-  } else if (small) {
-    underline = y + line - 1;
   }
   // White is left out, so that the text lies on what is under it.
   strip.SetPixelRGB({0, 0}, white);
