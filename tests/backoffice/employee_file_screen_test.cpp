@@ -7,6 +7,7 @@
 #include "shop/access_rights.h"
 #include "shop/business_day.h"
 #include "shop/employee_identification.h"
+#include "shop/startup_defaults.h"
 #include "support/operator.h"
 #include "support/site_fixture.h"
 #include "tabledb/config_keys.h"
@@ -110,6 +111,20 @@ TEST_F(EmployeeFile, TheLoggedInEmployeeKeepsAccessToTheFileAndCannotBeDeleted) 
   EXPECT_EQ(gtrlmemp.FindByKey(kEva)->category, 1);
   EXPECT_TRUE(gtrlmemp.FindByKey(kEva)->deleted);
   EXPECT_EQ(gtrlmemp.FindByKey(kEva)->deleted_date, business_day);
+}
+
+TEST_F(EmployeeFile, AMaintenanceThatAllowsEverythingStillKeepsTheCurrentEmployeesAccess) {
+  ASSERT_TRUE(SetConfigInt("MANUTC", 1, POSTO));
+  ASSERT_TRUE(SetConfigInt("MNTTOT", 1));
+  LoadStartupDefaults();
+  ASSERT_TRUE(IsOptionAllowedForLevel(2, AccessOption::kEmployees));
+  SetSessionEmployee(kRui, false);
+  Operator manager([] { EmployeeFileScreen(); });
+  manager.Choose("Rui").Press("Access Level").Choose("Waiter");
+  EXPECT_TRUE(manager.Shows("The current employee must be able to access employee files."));
+  manager.Press("OK").Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_EQ(gtrlmemp.FindByKey(kRui)->category, 1);
 }
 
 TEST_F(EmployeeFile, AnInvalidTableGroupKeepsTheOldSetButTheOtherFields) {

@@ -86,9 +86,11 @@ std::optional<EmployeeRow> CardHolder(std::int64_t card, int code) {
   return std::nullopt;
 }
 
+// Asked of the level's own rights: a maintenance visit that allows everything ends, and the
+// employee would then be locked out of the file.
 bool MayEditEmployees(int level) {
-  return IsOptionAllowedForLevel(level, AccessOption::kFiles) &&
-         IsOptionAllowedForLevel(level, AccessOption::kEmployees);
+  return AccessLevelOptionAllowed(level, AccessOption::kFiles) &&
+         AccessLevelOptionAllowed(level, AccessOption::kEmployees);
 }
 
 }  // namespace
