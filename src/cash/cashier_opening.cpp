@@ -36,16 +36,11 @@ std::string NamedByMethod(std::string_view with_name, std::string_view without, 
 
 bool Stored(MovementResult result) { return result == MovementResult::kStored; }
 
-bool AnyCashierOpen() {
-  return std::ranges::any_of(gtrlcaix.Rows(),
-                             [](const CashierDefinition& row) { return row.aberta != 0; });
-}
-
 }  // namespace
 
 OpenCashierResult OpenCashier(int employee, int cashier_code, int shift,
                               std::optional<double> cash_amount) {
-  if (!AnyCashierOpen()) WarnClockDateMismatch();
+  if (AreAllCashiersClosed()) WarnClockDateMismatch();
   std::optional<CashierDefinition> definition = gtrlcaix.FindByKey(cashier_code);
   if (!definition) return OpenCashierResult::kUnknown;
   if (definition->aberta != 0) {

@@ -174,18 +174,6 @@ int AreaTypeIndex(const AreaRow& area) {
   return 0;
 }
 
-AreaTypeWords AreaTypeWordsOfImport(int type) {
-  switch (type) {
-    case 1: return {kTakeAway, {}};
-    case 2: return {{}, AreaOption2::kSafeTakeAway};
-    case 3: return {kSelfConsumptionArea, {}};
-    case 4: return {kDeliveryArea, {}};
-    case 5: return {{}, AreaOption2::kRefund};
-    case 6: return {{}, AreaOption2::kPub};
-    default: return {};
-  }
-}
-
 int RangeOverlapsOther(const tabela& ranges, std::int64_t key, std::int64_t low,
                        std::int64_t high) {
   const int start = ranges.FieldIndex("start");

@@ -88,12 +88,6 @@ struct AreaTypeEntry {
 std::span<const AreaTypeEntry> AreaTypeList();
 // The list's item value for the area's type.
 int AreaTypeIndex(const AreaRow& area);
-// The option words of an outside type number 0 to 6, as imports of area definitions give it.
-struct AreaTypeWords {
-  Flags<AreaOption> mloc_autf;
-  Flags<AreaOption2> mloc_aut2;
-};
-AreaTypeWords AreaTypeWordsOfImport(int type);
 
 // 1 when a row of the table other than the one with that key has a range [start, end] that meets
 // [low, high], both ends included. The table's first field is its key, and it has the number

@@ -99,16 +99,12 @@ TEST_F(AreaOptions, ASettingOfZeroIsStoredAndHidesTheDefault) {
   EXPECT_EQ(GetAreaOptionValue(4, 43, 7), 7);
 }
 
-TEST_F(AreaOptions, TypesListAndImport) {
+TEST_F(AreaOptions, TypesList) {
   EXPECT_EQ(AreaOptionList().size(), 58u);
   EXPECT_EQ(AreaTypeIndex(area), 0);
-  const AreaTypeWords refund = AreaTypeWordsOfImport(5);
-  area.mloc_aut2 = refund.mloc_aut2;
+  area.mloc_aut2 = AreaOption2::kRefund;
   EXPECT_EQ(AreaTypeIndex(area), 5);
   EXPECT_EQ(AreaTypeList()[4].text, "Refund");
-  const AreaTypeWords self = AreaTypeWordsOfImport(3);
-  EXPECT_EQ(self.mloc_autf.bits(), 0x1000u);
-  EXPECT_EQ(AreaTypeWordsOfImport(9).mloc_autf.bits(), 0u);
 }
 
 TEST(CardSeriesRanges, OverlapCountsBothEndsAndSkipsItsOwnRow) {
