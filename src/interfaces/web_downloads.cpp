@@ -119,7 +119,7 @@ std::optional<gtrl_bitmap> InternalBitmap(std::string_view name) {
       case InternalImage::kBackground: return FrameBitmap();
       case InternalImage::kGlyph: return GlyphBitmap(std::atoi(std::string(rest).c_str()));
       case InternalImage::kPicture: {
-        const gtrl_bitmap* picture = ProductPictures().Find(rest);
+        const gtrl_bitmap* picture = GetPictureByName(rest);
         if (picture == nullptr) return std::nullopt;
         return *picture;
       }

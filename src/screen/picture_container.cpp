@@ -101,6 +101,8 @@ TPicContainer& ProductPictures() {
   return pictures;
 }
 
+const gtrl_bitmap* GetPictureByName(std::string_view name) { return ProductPictures().Find(name); }
+
 TPicContainer& TableMapPictures() {
   static TPicContainer pictures;
   return pictures;

@@ -43,3 +43,6 @@ class TPicContainer {
 // backgrounds, from files/timages. Filled at start-up.
 TPicContainer& ProductPictures();
 TPicContainer& TableMapPictures();
+
+// The product picture of that name, as buttons and the web server show it; null when none.
+const gtrl_bitmap* GetPictureByName(std::string_view name);

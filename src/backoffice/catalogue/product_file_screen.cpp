@@ -303,7 +303,7 @@ int ProductFileScreen(bool assistant) {
     const ButtonName parts = SplitButtonName(shown.button_name);
     button_name.SetText(parts.caption);
     shown_picture = parts.picture;
-    picture.SetImage(parts.picture.empty() ? nullptr : ProductPictures().Find(parts.picture));
+    picture.SetImage(parts.picture.empty() ? nullptr : GetPictureByName(parts.picture));
     sort_requests.SetInt(shown.print_sort_order);
     sort_documents.SetInt(shown.print_sort_doc);
     ShowListCode(half, shown.halfdose_code);

@@ -40,7 +40,7 @@ void SetProductButtonFace(Botao& button, const ProductRow& product, bool show_re
   } else {
     caption.resize(std::min(caption.size(), kCaptionLength));
   }
-  button.SetImage(ProductPictures().Find(name.picture));
+  button.SetImage(GetPictureByName(name.picture));
   // The catalogue stores 0 for a product that was given no colour: it keeps the theme's.
   button.SetColour(
       {Icon::kNone, product.button_color == 0 ? colour::kDefault : product.button_color});
