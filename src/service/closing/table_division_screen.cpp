@@ -31,7 +31,6 @@ enum Command : CommandCode {
 };
 
 constexpr int kHelpTopic = 5062;
-constexpr int kProcessCounter = 0;
 
 std::string PartRow(const fac_rec& part) {
   std::string method;

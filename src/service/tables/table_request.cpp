@@ -21,6 +21,7 @@
 #include "service/tables/simplified_invoice.h"
 #include "shop/access_rights.h"
 #include "shop/business_day.h"
+#include "shop/day_stamp.h"
 #include "shop/document_types.h"
 #include "shop/fecho_mesa.h"
 #include "tabledb/config_keys.h"
@@ -32,9 +33,7 @@
 
 namespace {
 
-// Counter 2 numbers the sessions; a request reads it without raising it.
-constexpr int kSessionCounter = 2;
-
+// A request reads the session counter without raising it.
 int SessionNumber() { return static_cast<int>(ReadCounterForCurrentSeries(kSessionCounter)); }
 
 // 1 / the rate of the payment method, when it has one.
