@@ -291,6 +291,8 @@ int ParseHead(HTTP_client& client) {
   request.header.Clear();
   request.header.SetName("header");
   request.request = true;
+  // Until the request line is read, an answer is for no method, and carries its body.
+  request.method = HttpMethod::kNone;
   std::string_view text = client.head;
   const auto method = TakeUntil(text, ' ');
   const auto uri = method ? TakeUntil(text, ' ') : std::nullopt;
@@ -404,6 +406,7 @@ bool Parse(HTTP_client& client, std::string_view bytes) {
         if (client.close_after_dispatch || !WantsKeepAlive(client.request)) return true;
         client.state = HttpClientState::kHead;
         client.request.Clear();
+        client.request.method = HttpMethod::kNone;
         break;
       }
     }
@@ -596,6 +599,8 @@ void HttpSendErrorResponse(HTTP_client& client, int code) {
   response->body = Format("<html><head><title>%s</title></head><body>Error %d: %s</body></html>",
                           text, code, text);
   response->SetContentLength();
+  // A HEAD request is answered without the page, as every answer to it is.
+  response->method = client.request.method;
   HttpQueueResponse(client, std::move(response));
 }
 

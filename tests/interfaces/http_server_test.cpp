@@ -102,6 +102,17 @@ TEST_F(HttpServer, TypesComeFromTheFileNameAndHeadSendsNoBody) {
   EXPECT_EQ(head.status, 200);
   EXPECT_EQ(head.Field("Content-Length"), "18");
   EXPECT_TRUE(client.ClosedByServer());
+
+  // An error answers a HEAD without its page too, so that the next answer on the connection is
+  // read as it was sent.
+  HttpTestClient kept(HttpServerPort());
+  ASSERT_TRUE(kept.Send(
+      HttpTestClient::Request("HEAD", "/missing.html", kLogin, "Connection: keep-alive\r\n") +
+      HttpTestClient::Request("GET", "/index.html", kLogin)));
+  EXPECT_EQ(kept.Read(true).status, 404);
+  const HttpTestResponse next = kept.Read();
+  EXPECT_EQ(next.status, 200);
+  EXPECT_EQ(next.body, "<html>hello</html>");
 }
 
 TEST_F(HttpServer, RefusesPathsThatLeaveTheRoot) {
