@@ -660,9 +660,13 @@ void SetPaymentInfo(const SMLnode& params, SMLnode& reply) {
   XmlRpcAddResultValue(reply).AddText("i4", "1");
 }
 
-// The production map of one table, for hand-helds. The call's one parameter is the table's
-// number; any other call is answered with nothing.
-void RadioTableGetState(const XmlRpcCall& call, SMLnode& reply) {
+// The production map of one table, for hand-helds, which speak version 3 only. The call's one
+// parameter is the table's number; any other call is answered with nothing.
+void RpcRadioTableGetState(const XmlRpcCall& call, SMLnode& reply) {
+  if (call.version != 3) {
+    XmlRpcWriteFault(reply, 3, "Unknown method.");
+    return;
+  }
   const SMLnode* param = call.params.ChildCount() == 1 ? call.params.Child(0) : nullptr;
   const SMLnode* value = param != nullptr && param->ChildCount() == 1 ? param->Child(0) : nullptr;
   if (value == nullptr || !value->IsNamed("value") || value->ChildCount() != 1) return;
@@ -690,8 +694,9 @@ const XmlRpcMethodRegistration kGetTableState{"RequestServer.GetTableState",
 const XmlRpcMethodRegistration kRequestBill{"RequestServer.RequestBill", WithParams(RequestBill)};
 const XmlRpcMethodRegistration kSetPaymentInfo{"RequestServer.SetPaymentInfo",
                                                WithParams(SetPaymentInfo)};
-// Hand-helds ask a table's state on version 3 only.
-const XmlRpcMethodRegistration kRadioTableGetState{"Radio.Table.GetState", RadioTableGetState, 3};
+// Before version 3 the name is not there at all.
+const XmlRpcMethodRegistration kRadioTableGetState{"Radio.Table.GetState", RpcRadioTableGetState,
+                                                   3};
 
 }  // namespace
 

@@ -2,12 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include "core/dates.h"
 #include "core/digest.h"
 #include "interfaces/http_message.h"
 #include "interfaces/http_server.h"
 #include "support/temporary_site.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/network.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {
@@ -62,6 +64,17 @@ TEST_F(XmlRpc, QueriesAnswerUnderTheLayoutOfTheirVersion) {
   EXPECT_EQ(older.Find("params.value.array.data")->ChildCount(), 2);
 }
 
+TEST_F(XmlRpc, DatesAreTypedAsDatesAndSentAsYearMonthDay) {
+  ASSERT_TRUE(doccounter.InsertOrUpdate(
+      {.counter = 5, .doc_series = "002", .value = 7, .date = DateToDayNumber({2024, 3, 9})}));
+  const SMLnode reply = Answer(QueryCall("Query", {"Select(doccounter,counter,date)"}));
+  const SMLnode* rows = reply.Find("params.param.value.array.data.value.array.data");
+  ASSERT_NE(rows, nullptr) << reply.ToString();
+  ASSERT_EQ(rows->ChildCount(), 3) << reply.ToString();
+  EXPECT_EQ(rows->Child(1)->Find("array.data")->Child(1)->GetText("string"), "date");
+  EXPECT_EQ(rows->Child(2)->Find("array.data")->Child(1)->GetText("string"), "2024-03-09");
+}
+
 TEST_F(XmlRpc, AnEmptyQueryStopsTheRequestWithNoResults) {
   const SMLnode reply = Answer(QueryCall("Query", {"Select(product,code)", "", "Select(product)"}));
   EXPECT_EQ(Fault(reply), 5);
@@ -107,6 +120,11 @@ TEST_F(XmlRpc, FaultsForWhatIsNoCall) {
                                  2);
     EXPECT_EQ(Fault(reply), 3) << method;
   }
+  // The hand-helds' method is there on version 3 alone.
+  EXPECT_EQ(Fault(Answer("<?xml version=\"1.0\"?><methodCall><methodName>Radio.Table.GetState"
+                         "</methodName></methodCall>",
+                         4)),
+            3);
   HTTP_message get;
   get.method = HttpMethod::kPut;
   get.body = "x";
