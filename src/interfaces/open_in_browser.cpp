@@ -7,7 +7,7 @@
 
 namespace {
 
-void OpenInBrowser(const SMLnode& request, SMLnode& reply) {
+void XmlRpcWbrowserOpen(const SMLnode& request, SMLnode& reply) {
   SMLnode& answer = XmlRpcAddResultValue(reply).AddInt("int", 0);
   const SMLnode* params = request.FindChild("params");
   if (params == nullptr || params->ChildCount() != 1) return;
@@ -25,7 +25,7 @@ void OpenInBrowser(const SMLnode& request, SMLnode& reply) {
 }
 
 const XmlRpcMethodRegistration kOpen{"Wbrowser.Open", [](const XmlRpcCall& call, SMLnode& reply) {
-                                       OpenInBrowser(call.request, reply);
+                                       XmlRpcWbrowserOpen(call.request, reply);
                                      }};
 
 }  // namespace
