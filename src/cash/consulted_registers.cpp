@@ -46,8 +46,8 @@ std::string DocumentFiscalNumber(const DocumentHeaderRow& header, const DailyRec
       return FormatFiscalDocNumber(*row);
     }
   }
-  return Format("%s %s/%d", TraitsOfDocumentType(header.doc_type).letters,
-                GetDefaultDocumentSeries(), header.doc_number);
+  return Format("%s %s/%d", DocTypeLetters(header.doc_type), GetDefaultDocumentSeries(),
+                header.doc_number);
 }
 
 bool IsListedDocumentType(int doc_type) {

@@ -47,7 +47,7 @@ void FillDocuments(const DailyRecords& records, Lista& list, int excluded_type) 
   if (headers == nullptr || signatures == nullptr) return;
   for (const DocumentHeaderRow& row : *headers) {
     if (!IsOffered(row, excluded_type)) continue;
-    list.AddItem({.text = Format("%s %s/%d", TraitsOfDocumentType(row.doc_type).letters,
+    list.AddItem({.text = Format("%s %s/%d", DocTypeLetters(row.doc_type),
                                  GetRowDocumentSeries(*signatures, row.process), row.doc_number),
                   .code = row.process,
                   .amount = row.total});

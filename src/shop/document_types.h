@@ -51,6 +51,10 @@ inline const DocumentTypeTraits& TraitsOf(DocumentType type) {
 inline constexpr int kRefundType = static_cast<int>(DocumentType::kRefund);
 inline constexpr int kManualInvoiceType = static_cast<int>(DocumentType::kManualInvoice);
 
+// "VD", "FT", "NC"...; "?" for a type without letters.
+inline std::string_view DocTypeLetters(int doc_type) {
+  return TraitsOfDocumentType(doc_type).letters;
+}
 inline bool IsCreditDocumentType(int doc_type) { return TraitsOfDocumentType(doc_type).credit; }
 inline bool IsInvoiceDocumentType(int doc_type) { return TraitsOfDocumentType(doc_type).invoice; }
 inline bool IsReceivedDocumentType(int doc_type) { return TraitsOfDocumentType(doc_type).listed; }
