@@ -153,7 +153,8 @@ bool ClockOutDialog(int employee, bool fast, CloseMode mode) {
   }
   const auto select_remembered = [&] {
     const int remembered = GetSharedInt(CommissionKey(CodeOfItem(employees.SelectedCode())));
-    if (!commission.SelectCode(remembered * kListCodeStep + 15)) commission.SelectIndex(0);
+    // A group that nobody chose is not paid: the first one listed is no default.
+    if (!commission.SelectCode(remembered * kListCodeStep + 15)) commission.SelectNone();
   };
   select_remembered();
   if (!fast) {

@@ -9,6 +9,7 @@
 #include "support/cash_site.h"
 #include "support/operator.h"
 #include "tabledb/dictionary/network.h"
+#include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/shared_values.h"
 
@@ -65,6 +66,30 @@ TEST_F(ClockInDialogs, TheClockOutAsksAndClocksOut) {
   ASSERT_TRUE(ana.Finished());
   EXPECT_TRUE(done);
   EXPECT_FALSE(IsEmployeeClockedIn(kRui));
+}
+
+TEST_F(ClockInDialogs, TheClockOutOffersNoStandardCommissionUntilOneWasChosen) {
+  ASSERT_TRUE(
+      gtrltprm.Insert({.param_type = "CMFX", .code = "1", .description = "Bar", .param_value = 5}));
+  ASSERT_TRUE(gtrltprm.Insert(
+      {.param_type = "CMFX", .code = "2", .description = "Room", .param_value = 8}));
+  ASSERT_TRUE(gtrlses.Insert({.codigo = kRui, .caixa = 1, .numero = 1}));
+  ASSERT_TRUE(gtrlses.Insert({.codigo = kEva, .caixa = 1, .numero = 1}));
+  {
+    Operator ana([] { ClockOutDialog(kAna, false, CloseMode::kManual); });
+    ana.Choose("Rui").Choose("Rui");
+    // Nobody of Rui's category chose one: none is paid unless someone picks it.
+    EXPECT_FALSE(ana.Shows("Bar")) << ana.Sees();
+    EXPECT_FALSE(ana.Shows("Room"));
+    ana.Press("OK").Press("OK").Press("OK");
+    ASSERT_TRUE(ana.Finished());
+  }
+  EXPECT_EQ(GetSharedInt("CMFXDEF000002"), 0);
+  SetSharedInt("CMFXDEF000002", 2, Broadcast::kNo);
+  Operator ana([] { ClockOutDialog(kAna, false, CloseMode::kManual); });
+  ana.Choose("Eva").Choose("Eva");
+  EXPECT_TRUE(ana.Shows("Room")) << ana.Sees();
+  ana.Press("Cancel");
 }
 
 TEST_F(ClockInDialogs, TheClockOutOpensOnTheEmployeeWhoAsks) {
