@@ -45,6 +45,16 @@ std::optional<std::uint32_t> ParseTypeElement(std::string_view text) {
   return code;
 }
 
+// The device on an output slot: the first line of the slot whose consumer is configured, so that
+// a line left behind by a device that is gone does not hide the one that took its place.
+const DriverInfo* ConfiguredConsumerOnSlot(std::uint32_t provider, int slot) {
+  for (const DeviceConnection& connection : ConfiguredConnections()) {
+    if (connection.provider != provider || connection.provider_slot != slot) continue;
+    if (const DriverInfo* consumer = FindDeviceInfo(connection.consumer)) return consumer;
+  }
+  return nullptr;
+}
+
 void ReplaceConnectionIds(std::uint32_t from, std::uint32_t to) {
   DriverInfo& connections = ConnectionsRecord();
   std::vector<DeviceProperty> lines = connections.properties();
@@ -129,9 +139,7 @@ void AddDeviceTreeLines(int depth, std::vector<DeviceTreeLine>& lines, const Dri
   if (depth > kMaxDepth) return;
   const std::uint32_t outputs = type ? type->outputs : kUnknownTypeOutputs;
   for (std::uint32_t slot = 1; slot <= outputs; ++slot) {
-    const std::optional<std::uint32_t> consumer = ConsumerOnSlot(id, static_cast<int>(slot));
-    const DriverInfo* below = consumer ? FindDeviceInfo(*consumer) : nullptr;
-    if (below) {
+    if (const DriverInfo* below = ConfiguredConsumerOnSlot(id, static_cast<int>(slot))) {
       AddDeviceTreeLines(depth + 1, lines, *below);
     } else if (type) {
       lines.push_back({.text = tabs + "\t" + TranslateText("[empty]"), .code = slot, .value = id});

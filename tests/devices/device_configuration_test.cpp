@@ -78,6 +78,18 @@ TEST_F(DeviceConfiguration, TheListShowsEachTreeWithItsEmptySlots) {
   EXPECT_THAT(Texts(lone), ElementsAre("\t@/Invalid"));
 }
 
+TEST_F(DeviceConfiguration, ALineLeftByAGoneDeviceDoesNotHideTheOneOnItsSlot) {
+  // The file names printer 9 on the port's slot before printer 3, and printer 9 is gone.
+  std::vector<DeviceProperty> lines = ConnectionsRecord().properties();
+  ConnectionsRecord().Clear();
+  ConnectionsRecord().Append({"0106020001", "0101010009"});
+  for (DeviceProperty& line : lines) ConnectionsRecord().Append(std::move(line));
+
+  EXPECT_THAT(Texts(DeviceTreeLines(1)),
+              ElementsAre("@.Bar", "\t@MSerial", "\t\t@FKitchen", "\t\t\t@ODrawer", "\t\t\t[empty]",
+                          "\t\t\t[empty]"));
+}
+
 TEST_F(DeviceConfiguration, EachSlotOffersOnlyTheTypesThatMayHangThere) {
   EXPECT_THAT(AllowedTypes(kGenericPrinterType, 1), ElementsAre(kGenericDrawerType));
   // A pole display may hang on a printer's second slot.
