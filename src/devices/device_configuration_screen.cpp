@@ -108,7 +108,11 @@ class ConfigurationWindow {
           }
           break;
         case kOk:
-          if (!CheckDeviceConflicts()) return true;
+          if (CheckDeviceConflicts()) break;
+          // Edits that the file did not take are in force nowhere: the window stays with them,
+          // to be saved again or cancelled.
+          if (SaveDeviceConfig()) return true;
+          ShowBufferedMessages();
           break;
         case kCancel: return false;
         default: break;
@@ -189,7 +193,7 @@ void ShowDeviceConfiguration() {
     confirmed = window.Run();
   }
   if (confirmed) {
-    if (SaveDeviceConfig()) SendInitDeviceDrivers();
+    SendInitDeviceDrivers();
   } else {
     LoadDeviceConfig();
   }

@@ -2,12 +2,16 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
+
+#include "core/error_queue.h"
 #include "devices/device_config.h"
 #include "devices/device_drivers.h"
 #include "devices/device_network.h"
 #include "screen/grob.h"
 #include "support/device_site.h"
 #include "support/operator.h"
+#include "support/test_disk.h"
 
 namespace {
 
@@ -95,6 +99,26 @@ TEST_F(DeviceConfigurationScreen, APortConflictKeepsTheWindowOpenAndCancelForget
   again.Choose("Left").Press("Remove").Press("Cancel");
   EXPECT_TRUE(again.Finished());
   EXPECT_NE(FindDeviceInfo(0x06020001), nullptr);
+}
+
+TEST_F(DeviceConfigurationScreen, ASaveThatFailsKeepsTheWindowAndItsEditsToSaveAgain) {
+  Operator person([] { ShowDeviceConfiguration(); });
+  person.Press("Add").Choose("Serial Port").Press("OK");
+  DiscardQueuedMessages();
+  auto disk = std::make_unique<TestDisk>();
+  disk->FailAfter(0);
+  ClearLog();
+  person.Press("OK");
+  EXPECT_THAT(person.Sees(), HasSubstr("Opening file"));
+  person.Press("OK");
+  EXPECT_EQ(person.Title(), "Device Configuration");
+  EXPECT_THAT(DeviceLog(), Not(Contains("Initializing device drivers")));
+
+  disk.reset();
+  person.Press("OK");
+  EXPECT_TRUE(person.Finished());
+  EXPECT_THAT(DeviceConfigText(), HasSubstr("[06020001]\r\nDEV_ID=0x06020004\r\n"));
+  EXPECT_THAT(DeviceLog(), Contains("Initializing device drivers"));
 }
 
 TEST_F(DeviceConfigurationScreen, WhileAnotherTerminalEditsTheWindowDoesNotOpen) {
