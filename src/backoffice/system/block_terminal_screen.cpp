@@ -2,6 +2,7 @@
 
 #include "core/program_end.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
 #include "shop/stored_password.h"
@@ -13,6 +14,9 @@ enum Command : CommandCode { kPassword = 1 };
 
 bool IsBlockPassword(std::string_view typed) {
   if (const auto row = gtrlsc01.FindByKey(kWholeSite, std::string("PASSBP"))) {
+    // A block password that was cleared is an empty one: the empty entry opens the terminal,
+    // which would otherwise stay blocked for good.
+    if (StrIsBlank(row->dscr)) return typed.empty();
     return MatchesStoredPassword(row->dscr, row->valor, typed);
   }
   return typed == ProgramSettings.GetString(kBlockPasswordSetting);

@@ -14,6 +14,7 @@
 #include "screen/display.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
+#include "shop/stored_password.h"
 #include "support/operator.h"
 #include "support/paths.h"
 #include "support/site_fixture.h"
@@ -148,6 +149,18 @@ TEST_F(SystemMenuScreen, TheBlockedTerminalOpensOnlyForItsPassword) {
   TypeInto(waiter, "Password", "4711");
   EXPECT_EQ(waiter.Title(), "System");
   EXPECT_TRUE(AllowRequestedShutdown);
+  waiter.PressKey(key::kEscape);
+  EXPECT_TRUE(waiter.Finished());
+}
+
+TEST_F(SystemMenuScreen, AClearedBlockPasswordOpensTheTerminalToAnEmptyEntry) {
+  ASSERT_TRUE(StorePassword("PASSBP", ""));
+  Operator waiter([] { SystemMenu(); });
+  waiter.Press("Block Terminal").Press("OK");
+  TypeInto(waiter, "Password", "1");
+  EXPECT_EQ(waiter.Title(), "Blocked Terminal");
+  TypeInto(waiter, "Password", "");
+  EXPECT_EQ(waiter.Title(), "System");
   waiter.PressKey(key::kEscape);
   EXPECT_TRUE(waiter.Finished());
 }
