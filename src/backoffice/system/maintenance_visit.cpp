@@ -23,7 +23,7 @@ std::string NowText() {
   return Format("%s %02d:%02d", DateToText(now.day), now.time.hour, now.time.minute);
 }
 
-void AddCopy(PrintJob& job, std::string_view started, std::string_view finished,
+void AddCopy(PrintJob& job, std::string_view started, const DayAndTime& finished,
              std::string_view closing_text) {
   // Starting a document empties the job, so the second copy only marks its start.
   if (job.empty()) {
@@ -45,7 +45,8 @@ void AddCopy(PrintJob& job, std::string_view started, std::string_view finished,
     job.AddSeparatorLine(1);
     job.AddCode(PrintJobCode::kLineFeed);
   }
-  job.AddLine(TranslateText("Exit   : %s\aLEN 40", finished));
+  job.AddLine(TranslateText("Exit   : %s %02d:%02d\aLEN 40", DateToText(finished.day),
+                            finished.time.hour, finished.time.minute));
   job.AddCode(PrintJobCode::kLineFeed);
   job.AddMultilineText(TranslateText(closing_text));
   job.AddCode(PrintJobCode::kEndDocument);
@@ -62,7 +63,7 @@ void SetMaintenanceStart() {
   (void)(gtrlsc01.InsertOrUpdate(row) && gtrlsc01.Save());
 }
 
-PrintJob BuildMaintenanceDocument(std::string_view started, std::string_view finished) {
+PrintJob BuildMaintenanceDocument(std::string_view started, const DayAndTime& finished) {
   PrintJob job;
   AddCopy(job, started, finished, "[maintenance doc technician]");
   AddCopy(job, started, finished, "[maintenance doc client]");
@@ -73,7 +74,7 @@ void EndMaintenanceVisit(bool print) {
   const std::optional<ConfigKeyRow> row = gtrlsc01.FindByKey(POSTO, std::string(kVisitKey));
   if (!row || row->valor == 0) return;
   if (print) {
-    PrintJob job = BuildMaintenanceDocument(DecodeMaintenanceStart(row->dscr), NowText());
+    PrintJob job = BuildMaintenanceDocument(DecodeMaintenanceStart(row->dscr), GetNowSplit());
     job.Send(GetSystemPrinter(), nullptr);
   }
   ConfigKeyRow closed = *row;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/dates.h"
+
 class PrintJob;
 
 // Whether this terminal's MANUTC row holds an open visit.
@@ -20,4 +22,4 @@ void SetMaintenanceStart();
 void EndMaintenanceVisit(bool print = true);
 
 // Both copies of the visit document; `finished` is the date and time the visit ended.
-PrintJob BuildMaintenanceDocument(std::string_view started, std::string_view finished);
+PrintJob BuildMaintenanceDocument(std::string_view started, const DayAndTime& finished);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "backoffice/system/about_screen.h"
 #include "backoffice/system/maintenance_access.h"
@@ -174,10 +176,16 @@ TEST_F(MaintenanceVisit, StoresItsStartAndPrintsTwoSignedCopies) {
   ASSERT_TRUE(stored);
   EXPECT_EQ(DecodeMaintenanceStart(*stored).size(), 16U);  // dd/mm/yyyy hh:mm
 
-  std::filesystem::copy_file(SourceFolder() + "/assets/starter/config/gtrlsc00.dic",
-                             site.path() / "config/gtrlsc00.dic");
+  // The starter's texts, and a translation of the exit line by its own text.
+  std::ifstream starter(SourceFolder() + "/assets/starter/config/gtrlsc00.dic");
+  std::string dictionary{std::istreambuf_iterator<char>(starter), {}};
+  dictionary.insert(dictionary.rfind("</dictionary>"),
+                    "<entry><native>Exit   : %s %02d:%02d</native><context>LEN 40</context>"
+                    "<trans><en-GB>Left at: %s %02d:%02d</en-GB></trans></entry>\n");
+  site.Write("config/gtrlsc00.dic", dictionary);
   LoadProgramDictionary();
-  const PrintJob document = BuildMaintenanceDocument("14/03/2026 10:15", "14/03/2026 11:40");
+  const PrintJob document = BuildMaintenanceDocument(
+      "14/03/2026 10:15", {DateToDayNumber({2026, 3, 14}), {.hour = 11, .minute = 40}});
   std::string text;
   int headings = 0;
   for (const std::string& line : document.TextLines()) {
@@ -189,7 +197,7 @@ TEST_F(MaintenanceVisit, StoresItsStartAndPrintsTwoSignedCopies) {
   }
   EXPECT_EQ(headings, 2) << text;
   EXPECT_NE(text.find("Started : 14/03/2026 10:15"), std::string::npos) << text;
-  EXPECT_NE(text.find("Exit   : 14/03/2026 11:40"), std::string::npos) << text;
+  EXPECT_NE(text.find("Left at: 14/03/2026 11:40"), std::string::npos) << text;
   // The technician's copy first, for the client to sign; then the client's.
   const std::size_t technician = text.find("TECHNICIAN'S COPY");
   ASSERT_NE(technician, std::string::npos) << text;
