@@ -12,21 +12,17 @@
 #include "shop/document_types.h"
 #include "shop/fecho_mesa.h"
 
-namespace {
-
-// "TOTAL" and "CHANGE" on the customer display; when the totals differ from what it showed, its
-// list of the order is shown again.
-void ShowTotalAndChangeOnDisplay(const Mesa& table, double total, double change) {
+void ShowTotalAndChangeOnDisplay(const Mesa& table, double total, double change,
+                                 const ListaDetalhe* lines) {
   CustomerDisplayShowItem(IsNonZeroAmount(change) ? 1 : 0, TranslateText("TOTAL"), total, true,
                           TranslateText("CHANGE"), change, true);
   if (CustomerDisplaySetTotals(total, change)) {
     CustomerDisplayClearList(false);
     table.lines.CopyToDisplayList();
+    if (lines != nullptr) lines->CopyToDisplayList();
     CustomerDisplaySendList();
   }
 }
-
-}  // namespace
 
 PaidAtOnce PayTableAtOnce(Mesa& table, const ImmediatePayment& payment) {
   PaidAtOnce result;

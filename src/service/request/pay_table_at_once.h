@@ -5,6 +5,7 @@
 
 #include <string>
 
+class ListaDetalhe;
 struct Mesa;
 
 struct ImmediatePayment {
@@ -22,6 +23,11 @@ struct PaidAtOnce {
   double total = 0;
   double change = 0;  // Never negative.
 };
+
+// "TOTAL" and "CHANGE" on the customer display; when the totals differ from what it showed, its
+// list of the table's lines, and of `lines` when given, is shown again.
+void ShowTotalAndChangeOnDisplay(const Mesa& table, double total, double change,
+                                 const ListaDetalhe* lines = nullptr);
 
 // Nothing happens for a closed table. The table is closed only when its document could be made.
 PaidAtOnce PayTableAtOnce(Mesa& table, const ImmediatePayment& payment);

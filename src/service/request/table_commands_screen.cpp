@@ -284,14 +284,16 @@ void RecomputeChange(RequestScreen& screen) {
   const double change = paid - owed;
   // Nothing paid yet is no shortfall to point at.
   const bool nothing_paid = !IsNonZeroAmount(paid);
+  const double shown = nothing_paid && change < 0 ? 0 : change;
   w.change->SetColour(change >= 0 || nothing_paid ? kChangeOk : kChangeShort);
-  w.change->SetNumber(nothing_paid && change < 0 ? 0 : change);
+  w.change->SetNumber(shown);
   if (s.modes.safe_take_away) {
     const Mesa* table = s.table();
     const bool has_lines = table != nullptr && !table->lines.empty();
     w.consumption_total->SetVisible(has_lines);
     w.quantity->SetVisible(!has_lines && !s.modes.booking);
-    if (has_lines && CustomerDisplaySetTotals(owed, change)) CustomerDisplaySendList();
+    // The customer follows what is owed and what comes back as it is typed.
+    if (has_lines) ShowTotalAndChangeOnDisplay(*table, owed, shown, &s.lines);
   }
 }
 

@@ -4,11 +4,16 @@
 
 #include "core/format.h"
 #include "core/money.h"
+#include "devices/customer_display_message.h"
 #include "request_fixture.h"
 #include "screen/widgets/text_box.h"
+#include "service/customer_display.h"
 #include "service/request/pay_table_at_once.h"
 #include "service/tables/table_image.h"
+#include "shop/business_day.h"
 #include "shop/employee_identification.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/documents.h"
 
 namespace {
 
@@ -41,19 +46,59 @@ TEST_F(PaymentPanel, QuickAmountsFillPaidAndTheChangeFollowsTheRequest) {
   waiter.Press("Clear");
   EXPECT_DOUBLE_EQ(Field(waiter, "Paid"), 0);
   waiter.Press(FormatShownMoney(10.00)).Press("Request");
-  // Paid at once, the table closes as one document of its 7.50 with the change shown; where its
-  // document cannot be made it stays open, and is stored with its lines like any other.
+  waiter.Do([this] { Settle(); }).Refresh();
+  // No cashier is open here, so the document cannot be made: the table stays open, and is stored
+  // with its lines like any other.
   const Mesa& table = *FindMesa(5);
   EXPECT_NEAR(table.total(), 7.50, 1e-6);
-  if (table.is_open()) {
-    EXPECT_TRUE(site.Has("temp/gtrl0005.000"));
-    Mesa reloaded;
-    reloaded.Reset(5, kArea, true);
-    reloaded.LoadTempFile();
-    EXPECT_EQ(reloaded.lines.size(), 1);
-  } else {
-    EXPECT_DOUBLE_EQ(Field(waiter, "Change"), 2.50);
-  }
+  ASSERT_TRUE(table.is_open());
+  EXPECT_TRUE(site.Has("temp/gtrl0005.000"));
+  Mesa reloaded;
+  reloaded.Reset(5, kArea, true);
+  reloaded.LoadTempFile();
+  EXPECT_EQ(reloaded.lines.size(), 1);
+  Leave(waiter);
+  EXPECT_TRUE(waiter.Finished());
+}
+
+TEST_F(PaymentPanel, ATakeAwayRequestPaidInFullClosesAsOneDocumentWithItsChange) {
+  ASSERT_EQ(SetLogicDate(DateToDayNumber({2024, 3, 15})), SetLogicDateResult::kSet);
+  ASSERT_TRUE(gtrlcaix.Insert({.codigo = 1, .aberta = 1, .turno = 1}));
+  ASSERT_TRUE(gtrlses.InsertOrUpdate({.codigo = kWaiter, .caixa = 1, .numero = 1}));
+  AreaOptions(AreaOption::kTakeAway);
+  ASSERT_TRUE(SetConfigInt("TROCO1", 10));
+  Operator waiter(Screen(5));
+  waiter.Press("Dishes").Press("Burger").Press(FormatShownMoney(10.00)).Press("Request");
+  waiter.Do([this] { Settle(); }).Refresh();
+  EXPECT_FALSE(FindMesa(5)->is_open());
+  const std::vector<DocumentHeaderRow> documents =
+      fdocheader.RowsByFields(&DocumentHeaderRow::table_id, 5);
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_NEAR(documents[0].total, 7.50, 1e-6);
+  EXPECT_DOUBLE_EQ(Field(waiter, "Change"), 2.50);
+  Leave(waiter);
+  EXPECT_TRUE(waiter.Finished());
+}
+
+TEST_F(PaymentPanel, ASafeTakeAwayShowsTheCustomerTheTotalAndTheChangeAsTheyAreTyped) {
+  AreaOptions({}, AreaOption2::kSafeTakeAway);
+  ASSERT_TRUE(SetConfigInt("TROCO1", 10));
+  Mesa& table = *FindMesa(5);
+  ListaDetalhe request = Request({{kBurger, 1}});
+  ASSERT_EQ(table.AddRequestRedirect(request, kWaiter, 0, 0, 0, true), RequestResult::kOk);
+  table.Unlock(true);
+  Settle();
+  const auto shown = [] {
+    if (CustomerDisplay().last_item.empty()) return std::string("nothing");
+    std::string first, second;
+    CustomerDisplayFitLines(ByteSpan(CustomerDisplay().last_item).subspan(1), first, second, 20,
+                            "ascii");
+    return first + "|" + second;
+  };
+  Operator waiter(Screen(5));
+  waiter.Press(FormatShownMoney(10.00));
+  EXPECT_EQ(shown(),
+            Format("TOTAL %14s|CHANGE %13s", FormatShownMoney(7.50), FormatShownMoney(2.50)));
   Leave(waiter);
   EXPECT_TRUE(waiter.Finished());
 }
