@@ -220,6 +220,7 @@ void DailyReportDialog() {
   discounts.SetChecked(Bit(options, 16));
   per_hour.SetChecked((options >> 24) != 0);
 
+  // A choice that the country hides is not applied from what was once kept for it.
   report.Run(kDailyReportHelp, [&] {
     PrintDailyReport(report.day(),
                      {.levels = SelectedLevel(levels),
