@@ -4,8 +4,8 @@
 
 #include "screen/keys.h"
 
-// The maintenance keys that work from any window: Ctrl+Alt+Shift+C calibrates the touch screen and
-// Ctrl+Alt+Shift+T tests the network.
+// The keys that work from any window: Ctrl+Alt+Shift+C calibrates the touch screen,
+// Ctrl+Alt+Shift+T tests the network, and the terminal's drawer key opens the cash-drawer panel.
 void InstallGlobalKeys();
 
 // What a key does before the window sees it, if anything.
