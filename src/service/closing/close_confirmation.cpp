@@ -8,6 +8,7 @@
 #include "service/closing/invoice_minimum.h"
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
+#include "shop/area_options.h"
 #include "shop/fecho_mesa.h"
 #include "tabledb/dictionary/people.h"
 
@@ -48,9 +49,12 @@ bool AskBuyerTaxNumber(const Mesa& table, std::string& tax_number) {
       initial = client->tax_number;
     }
   }
+  // The area says whether "Use client information" takes the client's associate, who pays.
+  const bool associate =
+      GetAreaOptionValue(table.area(), AreaSetting::kUseAssociatedClient, 0) != 0;
   return FiscalDataDialog(named, table.opening.process, tax_number, table.opening.client_code,
                           initial, table.state.fiscal_name, table.state.fiscal_address, true,
-                          false);
+                          associate);
 }
 
 bool AskFiscalDataForClose(Mesa& table, FechoMesa& record) {
