@@ -146,6 +146,18 @@ TEST_F(PaymentMethodsWindow, AMethodHeadsAGroupThatAnotherJoins) {
   EXPECT_EQ(tree.GetText("mp.childs.mp.name"), "Debit");
 }
 
+TEST_F(PaymentMethodsWindow, AChangeNotYetWrittenOutlivesARefreshOfTheScreen) {
+  PaymentMethodRow cash{.code = 1, .parent = 1, .name = "Cash", .forpay = true};
+  ASSERT_TRUE(paymentmethod.Insert(cash));
+  Operator manager([] { PaymentMethodsScreen(); });
+  manager.Press("Allow change");
+  manager.Refresh();  // As the table map's periodic refresh reaches every window.
+  EXPECT_TRUE(Shown<CheckBox>(manager, "Allow change")->checked());
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_TRUE(paymentmethod.FindByKey(1)->change);
+}
+
 TEST_F(PaymentMethodsWindow, DeletingMarksTheMethodAndCancelAsksFirst) {
   PaymentMethodRow cash;
   cash.code = 1;

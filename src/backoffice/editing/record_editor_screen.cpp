@@ -23,15 +23,14 @@ bool RecordEditor::Run() {
   for (;;) {
     if (show) show();
     CommandCode pressed = window_.Run();
-    // A plain selection stays in its widget, unshown over, until a press that writes back; a
-    // refresh writes it back before the record is shown again.
-    bool selected = false;
+    // A plain selection stays in its widget, unshown over, until a press that writes back.
     while (is_plain_selection && pressed != kNoCommand && is_plain_selection(pressed)) {
-      selected = true;
       pressed = window_.Run();
     }
+    // A refresh (the table map's comes every 20 seconds) or a card read shows the record again:
+    // what was ticked or typed meanwhile is written back first, or it would be shown over.
     if (pressed == kNoCommand) {
-      if (selected && write_back) write_back(kNoCommand);
+      if (write_back) write_back(kNoCommand);
       continue;
     }
     if (pressed == options_.help) ShowHelp(options_.help_topic);

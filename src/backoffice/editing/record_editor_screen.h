@@ -66,8 +66,8 @@ class RecordEditor {
   // Does what the screen's own codes do, after the write-back.
   std::function<void(CommandCode pressed)> act;
   // The presses that only change a selection or a field: the wait goes on, without a write-back
-  // and without showing the record over what was chosen. A refresh that follows them writes back
-  // with kNoCommand first.
+  // and without showing the record over what was chosen. A refresh or a card read writes back
+  // with kNoCommand before the record is shown again.
   std::function<bool(CommandCode pressed)> is_plain_selection;
   // Asked on OK before the commit: false keeps the screen open, having said why.
   std::function<bool()> may_commit;
