@@ -1,5 +1,6 @@
 #include "backoffice/system/system_screen.h"
 
+#include <algorithm>
 #include <map>
 
 #include "backoffice/system/hardware_list.h"
@@ -23,6 +24,8 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "service/system_printer.h"
+#include "shop/access_rights.h"
+#include "shop/employee_identification.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/transaction.h"
 
@@ -232,8 +235,12 @@ void PrinterRedirectionScreen() {
   Botao& ignore =
       window.Add<Botao>(CellRect{19, 13, 9, 5}, "Ignore", kIgnore, ButtonFace{}, key::kF4);
   Lista& redirect = window.Add<Lista>(CellRect{30, 1, 17, 25}, "Redirect");
-  window.Add<Botao>(CellRect{19, 19, 9, 7}, "Print\\latest", kPrintLatest,
-                    ButtonFace{Icon::kReprint});
+  Botao& print_latest = window.Add<Botao>(CellRect{19, 19, 9, 7}, "Print\\latest", kPrintLatest,
+                                          ButtonFace{Icon::kReprint});
+  const int employee = CurrentEmployee();
+  if (employee != 0 && !EmployeeMay(employee, AccessOption::kReprintDocuments)) {
+    print_latest.Disable();
+  }
   window.Add<OkButton>(CellPoint{14, 27}, kOk);
   window.Add<CancelButton>(CellPoint{25, 27}, kCancel);
   window.Add<HelpButton>(CellPoint{36, 27}, kHelp);
@@ -244,7 +251,11 @@ void PrinterRedirectionScreen() {
     for (const auto& [number, info] : settings) states[number] = StatusOf(info);
     const PrinterStatus status = states[edited];
     redirect.Clear();
-    for (const int target : RedirectTargets(edited, states)) {
+    // In the order of the printers' list.
+    const std::vector<int> targets = RedirectTargets(edited, states);
+    for (const ListItem& item : names.items()) {
+      const int target = static_cast<int>(item.code);
+      if (std::ranges::find(targets, target) == targets.end()) continue;
       redirect.AddItem(settings[target].GetText("NAME"), target * 16 + 7);
     }
     redirect.AddItem(TranslateText("None\aprinter"), kNoRedirect);

@@ -9,9 +9,11 @@
 #include "devices/driver_info.h"
 #include "printing/print_job_send.h"
 #include "screen/widgets.h"
+#include "shop/employee_identification.h"
 #include "support/operator.h"
 #include "support/site_fixture.h"
 #include "tabledb/config_keys.h"
+#include "tabledb/dictionary/site.h"
 
 namespace {
 
@@ -69,6 +71,37 @@ TEST_F(SystemScreens, RedirectingPrinterOneToTwoStoresItsStateOnOk) {
   EXPECT_EQ(Status(1, "STATUS"), 3);
   EXPECT_EQ(Status(1, "REDIREC"), 2);
   EXPECT_EQ(ResolvePrinterRedirection(1), 2);
+}
+
+TEST_F(SystemScreens, RedirectionListsPrintersInTheirOrderAndReprintsOnlyForTheRight) {
+  site.Write("files/data/gtrldrvs.win",
+             "[CONNECTIONS]\r\n\r\n"
+             "[01010003]\r\nDEV_ID=0x01010001\r\nNAME=Bar\r\nPOSTO=1\r\n\r\n"
+             "[01010002]\r\nDEV_ID=0x01010001\r\nNAME=Kitchen\r\nPOSTO=1\r\n\r\n"
+             "[01010001]\r\nDEV_ID=0x01010001\r\nNAME=Counter\r\nPOSTO=1\r\n\r\n");
+  ASSERT_TRUE(LoadDeviceConfig());
+  ASSERT_TRUE(gtrlmemp.Insert({.code = 7, .internal_name = "Rui", .category = 2}));
+  ASSERT_TRUE(gtrlaccs.Insert({.group_code = 2, .access_id = 602, .allow = 0}));
+  SetSessionEmployee(7, false);
+
+  Operator waiter([] { PrinterRedirectionScreen(); });
+  std::vector<std::string> offered;
+  waiter.Do([&] {
+    auto* list = dynamic_cast<Lista*>(waiter.Find("Redirect"));
+    for (int index = 0; list && index < list->size(); ++index) {
+      offered.push_back(list->RowText(*list->ItemAt(index)));
+    }
+  });
+  EXPECT_EQ(offered, (std::vector<std::string>{"Kitchen", "Counter", "None"}));
+  EXPECT_FALSE(waiter.Find("Print latest")->enabled());
+  waiter.Press("Cancel");
+  ASSERT_TRUE(waiter.Finished());
+
+  SetSessionEmployee(0, false);
+  Operator manager([] { PrinterRedirectionScreen(); });
+  EXPECT_TRUE(manager.Find("Print latest")->enabled());
+  manager.Press("Cancel");
+  ASSERT_TRUE(manager.Finished());
 }
 
 TEST_F(SystemScreens, CancelledRedirectionsLeaveEveryPrinterAsItWas) {
