@@ -277,7 +277,10 @@ void GeneralDefinitionsScreen() {
     if (chosen != kNoCommand) {
       SetConfigText("MAINLG", languages[static_cast<std::size_t>(ListItemNumber(chosen))].code);
     }
+    // Written as text, with the value 0 that lets the text count: a number left in the value by
+    // an older form would otherwise keep the store as it was.
     SetConfigText("ZONABO", Format("%d", std::max(zone.GetInt(), kLowestZone)));
+    SetConfigInt("ZONABO", 0);
     SetConfigText("QTMAXN", FormatDoubleShort(max_quantity.GetNumber()));
     SetConfigText("QTMAXP", FormatDoubleShort(max_weight.GetNumber()));
     SetConfigText("TIMIMP", Format("%d", import_interval.GetInt()));

@@ -4,6 +4,7 @@
 
 #include "core/money.h"
 #include "screen/widgets.h"
+#include "shop/store_number.h"
 #include "support/operator.h"
 #include "support/site_fixture.h"
 #include "tabledb/config_keys.h"
@@ -37,6 +38,17 @@ TEST_F(GeneralDefinitions, TheZoneAndTheWeeklyDaysOffAreStoredOnOk) {
   EXPECT_EQ(GetConfigText("QTMAXN"), "100");
   EXPECT_EQ(GetConfigText("QTMAXP"), "10");
   EXPECT_EQ(GetConfigInt("KEENPK"), 1);
+}
+
+TEST_F(GeneralDefinitions, AZoneStoredAsAValueIsChangedByTheTypedOne) {
+  ASSERT_TRUE(SetConfigInt("ZONABO", 7));
+  Operator manager([] { GeneralDefinitionsScreen(); });
+  EXPECT_EQ(dynamic_cast<TextBox*>(manager.Find("Zone"))->GetInt(), 7);
+  manager.Press("Zone").PressKey(key::kBackspace).Type("12").PressKey(key::kEnter);
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_EQ(Key("ZONABO")->dscr, "12");
+  EXPECT_EQ(GetStoreNumber(), 12);
 }
 
 TEST_F(GeneralDefinitions, TheOlderSingleDayFormIsShownAndRewrittenAsAMask) {
