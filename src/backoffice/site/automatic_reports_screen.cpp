@@ -71,7 +71,7 @@ void AutomaticReportsConfigScreen() {
       window.Add<TextBox>({46, 27, 9}, "Time", TextBoxOptions{.format = FieldFormat::kTime});
   Lista& employee = window.Add<Lista>({30, 33, 25, 6}, "Employee");
   for (const EmployeeRow& row : gtrlmemp) {
-    if (!row.deleted) employee.AddItem(row.internal_name, ListItemCode(row.code));
+    if (!row.deleted) employee.InsertSorted(row.internal_name, ListItemCode(row.code));
   }
   const std::optional<int> discrimination = FindConfigInt("GAP41");
   ShowListCode(discriminates, discrimination ? ListItemCode(*discrimination) : kNoCommand);

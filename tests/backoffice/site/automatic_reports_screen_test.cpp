@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "backoffice/site/cash_options_screens.h"
 #include "cash/cashiers_config_screen.h"
 #include "screen/widgets.h"
 #include "support/operator.h"
 #include "support/site_fixture.h"
 #include "tabledb/config_keys.h"
+#include "tabledb/dictionary/people.h"
 
 namespace {
 
@@ -25,6 +29,25 @@ TEST_F(AutomaticReports, TheAutomaticDayCloseIsStoredByTheCashiersOk) {
   EXPECT_EQ(GetConfigText("CXTIME"), "04:00:00");
   EXPECT_EQ(GetConfigInt("CXAEMP"), -1);
   EXPECT_EQ(FindConfigInt("GAPUR1"), 0);  // Every box is written, touched or not.
+}
+
+TEST_F(AutomaticReports, TheEmployeeWhoClosesTheDayIsChosenByName) {
+  ASSERT_TRUE(gtrlmemp.Insert({.code = 1, .internal_name = "Zelia"}));
+  ASSERT_TRUE(gtrlmemp.Insert({.code = 2, .internal_name = "Ana"}));
+  ASSERT_TRUE(gtrlmemp.Insert({.code = 3, .internal_name = "Bruno", .deleted = true}));
+  Operator manager([] { AutomaticReportsConfigScreen(); });
+  std::vector<std::string> names;
+  manager.Do([&] {
+    auto* list = dynamic_cast<Lista*>(manager.Find("Employee"));
+    for (int index = 0; list && index < list->size(); ++index) {
+      names.push_back(list->RowText(*list->ItemAt(index)));
+    }
+  });
+  EXPECT_EQ(names, (std::vector<std::string>{"Ana", "Zelia"}));
+  // The list opens as a chooser, where the name is touched again.
+  manager.Choose("Zelia").Choose("Zelia").PressKey(key::kEscape);
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_EQ(GetConfigInt("CXAEMP"), 1);
 }
 
 TEST_F(AutomaticReports, CancelInTheCashiersWindowStoresNothing) {
