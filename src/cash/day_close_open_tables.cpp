@@ -38,7 +38,8 @@ bool CloseOpenTables(const DayClose& close) {
       }
       if (mode == CloseMode::kAutomatic ||
           GetAreaOptionValue(table->area(), AreaSetting::kManualInvoiceImport, 0) != 0) {
-        QueueCloseRefusal("Opened tables");
+        // One text, as sites' dictionaries translate it.
+        QueueWarningDialog(TranslateText("Day can't be auto closed due to:\nOpened tables"));
         return false;
       }
       if (mode == CloseMode::kManual &&

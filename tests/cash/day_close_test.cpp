@@ -6,8 +6,10 @@
 #include "cash/daily_records.h"
 #include "cash/day_serials.h"
 #include "core/country.h"
+#include "core/dictionary.h"
 #include "core/error_queue.h"
 #include "core/scheduler.h"
+#include "core/translation.h"
 #include "e2e/raw_terminal.h"
 #include "network/message_types.h"
 #include "network/terminal_network.h"
@@ -76,6 +78,20 @@ TEST_F(DayClose, AnAutomaticCloseLeavesAnOpenTableAndTheDateAsTheyAre) {
   EXPECT_TRUE(FindMesa(5)->is_open());
   EXPECT_EQ(GetLogicDate(), kToday - 1);
   EXPECT_FALSE(site.Has("files/export/c2603130.002"));
+}
+
+TEST_F(DayClose, TheOpenTablesRefusalIsTranslatedAsTheOneTextItIs) {
+  RS_dictionary dictionary;
+  dictionary.AddLanguage("en-GB");
+  dictionary.Add("pt-PT", "Day can't be auto closed due to:\nOpened tables",
+                 "O dia nao pode ser fechado:\nMesas abertas");
+  SetProgramDictionary(dictionary);
+  ASSERT_TRUE(SetCurrentLanguage("pt-PT"));
+  OpenTableWithCoffee(5);
+  EXPECT_FALSE(CloseEndsTheProgram(CloseMode::kAutomatic));
+  EXPECT_THAT(Warnings(), testing::Contains("O dia nao pode ser fechado:\nMesas abertas"));
+  SetCurrentLanguage("en-GB");
+  SetProgramDictionary(RS_dictionary());
 }
 
 TEST_F(DayClose, AForcedCloseStopsAtATableThatCannotBeClosedAndListensAgain) {
