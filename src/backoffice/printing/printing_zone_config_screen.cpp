@@ -181,7 +181,7 @@ void ShowPrintingZoneConfig() {
     shown_key = AreaOriginKey(shown_area, Selected(origins));
     shown_zone = Selected(zones);
     for (SettingList& list : zone_settings) list.Show(shown_zone);
-    secondary.SetChecked(GetZoneSetting(ZoneSetting::kSecondary, shown_zone) == 1);
+    secondary.SetChecked(GetZoneSetting(ZoneSetting::kSecondary, shown_zone) != 0);
     for (SettingList& list : area_settings) list.Show(shown_key);
     const int printer_key = PrinterSettingKey(shown_area, Selected(printers), shown_zone);
     for (SettingList& list : printer_settings) list.Show(printer_key);

@@ -86,4 +86,14 @@ TEST_F(PrintingZoneWindow, APrinterMarkedBeforeTheOriginsWindowIsKept) {
   EXPECT_THAT(ZonePrinters(AreaOriginKey(1, kOthersOrigin), 3), ElementsAre(2));
 }
 
+TEST_F(PrintingZoneWindow, AZoneSecondaryByAnyNonZeroValueStaysSecondary) {
+  // Production counts any value but 0 as secondary, and so does the window.
+  ASSERT_TRUE(PutZoneSetting(ZoneSettingRow(ZoneSetting::kSecondary, 3, 2)));
+  Operator manager([] { ShowPrintingZoneConfig(); });
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+
+  EXPECT_NE(GetZoneSetting(ZoneSetting::kSecondary, 3), 0);
+}
+
 }  // namespace
