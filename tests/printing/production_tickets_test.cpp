@@ -153,4 +153,23 @@ TEST_F(ProductionTickets, UnderPortugueseRulesTicketsShowNoValues) {
               ElementsAre(ElementsAre("REQUEST 1", "Table 7", Pad("   2 Soup"), "Total")));
 }
 
+TEST_F(ProductionTickets, ACardPrinterFeedsPastWhatTheCardHoldsAndPrintsOnlyTheNewLines) {
+  site.Write("files/data/gtrldrvs.win",
+             Format("[CONNECTIONS]\r\n\r\n[%08X]\r\nDEV_ID=0x%08X\r\nPOSTO=1\r\nIMPCARD=1\r\n\r\n",
+                    PrinterInstance(kKitchen), kGenericPrinterType));
+  ASSERT_TRUE(LoadDeviceConfig());
+  Mesa& table = *FindMesa(7);
+  ListaDetalhe first = SoupWithCheeseAndBeer(table);
+  ASSERT_EQ(table.AddRequestRedirect(first, kWaiter, 0, 0, 2, true), RequestResult::kOk);
+  // The header and the soup; its cheese is left out, and the card ends without a footer.
+  EXPECT_THAT(Tickets(kKitchen),
+              ElementsAre(ElementsAre("REQUEST 1", "Table 7", Pad("   2 Soup"))));
+  EXPECT_EQ(FindMesa(7)->state.request_count, 3);
+
+  ListaDetalhe second = Request({{kBread, 1}});
+  ASSERT_EQ(FindMesa(7)->AddRequestRedirect(second, kWaiter, 0, 0, 2, true), RequestResult::kOk);
+  EXPECT_THAT(Tickets(kKitchen), ElementsAre(ElementsAre("", "", "", Pad("   1 Bread"))));
+  EXPECT_EQ(FindMesa(7)->state.request_count, 4);
+}
+
 }  // namespace
