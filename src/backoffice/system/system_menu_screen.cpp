@@ -88,7 +88,7 @@ struct MenuButton {
 constexpr std::array<MenuButton, 12> kButtons = {{
     {"Redirect\\Printers", kRedirectPrinters, {2, 2, 10, 6}, key::kF1, Icon::kNone},
     {"", kAbout, {13, 2, 10, 6}, key::kF6, Icon::kAbout},
-    {"Receiver", kReceiver, {24, 2, 10, 6}, key::kNone, Icon::kRadio},
+    {"Receiver", kReceiver, {24, 2, 10, 6}, key::kNone, Icon::kMessages},
     {"Block\\Terminal", kBlockTerminal, {2, 9, 10, 6}, key::kF3, Icon::kNone},
     {"Error\\Messages", kErrorMessages, {13, 9, 10, 6}, key::kF4, Icon::kNone},
     {"Set\\Clock", kSetClock, {24, 9, 10, 6}, key::kNone, Icon::kNone},

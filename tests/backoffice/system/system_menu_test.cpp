@@ -42,6 +42,8 @@ TEST_F(SystemMenuScreen, TheMaintenancePasswordOnTheKeypadBeginsAVisitUntilEnd) 
   Operator technician([] { SystemMenu(); });
   EXPECT_EQ(technician.Title(), "System");
   EXPECT_FALSE(technician.Find("End")->enabled());
+  // The remote messages are received under the messages' glyph.
+  EXPECT_EQ(dynamic_cast<Botao*>(technician.Find("Receiver"))->face().icon, Icon::kMessages);
 
   technician.Press("Begin");
   ASSERT_EQ(technician.Title(), "Password");
