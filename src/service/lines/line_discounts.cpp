@@ -133,8 +133,10 @@ bool LinhaDetalhe::ApplyDiscountRates(const Rates& rates, int price_choice) {
 int LinhaDetalhe::AddDiscountAmount(double amount) {
   const double old_discounts = DiscountTotalWithAddons();
   const double gross = old_discounts + NetValueWithAddons();
-  const double rate = ShareOf(amount, gross);
-  if (rate == 1) amount = gross;
+  // Beyond a line that is worth nothing is beyond it too: a free line takes no discount.
+  const bool beyond = gross >= 0 ? amount > gross : amount < gross;
+  const double rate = beyond ? 1 : ShareOf(amount, gross);
+  if (beyond) amount = gross;
   Rates rates;
   rates.fill(rate);
   if (ApplyDiscountRates(rates, 0) && IsNonZeroAmount(qnt)) {

@@ -65,6 +65,14 @@ TEST_F(Discounts, AddedAmountsComeOnTopOfTheDiscountsThere) {
   line.AddDiscountAmount(1.00);
   EXPECT_NEAR(line.DiscountTotal(), 1.30, 1e-9);
   EXPECT_NEAR(line.NetValue(), 1.70, 1e-9);
+
+  // An amount beyond what the line is worth takes it to zero, and a free line stays at zero.
+  LinhaDetalhe small = Line(10, 1, 2.00);
+  small.AddDiscountAmount(5.00);
+  EXPECT_NEAR(small.NetValue(), 0, 1e-9);
+  LinhaDetalhe free_line = Line(10, 1, 0);
+  free_line.AddDiscountAmount(5.00);
+  EXPECT_NEAR(free_line.NetValue(), 0, 1e-9);
 }
 
 TEST_F(Discounts, RepricingKeepsFullOffersAndFreeLinesFree) {
