@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "core/money.h"
 #include "service/lines/lista_detalhe.h"
@@ -25,8 +26,18 @@ class CheapestSearch {
   CheapestSearch(const PromoData& menu, std::vector<Group> groups, std::vector<int> room)
       : menu_(menu), groups_(std::move(groups)), room_(std::move(room)) {
     counts_.resize(groups_.size());
-    for (std::size_t group = 0; group < groups_.size(); ++group) {
-      counts_[group].assign(groups_[group].positions.size(), 0);
+    cheapest_.resize(groups_.size());
+    rest_.assign(groups_.size() + 1, 0);
+    for (std::size_t group = groups_.size(); group-- > 0;) {
+      const Group& current = groups_[group];
+      counts_[group].assign(current.positions.size(), 0);
+      std::vector<double>& cheapest = cheapest_[group];
+      cheapest.assign(current.positions.size() + 1, std::numeric_limits<double>::infinity());
+      for (std::size_t slot = current.positions.size(); slot-- > 0;) {
+        cheapest[slot] = std::min(
+            cheapest[slot + 1], menu_.ProductExtraPrice(current.positions[slot], current.product));
+      }
+      rest_[group] = rest_[group + 1] + static_cast<double>(current.codes.size()) * cheapest[0];
     }
   }
 
@@ -40,7 +51,7 @@ class CheapestSearch {
   // Distributes what is left of group `group` from its `slot`-th position on; earlier positions
   // take as many as they can first, so the first of equal sums is the one found first.
   void Place(std::size_t group, std::size_t slot, int left, double cost) {
-    if (cost >= best_cost_) return;
+    if (cost + LeastStillToCost(group, slot, left) >= best_cost_) return;
     if (group == groups_.size()) {
       best_cost_ = cost;
       best_ = counts_;
@@ -65,8 +76,18 @@ class CheapestSearch {
     }
   }
 
+  // What the codes still to place cost at least: each at the cheapest position left to it, room
+  // aside. An extra price may be negative, so a dearer start can still end cheaper.
+  double LeastStillToCost(std::size_t group, std::size_t slot, int left) const {
+    if (group == groups_.size()) return 0;
+    const double these = left > 0 ? left * cheapest_[group][slot] : 0;
+    return these + rest_[group + 1];
+  }
+
   const PromoData& menu_;
   std::vector<Group> groups_;
+  std::vector<std::vector<double>> cheapest_;  // Of a group from each of its positions on.
+  std::vector<double> rest_;                   // Of all the codes of the groups from each on.
   std::vector<int> room_;
   std::vector<std::vector<int>> counts_;
   double best_cost_ = 1e10;

@@ -69,6 +69,12 @@ TEST_F(CodeLists, AmbiguousCodesGoWhereTheyCostLeast) {
   ASSERT_EQ(lines.size(), 1);
   EXPECT_NEAR(lines.TotalValue(), 5.00, 1e-9);
 
+  // A choice that costs less than the menu: a dearer first position can still end cheaper.
+  Menu(72, 5.00, {{{60, 0}, {61, -1.00}}, {{60, 0.50}, {61, 0}}});
+  EXPECT_EQ(Build({{72, 1}, {60, 1}, {61, 1}}), 0);
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_NEAR(lines.TotalValue(), 4.50, 1e-9);
+
   // A dozen menus of interchangeable codes are placed without trying every order of them.
   EXPECT_EQ(Build({{70, 12}, {60, 12}, {61, 12}}), 0);
   EXPECT_EQ(lines.size(), 12);
