@@ -21,6 +21,9 @@ class PromotionChoice : public SiteTest {
   PromotionChoice() {
     EXPECT_TRUE(gtrltloc.Insert({.code = 1, .tables = "1:50", .price_type = 1}));
     Product(kMenu, "Lunch", 10.00);
+    ProductRow menu = gtrlmart.RowOrEmpty(kMenu);
+    menu.name = "Lunch of the day";
+    EXPECT_TRUE(gtrlmart.Update(menu));
     Product(10, "Soup", 3.00);
     Product(11, "Salad", 2.50);
     Product(12, "Coffee", 2.00);
@@ -38,6 +41,7 @@ class PromotionChoice : public SiteTest {
   static void Product(int code, const char* name, double price) {
     EXPECT_TRUE(gtrlmart.Insert({.code = code,
                                  .order_code = code,
+                                 .name = name,
                                  .short_name = name,
                                  .button_name = name,
                                  .price1 = price,
@@ -52,7 +56,7 @@ TEST_F(PromotionChoice, ChoosingEveryPositionBuildsTheMenuLineOnTheRequest) {
   std::optional<LinhaDetalhe> line;
   Operator waiter(
       [&] { line = AddPromotionMenuToRequest(kMenu, kWaiter, request, nullptr, *table_, 1); });
-  EXPECT_EQ(waiter.Title(), "Lunch");
+  EXPECT_EQ(waiter.Title(), "Lunch of the day");
   ASSERT_NE(waiter.Find("Soup"), nullptr);
   ASSERT_NE(waiter.Find("Salad"), nullptr);
   EXPECT_EQ(waiter.Find("Coffee"), nullptr);  // A fixed position is not asked.

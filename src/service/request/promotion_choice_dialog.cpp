@@ -68,7 +68,7 @@ std::optional<LinhaDetalhe> ChoosePromotionProducts(int menu_code, int employee_
   }
 
   Window window({kCascadeCells * level, kCascadeCells * level + kFirstRow, 56, 40},
-                menu_product->short_name);
+                menu_product->name);
   Lista& positions = window.Add<Lista>({8, 29, 29, 10});
   positions.SetStyle(ListStyle::kAmounts);
   Botao& ok = window.Add<Botao>({38, 33, 10, 6}, "OK", kOk, ButtonFace{Icon::kOk}, key::kEnter);
