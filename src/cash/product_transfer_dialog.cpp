@@ -33,7 +33,7 @@ void ProductTransferDialog() {
   tables.AttachMarkButton(mark);
   const auto refill = [&] {
     tables.Clear();
-    for (const EmployeeTable& table : OpenTablesOfEmployee(CodeOfItem(from.SelectedCode()))) {
+    for (const EmployeeTable& table : ListOpenTablesOfEmployee(CodeOfItem(from.SelectedCode()))) {
       tables.AddItem(
           {.text = table.text, .code = TableItemCode(table.number), .amount = table.value});
     }

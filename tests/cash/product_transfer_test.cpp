@@ -36,7 +36,7 @@ TEST_F(ProductTransfer, AnEmployeesTablesPassToAnotherWithASlip) {
   EXPECT_DOUBLE_EQ(TransferProducts(kWaiter, kRui, {5, 6}), 12.30);
   EXPECT_EQ(FindMesa(5)->opening.opening_emp, kRui);
   EXPECT_FALSE(EmployeeHasOpenTables(kWaiter));
-  ASSERT_EQ(OpenTablesOfEmployee(kRui).size(), 1U);
+  ASSERT_EQ(ListOpenTablesOfEmployee(kRui).size(), 1U);
 
   const auto slips = SpooledJobs(site, 2);
   ASSERT_EQ(slips.size(), 1U);

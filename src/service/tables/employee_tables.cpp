@@ -65,7 +65,7 @@ std::optional<int> ShiftReference(int employee) {
 
 }  // namespace
 
-std::vector<EmployeeTable> OpenTablesOfEmployee(int employee_code) {
+std::vector<EmployeeTable> ListOpenTablesOfEmployee(int employee_code) {
   std::vector<EmployeeTable> found;
   const bool opener_only = IsConfigOn("TVAPRM");
   ForEachMesa([&](Mesa& table) {
@@ -128,6 +128,8 @@ bool EmployeeHasOpenTables(int employee_code) {
   bool found = false;
   ForEachMesa([&](Mesa& table) {
     if (found || !table.is_open() || table.self_consumption) return;
+    // The back office writes an EMPAUT row for every employee, 1 for those who are not clocked
+    // in at start; only the tables of those who are (0) may stay open over the day close.
     if (authorised_may_stay && table.AreaFlags2().Has(AreaOption2::kOpenTablesAtDayClose) &&
         FindConfigInt("EMPAUT", table.opening.opening_emp) == kOpensAtStartup) {
       return;

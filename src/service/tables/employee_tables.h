@@ -15,7 +15,7 @@ struct EmployeeTable {
   bool operator==(const EmployeeTable&) const = default;
 };
 // In number order.
-std::vector<EmployeeTable> OpenTablesOfEmployee(int employee_code);
+std::vector<EmployeeTable> ListOpenTablesOfEmployee(int employee_code);
 // The value handed over; 0 for an unknown, closed or self-consumption table, or one in use.
 double TransferTableOwnership(int old_employee, int new_employee, int table_number);
 bool EmployeeHasOpenTables(int employee_code);

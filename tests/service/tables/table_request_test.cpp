@@ -400,7 +400,7 @@ TEST_F(TableRules, AWaitersTablesAreListedAndHandedOver) {
   ASSERT_EQ(FindMesa(20)->AddRequestRedirect(theirs, 8, 0, 0, 0, true), RequestResult::kOk);
   EXPECT_TRUE(EmployeeHasOpenTables(8));
 
-  EXPECT_THAT(OpenTablesOfEmployee(8),
+  EXPECT_THAT(ListOpenTablesOfEmployee(8),
               ElementsAre(EmployeeTable{.number = 20, .text = "20 (77%)", .value = 13.00}));
 
   Settle();
