@@ -18,6 +18,7 @@ void LayOut(ByteSpan message, std::size_t text, std::size_t amount, std::string&
   const std::size_t columns = static_cast<std::size_t>(std::max(width, 0));
   line.assign(columns, ' ');
   line.replace(0, std::min(left.size(), columns), left, 0, std::min(left.size(), columns));
+  // Without an amount the whole line is the text's: no blank is set aside before an empty one.
   if (columns == 0 || right.empty()) return;
   right = right.substr(0, columns - 1);
   const std::size_t start = columns - right.size();

@@ -109,6 +109,11 @@ TEST_F(CustomerDisplayTest, TextDisplaysLayTheAmountAtTheEndOfEachLine) {
   CustomerDisplayFitLines(ByteSpan(message).subspan(1), line1, line2, 20, "ascii");
   EXPECT_EQ(line1, "Coffee          1.50");
   EXPECT_EQ(line2, "A name longer  12.00");
+  // A line without an amount keeps the whole width for its text.
+  CustomerDisplayShowItem(0, "Twenty characters ok", 0, false, "", 0, false);
+  CustomerDisplayFitLines(ByteSpan(CustomerDisplay().last_item).subspan(1), line1, line2, 20,
+                          "ascii");
+  EXPECT_EQ(line1, "Twenty characters ok");
 }
 
 TEST_F(CustomerDisplayTest, TheListShowsEachLineWithItsAddOnsAndTheTotals) {
