@@ -70,7 +70,9 @@ void EditTemplatesWindow() {
   OkButton ok(window, {12, 42}, kOk);
 
   int selected = -1;
-  // The texts last put in the memos: a memo that reads otherwise was edited.
+  // The texts last put in the memos: a memo that reads otherwise was edited. Only an edited memo
+  // is taken, so that a section without lines does not gain an empty one, which would print a
+  // blank line on every document of the template.
   std::string shown_header;
   std::string shown_footer;
   const auto show = [&] {
