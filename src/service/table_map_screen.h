@@ -12,8 +12,10 @@ class Set;
 // Runs the screen that mode 1 showed last, until a mode is chosen, for the current employee.
 void TableMapMode();
 
-// Button pages and the open-tables list: true when left for the other one.
+// The button pages: true when left for the open-tables list.
 bool TableButtonPages(int employee_code);
+// The open-tables list: false when left for the button pages or for an unknown employee, true
+// when left for a mode.
 bool OpenTablesList(int employee_code);
 
 // Tables that are not self-consumption tables, in the set when one is given.

@@ -190,7 +190,8 @@ bool OpenTablesList(int employee_code) {
   std::optional<Set> filter;
   if (GetConfigInt("ALLTBM") == 0) {
     const auto visible = VisibleTables(employee_code);
-    if (!visible) return true;
+    // Back to the login; mode 1 then opens with the pages.
+    if (!visible) return false;
     filter = *visible;
   }
 

@@ -137,6 +137,19 @@ TEST_F(TableMap, TheModeReturnsToTheScreenShownLast) {
   EXPECT_EQ(GetSharedInt("MMA001"), 1);
 }
 
+TEST_F(TableMap, AnUnknownEmployeeGoesBackToTheLoginAndTheModeNextOpensThePages) {
+  Area(1, "1:10");
+  SetSharedInt("MMA001", 1, Broadcast::kNo);
+  SetSessionEmployee(99, false);
+  Operator manager([&] { TableMapMode(); });
+  EXPECT_TRUE(manager.Shows("Unknown employee"));
+  manager.Press("OK");
+  EXPECT_TRUE(manager.Finished());
+  EXPECT_EQ(ToolbarResult, ToolbarChoice::kEscape);
+  EXPECT_EQ(GetSharedInt("MMA001"), 0);
+  ClearExitRequest();
+}
+
 TEST_F(TableMap, TotalsAddOpenTablesOnHoldAndTheDaysReceipts) {
   Area(1, "1:10");
   Area(2, "20:25");
