@@ -249,6 +249,9 @@ void ReservationListScreen() {
         ClearEscape();
         if (edit.HasUnsavedEdits() &&
             !AskConfirmation("Changes have been made. Do you want to clear changes?")) {
+          // The operator keeps the changes, and the screen with them, even when another mode was
+          // chosen: asked again at once, the question could only be answered by dropping them.
+          ClearExitRequest();
           break;
         }
         return;

@@ -160,6 +160,26 @@ TEST_F(Reservations, ANewReservationHasNoTablesAndCancelAsksBeforeDroppingIt) {
   EXPECT_TRUE(gtrlrsv.empty());
 }
 
+TEST_F(Reservations, ChangesThatTheOperatorKeepsKeepTheListOpenAfterCancelOrAnotherMode) {
+  EXPECT_TRUE(gtrlrsv.Insert(Booking(1, "5", 2, 2, 12, 14)));
+  Operator manager([] { ReservationListScreen(); });
+  manager.Choose("02/05/2026\tClient 1");
+  manager.Press("Client").Type("Sofia Lopes").PressKey(key::kEnter);
+  manager.Press("Cancel");
+  EXPECT_THAT(manager.Sees(), testing::HasSubstr("Changes have been made"));
+  manager.Press("Cancel");
+  EXPECT_EQ(manager.Title(), "Reservations");
+
+  manager.Do([] { PressToolbarButton(ToolbarChoice::kRequests); });
+  EXPECT_THAT(manager.Sees(), testing::HasSubstr("Changes have been made"));
+  manager.Press("Cancel");
+  EXPECT_EQ(manager.Title(), "Reservations");
+  EXPECT_FALSE(ExitRequested());
+  manager.Press("OK");
+  EXPECT_TRUE(manager.Finished());
+  EXPECT_EQ(gtrlrsv.RowOrEmpty(1).Rsv_cliente, "Sofia Lopes");
+}
+
 TEST_F(Reservations, TheFilterKeepsTheReservationsThatMeetItsDaysAndHours) {
   EXPECT_TRUE(gtrlrsv.Insert(Booking(1, "5", 2, 2, 12, 14)));
   EXPECT_TRUE(gtrlrsv.Insert(Booking(2, "6", 1, 1, 12, 14)));
