@@ -73,6 +73,17 @@ TEST_F(RequestScreen, AnOtherScreensBumpTakesFromEveryMatchingLineInTurn) {
   EXPECT_THAT(Quantities(screens[1]->requests()[0]), ElementsAre(0, 1, 1));
 }
 
+TEST_F(RequestScreen, AnOtherScreensBumpTakesNoMoreOverSeveralRequestsThanWasProduced) {
+  const auto screens = Screens(2);
+  screens[1]->Message(RequestData(7, 12, 1, "Table 7", {Line(kSoup, "Soup", 1, 1)}));
+  screens[1]->Message(RequestData(7, 12, 1, "Table 7", {Line(kSoup, "Soup", 3, 1)}));
+  screens[0]->Message(RequestData(7, 12, 1, "Table 7", {Line(kSoup, "Soup", 2, 1)}));
+  screens[0]->BumpSelected();
+  ASSERT_THAT(screens[1]->requests(), SizeIs(2));
+  EXPECT_THAT(Quantities(screens[1]->requests()[0]), ElementsAre(0));
+  EXPECT_THAT(Quantities(screens[1]->requests()[1]), ElementsAre(2));
+}
+
 TEST_F(RequestScreen, ATypedOrderIsReplacedByItsNextPassAndEmptiedAway) {
   const auto screens = Screens(1);
   Device01010004& screen = *screens[0];

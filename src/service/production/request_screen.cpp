@@ -51,8 +51,9 @@ std::size_t PlaceByArrival(const std::vector<ReqDoc>& requests, Ticks timestamp)
 }
 
 // Another screen produced (sign 1) or took back (any other sign) the received request's lines:
-// the same portions of the matching lines here follow.
-void ApplyProductionEnd(ReqDoc& local, ReqDoc received, int sign) {
+// the same portions of the matching lines here follow. What a request here had too few of is
+// taken from the next one, so that no more is taken over all of them than was produced.
+void ApplyProductionEnd(ReqDoc& local, ReqDoc& received, int sign) {
   for (LinhaDetalhe& done : received.lines) {
     for (LinhaDetalhe& line : local.lines) {
       if (line.seq_number != done.seq_number || line.product_code != done.product_code) continue;
