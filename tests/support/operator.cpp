@@ -159,6 +159,16 @@ Grob* Operator::Find(std::string_view caption) const {
   return nullptr;
 }
 
+std::vector<std::string> Operator::Rows(std::string_view caption) const {
+  std::vector<std::string> rows;
+  if (const auto* list = dynamic_cast<const Lista*>(Find(caption))) {
+    for (int index = 0; index < list->size(); ++index) {
+      rows.push_back(list->RowText(*list->ItemAt(index)));
+    }
+  }
+  return rows;
+}
+
 void Operator::TouchWidget(const Grob& widget, PixelPoint point) {
   const Window& window = *widget.window();
   if (window.WidgetAt(point) != &widget) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "screen/geometry.h"
 #include "screen/grob.h"
@@ -58,6 +59,8 @@ class Operator {
   std::string Title() const;
   // The widget that shows this text, as Press finds it; null when there is none.
   Grob* Find(std::string_view caption) const;
+  // The rows of the list of that caption, as it shows them; none when there is no such list.
+  std::vector<std::string> Rows(std::string_view caption) const;
   bool Finished() const { return finished_; }
 
  private:

@@ -36,14 +36,7 @@ TEST_F(AutomaticReports, TheEmployeeWhoClosesTheDayIsChosenByName) {
   ASSERT_TRUE(gtrlmemp.Insert({.code = 2, .internal_name = "Ana"}));
   ASSERT_TRUE(gtrlmemp.Insert({.code = 3, .internal_name = "Bruno", .deleted = true}));
   Operator manager([] { AutomaticReportsConfigScreen(); });
-  std::vector<std::string> names;
-  manager.Do([&] {
-    auto* list = dynamic_cast<Lista*>(manager.Find("Employee"));
-    for (int index = 0; list && index < list->size(); ++index) {
-      names.push_back(list->RowText(*list->ItemAt(index)));
-    }
-  });
-  EXPECT_EQ(names, (std::vector<std::string>{"Ana", "Zelia"}));
+  EXPECT_EQ(manager.Rows("Employee"), (std::vector<std::string>{"Ana", "Zelia"}));
   // The list opens as a chooser, where the name is touched again.
   manager.Choose("Zelia").Choose("Zelia").PressKey(key::kEscape);
   ASSERT_TRUE(manager.Finished());

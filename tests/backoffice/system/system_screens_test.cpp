@@ -85,14 +85,7 @@ TEST_F(SystemScreens, RedirectionListsPrintersInTheirOrderAndReprintsOnlyForTheR
   SetSessionEmployee(7, false);
 
   Operator waiter([] { PrinterRedirectionScreen(); });
-  std::vector<std::string> offered;
-  waiter.Do([&] {
-    auto* list = dynamic_cast<Lista*>(waiter.Find("Redirect"));
-    for (int index = 0; list && index < list->size(); ++index) {
-      offered.push_back(list->RowText(*list->ItemAt(index)));
-    }
-  });
-  EXPECT_EQ(offered, (std::vector<std::string>{"Kitchen", "Counter", "None"}));
+  EXPECT_EQ(waiter.Rows("Redirect"), (std::vector<std::string>{"Kitchen", "Counter", "None"}));
   EXPECT_FALSE(waiter.Find("Print latest")->enabled());
   waiter.Press("Cancel");
   ASSERT_TRUE(waiter.Finished());
