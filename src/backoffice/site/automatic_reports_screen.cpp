@@ -84,6 +84,8 @@ void AutomaticReportsConfigScreen() {
   for (std::size_t n = 0; n < kReportBoxes.size(); ++n) {
     WriteKey(kReportBoxes[n].key, boxes[n]->checked() ? 1 : 0);
   }
+  // With no detail chosen the row stays missing, so that the day close still prints no daily
+  // report: any value written here would be a level of detail.
   if (discriminates.SelectedCode() != kNoCommand) {
     WriteKey("GAP41", ListItemNumber(discriminates.SelectedCode()));
   }
