@@ -194,6 +194,7 @@ void RemoveDeviceInstance(std::uint32_t instance_id) {
 std::uint32_t RenumberDeviceInstance(std::uint32_t instance_id, std::uint32_t number) {
   if (number >= MaxInstanceNumber(instance_id)) return 0;
   const std::uint32_t renumbered = MakeInstanceId(instance_id, number);
+  // Its own number changes nothing, and is no clash with another device.
   if (renumbered == instance_id) return 0;
   if (const DriverInfo* holder = FindDeviceInfo(renumbered)) {
     ShowErrorDialog(ErrorType::kDatabase, TranslateText("Code already used by device: %s",
