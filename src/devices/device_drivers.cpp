@@ -120,6 +120,8 @@ bool TryCloseDeviceTree(int depth, std::vector<DeviceShutdownPass::Line>& lines,
   return false;
 }
 
+// A top-level device is at depth 1, as in the shutdown's list, so that it stands under the
+// heading "  Devices:".
 void AddTree(int depth, std::vector<std::string>& lines, const DriverInfo& record) {
   lines.push_back(std::string(2 * depth + 2, ' ') + record.GetText(kDeviceNameKey));
   const std::uint32_t id = record.GetInstanceId();
@@ -234,7 +236,7 @@ void ListLocalDevices(std::vector<std::string>& lines) {
   for (const std::shared_ptr<DriverInfo>& record : ConfiguredDevices()) {
     if (record->section() == kConnectionsSection) continue;
     if (record->GetInt(kDeviceTerminalKey) == POSTO && IsTopLevelType(record->GetTypeCode())) {
-      AddTree(0, lines, *record);
+      AddTree(1, lines, *record);
     }
   }
 }

@@ -216,7 +216,7 @@ TEST_F(DeviceDrivers, TheSystemInformationListsThisTerminalsTrees) {
   std::vector<std::string> lines;
   ListLocalDevices(lines);
 
-  EXPECT_THAT(lines, ElementsAre("  Devices:", "  Port", "    Kitchen"));
+  EXPECT_THAT(lines, ElementsAre("  Devices:", "    Port", "      Kitchen"));
 }
 
 // A driver whose message runs the scheduler, during which the configuration is reloaded.
