@@ -4,6 +4,8 @@
 
 #include "support/site_fixture.h"
 #include "tabledb/dictionary/catalogue.h"
+#include "tabledb/edit_session.h"
+#include "tabledb/replication.h"
 
 namespace {
 
@@ -59,6 +61,31 @@ TEST_F(Compositions, APartMayNotHoldItsProduct) {
   EXPECT_FALSE(CompositionAllowsPart(productpart, kHam, kHam));
   EXPECT_TRUE(CompositionAllowsPart(productpart, kFilling, kSalt));  // Shared by two branches.
   EXPECT_TRUE(CompositionAllowsPart(productpart, kSoup, kSandwich));
+}
+
+TEST_F(Compositions, AChangeFromAnotherTerminalRebuildsFromWhatIsStored) {
+  AddPart(kSandwich, kBread, 2);
+  ASSERT_TRUE(productpart.Save());
+  productpart.SetChangeCallback(RebuildFlattenedCompositions);
+  // Another terminal's new line, as its sealed transaction: written here as a client whose server
+  // refuses it, so that only the bytes remain.
+  Bytes sealed;
+  Replication().send_to_server = [&](ByteSpan bytes) {
+    sealed.assign(bytes.begin(), bytes.end());
+    return false;
+  };
+  EXPECT_FALSE(productpart.Insert({kSoup, kWater, 0, 1}) && productpart.Save());
+  Replication().send_to_server = nullptr;
+  ASSERT_FALSE(sealed.empty());
+  // Meanwhile the product file here puts salt in the sandwich, and has not been OK'd.
+  EditSession product_file(productpart);
+  ASSERT_TRUE(productpart.Insert({kSandwich, kSalt, 0, 0.5}));
+
+  ASSERT_TRUE(OnTransactionMessage(sealed));
+  product_file.Cancel();
+  productpart.RemoveChangeCallback(RebuildFlattenedCompositions);
+  EXPECT_EQ(explodedproductpart.Rows(),
+            (std::vector<ExplodedPartRow>{{kSandwich, kBread, 2}, {kSoup, kWater, 1}}));
 }
 
 }  // namespace

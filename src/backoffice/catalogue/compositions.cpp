@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tabledb/dictionary/catalogue.h"
+#include "tabledb/transaction.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ void PostOrder(Graph& graph, int code, int stamp, std::vector<int>& order) {
 }  // namespace
 
 void RebuildFlattenedCompositions() {
+  // From the tables as saved: a change from another terminal may arrive while the product file
+  // here holds compositions that are not OK'd yet, and may never be.
+  const IndependentWork saved;
   Graph graph;
   explodedproductpart.Clear();
   for (const ProductPartRow& line : productpart) {
