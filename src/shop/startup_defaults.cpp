@@ -12,6 +12,7 @@
 #include "screen/host_screen.h"
 #include "screen/theme.h"
 #include "tabledb/config_keys.h"
+#include "tabledb/transaction.h"
 
 StartupDefaultValues StartupDefaults;
 
@@ -42,6 +43,9 @@ constexpr int kMonitorCount = 4;
 }  // namespace
 
 bool LoadStartupDefaults() {
+  // The keys as saved: a change from another terminal may arrive while a screen here edits keys
+  // that are not OK'd yet, and may never be.
+  const IndependentWork saved;
   StartupDefaultValues values;
   values.import_period_seconds = StartupDefaults.import_period_seconds;
   values.screen_saver_seconds = StartupDefaults.screen_saver_seconds;

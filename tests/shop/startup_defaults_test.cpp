@@ -10,6 +10,7 @@
 #include "support/operator.h"
 #include "support/temporary_site.h"
 #include "tabledb/config_keys.h"
+#include "tabledb/edit_session.h"
 #include "tabledb/replication.h"
 
 namespace {
@@ -134,6 +135,39 @@ TEST_F(StartupDefaultsTest, AnotherTerminalsNewLanguageTranslatesThisOne) {
   EXPECT_EQ(waiter.Title(), "Mesas");
   waiter.Press("Mesas");
   EXPECT_TRUE(waiter.Finished());
+}
+
+// Another terminal's change of the keys, as its sealed transaction: written here as a client whose
+// server refuses it, so that only the bytes remain.
+Bytes AnotherTerminalsKey(std::string_view key, int value) {
+  Bytes sealed;
+  Replication().send_to_server = [&](ByteSpan bytes) {
+    sealed.assign(bytes.begin(), bytes.end());
+    return false;
+  };
+  EXPECT_FALSE(SetConfigInt(key, value));
+  Replication().send_to_server = nullptr;
+  return sealed;
+}
+
+TEST_F(StartupDefaultsTest, AChangeFromAnotherTerminalAppliesWhatIsStoredNotWhatIsBeingEdited) {
+  RS_dictionary dictionary;
+  dictionary.Add("pt-PT", "Tables", "Mesas");
+  SetProgramDictionary(dictionary);
+  WatchStartupDefaults();
+  const Bytes rounding = AnotherTerminalsKey("RND4DG", 1);
+  ASSERT_FALSE(rounding.empty());
+  Money.round_to_four_decimals = false;
+  EditSession definitions(gtrlsc01);
+  gtrlsc01.InsertOrUpdate({kWholeSite, "MAINLG", "pt-PT", 0});
+  gtrlsc01.InsertOrUpdate({kWholeSite, "KEENPK", "", 0});
+
+  ASSERT_TRUE(OnTransactionMessage(rounding));
+  EXPECT_TRUE(Money.round_to_four_decimals);
+  // Not OK'd yet, and perhaps never.
+  EXPECT_EQ(CurrentLanguage(), "en-GB");
+  EXPECT_TRUE(StartupDefaults.suggestions);
+  definitions.Cancel();
 }
 
 }  // namespace
