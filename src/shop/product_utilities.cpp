@@ -28,8 +28,8 @@ const TableIndex<ProductRow, int>& ByRequestCode() {
 std::span<const ProductTypeChoice> ProductFileTypes() {
   static constexpr ProductTypeChoice kTypes[] = {
       {ProductType::kNormal, "Normal"},           {ProductType::kAddOn, "Add-on"},
-      {ProductType::kInformation, "Information"}, {ProductType::kConsumption, "Consumption"},
-      {ProductType::kServiceTax, "Service Tax"},  {ProductType::kWithholding, "Withholding"},
+      {ProductType::kConsumption, "Consumption"}, {ProductType::kServiceTax, "Service Tax"},
+      {ProductType::kWithholding, "Withholding"}, {ProductType::kInformation, "Information"},
   };
   return kTypes;
 }

@@ -136,6 +136,12 @@ TEST_F(ProductFile, UnlistedValuesAreKeptAndWithholdingHasNoTax) {
   Operator manager([] { ProductFileScreen(); });
   EXPECT_EQ(List(manager, "Normal Tax").SelectedCode(), kNoCommand);
   EXPECT_EQ(List(manager, "Product Type").SelectedCode(), kNoCommand);
+  std::vector<std::string> types;
+  for (int i = 0; i < List(manager, "Product Type").size(); ++i) {
+    types.push_back(List(manager, "Product Type").ItemAt(i)->text);
+  }
+  EXPECT_EQ(types, (std::vector<std::string>{"Normal", "Add-on", "Consumption", "Service Tax",
+                                             "Withholding", "Information"}));
   manager.Press("Name").Type("Levy").PressKey(key::kEnter);
   manager.Do([] {
     const ProductRow stored = gtrlmart.FindByKey(7).value();
