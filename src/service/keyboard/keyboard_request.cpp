@@ -31,6 +31,7 @@
 #include "shop/employee_identification.h"
 #include "shop/exclusions.h"
 #include "shop/product_utilities.h"
+#include "shop/toolbar_options.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/site.h"
@@ -40,7 +41,6 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 constexpr double kHighestPrice = 1000000;
 constexpr int kHelpTopic = 5065;
-constexpr int kPasswordOption = 4;  // The bit of OPC3 that asks the PIN of a new employee.
 constexpr int kConsumptionPage = 8;
 
 bool IsMainRowKey(KeyCode code) {
@@ -290,8 +290,10 @@ bool KeyboardRequest::SelectKeyboardEmployee(int code, bool check_password) {
     ShowErrorDialog(ErrorType::kAccess, "Must clock-in to make requests.");
     return false;
   }
+  // As the requests mode's own login: a terminal without OPC3 asks it.
   const bool ask_password =
-      check_password && (GetTerminalConfigInt("OPC3", 0) & kPasswordOption) != 0;
+      check_password && ToolbarOptionHas(static_cast<int>(ToolbarChoice::kRequests),
+                                         ToolbarOptionFlag::kAsksPassword);
   if (ask_password && PasswordDialog(code) != DecodeEmployeePin(employee->passwfo)) {
     ShowErrorDialog(ErrorType::kAccess, "Invalid password");
     return false;

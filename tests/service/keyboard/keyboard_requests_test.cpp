@@ -7,6 +7,7 @@
 #include "screen/toolbar_result.h"
 #include "service/keyboard/keyboard_request.h"
 #include "service/tables/table_image.h"
+#include "shop/access_rights.h"
 #include "support/operator.h"
 #include "support/table_fixture.h"
 #include "tabledb/config_keys.h"
@@ -197,6 +198,30 @@ TEST_F(KeyboardRequests, AProductKeyWithoutValueOrCodeOpensTheProductList) {
   Settle();
   EXPECT_THAT(Quantities(*FindMesa(5)), testing::UnorderedElementsAre(testing::Pair(kWine, 1.0),
                                                                       testing::Pair(kCoffee, 1.0)));
+  waiter.PressKey(key::kEscape);
+  EXPECT_TRUE(waiter.Finished());
+}
+
+// A terminal without OPC3 asks the PIN of every login, as the main loop does, so an employee typed
+// here must give it too.
+TEST_F(KeyboardRequests, AnEmployeeKeyAsksThePinOnATerminalWithoutItsRequestOptions) {
+  constexpr int kRui = 8;
+  constexpr KeyCode kEmployeeKey = 68;  // F10
+  Bind(kEmployeeKey, KeyFunction::kEmployee);
+  EmployeeRow rui{.code = kRui, .name = "Rui", .internal_name = "Rui", .table_group = "1:50"};
+  rui.passwfo = EncodeEmployeePin(1234);
+  ASSERT_TRUE(gtrlmemp.Insert(rui));
+  ASSERT_TRUE(gtrlses.Insert({.codigo = kRui, .numero = 1}));
+  Operator waiter = Screen();
+  waiter.Type("8").PressKey(kEmployeeKey);
+  ASSERT_EQ(waiter.Title(), "Password");
+  waiter.Type("1111").PressKey(key::kEnter);
+  EXPECT_TRUE(waiter.Shows("Invalid password"));
+  waiter.PressKey(key::kEnter);
+  EXPECT_THAT(waiter.Find("Employee")->ShownText(), testing::Not(HasSubstr("RUI")));
+  // The typed code stays for another try.
+  waiter.PressKey(kEmployeeKey).Type("1234").PressKey(key::kEnter);
+  EXPECT_THAT(waiter.Find("Employee")->ShownText(), HasSubstr("8 RUI"));
   waiter.PressKey(key::kEscape);
   EXPECT_TRUE(waiter.Finished());
 }
