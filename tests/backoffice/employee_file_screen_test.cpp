@@ -40,6 +40,11 @@ class EmployeeFile : public SiteTest {
 
 TEST_F(EmployeeFile, ANewEmployeeGetsAPinAndARestrictedLevel) {
   Operator manager([] { EmployeeFileScreen(); });
+  // The level, password and card come first; "Advanced" turns to the personal data and back.
+  EXPECT_EQ(manager.Find("Address"), nullptr);
+  manager.Press("Advanced");
+  EXPECT_EQ(manager.Find("Password"), nullptr);
+  ASSERT_NE(manager.Find("Address"), nullptr);
   manager.Press("Advanced").Press("New");
   EXPECT_EQ(manager.Title(), "New Employee");
   EXPECT_FALSE(manager.Find("OK")->enabled());
@@ -61,7 +66,7 @@ TEST_F(EmployeeFile, ANewEmployeeGetsAPinAndARestrictedLevel) {
 
 TEST_F(EmployeeFile, ATakenCodeKeepsOkDisabledAndCodeZeroTakesANewKey) {
   Operator manager([] { EmployeeFileScreen(); });
-  manager.Press("Advanced").Press("New");
+  manager.Press("New");
   manager.Press("Short Name").Type("Ana").PressKey(key::kEnter);
   manager.Press("Code").Type("2").PressKey(key::kEnter);
   EXPECT_FALSE(manager.Find("OK")->enabled());
@@ -82,7 +87,7 @@ TEST_F(EmployeeFile, ATakenCodeKeepsOkDisabledAndCodeZeroTakesANewKey) {
 
 TEST_F(EmployeeFile, ACardHeldByAnotherEmployeeIsRefusedWithTheHoldersName) {
   Operator manager([] { EmployeeFileScreen(); });
-  manager.Choose("Rui").Press("Advanced");
+  manager.Choose("Rui");
   manager.Do([] { DeliverCardRead("777", CardKind::kMagnetic); }).Refresh();
   EXPECT_TRUE(manager.Shows("Card number in use. Employee: Eva"));
   manager.Press("OK");
@@ -99,7 +104,7 @@ TEST_F(EmployeeFile, TheLoggedInEmployeeKeepsAccessToTheFileAndCannotBeDeleted) 
   Operator manager([] { EmployeeFileScreen(); });
   manager.Choose("Rui").Press("Access Level").Choose("Waiter");
   EXPECT_TRUE(manager.Shows("The current employee must be able to access employee files."));
-  manager.Press("OK").Press("Advanced").Press("Delete");
+  manager.Press("OK").Press("Delete");
   EXPECT_TRUE(manager.Shows("Can not delete the current employee."));
   manager.Press("OK");
   // Another employee's level and deletion are accepted.
@@ -129,9 +134,10 @@ TEST_F(EmployeeFile, AMaintenanceThatAllowsEverythingStillKeepsTheCurrentEmploye
 
 TEST_F(EmployeeFile, AnInvalidTableGroupKeepsTheOldSetButTheOtherFields) {
   Operator manager([] { EmployeeFileScreen(); });
-  manager.Choose("Eva").Press("Phone").Type("555").PressKey(key::kEnter);
+  manager.Choose("Eva").Press("Advanced").Press("Phone").Type("555").PressKey(key::kEnter);
   manager.Press("Advanced").Press("Tables").Type("abc").PressKey(key::kEnter);
   EXPECT_TRUE(manager.Shows("Invalid table group"));
+  EXPECT_EQ(manager.Title(), "Format Error");
   manager.Press("OK").Press("OK");
   ASSERT_TRUE(manager.Finished());
   EXPECT_EQ(gtrlmemp.FindByKey(kEva)->phone, "555");

@@ -61,7 +61,7 @@ TEST_F(Secrets, NoneIsLoggedOrShownWhileTheyAreSetAndTyped) {
   }
   {
     Operator manager([] { EmployeeFileScreen(); });
-    manager.Press("Advanced").Choose("Eva");
+    manager.Choose("Eva");
     TypeInto(manager, "Password", kPin);
     manager.Press("OK");
     ASSERT_TRUE(manager.Finished());

@@ -146,7 +146,7 @@ void SetUpByTouch(std::string_view password, int printer_port) {
       ClearExitRequest();
       EmployeeFileScreen();
     });
-    manager.Press("Advanced").Press("New");
+    manager.Press("New");
     ASSERT_EQ(manager.Title(), "New Employee") << manager.Sees();
     TypeInto(manager, "Short Name", "Nuno");
     TypeInto(manager, "Code", std::to_string(kNewEmployee));

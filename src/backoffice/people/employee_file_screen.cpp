@@ -48,7 +48,8 @@ enum DialogCommand : CommandCode {
 
 constexpr HelpTopicNumber kNewEmployeeHelp = 5004;
 constexpr HelpTopicNumber kEmployeeFileHelp = 5005;
-constexpr int kAdvancedPage = 1;
+// Page 1 shows while "Advanced" is up, the personal page while it is down.
+constexpr int kWorkPage = 1;
 constexpr int kPersonalPage = 2;
 constexpr int kNormalPrice = 6;
 constexpr int kNewEmployeeColour = 255;
@@ -122,7 +123,7 @@ int NewEmployeeDialog() {
   if (pressed == kDialogCancel) return -1;
   const int typed = code.GetInt();
   if (typed != 0 && gtrlmemp.ExistsByKey(typed)) {
-    ShowErrorDialog(ErrorType::kDatabase, "Code in use by other employee");
+    ShowErrorDialog(ErrorType::kInternal, "Code in use by other employee");
     return -1;
   }
   RefreshCurrentDateTime();
@@ -153,7 +154,7 @@ int EmployeeFileScreen(bool assistant) {
                     assistant ? kAssistantCancelFace : kCancelFace, key::kEscape);
   window.Add<Botao>({11, 31, 9, 6}, "Help", kHelp, ButtonFace{}, key::kF1);
 
-  window.BuildPage(kAdvancedPage);
+  window.BuildPage(kWorkPage);
   Lista& comission = window.Add<Lista>({22, 37, 13, 6}, "Comission Group");
   Lista& produces = window.Add<Lista>({35, 37, 13, 6}, "Produces for:");
   Lista& receives = window.Add<Lista>({48, 37, 13, 6}, "Receives from:");
@@ -200,7 +201,7 @@ int EmployeeFileScreen(bool assistant) {
   Lista& language = window.Add<Lista>({22, 37, 24, 6}, "Language");
   window.Add<Botao>({50, 37, 11, 6}, "Report", kReport, kReportFace);
   window.BuildPage(0);
-  window.ShowPage(kPersonalPage);
+  window.ShowPage(kWorkPage);
 
   FillEmployees(employees);
   FillParamList(level, param::kAccessLevel);
@@ -303,7 +304,7 @@ int EmployeeFileScreen(bool assistant) {
     if (table_set.Parse(tables.text())) {
       employee.table_group = tables.text().substr(0, 32);
     } else {
-      ShowErrorDialog(ErrorType::kDatabase, "Invalid table group");
+      ShowErrorDialog(ErrorType::kFormat, "Invalid table group");
     }
     employee.passwfo = EncodeEmployeePin(password.GetInt());
     employee.button_color = colour.colour();
@@ -340,7 +341,7 @@ int EmployeeFileScreen(bool assistant) {
   editor.write_back = [&](CommandCode) { write_fields(); };
   editor.act = [&](CommandCode pressed) {
     switch (pressed) {
-      case kAdvanced: window.ShowPage(advanced.down() ? kAdvancedPage : kPersonalPage); break;
+      case kAdvanced: window.ShowPage(advanced.down() ? kPersonalPage : kWorkPage); break;
       case kNew:
         if (const int added = NewEmployeeDialog(); added != -1) {
           FillEmployees(employees);
