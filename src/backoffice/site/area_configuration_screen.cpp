@@ -97,12 +97,20 @@ std::optional<std::pair<int, std::string>> SharedTable(const Set& tables, int ar
   return found;
 }
 
+struct Refusal {
+  ErrorType type;
+  std::string text;
+};
+
 // Empty when the text is a set of tables no other area holds; else the refusal shown.
-std::optional<std::string> TableSetRefusal(std::string_view text, int area) {
+std::optional<Refusal> TableSetRefusal(std::string_view text, int area) {
   Set tables;
-  if (!tables.Parse(text) || tables.Contains(0)) return TranslateText("Invalid table group");
+  if (!tables.Parse(text) || tables.Contains(0)) {
+    return Refusal{ErrorType::kFormat, TranslateText("Invalid table group")};
+  }
   if (const auto shared = SharedTable(tables, area)) {
-    return Format(TranslateText("Table %d is in use by area %s."), shared->first, shared->second);
+    return Refusal{ErrorType::kDatabase, Format(TranslateText("Table %d is in use by area %s."),
+                                                shared->first, shared->second)};
   }
   return std::nullopt;
 }
@@ -252,7 +260,7 @@ void AreaConfigurationScreen() {
     area.description = name.text().substr(0, 40);
     if (!StrIsBlank(area.description) && tables.text() != area.tables) {
       if (const auto refusal = TableSetRefusal(tables.text(), shown)) {
-        ShowErrorDialog(ErrorType::kDatabase, *refusal);
+        ShowErrorDialog(refusal->type, refusal->text);
       } else {
         area.tables = tables.text().substr(0, 32);
       }

@@ -25,9 +25,11 @@ TEST_F(AreaConfiguration, AnAreaIsCreatedByNamingItAndCannotTakeAnotherAreasTabl
   manager.Press("Name").Type("Terrace").PressKey(key::kEnter);
   manager.Press("Tables").Type("15:30").PressKey(key::kEnter);
   EXPECT_TRUE(manager.Shows("Table 15 is in use by area Hall."));
+  EXPECT_EQ(manager.Title(), "Database");
   manager.Press("OK");
   manager.Press("Tables").PressKey(key::kBackspace).Type("0:30").PressKey(key::kEnter);
   EXPECT_TRUE(manager.Shows("Invalid table group"));
+  EXPECT_EQ(manager.Title(), "Format Error");
   manager.Press("OK");
   manager.Press("Tables").Type("21:30").PressKey(key::kEnter);
   manager.Press("OK");
