@@ -423,6 +423,7 @@ void Cancel(ConsultScreen& s) {
         .origin = ThisTerminalOrigin(),
         .client = header.client_code,
         .day = header.doc_date,
+        .time = ClosingTime(header),
         .payment_method = context.AreaPrintMode(),
         .payments = s.payments,
         .terminal = POSTO,

@@ -166,8 +166,8 @@ void CancelDocumentPayments(const DocumentHeaderRow& header, const DailyRecords&
     values[by_method ? payment.pay_method : kCashPayMethod] += payment.pay_value;
   }
   const std::string description =
-      Format("Canc %s %s/%d", KindText(header.doc_type),
-             GetDocumentSeriesOfDocument(header.process), header.doc_number);
+      TranslateText("Canc %s %s/%d\aLEN 18", KindText(header.doc_type),
+                    GetDocumentSeriesOfDocument(header.process), header.doc_number);
   for (const auto& [pay_method, value] : values) {
     CashierMovement movement =
         MakeMovement(CancellationMovementType(target), CashierEntity::kOther, 0, *target.entity,

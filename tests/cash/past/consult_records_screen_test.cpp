@@ -49,7 +49,10 @@ TEST_F(ConsultRecordsScreenTest, AReprintIsMarkedAsADuplicateAndStoredSo) {
 
 TEST_F(ConsultRecordsScreenTest, DeletingADocumentCancelsItsLinesAndTakesItsMoneyBack) {
   ProgramSettings.SetInt("PrintCancellations", 1);
+  PrintTemplates[1].header.push_back("Of \\dt \\hc");
   const DocumentHeaderRow header = Closed(5, {{kBread, 1}, {kCake, 1}}, {13, 5});
+  // The cancellation names the document by its own date and time.
+  network.clock.SetNow({2024, 3, 15}, {16, 45});
   Operator cashier([] { ConsultRecordsScreen(kWaiter); });
   cashier.Press("Delete");
   ASSERT_EQ(cashier.Title(), "Cancel Document");
@@ -67,6 +70,8 @@ TEST_F(ConsultRecordsScreenTest, DeletingADocumentCancelsItsLinesAndTakesItsMone
   EXPECT_DOUBLE_EQ(back[0].cashier_value, 12.30);
   const auto jobs = Printed();
   EXPECT_THAT(jobs, Contains(Contains(HasSubstr("CANCELLATION"))));
+  EXPECT_THAT(jobs, Contains(Contains(HasSubstr("Of 15/03/24 13:05"))))
+      << testing::PrintToString(jobs);
   EXPECT_FALSE(cashier.Find("Delete")->enabled()) << "a cancelled document";
   cashier.PressKey(key::kEscape);
 }

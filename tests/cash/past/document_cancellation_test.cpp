@@ -1,9 +1,11 @@
 #include "cash/document_cancellation.h"
 
 #include "core/format.h"
+#include "core/translation.h"
 #include "network/lock_client.h"
 #include "network/lock_message.h"
 #include "past_documents_fixture.h"
+#include "shop/document_series.h"
 #include "support/scripted_terminal.h"
 
 namespace {
@@ -57,6 +59,22 @@ TEST_F(DocumentCancellation, CancellingMarksTheLinesAndTheHeaderAndTakesTheMoney
   EXPECT_EQ(back[0].debt_entity_number, 0);
   EXPECT_DOUBLE_EQ(back[0].cashier_value, 12.30);
   EXPECT_EQ(back[0].description.substr(0, 10), "Canc Tick ");
+}
+
+// The movement's description is the till's own text, in the till's language.
+TEST_F(DocumentCancellation, TheMovementIsDescribedInTheLanguageOfTheTill) {
+  const DocumentHeaderRow header = Closed(5, {{kBread, 1}}, {12, 0});
+  const std::unique_ptr<DailyRecords> records = Today();
+  RS_dictionary dictionary;
+  dictionary.Add("pt-PT", "Canc %s %s/%d\aLEN 18", "Anul %s %s/%d");
+  SetProgramDictionary(dictionary);
+  ASSERT_TRUE(SetCurrentLanguage("pt-PT"));
+  CancelDocumentPayments(header, *records, {.entity = CashierEntity::kCashier, .number = kCashier});
+  SetProgramDictionary({});
+  ASSERT_EQ(MovementsOf(33).size(), 1u);
+  EXPECT_EQ(
+      MovementsOf(33)[0].description,
+      Format("Anul Tick %s/%d", GetDocumentSeriesOfDocument(header.process), header.doc_number));
 }
 
 // Two terminals may open the dialog on the same document; the second finds it cancelled.
