@@ -177,10 +177,9 @@ void PrintStatisticsChart(const StatisticsChartData& chart, StatisticsKind kind,
   for (const ChartPoint& point : chart.points) {
     // A negative slot, such as one of credit notes, has no bar, even on a day of nothing else.
     const int width =
-        point.value < 0
-            ? 0
-            : std::clamp(static_cast<int>(std::lround(point.value / scale * kBarWidth)), 0,
-                         kBarWidth);
+        point.value < 0 ? 0
+                        : std::clamp(static_cast<int>(std::lround(point.value / scale * kBarWidth)),
+                                     0, kBarWidth);
     job.AddLine(Format("%-5s %13s %s", point.label, format(point.value), std::string(width, '#')));
   }
   job.AddCode(PrintJobCode::kEndDocument);

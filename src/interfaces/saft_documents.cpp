@@ -468,6 +468,9 @@ void TSaft::WriteWorkDocument(const FiscalDocRef& record, const DailyRecords& re
   int number = 0;
   for (const SubdetailRow& line : lines) {
     const auto product = gtrlmart.FindByKey(line.product);
+    // A withholding is no sale, as on invoices: it is neither in the totals nor among the
+    // products of the master files, which every line must name.
+    if (IsWithholding(product)) continue;
     const double rate = WorkLineRate(sold, line, product);
     const double t = IncludedTax(line.total, rate);
     tax_payable += t;

@@ -173,6 +173,11 @@ TEST_F(AuditFile, TheSchemaAcceptsTheFile) {
   ASSERT_TRUE(fdochash.Insert(consultation));
   ASSERT_TRUE(
       subdetail.Insert({.number = 1, .line = 1, .quantity = 2, .product = 1, .total = 12.3}));
+  // A withholding on the consulted bill, which the products of the file leave out.
+  gtrlmart.InsertOrUpdate(
+      {.code = 5, .name = "Retencao IRS", .product_type = ProductType::kWithholding});
+  ASSERT_TRUE(
+      subdetail.Insert({.number = 1, .line = 2, .quantity = 1, .product = 5, .total = -1.0}));
   ProgramSettings.SetString("SAFTProductCompanyTaxID", "999999990");
   ProgramSettings.SetString("SAFTProductID", "Gastrel/Exemplo");
   ProgramSettings.SetString("SAFTCertificateNumber", "0");

@@ -101,9 +101,10 @@ TEST_F(StatisticsChart, ThePrintoutScalesTheBarsToTheLargestAndDrawsNoNegativeOn
   EXPECT_THAT(jobs[0], testing::Contains("12:00         -4.00 "));
 
   // A day of credit notes alone has nothing to draw.
-  PrintStatisticsChart({.points = {{.label = "10:00", .value = -2}, {.label = "11:00", .value = -4}},
-                        .legend = "Grand Total -6.00"},
-                       StatisticsKind::kIncome, GetLogicDate());
+  PrintStatisticsChart(
+      {.points = {{.label = "10:00", .value = -2}, {.label = "11:00", .value = -4}},
+       .legend = "Grand Total -6.00"},
+      StatisticsKind::kIncome, GetLogicDate());
   const auto again = Printed();
   ASSERT_EQ(again.size(), 2u);
   EXPECT_THAT(again[1], testing::Contains("10:00         -2.00 "));
