@@ -58,7 +58,7 @@ Bytes OrderTransaction(int number) {
     sealed.assign(bytes.begin(), bytes.end());
     return true;
   };
-  const bool saved = table.SaveTempFiles();
+  const bool saved = table.SaveTempFiles().has_value();
   Replication().send_to_server = nullptr;
   if (!saved || sealed.empty()) throw std::runtime_error("table image");
   return sealed;

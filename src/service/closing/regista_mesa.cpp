@@ -269,8 +269,8 @@ void HandleRegistaMesa(const NetMessage& message) {
       final_table.state.day_seconds += table->state.day_seconds - before.day_seconds;
       final_table.state.day_people += table->state.day_people - before.day_people;
       for (const Mesa& part : refused) KeepRefusedPart(final_table, part);
-      stored_image = final_table.Pack();
-      if (!stored_image || !final_table.WriteTempFiles(*stored_image)) {
+      stored_image = final_table.SaveTempFiles();
+      if (!stored_image) {
         LogMessage(LogClass::kData, 1, "The closed table %d could not be stored", table->number());
       }
     }

@@ -190,8 +190,9 @@ struct Mesa {
   // Records the image, and the summary's record when the area keeps one and lists the table, in
   // one transaction. False when it could not be stored.
   [[nodiscard]] bool WriteTempFiles(const Bytes& image) const;
-  // Packs and writes; nothing else.
-  [[nodiscard]] bool SaveTempFiles() const;
+  // Packs and writes; nothing else. Gives the image written, or nothing when the table could not
+  // be packed or stored.
+  [[nodiscard]] std::optional<Bytes> SaveTempFiles() const;
   // The save that follows every change of a table: with `store` the image is written and passed
   // on, and in any case the screens of this terminal that watch it are told. False when it was not
   // stored: a held table is then back as it was stored.

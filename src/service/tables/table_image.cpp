@@ -259,9 +259,10 @@ bool Mesa::WriteTempFiles(const Bytes& image) const {
   return transaction.Commit();
 }
 
-bool Mesa::SaveTempFiles() const {
-  const auto image = Pack();
-  return image && WriteTempFiles(*image);
+std::optional<Bytes> Mesa::SaveTempFiles() const {
+  std::optional<Bytes> image = Pack();
+  if (!image || !WriteTempFiles(*image)) return std::nullopt;
+  return image;
 }
 
 bool StoreTables(std::span<Mesa* const> tables) {
