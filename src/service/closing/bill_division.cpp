@@ -16,10 +16,6 @@ constexpr int kGeneValues = 256;
 constexpr int kPopulation = 100;
 constexpr MergeFlags kPartMerge = MergeFlags::FromBits(48);
 
-double PartValue(const LineData& part) {
-  return (part.base_price - part.discount - part.offer) * part.qnt;
-}
-
 void SettleElement(fac_rec& element) {
   if (!element.table.AreaFlags().Has(AreaOption::kDoNotGroupDetails)) {
     element.table.lines.MergeEqualLines(kPartMerge);
@@ -41,12 +37,6 @@ void StartOver(const Mesa& table, std::vector<fac_rec>& division) {
 }
 
 }  // namespace
-
-double LineValue(const LinhaDetalhe& line) {
-  double value = PartValue(line);
-  for (const LineData& addon : line.addons) value += PartValue(addon);
-  return value;
-}
 
 std::vector<fac_rec> MakeDivision(const Mesa& table, int parts, int employee_code) {
   std::vector<fac_rec> division = MakeDocumentParts(static_cast<std::size_t>(parts) + 1);
@@ -103,7 +93,7 @@ void DivideExactly(const Mesa& table, std::vector<fac_rec>& division) {
   for (int taken = 0; !rest.empty(); ++taken) {
     const LinhaDetalhe& line = rest.lines[0];
     const double quantity = line.qnt;
-    const double value = std::abs(LineValue(line));
+    const double value = std::abs(line.GrossValueWithAddons());
     const double step = value >= 100 ? 0.0001 : value >= 10 ? 0.001 : 0.01;
     const double unit_price = line.base_price - line.discount - line.offer;
     const std::size_t lines_before = rest.lines.size();
@@ -148,7 +138,7 @@ void DivideGenetically(const Mesa& table, std::vector<fac_rec>& division, std::u
   units.SplitIntoUnits(true);
   division[0].table.lines.FreeLines();
   std::vector<double> values;
-  for (const LinhaDetalhe& unit : units.lines) values.push_back(LineValue(unit));
+  for (const LinhaDetalhe& unit : units.lines) values.push_back(unit.GrossValueWithAddons());
 
   Genetico search(kPopulation, static_cast<int>(values.size()), {}, seed);
   // Genes past the elements stand for an element drawn once for this division.

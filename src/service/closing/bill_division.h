@@ -26,6 +26,3 @@ void DivideExactly(const Mesa& table, std::vector<fac_rec>& division);
 // wanted value.
 void DivideGenetically(const Mesa& table, std::vector<fac_rec>& division, std::uint32_t seed,
                        const std::function<void(int percent)>& progress = {});
-
-// What a line is worth with its add-ons, before the service charge.
-double LineValue(const LinhaDetalhe& line);

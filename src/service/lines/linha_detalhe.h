@@ -51,6 +51,7 @@ struct LinhaDetalhe : LineData {
   double ValueWithoutTax() const;
   // Each add-on is divided by its own tax, as the line is.
   double ValueWithoutTaxWithAddons() const;
+  // What the line and its add-ons are worth before the service charge, unrounded.
   double GrossValueWithAddons() const;
   // Of the line and of those add-ons that are the product.
   double QuantityOfProduct(int product_code) const;

@@ -117,7 +117,7 @@ TEST_F(BillDivision, AnExactDivisionChargesNoMoreThanTheBill) {
       const Mesa& document = division[part].table;
       double priced_lines = 0;
       for (const LinhaDetalhe& line : document.lines.lines) {
-        const double amount = LineValue(line);
+        const double amount = line.GrossValueWithAddons();
         EXPECT_NEAR(amount, RoundMoneyAmount(amount), 1e-9) << "part " << part;
         priced_lines += RoundMoneyAmount(amount);
         quantities[line.product_code] += line.qnt;
