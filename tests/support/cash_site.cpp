@@ -54,7 +54,8 @@ std::vector<std::vector<std::string>> CashSite::Printed(int printer) const {
   return SpooledJobs(site, printer);
 }
 
-std::vector<std::vector<std::string>> SpooledJobs(const TemporaryFolder& site, int printer) {
+std::vector<std::vector<std::string>> SpooledJobs(const TemporaryFolder& site, int printer,
+                                                  bool trimmed) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(site.path() / "temp")) {
     const std::string name = entry.path().filename().string();
@@ -71,7 +72,9 @@ std::vector<std::vector<std::string>> SpooledJobs(const TemporaryFolder& site, i
     PrintJob job;
     EXPECT_TRUE(job.Deserialize(data));
     std::vector<std::string> lines;
-    for (const std::string& line : job.TextLines()) lines.push_back(StrTrim(line));
+    for (const std::string& line : job.TextLines()) {
+      lines.push_back(trimmed ? StrTrim(line) : line);
+    }
     jobs.push_back(lines);
   }
   return jobs;

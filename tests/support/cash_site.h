@@ -38,8 +38,10 @@ class CashSite : public testing::Test {
   std::map<int, std::int64_t> counters;
 };
 
-// The printed lines of every job that the site spooled for the printer, in order, trimmed.
-std::vector<std::vector<std::string>> SpooledJobs(const TemporaryFolder& site, int printer);
+// The printed lines of every job that the site spooled for the printer, in order, trimmed unless
+// the alignment is what is looked at.
+std::vector<std::vector<std::string>> SpooledJobs(const TemporaryFolder& site, int printer,
+                                                  bool trimmed = true);
 // Printers 1 and 2 on terminal 1.
 void ConfigureTwoPrinters(const TemporaryFolder& site);
 

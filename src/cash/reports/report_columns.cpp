@@ -190,7 +190,12 @@ void PrintTillTotals(PrintJob& job, const std::vector<CashierMovement>& movement
   for (const double sum : till) on_till += sum;
   if (!IsNonZeroAmount(on_till)) return;
   job.AddCodeByte(PrintJobCode::kLineFeed);
-  job.AddDoubleLine(TranslateText(texts.on_till, amount_text(on_till)));
+  const std::string on_till_line = TranslateText(texts.on_till, amount_text(on_till));
+  if (texts.on_till_right_aligned) {
+    job.AddDoubleRightLine(on_till_line);
+  } else {
+    job.AddDoubleLine(on_till_line);
+  }
   job.AddCodeByte(PrintJobCode::kLineFeed);
   for (int method = 0; method < kPayMethodCount; ++method) {
     if (!IsNonZeroAmount(till[method])) continue;

@@ -61,8 +61,9 @@ struct TillTotalsTexts {
   std::string_view outgoings;  // "OUTGNG %13s\aLEN 20"
   std::string_view others;     // "OTHER %32s\aLEN 40"
   bool others_right_aligned = false;
-  std::string_view on_till;         // "ON TILL %12s\aLEN 20"
-  std::string_view invalid_method;  // "Invalid method %23s\aLEN 40"
+  std::string_view on_till;            // "ON TILL %12s\aLEN 20"
+  bool on_till_right_aligned = false;  // In the 20 double-size columns.
+  std::string_view invalid_method;     // "Invalid method %23s\aLEN 40"
 };
 
 // Whether a cashier side of a movement is counted, for the cashier's number and the movement's

@@ -22,6 +22,7 @@ const TillTotalsTexts kShiftTotalsTexts = {
     .others = "OTHERS %32s",
     .others_right_aligned = true,
     .on_till = "ON TILL %12s",
+    .on_till_right_aligned = true,
     .invalid_method = "Invalid method %23s",
 };
 

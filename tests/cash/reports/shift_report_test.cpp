@@ -2,12 +2,16 @@
 
 #include <gmock/gmock.h>
 
+#include "core/dictionary.h"
+#include "core/translation.h"
 #include "report_site.h"
 #include "shop/cashier_movements.h"
 
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
+using testing::EndsWith;
 
 class ShiftReport : public ReportSite {
  protected:
@@ -38,6 +42,19 @@ TEST_F(ShiftReport, SumsEveryTillOfTheShiftWithinItsOwnOpening) {
   ASSERT_GE(receipts, 0);
   EXPECT_EQ(AmountAfter(report, "SALES", receipts), "50.00");
   EXPECT_TRUE(JobHas(report, DoubleSize("ON TILL        50.00")));
+}
+
+TEST_F(ShiftReport, KeepsWhatIsOnTheTillsToTheRightWhenItsTextIsTranslatedShorter) {
+  RS_dictionary dictionary;
+  dictionary.Add("pt-PT", "ON TILL %12s", "CAIXA %12s");
+  SetProgramDictionary(dictionary);
+  ASSERT_TRUE(SetCurrentLanguage("pt-PT"));
+  Open(1, kAna);
+  Document(kRoom, kAna, {{.product = kSoup, .qnt = 5, .price = 6.00}}, {{1, 30.00}}, 1);
+
+  ASSERT_FALSE(Report(1).empty());
+  const PrintedJob printed = SpooledJobs(site, kOfficePrinter, false).back();
+  EXPECT_THAT(printed, Contains(EndsWith(DoubleSize("  CAIXA        30.00"))));
 }
 
 TEST_F(ShiftReport, TitlesAClosedShiftByItsEarliestOpeningAndLatestClose) {
