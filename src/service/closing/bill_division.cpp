@@ -17,9 +17,7 @@ constexpr int kPopulation = 100;
 constexpr MergeFlags kPartMerge = MergeFlags::FromBits(48);
 
 void SettleElement(fac_rec& element) {
-  if (!element.table.AreaFlags().Has(AreaOption::kDoNotGroupDetails)) {
-    element.table.lines.MergeEqualLines(kPartMerge);
-  }
+  element.table.MergeEqualLinesOfArea(kPartMerge);
   element.table.lines.Recompute();
   element.table.RecomputeTotal();
 }

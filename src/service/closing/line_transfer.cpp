@@ -99,10 +99,7 @@ void MoveAllLines(Mesa& destination, TransferSelection& destination_selection,
   source.lines.FreeLines();
   source.lines.Recompute();
   destination.lines.Recompute();
-  if (!destination.keep_lines_apart &&
-      !destination.AreaFlags().Has(AreaOption::kDoNotGroupDetails)) {
-    destination.lines.MergeEqualLines(GiveBackMergeFlags());
-  }
+  if (!destination.keep_lines_apart) destination.MergeEqualLinesOfArea(GiveBackMergeFlags());
   KeepPlace(source_selection, source.lines);
   KeepPlace(destination_selection, destination.lines);
 }
