@@ -327,6 +327,8 @@ void AddProductToRequest(RequestScreen& screen, ProductAddition addition) {
   }
   s.last_product = product->code;
   ShowRequestOnCustomerDisplay(screen, &s.lines.lines[*index], false);
+  // The weight was taken by this line: the next product waits for a new one.
+  SetScaleWeightQuantity(0);
   if (s.area.mloc_autf.Has(AreaOption::kSmartPromotionFit) &&
       GetAreaOptionValue(s.area.code, AreaSetting::kFitBeforeRequesting, 0) != 0) {
     RegroupMenusAndPromotions(s.lines, table);

@@ -10,6 +10,7 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets/botao.h"
 #include "screen/widgets/text_box.h"
+#include "service/request/scale_weight.h"
 #include "support/test_disk.h"
 #include "support/waiter.h"
 #include "tabledb/dictionary/people.h"
@@ -134,6 +135,26 @@ TEST_F(RequestScreen, TheQuantityFieldWeighsFractionsAndDeletionsCountWholeUnits
   EXPECT_THAT(Quantities(*FindMesa(5)),
               ElementsAre(Pair(270, 1.2), Pair(270, testing::DoubleNear(0.70, 1e-9)),
                           Pair(kSteak, testing::DoubleNear(0.5, 1e-9))));
+  Leave(waiter);
+  EXPECT_TRUE(waiter.Finished());
+}
+
+TEST_F(RequestScreen, AWeightOnTheScaleGoesToOneLineOnly) {
+  ProductRow fish = Item(270, "Fresh fish", 20.00, 210);
+  fish.accounting_type = 1;
+  Save(fish);
+  SetScaleWeightQuantity(0.800);
+  Operator waiter(Screen(5));
+  // Weighed: nothing is asked.
+  waiter.Press("Dishes").Press("Fresh fish");
+  EXPECT_NE(waiter.Title(), "Quantity");
+  EXPECT_FALSE(ScaleState().weight_present);
+  // The scale was cleared by that line, so the next one is asked for.
+  waiter.Press("Fresh fish");
+  EXPECT_EQ(waiter.Title(), "Quantity");
+  waiter.Type("0.5").PressKey(key::kEnter);
+  waiter.Press("Request");
+  EXPECT_THAT(Quantities(*FindMesa(5)), ElementsAre(Pair(270, testing::_), Pair(270, 0.5)));
   Leave(waiter);
   EXPECT_TRUE(waiter.Finished());
 }
