@@ -299,12 +299,12 @@ void RecomputeChange(RequestScreen& screen) {
 
 void ShowTableAndRequestOnDisplay(const RequestScreen& screen) {
   const RequestState& s = screen.state;
-  const Mesa* table = s.table();
-  CustomerDisplayClearList(true);
-  if (table != nullptr) table->lines.CopyToDisplayList();
-  s.lines.CopyToDisplayList();
-  if (!s.modes.safe_take_away) CustomerDisplaySetTotal(s.TableTotal() + s.lines.TotalValue());
-  CustomerDisplaySendList();
+  // A safe take-away's display keeps the total and change that its payment panel shows.
+  if (const Mesa* table = s.table()) {
+    table->ShowOnCustomerDisplay(&s.lines, true, s.modes.safe_take_away);
+  } else {
+    ShowTablesOnCustomerDisplay({}, &s.lines, true, s.modes.safe_take_away);
+  }
 }
 
 void MoveToTable(RequestScreen& screen, int table_number) {
