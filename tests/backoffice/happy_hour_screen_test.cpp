@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/dates.h"
+#include "core/error_queue.h"
 #include "screen/widgets.h"
 #include "support/operator.h"
 #include "support/site_fixture.h"
+#include "support/test_disk.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/site.h"
@@ -72,6 +74,29 @@ TEST_F(HappyHours, CountsGrowAndShrinkAndUnmarkingErasesTheWindow) {
   ASSERT_TRUE(manager.Finished());
   EXPECT_TRUE(gtrlhapy.ExistsByKey(1, 1, 2));
   EXPECT_TRUE(gtrltaut.empty());
+}
+
+// The disk comes first: the site's files are opened on it.
+struct OnTestDisk {
+  TestDisk disk;
+};
+class HappyHoursOnDisk : public OnTestDisk, public HappyHours {};
+
+TEST_F(HappyHoursOnDisk, AnOkThatTheDiskRefusesKeepsTheScreenAndItsChanges) {
+  Operator manager([] { HappyHourScreen(); });
+  manager.Choose("Beer");
+  manager.PressCode(kAdd);
+  disk.FailAfter(0);
+  manager.Press("OK");
+  EXPECT_EQ(manager.Title(), "Happy Hour");
+  std::vector<std::string> told;
+  while (const auto message = TakeQueuedMessage()) told.push_back(message->text);
+  EXPECT_EQ(told, std::vector<std::string>{
+                      "The changes could not be stored: the disk is full or failing."});
+  disk.Repair();
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_EQ(gtrltaut.FindByKey(-1, 10)->qnt, 1);
 }
 
 }  // namespace

@@ -182,11 +182,9 @@ void HappyHourScreen() {
       default: break;
     }
     if (pressed == kCancel) break;
-    if (pressed == kOk) {
-      products_session.Commit();
-      windows_session.Commit();
-      break;
-    }
+    // A session that could not be stored has said so and is kept: the screen stays, so that OK
+    // can be pressed again once the disk takes it.
+    if (pressed == kOk && products_session.Commit() && windows_session.Commit()) break;
   }
   window.hide();
 }
