@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/error_queue.h"
+
 #include "screen/widgets.h"
 #include "support/operator.h"
 #include "support/site_fixture.h"
+#include "support/test_disk.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/shared_values.h"
 
@@ -150,6 +153,28 @@ TEST_F(PromotionsWindow, ExclusiveProductsAreMarkedAndWrittenOnOk) {
   EXPECT_TRUE(
       gtrlexcl.ExistsByKey(0, ExclusionKind::kExclusiveProduct, kMenu, ExcludedEntity::kProduct));
   EXPECT_EQ(gtrlexcl.size(), 3);
+}
+
+// The disk comes first: the site's files are opened on it.
+struct OnTestDisk {
+  TestDisk disk;
+};
+class PromotionsOnDisk : public OnTestDisk, public PromotionsWindow {};
+
+TEST_F(PromotionsOnDisk, ExclusivesThatTheDiskRefusesKeepTheDialogAndTheirMarks) {
+  Operator manager([] { ExclusiveProductsDialog(); });
+  Lista& products = *dynamic_cast<Lista*>(manager.Find("Soup")->window()->widgets().front());
+  manager.Do([&] { products.SetMarkedByCode(10, true); });
+  disk.FailAfter(0);
+  manager.Press("OK");
+  EXPECT_EQ(manager.Title(), "Exclusive Products");
+  EXPECT_TRUE(products.IsMarkedByCode(10));
+  ASSERT_TRUE(TakeQueuedMessage().has_value());
+  disk.Repair();
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_TRUE(
+      gtrlexcl.ExistsByKey(0, ExclusionKind::kExclusiveProduct, 10, ExcludedEntity::kProduct));
 }
 
 }  // namespace

@@ -123,6 +123,19 @@ void FillSelection(Lista& selection, const MenuPosition& shown) {
   selection.RestorePosition(kept);
 }
 
+// A marked product gets its row, and an unmarked one loses it, all in one edit.
+bool StoreExclusiveProducts(const Lista& products) {
+  EditSession edit(gtrlexcl);
+  for (const ListItem& item : products.items()) {
+    const ExclusionRow row{0, ExclusionKind::kExclusiveProduct, static_cast<int>(item.code),
+                           ExcludedEntity::kProduct};
+    const bool stored = gtrlexcl.FindByKeyRow(row).has_value();
+    if (item.marked && !stored) gtrlexcl.Insert(row);
+    if (!item.marked && stored) gtrlexcl.Erase(row);
+  }
+  return edit.Commit();
+}
+
 }  // namespace
 
 void PromotionsScreen() {
@@ -235,16 +248,8 @@ void ExclusiveProductsDialog() {
     const CommandCode pressed = window.Run();
     if (pressed == kMark) products.MarkFromButton();
     if (pressed == kCancel) return;
-    if (pressed == kOk) break;
+    // Marks that could not be stored have been told, and stay to be OK'd again.
+    if (pressed == kOk && StoreExclusiveProducts(products)) break;
   }
   window.hide();
-  EditSession edit(gtrlexcl);
-  for (const ListItem& item : products.items()) {
-    const ExclusionRow row{0, ExclusionKind::kExclusiveProduct, static_cast<int>(item.code),
-                           ExcludedEntity::kProduct};
-    const bool stored = gtrlexcl.FindByKeyRow(row).has_value();
-    if (item.marked && !stored) gtrlexcl.Insert(row);
-    if (!item.marked && stored) gtrlexcl.Erase(row);
-  }
-  static_cast<void>(edit.Commit());
 }
