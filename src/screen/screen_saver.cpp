@@ -20,6 +20,7 @@ constexpr int kTextHeight = 8;
 std::function<bool()> video_chosen;
 std::function<void()> video_saver;
 bool running = false;
+bool video_running = false;
 
 // Somewhere new each time, in a cycle that reaches every corner.
 CellPoint NextPlace(int step) {
@@ -74,7 +75,9 @@ void StartScreenSaver() {
   if (running) return;
   running = true;
   if (video_saver && video_chosen && video_chosen()) {
+    video_running = true;
     video_saver();
+    video_running = false;
   } else {
     RunOrdinary();
   }
@@ -82,3 +85,5 @@ void StartScreenSaver() {
 }
 
 bool ScreenSaverRunning() { return running; }
+
+bool VideoScreenSaverRunning() { return video_running; }

@@ -15,3 +15,5 @@ void SetVideoScreenSaver(std::function<void()> run);
 // the next input.
 void StartScreenSaver();
 bool ScreenSaverRunning();
+// The video fills the screen, and nothing else can be shown over it.
+bool VideoScreenSaverRunning();

@@ -34,7 +34,8 @@ std::vector<std::string> AreasGained(int number, const HappyState& now, const Ha
 }  // namespace
 
 void ShowHappyHourChangeWindow(int number, bool entered, const HappyState& previous) {
-  if (ScreenSaverRunning()) return;
+  // Over the ordinary screen saver the notice shows, and the staff see it.
+  if (VideoScreenSaverRunning()) return;
   const HappyState& current = CurrentHappyState();
   const std::vector<std::string> areas =
       entered ? AreasGained(number, current, previous) : AreasGained(number, previous, current);

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "core/scheduler.h"
+#include "screen/screen_saver.h"
 #include "screen/toolbar.h"
 #include "service/happy_hour/happy_state.h"
 #include "service/tables/mesa.h"
@@ -122,6 +124,24 @@ TEST_F(HappyHourTest, APeriodOverMidnightLastsWhileTheBusinessDayIsOpen) {
   BusinessDate(kSaturday);
   At(kSaturday, {23, 0, 0});
   EXPECT_EQ(UpdateAndRead(false), "");
+}
+
+TEST_F(HappyHourTest, TheNoticeShowsOverTheOrdinaryScreenSaver) {
+  Row(1, 1, kFridayDow, k22h, k2h, 2);
+  At(kFriday, {22, 0, 5});
+  Operator staff([] {
+    // As the periodic look at the happy hours runs while the terminal is idle.
+    const SchedulerTask look(
+        "Happy hours", [] { return UpdateHappyHourState(); }, {}, 1000);
+    StartScreenSaver();
+  });
+  staff.LetTimePass(clock, 1500);
+  EXPECT_THAT(staff.Sees(), HasSubstr("entered HappyHour 1"));
+  staff.LetTimePass(clock, 30000);
+  EXPECT_THAT(staff.Sees(), Not(HasSubstr("entered HappyHour 1")));
+  EXPECT_TRUE(ScreenSaverRunning());
+  staff.PressKey(key::kEnter);
+  EXPECT_TRUE(staff.Finished());
 }
 
 TEST_F(HappyHourTest, PeriodsAreInclusiveAndAnEmptyOneIsNeverActive) {
