@@ -4,6 +4,7 @@
 #include "core/country.h"
 #include "core/format.h"
 #include "core/settings.h"
+#include "network/dispatch.h"
 #include "past_documents_fixture.h"
 #include "screen/grob.h"
 #include "screen/toolbar_result.h"
@@ -84,6 +85,15 @@ TEST_F(ConsultRecordsScreenTest, ACreditNoteCreditsPartOfALineOnce) {
   // F4 moves the selected line's quantity, as the product key does.
   ASSERT_TRUE(gtrlttec.InsertOrUpdate({.mtec_post = 1, .mtec_codg = key::kF4, .mtec_func = 3}));
   LoadTerminalKeyMap();
+  // What it credits is stored before the credit note goes to the server, so that no terminal
+  // credits the same lines again meanwhile.
+  std::vector<bool> sent_when_stored;
+  const TableWatch stored = refundedquantity.Watch([&] {
+    if (refundedquantity.empty()) return;
+    sent_when_stored.push_back(IsNetMessageQueued([](const NetMessage& message) {
+      return !message.body.empty() && message.body[0] == TypeByte(NetMessageType::kRegistaMesa);
+    }));
+  });
   Operator cashier([] { ConsultRecordsScreen(kWaiter); });
   cashier.Press("Credit Note");
   ASSERT_EQ(cashier.Title(), "Credit Note");
@@ -100,6 +110,8 @@ TEST_F(ConsultRecordsScreenTest, ACreditNoteCreditsPartOfALineOnce) {
   const std::vector<RefundedQuantityRow> credited = refundedquantity.RowsWithKey(header.process);
   ASSERT_EQ(credited.size(), 1u);
   EXPECT_DOUBLE_EQ(credited[0].qnt, 2);
+  ASSERT_FALSE(sent_when_stored.empty());
+  EXPECT_FALSE(sent_when_stored.front()) << "the credit note went before its quantities";
 
   cashier.Choose("13:05 M5 Ana\t3.00");
   EXPECT_FALSE(cashier.Find("Delete")->enabled()) << "a credited document stays";
