@@ -73,9 +73,7 @@ struct Chooser {
            !(refuse_self_consumption && found->self_consumption);
   }
   bool HasSelfConsumptionTable() const {
-    if (!row) return false;
-    const Mesa* own = FindMesa(row->code + SelfConsumptionBase());
-    return own != nullptr && own->self_consumption;
+    return row && FindSelfConsumptionTable(row->code) != nullptr;
   }
   bool OffersSelfConsumption() const {
     return May(AccessOption::kSelfConsumption) && HasSelfConsumptionTable();
@@ -382,8 +380,8 @@ int ChooseDestinationTableByCard(int employee_code, bool refuse_self_consumption
 
 int ChooseSelfConsumptionTable(const EmployeeRow& employee) {
   const auto own_table = [](int owner) {
-    const Mesa* table = FindMesa(owner + SelfConsumptionBase());
-    return table != nullptr && table->self_consumption ? table->number() : 0;
+    const Mesa* table = FindSelfConsumptionTable(owner);
+    return table != nullptr ? table->number() : 0;
   };
   if (!EmployeeMay(employee.code, AccessOption::kOthersSelfRequests)) {
     return own_table(employee.code);

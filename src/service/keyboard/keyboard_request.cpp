@@ -253,7 +253,7 @@ bool KeyboardRequest::SelectKeyboardTable(int number) {
     if (chosen->self_consumption &&
         !(HasEmployee() &&
           IsOptionAllowedForLevel(employee_.category, AccessOption::kOthersSelfRequests))) {
-      chosen = HasEmployee() ? FindMesa(SelfConsumptionBase() + employee_.code) : nullptr;
+      chosen = HasEmployee() ? FindSelfConsumptionTable(employee_.code) : nullptr;
       if (chosen == nullptr) {
         Beep();
         return false;

@@ -325,6 +325,11 @@ void StartTableButtonRefresh() {
 int SelfConsumptionBase() { return SelfConsumptionBaseValue(); }
 void SetSelfConsumptionBase(int base) { SelfConsumptionBaseValue() = base; }
 
+Mesa* FindSelfConsumptionTable(int employee_code) {
+  Mesa* table = FindMesa(SelfConsumptionBase() + employee_code);
+  return table != nullptr && table->self_consumption ? table : nullptr;
+}
+
 void Mesa::NumberSecondListLines() {
   int next = lines.Number(1, opening.process);
   for (int index = 0; index < cancellations.size(); ++index) {

@@ -337,6 +337,9 @@ void StartTableButtonRefresh();
 // Employee n's self-consumption table is this base + n.
 int SelfConsumptionBase();
 void SetSelfConsumptionBase(int base);
+// Employee n's self-consumption table: none unless the table base + n exists and is one, since
+// the number may also fall among the tables of another area.
+Mesa* FindSelfConsumptionTable(int employee_code);
 // The employee whose self-consumption table this is.
 inline int SelfConsumptionOwner(const Mesa& table) {
   return table.number() - SelfConsumptionBase();

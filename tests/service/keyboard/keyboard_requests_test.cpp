@@ -226,6 +226,23 @@ TEST_F(KeyboardRequests, AnEmployeeKeyAsksThePinOnATerminalWithoutItsRequestOpti
   EXPECT_TRUE(waiter.Finished());
 }
 
+// The employee's own table stands in for another's only when it is a self-consumption table: the
+// number may fall among the tables of the next area.
+TEST_F(KeyboardRequests, ASelfConsumptionTableIsNeverReplacedByATableOfAnotherArea) {
+  ASSERT_TRUE(gtrltloc.Insert(
+      {.code = 8, .tables = "9001:9002", .mloc_autf = AreaOption::kSelfConsumptionArea}));
+  ASSERT_TRUE(gtrltloc.Insert({.code = 9, .tables = "9003:9010"}));
+  BuildTableListAtStartup();
+  ASSERT_EQ(SelfConsumptionBase() + kWaiter, 9007);
+  ASSERT_TRUE(gtrlaccs.Insert(
+      {.group_code = 0, .access_id = static_cast<int>(AccessOption::kOthersSelfRequests)}));
+  Operator waiter = Screen();
+  waiter.Type("9001").PressKey(kTableKey);
+  EXPECT_THAT(waiter.Find("Table")->ShownText(), testing::Not(HasSubstr("9007")));
+  waiter.PressKey(key::kEscape);
+  EXPECT_TRUE(waiter.Finished());
+}
+
 TEST_F(KeyboardRequests, ACancellationKeyTakesTheTypedLinesOffTheTable) {
   Bind(kCancelKey, KeyFunction::kCancel);
   Operator waiter = Screen();
