@@ -12,7 +12,7 @@ namespace {
 
 using enum KeyFunction;
 
-constexpr std::array<KeyFunctionName, 28> kKeyFunctions = {{
+constexpr std::array<KeyFunctionCaption, 28> kKeyFunctions = {{
     {kNone, "None\afunction"},
     {kProduct, "Product"},
     {kFamily, "Family"},
@@ -47,7 +47,7 @@ KeyCode drawer_key = key::kNone;
 
 }  // namespace
 
-std::span<const KeyFunctionName> KeyFunctionNames() { return kKeyFunctions; }
+std::span<const KeyFunctionCaption> KeyFunctionNames() { return kKeyFunctions; }
 
 KeyCode GetTerminalKeyForFunction(KeyFunction function) {
   for (const TerminalKeyRow& row : gtrlttec.RowsWithKey(POSTO)) {

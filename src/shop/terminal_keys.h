@@ -39,11 +39,11 @@ enum class KeyFunction : int {
   kPayMethod = 30,
 };
 
-struct KeyFunctionName {
+struct KeyFunctionCaption {
   KeyFunction function;
   std::string_view text;  // A translation key.
 };
-std::span<const KeyFunctionName> KeyFunctionNames();
+std::span<const KeyFunctionCaption> KeyFunctionNames();
 
 // Reads this terminal's drawer key and rebuilds its key sequences. Gives the number of sequences.
 // Runs at start and after every change of the key table.

@@ -12,6 +12,7 @@
 #include "screen/keyboard.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
+#include "shop/terminal_keys.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/edit_session.h"
@@ -33,42 +34,6 @@ enum Command : CommandCode {
 constexpr int kHelpTopic = 5057;
 // Rows of gtrlttec from here on are key sequences.
 constexpr int kSequenceBase = 4096;
-
-struct KeyFunction {
-  const char* name;
-  int code;
-};
-
-constexpr std::array<KeyFunction, 28> kFunctions = {{
-    {"None\afunction", 0},
-    {"Product", 3},
-    {"Family", 4},
-    {"Table\achair", 1},
-    {"Employee", 2},
-    {"Quantity", 5},
-    {"Clear Line", 6},
-    {"Clear All", 7},
-    {"Ask", 8},
-    {"Sub-total", 9},
-    {"Bill", 10},
-    {"Price", 11},
-    {"Cancel", 12},
-    {"Drawer", 13},
-    {"Pay method", 30},
-    {"Invoice", 18},
-    {"Receipt N.D.", 28},
-    {"Transfers", 16},
-    {"View Registers", 17},
-    {"Change", 19},
-    {"Partial Payment", 20},
-    {"Discount", 21},
-    {"Number of People", 22},
-    {"Partial Request", 23},
-    {"Parcial Anulation", 24},
-    {"Parcial subtotal", 25},
-    {"Clear Employee", 26},
-    {"Delivery", 27},
-}};
 
 // The keys offered, in the order of the keyboard's rows; the others have no function.
 constexpr std::array<int, 98> kKeys = {
@@ -105,8 +70,8 @@ void SeeAllKeys(int terminal, const std::string& name) {
 }  // namespace
 
 std::string KeyFunctionName(int function) {
-  for (const KeyFunction& known : kFunctions) {
-    if (known.code == function) return TranslateText(known.name);
+  for (const auto& known : KeyFunctionNames()) {
+    if (static_cast<int>(known.function) == function) return TranslateText(known.text);
   }
   return TranslateText("Invalid");
 }
@@ -122,8 +87,9 @@ void KeysScreen() {
   Lista& keys = window.Add<Lista>(CellRect{12, 1, 10, 28}, "Key");
   for (const int key : kKeys) keys.AddItem(KeyListName(key), KeyItem(key));
   Lista& functions = window.Add<Lista>(CellRect{23, 1, 14, 6}, "Function");
-  for (const KeyFunction& function : kFunctions) {
-    functions.AddItem(TranslateText(function.name), FunctionItem(function.code));
+  for (const auto& function : KeyFunctionNames()) {
+    functions.AddItem(TranslateText(function.text),
+                      FunctionItem(static_cast<int>(function.function)));
   }
   TextBox& value =
       window.Add<TextBox>(CellSpan{38, 1, 6}, "Value",
