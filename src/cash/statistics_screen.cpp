@@ -34,10 +34,11 @@ struct ChartLook {
 
   static ChartLook Stored() {
     ChartLook look;
+    look.period = std::clamp(GetSharedInt("CHARTPERIOD"), 0, 2);
     const int colour = GetSharedInt("CHARTCOR");
     const int colour2 = GetSharedInt("CHARTCOR2");
+    // Without colours the bars start as gradient ones, in the period last chosen.
     if (colour == 0 && colour2 == 0) return look;
-    look.period = std::clamp(GetSharedInt("CHARTPERIOD"), 0, 2);
     look.style = static_cast<ChartStyle>(std::clamp(GetSharedInt("CHARTTIPO"), 0, 3));
     look.colour = colour;
     look.colour2 = colour2;

@@ -1,7 +1,11 @@
 #include "cash/statistics_chart.h"
 
+#include "cash/statistics_screen.h"
 #include "past_documents_fixture.h"
+#include "screen/widgets/lista.h"
+#include "support/operator.h"
 #include "tabledb/dictionary/params.h"
+#include "tabledb/shared_values.h"
 
 namespace {
 
@@ -109,6 +113,22 @@ TEST_F(StatisticsChart, ThePrintoutScalesTheBarsToTheLargestAndDrawsNoNegativeOn
   ASSERT_EQ(again.size(), 2u);
   EXPECT_THAT(again[1], testing::Contains("10:00         -2.00 "));
   EXPECT_THAT(again[1], testing::Contains("11:00         -4.00 "));
+}
+
+// The window opens in the period last chosen, whatever the colours.
+TEST_F(StatisticsChart, TheWindowOpensInThePeriodLastChosen) {
+  Event(1, "10:00", SessionOperationType::kClockIn, kWaiter);
+  Document(1, "10:14", 10.00);
+  SetSharedInt("CHARTPERIOD", 2, Broadcast::kNo);
+  const std::unique_ptr<DailyRecords> records = Today();
+  Operator cashier([&] { ShowStatisticsChart(*records, GetLogicDate()); });
+  ASSERT_EQ(cashier.Title(), "Statistics");
+  const auto* period = dynamic_cast<const Lista*>(cashier.Find("Period"));
+  ASSERT_NE(period, nullptr);
+  EXPECT_EQ(period->selected_index(), 2) << "15 min";
+  cashier.PressKey(key::kEscape);
+  EXPECT_TRUE(cashier.Finished());
+  EXPECT_EQ(GetSharedInt("CHARTPERIOD"), 2);
 }
 
 }  // namespace
