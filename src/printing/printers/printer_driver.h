@@ -26,6 +26,7 @@ enum class PrinterMessage : std::uint8_t {
   kFiscalSale = 4,
   kDayClose = 5,
   kReprint = 6,
+  kFiscalRefund = 7,  // The sale message of a refund, which no fiscal printer prints.
 };
 
 // The count that the printer-redirection screen sends: every kept document.

@@ -1,0 +1,221 @@
+// Family 1 of the Legal Printer: one command a frame {02, u16 length, 1B, command, u16 sum, six
+// blanks}, and a two-byte status {06, status1, status2} that is asked for before every receipt
+// and every 5 s when idle. The printer's answers to the receipt's commands are not read: a
+// command that it refuses is lost, and the status cycle goes on.
+//
+// The day's reading and reduction wait in the queue behind the sales before them, so that the
+// reduction of a day holds every receipt sent before the day close.
+
+#include "core/clock.h"
+#include "core/format.h"
+#include "core/money.h"
+#include "printing/printers/fiscal/fiscal_sale.h"
+#include "printing/printers/fiscal/legal_printer.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/catalogue.h"
+
+namespace {
+
+constexpr std::uint8_t kStx = 0x02;
+constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kAck = 0x06;
+constexpr std::size_t kTrailingBlanks = 6;
+
+constexpr std::uint8_t kOpenReceipt = 0x00;
+constexpr std::uint8_t kSellItem = 0x09;
+constexpr std::uint8_t kDailyReading = 0x06;
+constexpr std::uint8_t kDailyReduction = 0x05;
+constexpr std::uint8_t kStatus = 0x13;
+constexpr std::string_view kOpenDrawer = "\x16\xF0";
+constexpr std::string_view kEndClosing = "\"Obrigado, volte sempre!\r\n\xFF";
+constexpr char kPaymentNames = 'I';
+constexpr int kFirstNamedMethod = 2;
+constexpr int kLastNamedMethod = 8;
+
+constexpr std::uint8_t kPaperOut = 0x80;
+constexpr std::uint8_t kPaperLow = 0x40;
+constexpr int kPaperOutValue = 1;
+constexpr int kNoReplyValue = 2;
+constexpr int kPaperLowValue = 4;
+
+constexpr Ticks kIdleStatusPeriod = 500;
+constexpr Ticks kStatusTimeout = 1500;
+constexpr std::uint8_t kDrawerOpen = 0x01;
+constexpr std::string_view kDefaultTaxCode = "01";
+constexpr int kMethodWithoutLines = 1;
+
+Bytes Frame(std::string_view command) {
+  ByteWriter frame;
+  frame.U8(kStx).U16(static_cast<std::uint16_t>(command.size() + 3)).U8(kEsc);
+  std::uint32_t sum = kEsc;
+  for (const char byte : command) sum += static_cast<std::uint8_t>(byte);
+  frame.Append(AsBytes(command)).U16(static_cast<std::uint16_t>(sum));
+  for (std::size_t i = 0; i < kTrailingBlanks; ++i) frame.U8(' ');
+  return frame.Take();
+}
+
+constexpr std::uint8_t Kind(PrinterMessage message) { return static_cast<std::uint8_t>(message); }
+
+std::string Command(std::uint8_t code) { return std::string(1, static_cast<char>(code)); }
+
+class BematechFamily : public FiscalFamily {
+ public:
+  using FiscalFamily::FiscalFamily;
+
+  void Start() override {
+    std::string names(1, kPaymentNames);
+    for (int method = kFirstNamedMethod; method <= kLastNamedMethod; ++method) {
+      const std::optional<PaymentMethodRow> row = paymentmethod.FindByKey(method);
+      names += Format("%-16.16s", row ? row->name : std::string());
+    }
+    Issue(names);
+    state_.rx_state = 0;
+    state_.send_state = 0;
+    state_.state_since = TickClock();
+  }
+
+  bool Message(ByteSpan message) override {
+    const std::uint8_t kind = message[0];
+    if (kind != Kind(PrinterMessage::kTestPage) && kind != Kind(PrinterMessage::kDayClose)) {
+      return false;
+    }
+    printer_.jobs().push_back({Bytes(message.begin(), message.end()), 1});
+    return true;
+  }
+
+  bool Poll() override {
+    ServeDrawer();
+    for (int byte; (byte = printer_.ReadFromPrinter()) != kNoByte;) Receive(byte);
+    const int before = state_.send_state;
+    bool idle = true;
+    const Ticks now = TickClock();
+    if (state_.send_state == 0) {
+      if (!printer_.jobs().empty() || now - state_.state_since >= kIdleStatusPeriod) {
+        Issue(Command(kStatus));
+        // A reply cut short is not taken for the start of the next one.
+        state_.rx_state = 0;
+        state_.status_seen = false;
+        state_.send_state = 1;
+      }
+    } else if (state_.status_seen) {
+      printer_.ReportStatusValue(kNoReplyValue, false);
+      if ((state_.status1 & kPaperOut) == 0 && !printer_.jobs().empty()) {
+        const FiscalWork work = std::move(printer_.jobs().front());
+        printer_.jobs().pop_front();
+        Perform(work);
+        idle = false;
+      }
+      state_.send_state = 0;
+    } else if (now - state_.state_since >= kStatusTimeout) {
+      printer_.ReportStatusValue(kNoReplyValue, true);
+      state_.send_state = 0;
+    }
+    if (state_.send_state != before) state_.state_since = now;
+    return idle;
+  }
+
+ private:
+  void Issue(std::string_view command) const { printer_.WriteToPrinter(Frame(command)); }
+
+  // Only the opening byte opens it: a drawer with a terminal to tell asks for its state too.
+  void ServeDrawer() const {
+    const DeviceLink* drawer = printer_.drawer(1);
+    if (drawer && drawer->ReadByte() == kDrawerOpen) Issue(kOpenDrawer);
+  }
+
+  void Receive(int byte) {
+    switch (state_.rx_state) {
+      case 0:
+        if (byte == kAck) state_.rx_state = 1;
+        break;
+      case 1:
+        state_.status1 = static_cast<std::uint8_t>(byte);
+        state_.rx_state = 2;
+        break;
+      default:
+        state_.status2 = static_cast<std::uint8_t>(byte);
+        state_.status_seen = true;
+        printer_.ReportStatusValue(kPaperOutValue, (state_.status1 & kPaperOut) != 0);
+        printer_.ReportStatusValue(kPaperLowValue, (state_.status1 & kPaperLow) != 0);
+        state_.rx_state = 0;
+        break;
+    }
+  }
+
+  void Perform(const FiscalWork& work) {
+    const std::uint8_t kind = work.message[0];
+    if (kind == Kind(PrinterMessage::kTestPage)) {
+      Issue(Command(kDailyReading));
+    } else if (kind == Kind(PrinterMessage::kDayClose)) {
+      Issue(Command(kDailyReduction));
+    } else if (const std::optional<FiscalSaleMessage> sale = printer_.ReadSale(work)) {
+      IssueReceipt(*sale);
+    }
+  }
+
+  void IssueReceipt(const FiscalSaleMessage& sale) const {
+    Issue(Command(kOpenReceipt));
+    const std::optional<double> uniform = UniformDiscount(sale.lines);
+    std::optional<int> kept_method;
+    for (const FiscalSaleLine& line : sale.lines) {
+      if (!IsPriced(line)) continue;
+      const std::int64_t discount = uniform ? 0 : Cents(LineDiscountPercentage(line));
+      Issue(Command(kSellItem) + ItemText(sale, line, discount));
+      if (!kept_method) {
+        const std::vector<FiscalPayment> payments = SalePayments(sale.process());
+        kept_method = payments.empty() ? 0 : payments.front().method;
+      }
+    }
+    Issue(Format(" D%04d", uniform ? Cents(*uniform) : 0));
+    if (sale.single_payment()) {
+      const int method = kept_method ? SentPaymentMethod(*kept_method) : kMethodWithoutLines;
+      Issue(Payment(method, std::max(sale.document_total(), sale.NetTotal())));
+    } else {
+      for (const FiscalPayment& payment : SalePayments(sale.process())) {
+        if (payment.value > 0) Issue(Payment(SentPaymentMethod(payment.method), payment.value));
+      }
+    }
+    Issue(kEndClosing);
+  }
+
+  static bool IsPriced(const FiscalSaleLine& line) { return IsNonZeroAmount(line.base_price); }
+
+  // The product's own code, name and tax code when the table, the product and its tax row are
+  // there; else what the line carries, at tax code 01. Texts go as they are.
+  static std::string ItemText(const FiscalSaleMessage& sale, const FiscalSaleLine& line,
+                              std::int64_t discount) {
+    int code = line.order_code;
+    std::string name = line.description;
+    std::string tax_code(kDefaultTaxCode);
+    if (sale.table_found) {
+      const std::optional<ProductRow> product = gtrlmart.FindByKey(line.product_code);
+      const std::optional<int> vat = LineVatCode(line.product_code, sale.area_code());
+      const std::optional<std::string> printer_code = vat ? PrinterTaxCode(*vat) : std::nullopt;
+      if (product && printer_code) {
+        code = product->order_code;
+        name = product->name;
+        tax_code = *printer_code;
+      }
+    }
+    return Format("%-13d%-29.29s%2.2s%07d%08d%04d", code, name, tax_code, Thousandths(line.qnt),
+                  Cents(line.base_price), discount);
+  }
+
+  static std::string Payment(int method, double amount) {
+    return Format("H%02d%014d", method, Cents(amount));
+  }
+
+  struct State {
+    int rx_state = 0;  // 0 awaits the ACK, 1 and 2 the status bytes.
+    std::uint8_t status1 = 0;
+    std::uint8_t status2 = 0;
+    bool status_seen = false;  // A whole status came since the last request.
+    int send_state = 0;        // 0 idle, 1 the status asked.
+    Ticks state_since = 0;
+  };
+  State state_;
+};
+
+const FiscalFamilyRegistration kRegistration{1, MakeFamily<BematechFamily>};
+
+}  // namespace

@@ -1,0 +1,84 @@
+#pragma once
+
+// The Legal Printer: a fiscal printer, which prints the legal receipt from commands (open, sell,
+// pay, close) out of its own fiscal memory and makes the day's reading and reduction itself.
+// PRINTERTYPE chooses the family that speaks its protocol (fiscal_family.h); this driver keeps
+// what they share: the queue of sales, the port and the drawers below the printer, and the
+// report of printer errors to every terminal.
+//
+// A sale (kind 4) waits in the queue until its family has sent it; a driver with work queued
+// answers busy to a stop without force. STATUS 1 (Ignore) drops every message; Hold and Redirect
+// do not apply, since a fiscal receipt can go to no other printer.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "devices/device_driver.h"
+#include "printing/printers/fiscal/fiscal_family.h"
+#include "printing/printers/fiscal/fiscal_sale.h"
+#include "printing/printers/printer_driver.h"
+
+// The families of PRINTERTYPE, in the order that the settings dialog lists them.
+inline constexpr std::array<std::string_view, 11> kFiscalFamilyNames = {
+    "Bematech",      "Sweda micropos", "Sarema Record",   "Sweda Labor",       "Fasy",
+    "Daruma FS-345", "Daruma FS-600",  "ICS MicroP.O.S.", "EPSON TM-T81 FBII", "Sweda IF ST200",
+    "Tremol FP05"};
+
+// A queued sale or command: the device message that asked for it, with the attempts left.
+struct FiscalWork {
+  Bytes message;
+  int attempts = 0;
+};
+
+class Device01010003 : public DeviceDriver {
+ public:
+  // The first byte of a device message says what it asks (PrinterMessage): a sale, the day close
+  // (its reduction) or the test page, which a fiscal printer answers with its daily reading.
+  static constexpr int kSaleAttempts = 4;
+
+  void Start() override;
+  bool Stop(bool force) override;
+  bool Poll() override;
+  int Message(ByteSpan bytes) override;
+
+  int family() const { return family_; }
+  std::deque<FiscalWork>& jobs() { return jobs_; }
+  const std::deque<FiscalWork>& jobs() const { return jobs_; }
+
+  // The sale of a queued message; empty, and the operator told, when it cannot be read.
+  std::optional<FiscalSaleMessage> ReadSale(const FiscalWork& work) const;
+
+  // The port: nothing is written, and nothing read, while no port is connected.
+  void WriteToPrinter(ByteSpan bytes) const;
+  int ReadFromPrinter() const;
+  // The drawer on output slot 1 or 2; null when none is attached.
+  const DeviceLink* drawer(int slot) const { return output(static_cast<std::size_t>(slot - 1)); }
+
+  // A status value that a family of the small codes found set or cleared: each is told to every
+  // terminal once, until it is cleared.
+  void ReportStatusValue(int value, bool set);
+  void ClearStatusValues() { reported_values_.clear(); }
+  bool StatusValueReported(int value) const { return reported_values_.contains(value); }
+  // The same for the network codes 0 to 63 that the other families report.
+  void ReportCode(int code, bool set);
+  void ClearCodes() { reported_codes_ = 0; }
+
+ private:
+  void SendError(int code) const;
+
+  int family_ = 0;
+  std::unique_ptr<FiscalFamily> protocol_;
+  std::deque<FiscalWork> jobs_;
+  std::set<int> reported_values_;
+  std::uint64_t reported_codes_ = 0;
+};
+
+// The network code that a status value is reported with.
+int StatusValueErrorCode(int value);
+
+// Edits NAME and PRINTERTYPE in the "Legal Printer" window.
+void LegalPrinterDialog(DriverInfo& info);

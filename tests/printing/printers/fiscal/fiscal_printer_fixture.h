@@ -1,0 +1,113 @@
+#pragma once
+
+// A Legal Printer on a pipe whose far end a scripted fiscal printer plays, and the sales that
+// table service sends it, built as the document printing builds them.
+
+#include <string>
+#include <vector>
+
+#include "core/error_queue.h"
+#include "printing/document_print_record.h"
+#include "printing/print_job.h"
+#include "printing/printers/fiscal/legal_printer.h"
+#include "service/lines/lista_detalhe.h"
+#include "service/tables/mesa.h"
+#include "support/device_site.h"
+#include "support/printer_bench.h"
+#include "support/scripted_fiscal_printer.h"
+#include "tabledb/dictionary/documents.h"
+
+inline constexpr int kSaleProcess = 77;
+
+inline LinhaDetalhe SaleLine(int product, std::string description, double qnt, double price,
+                             double discount = 0) {
+  LinhaDetalhe line;
+  line.process = kSaleProcess;
+  line.operation = 1;
+  line.product_code = product;
+  line.order_code = product + 1000;
+  line.description = std::move(description);
+  line.qnt = qnt;
+  line.base_price = price;
+  line.discount = discount;
+  return line;
+}
+
+struct SaleDocument {
+  std::vector<LinhaDetalhe> lines;
+  int payments = 1;  // How many payment lines the record counts.
+  double paid = 0;   // The amount paid, change included.
+  int table = 0;
+  int area = 0;
+  int client = 0;
+  std::string client_name;
+  std::string tax_number;
+  std::vector<std::string> footer;
+};
+
+// {i32 4; the record; the packed lines; the footer's print job}.
+inline Bytes SaleMessage(const SaleDocument& document, int kind = 4) {
+  DocumentPrintRecord record;
+  record.table_number = document.table;
+  record.area = document.area;
+  record.amount_paid = document.paid;
+  record.client_number = document.client;
+  record.client_name = document.client_name;
+  record.client_tax_number = document.tax_number;
+  record.payments.resize(static_cast<std::size_t>(document.payments));
+  ListaDetalhe list;
+  list.lines = document.lines;
+  PrintJob footer;
+  for (const std::string& line : document.footer) footer.AddLine(line);
+  ByteWriter message;
+  message.I32(kind).Append(record.ToBytes());
+  EXPECT_TRUE(list.Serialize(message));
+  message.Append(footer.Serialize());
+  return message.Take();
+}
+
+inline void Paid(int seq, double value, int method) {
+  // False when the row was there already.
+  static_cast<void>(fdocfooter.InsertOrUpdate(
+      {.process = kSaleProcess, .seq_number = seq, .pay_value = value, .pay_method = method}));
+}
+
+class FiscalPrinterTest : public DeviceSite {
+ protected:
+  explicit FiscalPrinterTest(int family) {
+    driver().settings.SetText("NAME", "Fiscal");
+    driver().settings.SetInt("PRINTERTYPE", family);
+  }
+
+  ~FiscalPrinterTest() override { ClearTableList(); }
+
+  // A table of the map, which the sales of its number need for their products' codes and taxes.
+  static void AddTable(int number, int area) {
+    auto table = std::make_unique<Mesa>();
+    table->Reset(number, area, false);
+    AddMesa(std::move(table));
+  }
+
+  Device01010003& driver() { return *bench.printer; }
+  void Queue(ByteSpan message) { static_cast<void>(driver().Message(message)); }
+
+  // Polls the driver and serves the printer every 10 ms of the test clock.
+  void Run(int milliseconds) {
+    for (int elapsed = 0; elapsed < milliseconds; elapsed += 10) {
+      driver().Poll();
+      printer.Serve();
+      clock.AdvanceMs(10);
+    }
+  }
+
+  static std::vector<std::string> QueuedTexts() {
+    std::vector<std::string> texts;
+    while (const std::optional<QueuedMessage> message = TakeQueuedMessage()) {
+      texts.push_back(message->text);
+    }
+    return texts;
+  }
+
+  PrinterOnPort<Device01010003> bench{1};
+  ScriptedBematech printer{bench.pipe};
+};

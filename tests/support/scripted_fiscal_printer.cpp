@@ -1,0 +1,74 @@
+#include "support/scripted_fiscal_printer.h"
+
+#include "core/bytes.h"
+
+namespace {
+
+constexpr char kStx = 0x02;
+constexpr char kEsc = 0x1B;
+constexpr std::size_t kBematechBlanks = 6;
+
+std::size_t Byte(const std::string& text, std::size_t at) {
+  return static_cast<std::uint8_t>(text[at]);
+}
+
+}  // namespace
+
+void ScriptedFiscalPrinter::Serve() {
+  for (int byte; (byte = pipe_->to_provider.ReadByte()) != kNoByte;) {
+    received_ += static_cast<char>(byte);
+    pending_ += static_cast<char>(byte);
+  }
+  while (std::optional<std::string> command = TakeFrame(pending_)) {
+    commands_.push_back(*command);
+    Answer(*command);
+  }
+}
+
+void ScriptedFiscalPrinter::Send(std::string_view bytes) {
+  pipe_->to_consumer.Write(AsBytes(bytes), nullptr, nullptr);
+}
+
+void ScriptedFiscalPrinter::Clear() {
+  received_.clear();
+  commands_.clear();
+}
+
+std::optional<std::string> ScriptedBematech::TakeFrame(std::string& pending) {
+  for (;;) {
+    while (!pending.empty() && pending[0] != kStx) {
+      pending.erase(0, 1);
+      CountBadFrame();
+    }
+    if (pending.size() < 4) return std::nullopt;
+    const std::size_t length = Byte(pending, 1) | Byte(pending, 2) << 8;
+    if (length < 3 || pending[3] != kEsc) {
+      pending.erase(0, 1);
+      CountBadFrame();
+      continue;
+    }
+    const std::size_t size = 3 + length + kBematechBlanks;
+    if (pending.size() < size) return std::nullopt;
+    std::string command = pending.substr(4, length - 3);
+    std::size_t sum = static_cast<std::uint8_t>(kEsc);
+    for (const char byte : command) sum += static_cast<std::uint8_t>(byte);
+    const std::size_t check = Byte(pending, 1 + length) | Byte(pending, 2 + length) << 8;
+    const bool blanks =
+        pending.compare(3 + length, kBematechBlanks, std::string(kBematechBlanks, ' ')) == 0;
+    pending.erase(0, size);
+    if (check == (sum & 0xffff) && blanks) return command;
+    CountBadFrame();
+  }
+}
+
+void ScriptedBematech::Answer(const std::string& command) {
+  if (command != "\x13") return;
+  ++status_requests_;
+  if (!status_) return;
+  std::string reply = "\x06" + *status_;
+  if (cut_) {
+    reply.resize(std::min(reply.size(), *cut_));
+    cut_.reset();
+  }
+  Send(reply);
+}

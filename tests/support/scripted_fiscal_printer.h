@@ -1,0 +1,72 @@
+#pragma once
+
+// Fiscal printers at the far end of a Legal Printer's pipe, for tests: each takes the frames of
+// its family as the driver queued them for the port, records their commands and answers as the
+// test sets it. Nothing moves by itself: the test polls the driver, serves the printer and
+// advances the test clock in turns.
+//
+//   ScriptedBematech printer(*pipe);
+//   printer.SetStatus("\x80\x00");  // Paper out.
+//   printer.Serve();
+//   EXPECT_EQ(printer.commands().back(), "\x13");
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devices/device_pipe.h"
+
+class ScriptedFiscalPrinter {
+ public:
+  explicit ScriptedFiscalPrinter(std::shared_ptr<BiDirBuffer> pipe) : pipe_(std::move(pipe)) {}
+  virtual ~ScriptedFiscalPrinter() = default;
+
+  // Takes every byte that the driver has queued for the port, and answers what it asked.
+  void Serve();
+  // Sends at once, outside the family's rules.
+  void Send(std::string_view bytes);
+
+  // Every byte received, in order, and the commands of the whole frames among them.
+  const std::string& received() const { return received_; }
+  const std::vector<std::string>& commands() const { return commands_; }
+  // Frames whose length or check did not hold.
+  int bad_frames() const { return bad_frames_; }
+  void Clear();
+
+ protected:
+  // Cuts the next whole frame off the front of `pending`, when one is there: its command, or
+  // an empty optional when more bytes are needed. A frame that does not hold counts as bad.
+  virtual std::optional<std::string> TakeFrame(std::string& pending) = 0;
+  virtual void Answer(const std::string& command) = 0;
+  void CountBadFrame() { ++bad_frames_; }
+
+ private:
+  std::shared_ptr<BiDirBuffer> pipe_;
+  std::string received_;
+  std::string pending_;
+  std::vector<std::string> commands_;
+  int bad_frames_ = 0;
+};
+
+// Family 1: {02, u16 length, 1B, command, u16 sum, six blanks}; a status request (13) is answered
+// with 06 and the two status bytes, and nothing else is answered.
+class ScriptedBematech : public ScriptedFiscalPrinter {
+ public:
+  using ScriptedFiscalPrinter::ScriptedFiscalPrinter;
+
+  // The two status bytes of the next answers; silent while empty. 80 in the first is paper out.
+  void SetStatus(std::optional<std::string> status) { status_ = std::move(status); }
+  // Answers only the first `count` bytes of the next status reply, once.
+  void CutNextReply(std::size_t count) { cut_ = count; }
+  int status_requests() const { return status_requests_; }
+
+ protected:
+  std::optional<std::string> TakeFrame(std::string& pending) override;
+  void Answer(const std::string& command) override;
+
+ private:
+  std::optional<std::string> status_ = std::string("\x00\x00", 2);
+  std::optional<std::size_t> cut_;
+  int status_requests_ = 0;
+};
