@@ -93,7 +93,9 @@ std::optional<ClientFiscalFields> LoadClientFiscalFields(int client_code, bool u
 }
 
 void OfferSaveClientTaxNumber(int client_code, std::string_view number) {
-  if (!IsConfigOn("ACLICH")) return;
+  // A pseudo number names a document's buyer, not the client: in the client's file it would
+  // stand on every later bill of the client, in place of a tax number.
+  if (!IsConfigOn("ACLICH") || number.starts_with(kPseudoMark)) return;
   auto client = gtrlmcli.FindByKey(client_code);
   if (!client || client->tax_number == number) return;
   if (!AskOkCancel("Do you wish to save the new tax number on the current client file?")) return;

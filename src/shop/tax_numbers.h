@@ -44,5 +44,5 @@ struct ClientFiscalFields {
 // The client's, or its associate's, tax number, name and address; nothing for an unknown client.
 std::optional<ClientFiscalFields> LoadClientFiscalFields(int client_code, bool use_associate);
 
-// With ACLICH on, offers to store a changed tax number in the client's file.
+// With ACLICH on, offers to store a changed tax number in the client's file; never a pseudo one.
 void OfferSaveClientTaxNumber(int client_code, std::string_view number);

@@ -287,6 +287,34 @@ TEST_F(FiscalData, ABuyerWithoutANumberIsKeptUnderTheDocument) {
   EXPECT_EQ(fiscaldata.FindByKey(std::string("#41"))->address, "Square 1");
 }
 
+TEST_F(FiscalData, TheClientsFileIsOfferedANewNumberButNeverADocumentsPseudoNumber) {
+  ProgramSettings.SetString("Country", "PT");
+  ReadCountrySetting();
+  ASSERT_TRUE(SetConfigInt("ACLICH", 1));
+  ASSERT_TRUE(
+      gtrlmcli.Insert({.code = 40, .name = "Rita", .address = "Rua 2", .tax_number = "500000000"}));
+  std::string number;
+  {
+    // The client's name and address, but no number: the buyer goes under the document's number.
+    Operator cashier([&] { FiscalDataDialog(false, 41, number, 40, "", "", "", true, false); });
+    cashier.PressCode(4);  // "Use client information"
+    Fill(cashier, "Tax Number", "");
+    cashier.Press("OK");
+    EXPECT_TRUE(cashier.Finished()) << cashier.Sees();
+  }
+  EXPECT_EQ(number, "#41");
+  EXPECT_EQ(gtrlmcli.FindByKey(40)->tax_number, "500000000");
+
+  Operator cashier([&] { FiscalDataDialog(false, 42, number, 40, "", "", "", true, false); });
+  cashier.PressCode(4);
+  Fill(cashier, "Tax Number", "123456789");
+  cashier.Press("OK");
+  EXPECT_TRUE(cashier.Shows("Do you wish to save the new tax number on the current client file?"));
+  cashier.Press("OK");
+  ASSERT_TRUE(cashier.Finished());
+  EXPECT_EQ(gtrlmcli.FindByKey(40)->tax_number, "123456789");
+}
+
 TEST_F(FiscalData, WithoutADocumentABuyerWithoutANumberIsNotRemembered) {
   ProgramSettings.SetString("Country", "PT");
   ReadCountrySetting();
