@@ -4,8 +4,11 @@
 #include <gmock/gmock.h>
 
 #include "devices/device_config.h"
+#include "devices/device_driver.h"
 #include "devices/device_drivers.h"
 #include "printing/print_templates.h"
+#include "shop/business_day.h"
+#include "shop/day_close_participants.h"
 #include "support/closing_fixture.h"
 #include "support/scripted_peer.h"
 #include "tabledb/dictionary/printing.h"
@@ -20,6 +23,18 @@ using testing::IsEmpty;
 // The frames of the Bematech commands: status, open receipt.
 const std::string kStatusFrame = std::string("\x02\x04\x00\x1B\x13\x2E\x00      ", 13);
 const std::string kOpenFrame = std::string("\x02\x04\x00\x1B\x00\x1B\x00      ", 13);
+const std::string kReductionFrame = std::string("\x02\x04\x00\x1B\x05\x20\x00      ", 13);
+const std::string kAnswer = std::string("\x06\x00\x00", 3);
+
+// Where each frame begins in what the printer received, in order.
+std::vector<std::size_t> Positions(const std::string& received, const std::string& frame) {
+  std::vector<std::size_t> found;
+  for (std::size_t at = received.find(frame); at != std::string::npos;
+       at = received.find(frame, at + 1)) {
+    found.push_back(at);
+  }
+  return found;
+}
 
 class FiscalPrinterClose : public ClosingTest {
  protected:
@@ -74,7 +89,7 @@ TEST_F(FiscalPrinterClose, ASilentPrinterIsToldOnceAndGetsTheReceiptWhenItAnswer
   EXPECT_THAT(PrinterErrors(), IsEmpty());
   EXPECT_THAT(line.received(), testing::Not(HasSubstr(kOpenFrame)));
 
-  line.Expect(kStatusFrame).Reply(std::string("\x06\x00\x00", 3));
+  line.Expect(kStatusFrame).Reply(kAnswer);
   network.clock.RunForMs(16'000);
   const std::string sent = line.received();
   ASSERT_THAT(sent, HasSubstr(kOpenFrame));
@@ -85,6 +100,31 @@ TEST_F(FiscalPrinterClose, ASilentPrinterIsToldOnceAndGetsTheReceiptWhenItAnswer
   EXPECT_THAT(receipt, HasSubstr("H0100000000001000"));
   EXPECT_THAT(receipt, HasSubstr("Obrigado, volte sempre!"));
   EXPECT_EQ(receipt.find(kOpenFrame, 1), std::string::npos) << "printed once";
+}
+
+// The reduction that the day close asks for waits behind the day's receipts, however long the
+// printer kept silent, and the printer stops only once it has all of them.
+TEST_F(FiscalPrinterClose, ADaysTenReceiptsGoOutBeforeItsReduction) {
+  for (int table = 1; table <= 10; ++table) {
+    ASSERT_TRUE(Close(Ordered(table, {{kWine, 1}}), Record(3), kCashPayMethod));
+  }
+  ASSERT_TRUE(RunDayCloseStage(DayCloseStage::kDateChosen,
+                               {.mode = CloseMode::kManual, .day = GetLogicDate()}));
+  const std::shared_ptr<DeviceDriver> printer = FindRunningDevice(0x01010001);
+  ASSERT_NE(printer, nullptr);
+  network.clock.RunForMs(5'000);
+  EXPECT_FALSE(printer->Stop(false));
+  EXPECT_THAT(line.received(), testing::Not(HasSubstr(kOpenFrame)));
+
+  for (int answer = 0; answer < 20; ++answer) line.Expect(kStatusFrame).Reply(kAnswer);
+  network.clock.RunForMs(12'000);
+
+  const std::vector<std::size_t> receipts = Positions(line.received(), kOpenFrame);
+  const std::vector<std::size_t> reductions = Positions(line.received(), kReductionFrame);
+  ASSERT_EQ(receipts.size(), 10u);
+  ASSERT_EQ(reductions.size(), 1u);
+  EXPECT_GT(reductions[0], receipts.back());
+  EXPECT_TRUE(printer->Stop(false));
 }
 
 }  // namespace
