@@ -31,6 +31,17 @@ inline constexpr int kShowMessageCommand = 20;
 // The code of the name, compared without regard to case; -1 for a name the table lacks.
 int LookupTreeCommand(std::span<const TreeCommand> commands, std::string_view name);
 
+// A driver that takes such requests: a payment terminal, an API device.
+class TreeRequestReceiver {
+ public:
+  virtual ~TreeRequestReceiver() = default;
+  // Never waits; with `want_reply` the callback gets the reply from the driver's poll.
+  virtual void SubmitRequest(const SMLnode& request, bool want_reply,
+                             TreeReplyCallback callback) = 0;
+  // Forgets the requester; -1 for an unknown command.
+  virtual int CancelRequest(std::string_view command, int id) = 0;
+};
+
 // A requester that waits for a reply: {command code, command id, when it asked, callback}.
 struct PendingTreeRequest {
   int command = 0;

@@ -32,7 +32,7 @@ using PendingEpayRequest = PendingTreeRequest;
 // QUERY, EPAY, the EPAY_ variants alphabetically, SHOWMESSAGE.
 extern const TreeCommand kPaymentOnlyCommands[3];
 
-class PaymentTerminalDriver : public DeviceDriver {
+class PaymentTerminalDriver : public DeviceDriver, public TreeRequestReceiver {
  public:
   struct Design {
     std::span<const TreeCommand> commands = kPaymentOnlyCommands;
@@ -53,6 +53,13 @@ class PaymentTerminalDriver : public DeviceDriver {
   // Forgets the requests of that command and id, and abandons the running operation when it is
   // theirs and the driver may; -1 for an unknown command.
   int CancelEpayRequest(std::string_view command, int id);
+
+  void SubmitRequest(const SMLnode& request, bool want_reply, TreeReplyCallback callback) override {
+    SubmitEpayRequest(request, want_reply, std::move(callback));
+  }
+  int CancelRequest(std::string_view command, int id) override {
+    return CancelEpayRequest(command, id);
+  }
 
   // -1 when the request is not for a payment terminal or is the day close's event, 0 when it was
   // taken or there is nothing to do, else the driver's busy code (or NotReadyCode).

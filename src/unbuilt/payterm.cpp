@@ -4,24 +4,9 @@
 
 int LoyaltyWalkIn(Mesa&) { return -3; }
 
-// A terminal without a payment terminal or loyalty module: an electronic payment
-// is refused, and loyalty has nothing to do.
+// A terminal without a loyalty module: loyalty has nothing to do.
 
-#include "payterm/electronic_payment.h"
 #include "payterm/loyalty.h"
-#include "shop/fecho_mesa.h"
-#include "tabledb/dictionary/cash.h"
-
-bool PayElectronicLines(FechoMesa& record, const Mesa&) {
-  for (const PaymentLine& line : record.payments) {
-    const auto method = paymentmethod.FindByKey(line.method);
-    if (method && method->autopay) return false;
-  }
-  return true;
-}
-
-// Nor does any payment terminal refund by itself.
-int AutoRefundOnPaymentTerminals(std::string_view, std::string_view, double) { return 1; }
 
 LoyaltyResult ProcessLoyaltyForTable(Mesa&, FechoMesa&, LoyaltyEvent, bool, bool) { return {}; }
 

@@ -35,6 +35,13 @@ void GiveLinesBack(Mesa& table, const Mesa& part) {
   table.RecomputeTotal();
 }
 
+// What a card payment tells the payment device of the part.
+EpayTable ElectronicPaymentTable(const Mesa& part, bool refund_area) {
+  EpayTable table{.refund_area = refund_area, .opening_employee = part.opening.opening_emp};
+  part.lines.ToSmlRows(table.detail);
+  return table;
+}
+
 // Pays the part; false when a step refused it.
 bool PayPart(fac_rec& part, bool loyalty_wanted, bool refund_area, bool loyalty_payment) {
   // A part that the server would refuse is not paid at all.
@@ -53,7 +60,7 @@ bool PayPart(fac_rec& part, bool loyalty_wanted, bool refund_area, bool loyalty_
                                      refund_area, loyalty_payment);
     paid = loyalty.result == 0;
   }
-  if (paid) paid = PayElectronicLines(part.record, part.table);
+  if (paid) paid = PayElectronicLines(part.record, ElectronicPaymentTable(part.table, refund_area));
   if (paid && loyalty_wanted && loyalty.follow_up == 0) {
     static_cast<void>(ProcessLoyaltyForTable(part.table, part.record, LoyaltyEvent::kAfterPayment,
                                              refund_area, loyalty_payment));

@@ -3,6 +3,7 @@
 #include "service/closing/regista_mesa.h"
 #include "shop/cashier_movements.h"
 #include "support/closing_fixture.h"
+#include "support/operator.h"
 
 namespace {
 
@@ -88,7 +89,12 @@ TEST_F(SendClose, AFailedElectronicPaymentGivesTheLinesBackAndSendsNothing) {
   CaptureCloses();
   EXPECT_TRUE(paymentmethod.Insert({.code = 4, .name = "Card", .autopay = true}));
   Mesa& table = Ordered(5, {{kCoffee, 2}});
-  EXPECT_FALSE(Close(table, Record(1), 4));
+  bool closed = true;
+  Operator cashier([&] { closed = Close(table, Record(1), 4); });
+  EXPECT_TRUE(cashier.Shows("Device not found"));
+  cashier.Press("OK");
+  EXPECT_TRUE(cashier.Finished());
+  EXPECT_FALSE(closed);
   EXPECT_TRUE(sent.empty());
   EXPECT_TRUE(table.is_open());
   EXPECT_THAT(Quantities(table), ElementsAre(std::pair(kCoffee, 2.0)));
