@@ -156,6 +156,12 @@ TEST_F(PaymentMethodsWindow, AChangeNotYetWrittenOutlivesARefreshOfTheScreen) {
   manager.Press("OK");
   ASSERT_TRUE(manager.Finished());
   EXPECT_TRUE(paymentmethod.FindByKey(1)->change);
+
+  // A refresh alone changes nothing: Cancel leaves at once.
+  Operator again([] { PaymentMethodsScreen(); });
+  again.Refresh();
+  again.Press("Cancel");
+  EXPECT_TRUE(again.Finished()) << again.Sees();
 }
 
 TEST_F(PaymentMethodsWindow, DeletingMarksTheMethodAndCancelAsksFirst) {
