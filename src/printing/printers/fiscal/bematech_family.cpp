@@ -159,14 +159,14 @@ class BematechFamily : public FiscalFamily {
     std::optional<int> kept_method;
     for (const FiscalSaleLine& line : sale.lines) {
       if (!IsPriced(line)) continue;
-      const std::int64_t discount = uniform ? 0 : Cents(LineDiscountPercentage(line));
+      const std::int64_t discount = uniform ? 0 : Hundredths(LineDiscountPercentage(line));
       Issue(Command(kSellItem) + ItemText(sale, line, discount));
       if (!kept_method) {
         const std::vector<FiscalPayment> payments = SalePayments(sale.process());
         kept_method = payments.empty() ? 0 : payments.front().method;
       }
     }
-    Issue(Format(" D%04d", uniform ? Cents(*uniform) : 0));
+    Issue(Format(" D%04d", uniform ? Hundredths(*uniform) : 0));
     if (sale.single_payment()) {
       const int method = kept_method ? SentPaymentMethod(*kept_method) : kMethodWithoutLines;
       Issue(Payment(method, std::max(sale.document_total(), sale.NetTotal())));

@@ -114,7 +114,11 @@ FiscalBuyer SaleBuyer(const FiscalSaleMessage& sale) {
           sale.record.client_town};
 }
 
-std::int64_t Cents(double amount) { return static_cast<std::int64_t>(RoundToWhole(amount * 100)); }
+std::int64_t Cents(double amount) { return Hundredths(amount); }
+
+std::int64_t Hundredths(double percentage) {
+  return static_cast<std::int64_t>(RoundToWhole(percentage * 100));
+}
 
 std::int64_t Thousandths(double quantity) {
   return static_cast<std::int64_t>(RoundToWhole(quantity * 1000));

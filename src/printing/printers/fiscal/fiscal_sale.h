@@ -105,3 +105,4 @@ FiscalBuyer SaleBuyer(const FiscalSaleMessage& sale);
 // from zero.
 std::int64_t Cents(double amount);
 std::int64_t Thousandths(double quantity);
+std::int64_t Hundredths(double percentage);
