@@ -340,8 +340,10 @@ void Mesa::PrintDocument(DocumentKind kind, const DocumentPrint& print) {
         record.client_town = client->city;
       }
       if (!print.payments.empty() && !StrIsBlank(print.payments.front().nif)) {
+        // A buyer remembered without a tax number stands under the document's pseudo number
+        // ("#" and a reference): the paper names the buyer and prints no tax number.
         std::string tax_number = print.payments.front().nif;
-        const TaxNumberLookup found = LookupTaxNumber(tax_number);
+        const TaxNumberLookup found = LookupTaxNumber(tax_number, PseudoTaxNumber::kClear);
         record.client_tax_number = tax_number;
         record.client_name = found.name;
         record.client_address = found.address;

@@ -8,6 +8,7 @@
 #include "printing/print_templates.h"
 #include "printing/spool_file.h"
 #include "shop/loyalty_points.h"
+#include "shop/tax_numbers.h"
 #include "support/closing_fixture.h"
 #include "tabledb/dictionary/printing.h"
 
@@ -137,6 +138,22 @@ TEST_F(DocumentPrinting, AReceiptWithoutTheCompanyFieldsIsNotPrinted) {
   EXPECT_TRUE(Printed().empty());
   EXPECT_THAT(QueuedTexts(), Contains(HasSubstr("'taxing number' and the 'company name'")));
   EXPECT_EQ(fdocheader.size(), 1) << "the document is written all the same";
+}
+
+// A buyer without a tax number is remembered under the document's pseudo number: the receipt
+// names the buyer and prints no tax number, rather than the pseudo number as if it were one.
+TEST_F(DocumentPrinting, ABuyerWithoutATaxNumberIsNamedWithoutThePseudoNumber) {
+  PrintTemplates[1].header.push_back("BUYER \\ol NIF \\cl.");
+  SetAreaOption(AreaOption::kReceiptOnClosing);
+  const std::string pseudo = PseudoTaxNumberOf(41);
+  ASSERT_TRUE(SaveFiscalEntity(pseudo, "Ana Silva", "Rua do Sol"));
+  Mesa& table = Ordered(5, {{kWine, 1}});
+  ASSERT_TRUE(
+      Close(table, Record(3, {{.amount = 10.00, .method = kCashPayMethod, .nif = pseudo}})));
+  const auto jobs = Printed();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_THAT(jobs[0], Contains(HasSubstr("BUYER Ana Silva"))) << testing::PrintToString(jobs);
+  EXPECT_THAT(jobs[0], testing::Not(Contains(HasSubstr(pseudo)))) << testing::PrintToString(jobs);
 }
 
 // The points are earned by the written document: the slip shows its number and the client has them.
