@@ -28,6 +28,10 @@ inline constexpr int kQueryCommand = 1;
 inline constexpr int kEpayCommand = 10;
 inline constexpr int kShowMessageCommand = 20;
 
+// The table of the devices that know only these, in the order of every device's table.
+inline constexpr TreeCommand kBasicTreeCommands[] = {
+    {"QUERY", kQueryCommand}, {"EPAY", kEpayCommand}, {"SHOWMESSAGE", kShowMessageCommand}};
+
 // The code of the name, compared without regard to case; -1 for a name the table lacks.
 int LookupTreeCommand(std::span<const TreeCommand> commands, std::string_view name);
 

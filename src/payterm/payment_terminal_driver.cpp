@@ -5,12 +5,6 @@
 #include "payterm/epay_message.h"
 #include "screen/message_dialog.h"
 
-const TreeCommand kPaymentOnlyCommands[3] = {
-    {epay::kQuery, kQueryCommand},
-    {epay::kPay, kEpayCommand},
-    {epay::kShowMessage, kShowMessageCommand},
-};
-
 PaymentTerminalDriver::PaymentTerminalDriver(Design design)
     : design_(design), pending_(design.commands) {}
 

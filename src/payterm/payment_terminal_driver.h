@@ -28,14 +28,11 @@
 using EpayReplyCallback = TreeReplyCallback;
 using PendingEpayRequest = PendingTreeRequest;
 
-// The commands of the drivers that run card payments only, in the order of every driver's table:
-// QUERY, EPAY, the EPAY_ variants alphabetically, SHOWMESSAGE.
-extern const TreeCommand kPaymentOnlyCommands[3];
-
 class PaymentTerminalDriver : public DeviceDriver, public TreeRequestReceiver {
  public:
   struct Design {
-    std::span<const TreeCommand> commands = kPaymentOnlyCommands;
+    // QUERY, EPAY, the EPAY_ variants that the driver runs alphabetically, SHOWMESSAGE.
+    std::span<const TreeCommand> commands = kBasicTreeCommands;
     int busy_code = 5;  // What ParseEpayRequest answers while an operation runs.
     std::string_view busy_text = "Terminal busy. Try again later\aTPA";
     // A cancel by the running operation's requester puts the driver back to idle; without it the

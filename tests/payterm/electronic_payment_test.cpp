@@ -10,6 +10,7 @@
 #include "support/closing_fixture.h"
 #include "support/device_site.h"
 #include "support/operator.h"
+#include "support/scripted_peer.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ class ElectronicPayment : public ClosingTest {
     constexpr int terminal = 1;
     std::vector<std::string> lines = {"[CONNECTIONS]"};
     for (std::size_t n = 0; n < devices.size(); ++n) {
-      lines.push_back(Format("01%08X=%08X", 0x06050001 + n, devices[n].first));
+      lines.push_back(Format("01%08X=01%08X", 0x06050001 + n, devices[n].first));
     }
     lines.push_back("");
     for (std::size_t n = 0; n < devices.size(); ++n) {
@@ -137,6 +138,38 @@ TEST_F(ElectronicPayment, ASplitReplyClosesTheTableWithThePaymentsItNames) {
   EXPECT_FALSE(table.is_open());
   EXPECT_THAT(Payments(), ElementsAre(std::pair(3, 10.0), std::pair(7, 15.0)));
   EXPECT_THAT(QueuedTexts(), ElementsAre("Value used 0.00"));
+}
+
+TEST_F(ElectronicPayment, TheApiDevicesProgramSplitsAPaymentIntoThePaycodesOfItsReply) {
+  TcpPeer program;
+  const int id = NextEpayRequestId() + 1;
+  SMLnode reply = MakeEpayReply(MakeEpayRequest("epay", id), true, 25, {});
+  SMLnode& paycodes = reply.Find("data")->AddElement("paycodes");
+  paycodes.AddElement("p3").AddDouble("value", 10);
+  paycodes.AddElement("p7").AddDouble("value", 15);
+  program.Expect("\x03").Reply(reply.Serialize(SmlForm::kTagText) + '\x03');
+  site.Write(
+      "files/data/gtrldrvs.win",
+      JoinLines(std::vector<std::string>{"[CONNECTIONS]", "0106060001=010A010001", "", "[06060001]",
+                                         "DEV_ID=0x06060001", "POSTO=1", "ADDRESS=127.0.0.1",
+                                         Format("PORT=%d", program.port()), "", "[0A010001]",
+                                         "DEV_ID=0x0A010001", "POSTO=1", ""},
+                "\r\n"));
+  InitDeviceDrivers();
+  Mesa& table = Ordered(5, {{kSteak, 1}});
+
+  bool sent = false;
+  Operator cashier([&] { sent = Close(table, Record(1), kCard); });
+  for (int n = 0; n < 200 && !cashier.Finished(); ++n) LetTheDeviceAnswer(cashier);
+  EXPECT_TRUE(cashier.Finished());
+
+  SMLnode request;
+  ASSERT_TRUE(request.ParseString(program.received().substr(0, program.received().size() - 1)));
+  EXPECT_EQ(request.GetInt("command.id"), id);
+  EXPECT_DOUBLE_EQ(request.GetDouble("data.value"), 25.0);
+  EXPECT_TRUE(sent);
+  EXPECT_FALSE(table.is_open());
+  EXPECT_THAT(Payments(), ElementsAre(std::pair(3, 10.0), std::pair(7, 15.0)));
 }
 
 TEST_F(ElectronicPayment, WithoutADeviceTheTableStaysOpenAndTheOperatorIsTold) {
