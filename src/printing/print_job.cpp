@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/file.h"
-#include "core/sml.h"
 
 namespace {
 
@@ -263,7 +262,7 @@ int PrintJob::BodyLineCount() const {
   return count;
 }
 
-std::vector<std::string> PrintJob::TextLines() const {
+std::vector<std::string> PrintJob::RenderTextLines() const {
   std::vector<std::string> lines;
   std::string line;
   bool double_size = false;
@@ -293,13 +292,9 @@ std::vector<std::string> PrintJob::TextLines() const {
   return lines;
 }
 
-void PrintJob::RenderTextLines(SMLnode& node) const {
-  for (const std::string& line : TextLines()) node.AddText("line", line);
-}
-
 bool PrintJob::WriteTextFile(File& file) const {
   bool written = true;
-  for (const std::string& line : TextLines()) written = file.WriteLine(line) && written;
+  for (const std::string& line : RenderTextLines()) written = file.WriteLine(line) && written;
   return written;
 }
 

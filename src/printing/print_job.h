@@ -18,7 +18,6 @@
 #include "core/bytes.h"
 
 class File;
-class SMLnode;
 struct DocumentPrintRecord;
 
 // The names in quotes are those under which the printer settings list the sequences.
@@ -169,9 +168,7 @@ class PrintJob {
 
   // The job as plain text, one line a Line Feed: double-size text with a blank before each
   // letter, the rule as 40 dashes, other codes dropped.
-  std::vector<std::string> TextLines() const;
-  // Appends one text child "line" a printed line.
-  void RenderTextLines(SMLnode& node) const;
+  std::vector<std::string> RenderTextLines() const;
   // Each line followed by CR LF.
   [[nodiscard]] bool WriteTextFile(File& file) const;
 

@@ -152,7 +152,8 @@ void LogPrintAudit(const PrintJob& job, int printer_used, int printer_asked,
              TranslateText("employee name\acontrol data"),
              employee ? StrTrim(employee->internal_name) : std::string(),
              TranslateText("doc type\acontrol data"), type);
-  for (const std::string& line : job.TextLines()) LogMessage(LogClass::kControl, 2, "%s", line);
+  for (const std::string& line : job.RenderTextLines())
+    LogMessage(LogClass::kControl, 2, "%s", line);
   LogMessage(LogClass::kControl, 2, "[AUTO] PRINT_END, [DESC] %s",
              TranslateText("Print end\acontrol data"));
 }

@@ -57,7 +57,7 @@ Printed DocumentsOf(std::uint32_t printer) {
   if (!driver) return documents;
   for (const ScreenDocument& document : driver->documents()) {
     std::vector<std::string> lines;
-    for (const std::string& line : document.job.TextLines()) lines.push_back(StrTrim(line));
+    for (const std::string& line : document.job.RenderTextLines()) lines.push_back(StrTrim(line));
     documents.push_back(std::move(lines));
   }
   return documents;

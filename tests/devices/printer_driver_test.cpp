@@ -18,7 +18,7 @@ class RecordingPrinter : public PrinterDriver {
  public:
   void Render(const PrintJob& job, bool) override {
     std::string text;
-    for (const std::string& line : job.TextLines()) text += line + "|";
+    for (const std::string& line : job.RenderTextLines()) text += line + "|";
     rendered.push_back(text);
     state = device_state::kBusy;
   }

@@ -261,7 +261,7 @@ class AuditFileOfClosedDays : public ClosingTest {
       PrintJob job;
       PrintDailyTotals(job, kFirstDay + day, {.levels = 1}, false);
       std::string text = Format("day %s\n", DateToIsoText(kFirstDay + day));
-      for (const std::string& line : job.TextLines()) text += line + "\n";
+      for (const std::string& line : job.RenderTextLines()) text += line + "\n";
       names.push_back(Format("report-%d.txt", day));
       site.Write(names.back(), text);
     }

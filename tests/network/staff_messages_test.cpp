@@ -117,7 +117,7 @@ TEST_F(StaffMessages, TheTextIsCutTo140AndItsLineBreaksPrintAsLines) {
   const PrintJob job =
       StaffMessageJob({.from_terminal = 2, .from_employee = kRui, .message = "Table 4|two soups"});
   std::vector<std::string> lines;
-  for (const std::string& line : job.TextLines()) lines.push_back(StrTrim(line));
+  for (const std::string& line : job.RenderTextLines()) lines.push_back(StrTrim(line));
   EXPECT_THAT(lines, testing::Contains(testing::StartsWith("date 14/03/2026  hour 12:00")));
   EXPECT_THAT(lines, testing::Contains("Message from: Rui"));
   EXPECT_THAT(lines, testing::Contains("sent from: Till 2"));

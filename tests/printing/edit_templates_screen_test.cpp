@@ -76,7 +76,7 @@ TEST_F(EditTemplates, AnEditedHeaderIsSavedAndReachesTheOtherTerminals) {
   HandleNewDocTemplates({AsBytes(body)});
   PrintJob job;
   PrintTemplateSection(job, TemplateKey(kReceiptTemplate, 0), TemplateSection::kHeader, {});
-  EXPECT_THAT(job.TextLines(), ElementsAre("Casa Nova"));
+  EXPECT_THAT(job.RenderTextLines(), ElementsAre("Casa Nova"));
 }
 
 TEST_F(EditTemplates, CancelKeepsTheTemplatesAsTheyWere) {

@@ -38,7 +38,7 @@ TEST(InvertPrintJob, ReversesTheLinesBetweenStartAndEndAndTurnsBack) {
   const PrintJob original = job;
 
   InvertPrintJob(job);
-  EXPECT_THAT(job.TextLines(), ElementsAre("L3", "L2", "L1"));
+  EXPECT_THAT(job.RenderTextLines(), ElementsAre("L3", "L2", "L1"));
   ASSERT_EQ(job.chunks().size(), 7u);
   EXPECT_THAT(job.chunks()[1], ElementsAre(0x8A));
   EXPECT_THAT(job.chunks()[5], ElementsAre(0x8B));

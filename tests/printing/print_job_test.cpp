@@ -127,7 +127,7 @@ TEST(PrintJob, RendersSeparatorsTablesAndMultilineTextAsPlainLines) {
   job.EndTable();
   job.AddMultilineText("a\n\nb\x01");
 
-  EXPECT_THAT(job.TextLines(),
+  EXPECT_THAT(job.RenderTextLines(),
               ElementsAre(std::string(40, '-'), "- - - - - - - - - - - - - - - - - - - - ",
                           "Item  Qty", std::string(40, '-'), "Soup    1", "Wine    2",
                           std::string(40, '-'), "a", "", "b"));
@@ -146,11 +146,8 @@ TEST(PrintJob, DropsAHeaderWithoutRowsAtTheEndOfTheTable) {
 TEST(PrintJob, RendersDoubleSizeWithABlankBeforeEachLetter) {
   PrintJob job;
   job.AddDoubleLine("AB");
-  SMLnode lines("lines");
-  job.RenderTextLines(lines);
 
-  ASSERT_EQ(lines.ChildCount(), 1);
-  EXPECT_EQ((*lines.begin()).Text(), " A B");
+  EXPECT_THAT(job.RenderTextLines(), ElementsAre(" A B"));
 }
 
 TEST(PrintJob, ReadsBackWhatItSerialises) {

@@ -92,7 +92,7 @@ class ProductionTest : public TableTest {
       const std::optional<Bytes> stream = ReadSpoolFile("temp\\" + name);
       PrintJob job;
       EXPECT_TRUE(stream && job.Deserialize(*stream));
-      tickets.push_back(job.TextLines());
+      tickets.push_back(job.RenderTextLines());
       std::filesystem::remove(site.path() / "temp" / name);
     }
     return tickets;

@@ -102,7 +102,7 @@ TEST_F(StarterTickets, AReceiptShowsWhatWasHandedOverAndTheChangeInOneColumn) {
   for (const int type : {kReceiptTemplate, kInvoiceTemplate, kSimpleInvoiceTemplate}) {
     PrintJob job;
     PrintTemplateSection(job, TemplateKey(type, 0), TemplateSection::kFooter, record);
-    const std::vector<std::string> lines = job.TextLines();
+    const std::vector<std::string> lines = job.RenderTextLines();
     const auto line_of = [&](std::string_view label) {
       const auto found = std::ranges::find_if(
           lines, [&](const std::string& line) { return line.starts_with(label); });

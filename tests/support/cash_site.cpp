@@ -72,7 +72,7 @@ std::vector<std::vector<std::string>> SpooledJobs(const TemporaryFolder& site, i
     PrintJob job;
     EXPECT_TRUE(job.Deserialize(data));
     std::vector<std::string> lines;
-    for (const std::string& line : job.TextLines()) {
+    for (const std::string& line : job.RenderTextLines()) {
       lines.push_back(trimmed ? StrTrim(line) : line);
     }
     jobs.push_back(lines);

@@ -71,7 +71,7 @@ class ClosingTest : public TableTest {
       if (!stream) continue;
       PrintJob job;
       if (!job.Deserialize(*stream)) continue;
-      jobs.push_back(job.TextLines());
+      jobs.push_back(job.RenderTextLines());
     }
     return jobs;
   }

@@ -190,7 +190,7 @@ TEST_F(MaintenanceVisit, StoresItsStartAndPrintsTwoSignedCopies) {
       "14/03/2026 10:15", {DateToDayNumber({2026, 3, 14}), {.hour = 11, .minute = 40}});
   std::string text;
   int headings = 0;
-  for (const std::string& line : document.TextLines()) {
+  for (const std::string& line : document.RenderTextLines()) {
     text += line + "\n";
     if (line.find("M A I N T E N A N C E") != std::string::npos ||
         line.find("MAINTENANCE") != std::string::npos) {

@@ -143,7 +143,7 @@ PrintedJob ReportSite::LastPrinted(int printer) {
 
 PrintedJob Lines(const PrintJob& job) {
   PrintedJob lines;
-  for (const std::string& line : job.TextLines()) lines.push_back(StrTrim(line));
+  for (const std::string& line : job.RenderTextLines()) lines.push_back(StrTrim(line));
   return lines;
 }
 

@@ -29,7 +29,7 @@ TEST_F(ClosingReports, AClosedTableIsCountedBySalesTillAndEmployee) {
   PrintJob till;
   PrintPartialTotals(day.movements, kCashier, {}, till, day.lines, false);
   std::vector<std::string> lines;
-  for (const std::string& line : till.TextLines()) lines.push_back(StrTrim(line));
+  for (const std::string& line : till.RenderTextLines()) lines.push_back(StrTrim(line));
   EXPECT_THAT(lines, testing::Contains(
                          testing::AllOf(testing::StartsWith("SALES"), testing::EndsWith(" 7.00"))));
 }

@@ -220,7 +220,7 @@ TEST_F(TableMap, ATotalsSectionPrintsReceiptsOnHoldAndTheirSums) {
   totals.on_hold_without_tax = 10;
   PrintJob job;
   PrintTotalsSection(job, "Terrace", totals);
-  EXPECT_THAT(job.TextLines(),
+  EXPECT_THAT(job.RenderTextLines(),
               testing::IsSupersetOf({std::string("               receipt  on hold    total"),
                                      std::string("Tables               3        2        5"),
                                      std::string("Clients              7        4       11"),

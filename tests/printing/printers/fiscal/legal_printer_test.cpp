@@ -61,7 +61,7 @@ TEST_F(LegalPrinter, ReadsTheSaleThatTableServiceSends) {
   EXPECT_TRUE(sale->lines[1].addon);
   EXPECT_DOUBLE_EQ(sale->lines[2].discount, 0.20);
   EXPECT_DOUBLE_EQ(sale->NetTotal(), 8.00 + 0.50 + 1.00);
-  EXPECT_THAT(sale->footer.TextLines(), ElementsAre("Thank you"));
+  EXPECT_THAT(sale->footer.RenderTextLines(), ElementsAre("Thank you"));
 
   // No table of the number: nothing is looked up. A refund reads alike.
   EXPECT_FALSE(ReadFiscalSaleMessage(SaleMessage({.table = 31}))->table_found);
