@@ -32,7 +32,7 @@ void ApplyTerminalInputSettings() {
   int layout = kDefaultLayout;
   bool on_screen = false;
   ReadKeyboard(terminal.mpos_ttec, layout, on_screen);
-  SelectKeyboardLayout(layout, terminal.mpos_talt);
+  SelectKeyboardLayout(layout);
   // An uncalibrated terminal takes the touches as the host window gives them.
   const bool calibrated = terminal.mpos_clbm == 1 || terminal.mpos_clbm == 2;
   SetTouchMapping(calibrated ? TouchMapping{.swapped = terminal.mpos_clbm == 2,

@@ -90,8 +90,6 @@ constexpr std::string_view kEnglish = R"(English
 struct Selection {
   std::vector<LayoutFile> files;
   const KeyboardMap* main = nullptr;
-  const KeyboardMap* alternate = nullptr;
-  bool use_alternate = false;
 };
 
 Selection& Selected() {
@@ -183,7 +181,7 @@ std::vector<LayoutFile> LoadKeyboardLayouts() {
   return layouts;
 }
 
-void SelectKeyboardLayout(int number, int alternate) {
+void SelectKeyboardLayout(int number) {
   Selection& selection = Selected();
   selection.files = LoadKeyboardLayouts();
   const auto find = [&](int wanted) -> const KeyboardMap* {
@@ -193,7 +191,6 @@ void SelectKeyboardLayout(int number, int alternate) {
     return nullptr;
   };
   selection.main = find(number);
-  selection.alternate = alternate > 0 ? find(alternate) : nullptr;
   if (!selection.main) {
     if (number > 1) LogMessage(LogClass::kGui, 1, "keyboard layout %d not found", number);
     selection.main = selection.files.empty() ? &KeyboardMap::English() : &selection.files[0].layout;
@@ -202,10 +199,7 @@ void SelectKeyboardLayout(int number, int alternate) {
 
 const KeyboardMap& CurrentKeyboardMap() {
   const Selection& selection = Selected();
-  if (selection.use_alternate && selection.alternate) return *selection.alternate;
   return selection.main ? *selection.main : KeyboardMap::English();
 }
-
-void UseAlternateLayout(bool alternate) { Selected().use_alternate = alternate; }
 
 KeyCode FindKeyForCharacter(char character) { return CurrentKeyboardMap().FindKey(character); }

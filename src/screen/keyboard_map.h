@@ -40,11 +40,9 @@ struct LayoutFile {
 // Every readable layout file of config/, by number.
 std::vector<LayoutFile> LoadKeyboardLayouts();
 
-// The layout that the keyboard types with, and the terminal's alternate one (0: none).
-void SelectKeyboardLayout(int number, int alternate = 0);
+// The layout that the keyboard types with.
+void SelectKeyboardLayout(int number);
 const KeyboardMap& CurrentKeyboardMap();
-// Terminals with two keyboards switch between the two.
-void UseAlternateLayout(bool alternate);
 
 // The key whose plain, Shift or AltGr character in the current layout is this one, or 0.
 KeyCode FindKeyForCharacter(char character);
