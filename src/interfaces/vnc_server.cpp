@@ -752,8 +752,6 @@ void VncServerStop() {
   server.running = false;
 }
 
-bool VncServerRunning() { return TheServer().running; }
-
 int VncServerPort() {
   const Server& server = TheServer();
   return server.running ? server.listener.LocalEndpoint().port : 0;

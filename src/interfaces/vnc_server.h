@@ -17,7 +17,6 @@ int VncPortFromSettings();
 // one.
 bool VncServerStart(int port);
 void VncServerStop();
-bool VncServerRunning();
 // The port listened on, 0 when stopped.
 int VncServerPort();
 

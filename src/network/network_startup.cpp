@@ -90,8 +90,6 @@ Bytes UserMessage(std::string_view text) {
   return writer.Take();
 }
 
-const std::vector<int>& StartedClients() { return Clients(); }
-
 void StartTerminalNetwork() {
   if (!NetInit()) FatalError("Unable to start Gastrel Net");
   queued_messages = SchedulerTask("Network high level message process", NetProcessQueuedMessages,

@@ -47,9 +47,6 @@ void HandleAskServerTime(const NetMessage& message);
 void HandleServerTime(const NetMessage& message);
 void HandleUserMessage(const NetMessage& message);
 
-// The terminals that have announced themselves to the server.
-const std::vector<int>& StartedClients();
-
 // Bodies of TERMINATE_CLIENT and USER_MESSAGE, for whoever sends them.
 Bytes TerminateClientMessage(bool show, std::string_view text);
 Bytes UserMessage(std::string_view text);

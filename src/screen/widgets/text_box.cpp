@@ -71,10 +71,6 @@ void TextBox::SetNumber(double value, int decimals) {
 
 void TextBox::SetDate(DayNumber day) { SetText(DateToText(day)); }
 
-void TextBox::SetTime(HmsTime time) {
-  SetText(TimeText(time.hour * 3600 + time.minute * 60 + time.second));
-}
-
 std::string TextBox::text() const {
   if (options_.format == FieldFormat::kAmount) return FormatMoney(GetNumber());
   return options_.text;
@@ -92,11 +88,6 @@ double TextBox::GetNumber() const { return ParseDouble(options_.text); }
 
 DayNumber TextBox::GetDate() const {
   return ParseDmyDate(options_.text).value_or(SecondsToDayNumber(Now()));
-}
-
-HmsTime TextBox::GetTime() const {
-  const int seconds = ParseHmsToSeconds(options_.text);
-  return {.hour = seconds / 3600, .minute = seconds / 60 % 60, .second = seconds % 60};
 }
 
 bool TextBox::Edit() {

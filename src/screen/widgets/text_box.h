@@ -37,7 +37,6 @@ class TextBox : public Grob {
   void SetNumber(double value);
   void SetNumber(double value, int decimals);
   void SetDate(DayNumber day);
-  void SetTime(HmsTime time);
 
   // An amount reads as money, with its symbol.
   std::string text() const;
@@ -45,7 +44,6 @@ class TextBox : public Grob {
   double GetNumber() const;
   // Today when it cannot be read.
   DayNumber GetDate() const;
-  HmsTime GetTime() const;
 
   void SetFormat(FieldFormat format) { Change(options_.format, format); }
   void SetEditable(bool editable) { Change(options_.editable, editable); }
