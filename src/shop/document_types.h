@@ -44,9 +44,6 @@ struct DocumentTypeTraits {
 };
 
 const DocumentTypeTraits& TraitsOfDocumentType(int doc_type);
-inline const DocumentTypeTraits& TraitsOf(DocumentType type) {
-  return TraitsOfDocumentType(static_cast<int>(type));
-}
 
 inline constexpr int kRefundType = static_cast<int>(DocumentType::kRefund);
 inline constexpr int kManualInvoiceType = static_cast<int>(DocumentType::kManualInvoice);
