@@ -47,7 +47,6 @@ void DailyRecords::Open(DayNumber day) {
   for (const tabela* live : ArchivedDayTables()) {
     DayTable& entry = tables_.emplace_back(DayTable{.live = live});
     if (live_) continue;
-    has_archive_ = has_archive_ || NetFileExists(DayArchivePath(*live, day));
     entry.archived =
         std::make_unique<tabela>(ArchivedTableName(*live, day, GetStoreNumber()), *live);
   }
@@ -67,7 +66,6 @@ void DailyRecords::Close() {
   tables_.clear();
   day_ = 0;
   live_ = false;
-  has_archive_ = false;
 }
 
 tabela* DailyRecords::FindTable(std::string_view name) const {
@@ -80,13 +78,6 @@ tabela* DailyRecords::FindTable(std::string_view name) const {
 std::unique_ptr<DailyRecords> OpenDailyRecords(DayNumber day) {
   auto records = std::make_unique<DailyRecords>();
   records->Open(day);
-  return records;
-}
-
-std::unique_ptr<DailyRecords> OpenArchivedRecords(DayNumber day) {
-  if (day == GetLogicDate()) return nullptr;
-  std::unique_ptr<DailyRecords> records = OpenDailyRecords(day);
-  if (!records->has_archive()) return nullptr;
   return records;
 }
 

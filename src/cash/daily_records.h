@@ -33,8 +33,6 @@ class DailyRecords {
 
   DayNumber day() const { return day_; }
   bool is_live() const { return live_; }
-  // True when at least one archive file of the day was found.
-  bool has_archive() const { return has_archive_; }
 
   // That day's table of the registered name ("files.data.session"), or of another of the live
   // table's names; null when the day has no such table. Writing into an archived copy and saving
@@ -79,14 +77,11 @@ class DailyRecords {
   std::vector<DayTable> tables_;
   DayNumber day_ = 0;
   bool live_ = false;
-  bool has_archive_ = false;
   Shortcuts shortcuts_;
 };
 
 // The tables of a day, never null.
 std::unique_ptr<DailyRecords> OpenDailyRecords(DayNumber day);
-// A closed day's tables as the day close archived them; null when no archive of that day exists.
-std::unique_ptr<DailyRecords> OpenArchivedRecords(DayNumber day);
 
 // The file in files\export under which a table of the dictionary is archived for a day at this
 // store ("files\export\x1312180.002"); empty for a table without an archive letter.

@@ -43,7 +43,6 @@ TEST(DailyRecords, TheBusinessDateIsLiveAndADayWithoutArchivesIsEmpty) {
   earlier.Open(DateToDayNumber({2024, 3, 14}));
   ASSERT_NE(earlier.fdocheader(), nullptr);
   EXPECT_TRUE(earlier.fdocheader()->empty());
-  EXPECT_EQ(OpenArchivedRecords(DateToDayNumber({2024, 3, 14})), nullptr);
 }
 
 TEST(DailyRecords, ADocumentsMovementsAreFoundByProcessFirst) {
