@@ -152,16 +152,6 @@ std::string JoinLines(std::span<const std::string> lines, std::string_view line_
   return text;
 }
 
-std::string GetLineValue(std::span<const std::string> lines, std::string_view key) {
-  for (const std::string& line : lines) {
-    const std::size_t equals = line.find('=');
-    if (equals != std::string::npos && StrTrim(line.substr(0, equals)) == key) {
-      return line.substr(equals + 1);
-    }
-  }
-  return {};
-}
-
 std::string ExtractFileName(std::string_view path) {
   return std::string(path.substr(path.find_last_of("\\/") + 1));
 }

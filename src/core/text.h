@@ -41,8 +41,6 @@ std::string Join(std::span<const std::string> pieces, std::string_view separator
 std::vector<std::string> SplitLines(std::string_view text);
 // Every line is followed by `line_end`.
 std::string JoinLines(std::span<const std::string> lines, std::string_view line_end = "\n");
-// Of "key=value" lines, the value of the first with this key; empty when there is none.
-std::string GetLineValue(std::span<const std::string> lines, std::string_view key);
 // The part after the last backslash or slash.
 std::string ExtractFileName(std::string_view path);
 

@@ -29,7 +29,6 @@ TEST(Text, SplitsAndJoins) {
   EXPECT_THAT(SplitLines(""), IsEmpty());
   EXPECT_THAT(SplitLines("a\r\n\nb"), ElementsAre("a", "", "b"));
   EXPECT_EQ(Join(SplitLines("a\nb\n"), ", "), "a, b");
-  EXPECT_EQ(GetLineValue(SplitLines("ab=1\n a =2=3\na=4"), "a"), "2=3");
   EXPECT_EQ(ReplaceAll("aaa", "a", "aa"), "aaaaaa");
   EXPECT_EQ(ReplaceAll("a", "", "b"), "a");
 }
