@@ -10,6 +10,7 @@
 #include "cash/cashiers_config_screen.h"
 #include "cash/clock_in_dialog.h"
 #include "cash/product_transfer_dialog.h"
+#include "cash/reports/report_parameters_dialog.h"
 #include "cash/safebag_dialog.h"
 #include "core/clock.h"
 #include "core/settings.h"
@@ -137,6 +138,31 @@ const Screenshot kAutomaticReports("automatic-reports", [] { AutomaticReportsCon
 const Screenshot kReportSetup("report-setup", [] { ReportSetupDialog(); });
 const Screenshot kAutomaticOpening("automatic-opening", [] {
   AutoOpeningCountdown("Cashiers will be opened in", {"Main till", "Bar"});
+});
+
+// A report of sales by payment method, as a site defines one.
+SMLnode SalesReport() {
+  SMLnode report;
+  report.ParseString(
+      "<report><parameters>"
+      "<methods><type>checklist</type><name>Payment methods</name><var>methods</var>"
+      "<dimension><left>1</left><top>1</top><width>30</width><height>20</height></dimension>"
+      "<options>AddRecord(Unite(Field(code, N, 0, 4, 0), Field(text, C, 0, 20, 0)), "
+      "1, \"Cash\", 2, \"Card\", 3, \"Voucher\")</options></methods>"
+      "<detail><type>checkbox</type><name>Detailed</name><var>detail</var>"
+      "<dimension><left>1</left><top>22</top><width>30</width></dimension></detail>"
+      "</parameters></report>");
+  return report;
+}
+const Screenshot kReportConfiguration("report-configuration", [] {
+  SMLnode data("data");
+  ReportParametersDialog(SalesReport(), data);
+});
+const Screenshot kReportRun("report-run", [] {
+  AddCashSide();
+  SMLnode data("data");
+  ReportRunRequest run;
+  ReportParametersDialog(SalesReport(), data, &run);
 });
 
 }  // namespace
