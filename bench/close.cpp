@@ -1,8 +1,9 @@
 // The close of a ten-line bill on the server: numbered, signed, written with its payment and
 // cashier movement in one durable transaction, its receipt spooled for the printer so that it
 // comes out after a power cut. Against one bare sync of the table image's bytes and one signature,
-// which any durable signed close needs, and one new file synced with its name; and the day's
-// 5,000th close against its first. Between turns the printer prints what was spooled.
+// which any durable signed close needs, and one new file synced with its name; the day's 5,000th
+// close against its first; and a close paid by card, through a payment terminal that answers at
+// once, against one paid in cash. Between turns the printer prints what was spooled.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,8 +19,13 @@
 #include "core/signing.h"
 #include "core/text.h"
 #include "devices/device_config.h"
+#include "devices/device_driver.h"
+#include "devices/device_drivers.h"
+#include "devices/driver_type.h"
+#include "devices/tree_requests.h"
 #include "figure.h"
 #include "network/dispatch.h"
+#include "payterm/epay_message.h"
 #include "printing/print_job_send.h"
 #include "printing/print_templates.h"
 #include "printing/spool_file.h"
@@ -56,12 +62,24 @@ constexpr int kSpoolSequences = 500;
 constexpr int kSimplifiedInvoiceCounter = 15;
 constexpr int kSimplifiedInvoicePayment = 25;
 constexpr int kFirstNumber = 10'000'000;
+constexpr int kCashMethod = 1;
+constexpr int kCardMethod = 2;
+constexpr std::uint32_t kCardTerminal = 0x0B020001;
 // Where the sequence of a listed spool file begins: "temp\\i" and the printer's two digits.
 constexpr std::size_t kSequenceColumn = 8;
 
 void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(what);
 }
+
+// A payment terminal that answers every payment at once, as paid in full.
+class InstantTerminal : public DeviceDriver, public TreeRequestReceiver {
+ public:
+  void SubmitRequest(const SMLnode& request, bool, TreeReplyCallback callback) override {
+    callback(MakeEpayReply(request, true, request.GetDouble("data.value"), {}));
+  }
+  int CancelRequest(std::string_view, int) override { return 0; }
+};
 
 // A lone server with a signing key, a printer that spools, and a waiter on an open till.
 class ClosingServer {
@@ -113,8 +131,20 @@ class ClosingServer {
                            .hash = "none"}));
   }
 
-  // One bill of ten lines, opened, closed in cash and written by the server.
-  void CloseOne() {
+  // A card method, paid through a payment terminal of this terminal.
+  static void AddCardTerminal() {
+    static_cast<void>(paymentmethod.Insert({.code = kCardMethod, .name = "Card", .autopay = true}));
+    ExchangeDriver(kCardTerminal, MakeDriver<InstantTerminal>);
+    Check(ReplaceFile("files/data/gtrldrvs.win",
+                      "[CONNECTIONS]\r\n\r\n[01010001]\r\nDEV_ID=0x01010002\r\nNAME=Bar\r\n"
+                      "POSTO=1\r\n\r\n[0B020001]\r\nDEV_ID=0x0B020001\r\nPOSTO=1\r\n\r\n"),
+          "devices");
+    InitDeviceDrivers();
+    Check(FindRunningDevice(kCardTerminal) != nullptr, "terminal");
+  }
+
+  // One bill of ten lines, opened, closed with the method and written by the server.
+  void CloseOne(int method = kCashMethod) {
     Mesa& table = *FindMesa(kTable);
     static_cast<void>(table.Open(kWaiter, 2, ++process_));  // Numbered already.
     for (int product = 1; product <= kLines; ++product) {
@@ -125,10 +155,11 @@ class ClosingServer {
     table.lines.Recompute();
     table.RecomputeTotal();
     const int written = fdocheader.size();
-    Check(table.CloseAsPaymentTable({.closing_emp = kWaiter, .doc_type = 1, .doc_imp = 1}, 1),
+    Check(table.CloseAsPaymentTable({.closing_emp = kWaiter, .doc_type = 1, .doc_imp = 1}, method),
           "close");
     NetProcessQueuedMessages();
     Check(fdocheader.size() == written + 1, "document");
+    Check(fdocfooter.GetRowCopyAt(fdocfooter.size() - 1).pay_method == method, "payment");
   }
 
   // The printer has printed the receipts: it marks them so, and their spool files go.
@@ -248,6 +279,15 @@ const Figure kCloseGrowth("close-growth", AtMost(1.3), [] {
                               full = false;
                               ClosingServer::Print();
                             });
+});
+
+const Figure kEpay("epay", AtMost(1.5), [] {
+  TemporarySite site;
+  ClosingServer server;
+  ClosingServer::AddCardTerminal();
+  server.WarmUp();
+  return TimeRatioWithSetup([&] { server.CloseOne(kCardMethod); }, &ClosingServer::Print,
+                            [&] { server.CloseOne(kCashMethod); }, &ClosingServer::Print);
 });
 
 }  // namespace
