@@ -67,21 +67,25 @@ int RunElectronicPayment(const EpayTable& table, const PaymentLine& line,
     ShowErrorDialog(ErrorType::kDevices, "Device not found");
     return 0;
   }
-  const std::shared_ptr<DeviceDriver> driver = FindRunningDevice(*device);
-  TreeRequestReceiver* receiver = ReceiverOf(driver);
-  if (!receiver) return 0;
-
   const EpayDeviceRules rules = RulesOfEpayDevice(*device);
-  const int id = NextEpayRequestId();
+  int id = 0;
   // The reply goes to this wait's own record, so that a late one of an earlier wait that was
   // left can never be taken for this payment's.
   const auto reply = std::make_shared<EpayResult>();
-  receiver->SubmitRequest(MakeEpayPaymentRequest(table, line, method, id), true,
-                          [reply, latin9 = rules.to_latin9](const SMLnode& answer) {
-                            if (reply->reply == -1) StoreEpayReply(answer, latin9, *reply);
-                            PostRefreshEvent();
-                          });
-  const DriverHandle<> handle(*driver);
+  // The wait holds the driver only by a handle: a reload of the devices may end it meanwhile.
+  DriverHandle<> handle;
+  {
+    const std::shared_ptr<DeviceDriver> driver = FindRunningDevice(*device);
+    TreeRequestReceiver* receiver = ReceiverOf(driver);
+    if (!receiver) return 0;
+    handle = DriverHandle<>(*driver);
+    id = NextEpayRequestId();
+    receiver->SubmitRequest(MakeEpayPaymentRequest(table, line, method, id), true,
+                            [reply, latin9 = rules.to_latin9](const SMLnode& answer) {
+                              if (reply->reply == -1) StoreEpayReply(answer, latin9, *reply);
+                              PostRefreshEvent();
+                            });
+  }
   {
     const SchedulerTask refresh = RefreshTask();
     WaitForReply(window, *reply, handle, [&] {
@@ -126,21 +130,23 @@ int RunEpayPeriodOperation(std::uint32_t instance_id, std::string_view operation
                     TextoOptions{.font = FontSize::kNormal});
   window.Add<Texto>(CellPoint{1, 5}, caption);
   if (DeviceKindBits(instance_id) != kIngenicoKind) return 0;
-  const std::shared_ptr<DeviceDriver> driver = FindRunningDevice(instance_id);
-  TreeRequestReceiver* receiver = ReceiverOf(driver);
-  if (!receiver) return 0;
-
   const auto reply = std::make_shared<EpayResult>();
-  receiver->SubmitRequest(MakeEpayPeriodRequest(operation, date, time, amount, NextEpayRequestId()),
-                          true, [reply](const SMLnode& answer) {
-                            if (reply->reply == -1) {
-                              reply->reason =
-                                  answer.GetText("data.reason").substr(0, EpayResult::kMaxReason);
-                              reply->reply = answer.GetInt("data.reply", 0);
-                            }
-                            PostRefreshEvent();
-                          });
-  const DriverHandle<> handle(*driver);
+  DriverHandle<> handle;
+  {
+    const std::shared_ptr<DeviceDriver> driver = FindRunningDevice(instance_id);
+    TreeRequestReceiver* receiver = ReceiverOf(driver);
+    if (!receiver) return 0;
+    handle = DriverHandle<>(*driver);
+    receiver->SubmitRequest(
+        MakeEpayPeriodRequest(operation, date, time, amount, NextEpayRequestId()), true,
+        [reply](const SMLnode& answer) {
+          if (reply->reply == -1) {
+            reply->reason = answer.GetText("data.reason").substr(0, EpayResult::kMaxReason);
+            reply->reply = answer.GetInt("data.reply", 0);
+          }
+          PostRefreshEvent();
+        });
+  }
   {
     // These operations cannot be abandoned from here: the terminal's own time-out ends them.
     const SchedulerTask refresh = RefreshTask();

@@ -281,6 +281,19 @@ TEST_F(ElectronicPayment, LeavingTheWaitCancelsOnlyWhereTheDeviceAllowsIt) {
   EXPECT_THAT(AnsweringDevice::cancels, ElementsAre("epay 0"));
 }
 
+TEST_F(ElectronicPayment, ADeviceThatGoesAwayUnansweredEndsTheWaitUnpaid) {
+  Devices({{0x0B020001, kParaRedeType}});
+  Mesa& table = Ordered(5, {{kSteak, 1}});
+  bool sent = true;
+  Operator cashier([&] { sent = Close(table, Record(1), kCard); });
+  EXPECT_TRUE(cashier.Shows("Processing electronic payment"));
+  cashier.Do([] { CloseDeviceDrivers(); }).Refresh();
+  EXPECT_TRUE(cashier.Finished());
+  EXPECT_FALSE(sent);
+  EXPECT_TRUE(table.is_open());
+  EXPECT_THAT(QueuedTexts(), ElementsAre("Transaction not completed"));
+}
+
 TEST_F(ElectronicPayment, ACancelledDocumentIsRefundedOnTheTerminalsThatRefundByThemselves) {
   const StandInDriver ingenico{0x0B030001, MakeDriver<AnsweringDevice>};
   EXPECT_EQ(AutoRefundOnPaymentTerminals("15/03/2024", "12:30", 12.5), 1) << "none refunds";
