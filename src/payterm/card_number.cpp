@@ -25,7 +25,7 @@ std::string MaskCardNumber(std::string_view number) {
 std::string MaskCardNumberField(std::string_view text, std::size_t offset, std::size_t length) {
   std::string masked(text);
   if (offset >= masked.size()) return masked;
-  const std::size_t end = std::min(masked.size(), offset + length);
+  const std::size_t end = offset + std::min(length, masked.size() - offset);
   const std::string field = MaskCardNumber(std::string_view(masked).substr(offset, end - offset));
   masked.replace(offset, end - offset, field);
   return masked;

@@ -17,7 +17,8 @@ class TerminalLink {
   };
   enum class Ack { kNone, kAck, kNak };
 
-  TerminalLink(Ticks ack_wait, int attempts = 3) : ack_wait_(ack_wait), attempts_(attempts) {}
+  explicit TerminalLink(Ticks ack_wait, int attempts = 3)
+      : ack_wait_(ack_wait), attempts_(attempts) {}
 
   // Starts the wait of a new message.
   void Begin(Ticks reply_wait);
