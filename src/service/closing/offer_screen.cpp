@@ -95,9 +95,7 @@ void OfferScreen(Mesa& table, int employee_code) {
       case kCancel: ClearExitRequest(); return;
       case kOk: {
         table.lines.SetOfferShare(0);
-        for (LinhaDetalhe& line : right.lines.lines) {
-          left.lines.AddOrMerge(std::move(line), TransferMergeFlags());
-        }
+        left.lines.AddOrMergeAll(std::move(right.lines), TransferMergeFlags());
         left.CopyTo(table);
         table.NumberSecondListLines();
         table.lines.Recompute();

@@ -143,9 +143,7 @@ void TransferBetweenTables(Mesa& table, Mesa& other, const EmployeeRow& employee
   if (notice) {
     Mesa moved = std::move(right);
     right = WorkingCopy(other, true);
-    for (LinhaDetalhe& line : moved.lines.lines) {
-      right.lines.AddOrMerge(std::move(line), TransferMergeFlags());
-    }
+    right.lines.AddOrMergeAll(std::move(moved.lines), TransferMergeFlags());
   }
   const int left_people = left.opening.persons;
   const int right_people = right.opening.persons;

@@ -249,8 +249,8 @@ void ListaDetalhe::AddOrMerge(LinhaDetalhe line, MergeFlags flags) {
   list.AppendAndRecompute(std::move(line));
 }
 
-void ListaDetalhe::AddOrMergeAll(const ListaDetalhe& others, MergeFlags flags) {
-  for (const LinhaDetalhe& line : others.lines) AddOrMerge(line, flags);
+void ListaDetalhe::AddOrMergeAll(ListaDetalhe others, MergeFlags flags) {
+  for (LinhaDetalhe& line : others.lines) AddOrMerge(std::move(line), flags);
 }
 
 int SimilarityScore(const LinhaDetalhe& table_line, const LinhaDetalhe& wanted, bool structure) {

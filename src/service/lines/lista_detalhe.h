@@ -112,7 +112,7 @@ class ListaDetalhe {
   // nothing happens without flags.
   void MergeEqualLines(std::optional<MergeFlags> flags);
   void AddOrMerge(LinhaDetalhe line, MergeFlags flags);
-  void AddOrMergeAll(const ListaDetalhe& others, MergeFlags flags);
+  void AddOrMergeAll(ListaDetalhe others, MergeFlags flags);
   // Takes the wanted quantities out of these lines, each from the most similar line, and puts in
   // `wanted` what was taken. Answers how many wanted lines (and, with `addons`, add-ons) could not
   // be taken whole.
