@@ -1,6 +1,7 @@
 #include "shop/param_table.h"
 
 #include "core/format.h"
+#include "core/money.h"
 #include "core/text.h"
 #include "core/translation.h"
 
@@ -42,6 +43,13 @@ std::optional<double> FindTaxRate(int code) {
   const auto row = gtrltprm.FindByKey(std::string(param::kTaxRate), Format("%d", code));
   if (!row) return std::nullopt;
   return row->param_value;
+}
+
+std::optional<ParamRow> FindTaxRateRow(double rate) {
+  for (const ParamRow& row : gtrltprm.RowsWithKey(std::string(param::kTaxRate))) {
+    if (!IsNonZeroAmount(row.param_value - rate)) return row;
+  }
+  return std::nullopt;
 }
 
 std::optional<ParamRow> FindParamRowByType(std::string_view type, int n) {

@@ -55,6 +55,8 @@ std::optional<ParamRow> FindParamRow(std::string_view type, std::string_view cod
 
 // The rate of a tax code: the value of its "TIVA" row, if there is one.
 std::optional<double> FindTaxRate(int code);
+// The first "TIVA" row, in code order, whose value is the rate.
+std::optional<ParamRow> FindTaxRateRow(double rate);
 
 // The n-th row of the type, from 0, in key order; the type is compared on its first four
 // characters without regard to case.

@@ -1,5 +1,7 @@
 #include "support/scripted_fiscal_printer.h"
 
+#include <utility>
+
 #include "core/bytes.h"
 
 namespace {
@@ -71,4 +73,37 @@ void ScriptedBematech::Answer(const std::string& command) {
     cut_.reset();
   }
   Send(reply);
+}
+
+std::optional<std::string> ScriptedSweda::TakeFrame(std::string& pending) {
+  const std::size_t end = pending.find('\r');
+  if (end == std::string::npos) return std::nullopt;
+  std::string command = pending.substr(0, end);
+  pending.erase(0, end + 1);
+  for (const char byte : command) {
+    if (static_cast<std::uint8_t>(byte) < 0x20) {
+      CountBadFrame();
+      break;
+    }
+  }
+  return command;
+}
+
+void ScriptedSweda::Answer(const std::string&) {
+  if (lose_ && --*lose_ == 0) {
+    lose_.reset();
+    return;
+  }
+  if (reply_) Reply(*reply_);
+}
+
+void ScriptedSweda::Reply(std::string_view text) { Send(std::string(text) + "\x04\r"); }
+
+std::optional<std::string> ScriptedSarema::TakeFrame(std::string& pending) {
+  if (pending.empty()) return std::nullopt;
+  return std::exchange(pending, std::string());
+}
+
+void ScriptedSarema::Answer(const std::string&) {
+  if (reply_) Send(std::string(1, static_cast<char>(*reply_)));
 }

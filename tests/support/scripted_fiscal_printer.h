@@ -10,6 +10,7 @@
 //   printer.Serve();
 //   EXPECT_EQ(printer.commands().back(), "\x13");
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,4 +70,43 @@ class ScriptedBematech : public ScriptedFiscalPrinter {
   std::optional<std::string> status_ = std::string("\x00\x00", 2);
   std::optional<std::size_t> cut_;
   int status_requests_ = 0;
+};
+
+// Families 2, 4 and 8: text commands ended by CR, each answered with a reply ended by EOT CR. A
+// command with any other control character in it counts as a bad frame.
+class ScriptedSweda : public ScriptedFiscalPrinter {
+ public:
+  using ScriptedFiscalPrinter::ScriptedFiscalPrinter;
+
+  // The text of the next replies before their end ("DE22" is paper out); silent while empty.
+  void SetReply(std::optional<std::string> reply) { reply_ = std::move(reply); }
+  // Leaves the reply to the n-th command from now unsent, once: 1 is the next.
+  void LoseReply(int nth) { lose_ = nth; }
+  // A reply outside the script.
+  void Reply(std::string_view text = "");
+
+ protected:
+  std::optional<std::string> TakeFrame(std::string& pending) override;
+  void Answer(const std::string& command) override;
+
+ private:
+  std::optional<std::string> reply_ = std::string();
+  std::optional<int> lose_;
+};
+
+// Family 3: commands without an end, so each write of the driver, which paces them, is one; each
+// is answered with one status byte (above 240 is paper out).
+class ScriptedSarema : public ScriptedFiscalPrinter {
+ public:
+  using ScriptedFiscalPrinter::ScriptedFiscalPrinter;
+
+  // The byte of the next answers; silent while empty.
+  void SetReply(std::optional<std::uint8_t> reply) { reply_ = reply; }
+
+ protected:
+  std::optional<std::string> TakeFrame(std::string& pending) override;
+  void Answer(const std::string& command) override;
+
+ private:
+  std::optional<std::uint8_t> reply_ = 0x00;
 };

@@ -66,11 +66,8 @@ void WriteSml(const LineData& part, SMLnode& node) {
   node.AddDouble("discount", part.discount);
   node.AddDouble("offer", part.offer);
   node.AddDouble("tax", part.tax);
-  for (const ParamRow& rate : gtrltprm.RowsWithKey(std::string(param::kTaxRate))) {
-    if (!IsNonZeroAmount(rate.param_value - part.tax)) {
-      node.AddText("taxcode", rate.code);
-      break;
-    }
+  if (const std::optional<ParamRow> rate = FindTaxRateRow(part.tax)) {
+    node.AddText("taxcode", rate->code);
   }
   node.AddText("operation_time", part.operation_time);
   node.AddInt("employee_code", part.employee_code);

@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "core/money.h"
 #include "core/text.h"
+#include "shop/param_table.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/params.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr double kUniformTolerance = 0.0099;
 constexpr int kMethodForTheRest = 9;
+constexpr std::uint8_t kFirstPrintable = 0x20;
+constexpr std::uint8_t kDelete = 0x7F;
 
 FiscalSaleLinesSource& Registered() {
   static FiscalSaleLinesSource source;
@@ -94,6 +97,20 @@ std::optional<std::string> PrinterTaxCode(int vat_code) {
   return row->description.substr(0, 2);
 }
 
+std::int64_t LineNetCents(const FiscalSaleLine& line) {
+  return Cents((line.base_price - line.discount - line.offer) * line.qnt);
+}
+
+FiscalItemName SaleItemName(const FiscalSaleMessage& sale, const FiscalSaleLine& line) {
+  if (sale.table_found) {
+    if (const std::optional<ProductRow> product = gtrlmart.FindByKey(line.product_code)) {
+      return {product->name, LineVatCode(line.product_code, sale.area_code()).value_or(0)};
+    }
+  }
+  const std::optional<ParamRow> rate = FindTaxRateRow(line.tax);
+  return {line.description, rate ? ParseInt(rate->code) : 0};
+}
+
 std::vector<FiscalPayment> SalePayments(int process) {
   std::vector<FiscalPayment> payments;
   for (int seq = 0;; ++seq) {
@@ -112,6 +129,17 @@ FiscalBuyer SaleBuyer(const FiscalSaleMessage& sale) {
   }
   return {sale.record.client_name, sale.record.client_tax_number, sale.record.client_address,
           sale.record.client_town};
+}
+
+std::string CommandText(std::string_view text, std::string_view also) {
+  std::string sent(text);
+  for (char& character : sent) {
+    const auto code = static_cast<std::uint8_t>(character);
+    if (code < kFirstPrintable || code == kDelete || also.find(character) != std::string::npos) {
+      character = ' ';
+    }
+  }
+  return sent;
 }
 
 std::int64_t Cents(double amount) { return Hundredths(amount); }

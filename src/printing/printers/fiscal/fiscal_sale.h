@@ -83,6 +83,19 @@ std::optional<int> LineVatCode(int product_code, int area_code);
 // printer knows; empty without the row.
 std::optional<std::string> PrinterTaxCode(int vat_code);
 
+// round((`base_price` - `discount` - `offer`) x `qnt` x 100): a line of 0 or less has no place on
+// the receipt.
+std::int64_t LineNetCents(const FiscalSaleLine& line);
+
+// What a line goes to a printer of the VAT-code families as: the product's name and VAT code when
+// the table and the product are found; else the line's own description and the VAT code whose
+// "TIVA" rate is the line's tax, 0 when no code has that rate.
+struct FiscalItemName {
+  std::string description;
+  int vat_code = 0;
+};
+FiscalItemName SaleItemName(const FiscalSaleMessage& sale, const FiscalSaleLine& line);
+
 struct FiscalPayment {
   double value = 0;
   int method = 0;
@@ -100,6 +113,10 @@ struct FiscalBuyer {
 };
 // The client's own data when it has a tax number, else what the record carries.
 FiscalBuyer SaleBuyer(const FiscalSaleMessage& sale);
+
+// A text from the site as it goes inside a command: control characters, and each character of
+// `also`, become blanks, so that a name can neither end the command nor start another.
+std::string CommandText(std::string_view text, std::string_view also = {});
 
 // Money as whole cents, quantities as thousandths, percentages as hundredths, rounded half away
 // from zero.

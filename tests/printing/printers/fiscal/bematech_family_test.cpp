@@ -1,7 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <random>
-
 #include "devices/device_driver.h"
 #include "printing/printers/fiscal/fiscal_printer_fixture.h"
 #include "tabledb/dictionary/cash.h"
@@ -125,13 +123,7 @@ TEST_F(Bematech, AKnownProductGoesOutWithItsOwnCodeNameAndPrinterTaxCode) {
 }
 
 TEST_F(Bematech, DiscountsAndPaymentsFollowTheSale) {
-  struct Case {
-    std::string name;
-    SaleDocument sale;
-    std::vector<std::pair<double, int>> payments;
-    std::vector<std::string> expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<ReceiptCase> cases = {
       {"a uniform discount goes once at the closing",
        {.lines = {SaleLine(5, "Coffee", 1, 2.00, 0.20), SaleLine(6, "Cake", 1, 4.00, 0.40)},
         .paid = 5.40},
@@ -160,16 +152,9 @@ TEST_F(Bematech, DiscountsAndPaymentsFollowTheSale) {
        {" D0000", "H0100000000000000"}},
   };
   StartPrinter();
-  for (const Case& c : cases) {
+  for (const ReceiptCase& c : cases) {
     SCOPED_TRACE(c.name);
-    static_cast<void>(fdocfooter.EraseByKey(kSaleProcess));
-    for (std::size_t i = 0; i < c.payments.size(); ++i) {
-      Paid(static_cast<int>(i), c.payments[i].first, c.payments[i].second);
-    }
-    printer.Clear();
-    Queue(SaleMessage(c.sale));
-    Run(100);
-
+    PrintCase(c, 100);
     std::vector<std::string> expected = {std::string(1, '\0')};
     expected.insert(expected.end(), c.expected.begin(), c.expected.end());
     expected.push_back(kEnd);
@@ -262,15 +247,7 @@ TEST_F(Bematech, OnlyTheDrawersOpeningByteOpensItEvenWhileASaleWaits) {
 TEST_F(Bematech, RandomBytesFromThePrinterNeitherCrashNorStopTheQueue) {
   StartPrinter();
   printer.SetStatus(std::nullopt);
-  std::mt19937 random(29);
-  std::uniform_int_distribution<int> byte(0, 255);
-  for (int round = 0; round < 200; ++round) {
-    if (round % 20 == 0) QueueCoffee();
-    std::string noise;
-    for (int i = 0; i < 64; ++i) noise += static_cast<char>(byte(random));
-    printer.Send(noise);
-    Run(50);
-  }
+  SendNoise(29, [&] { QueueCoffee(); });
   // Whatever the noise did, whole answers empty the queue.
   printer.SetStatus(Text({0x00, 0x00}));
   Run(2000);

@@ -3,6 +3,8 @@
 // A Legal Printer on a pipe whose far end a scripted fiscal printer plays, and the sales that
 // table service sends it, built as the document printing builds them.
 
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,14 +74,34 @@ inline void Paid(int seq, double value, int method) {
       {.process = kSaleProcess, .seq_number = seq, .pay_value = value, .pay_method = method}));
 }
 
-class FiscalPrinterTest : public DeviceSite {
+using PaymentRows = std::vector<std::pair<double, int>>;  // Value and method, seq_number 0 up.
+
+// The payment rows of the sale's process, in place of those before.
+inline void SetPayments(const PaymentRows& payments) {
+  static_cast<void>(fdocfooter.EraseByKey(kSaleProcess));
+  for (std::size_t i = 0; i < payments.size(); ++i) {
+    Paid(static_cast<int>(i), payments[i].first, payments[i].second);
+  }
+}
+
+// A sale with its payments, and the commands of its receipt that a family sends.
+struct ReceiptCase {
+  std::string name;
+  SaleDocument sale;
+  PaymentRows payments;
+  std::vector<std::string> expected;
+};
+
+// A Legal Printer of one family, with the scripted printer of that family at its port.
+template <typename ScriptedPrinter>
+class FiscalPrinterOn : public DeviceSite {
  protected:
-  explicit FiscalPrinterTest(int family) {
+  explicit FiscalPrinterOn(int family) {
     driver().settings.SetText("NAME", "Fiscal");
     driver().settings.SetInt("PRINTERTYPE", family);
   }
 
-  ~FiscalPrinterTest() override { ClearTableList(); }
+  ~FiscalPrinterOn() override { ClearTableList(); }
 
   // A table of the map, which the sales of its number need for their products' codes and taxes.
   static void AddTable(int number, int area) {
@@ -100,6 +122,30 @@ class FiscalPrinterTest : public DeviceSite {
     }
   }
 
+  // The case's payments and sale, with `milliseconds` for the printer to take it.
+  void PrintCase(const ReceiptCase& c, int milliseconds) {
+    SetPayments(c.payments);
+    printer.Clear();
+    Queue(SaleMessage(c.sale));
+    Run(milliseconds);
+  }
+
+  // 200 rounds of 64 random bytes into the driver's receive path, with a sale queued every 20
+  // rounds and, after every 7th, `reply_end` so that the noise reaches every branch of a reader.
+  void SendNoise(unsigned seed, const std::function<void()>& queue_sale,
+                 std::string_view reply_end = {}) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 200; ++round) {
+      if (round % 20 == 0) queue_sale();
+      std::string noise;
+      for (int i = 0; i < 64; ++i) noise += static_cast<char>(byte(random));
+      if (round % 7 == 0) noise += reply_end;
+      printer.Send(noise);
+      Run(50);
+    }
+  }
+
   static std::vector<std::string> QueuedTexts() {
     std::vector<std::string> texts;
     while (const std::optional<QueuedMessage> message = TakeQueuedMessage()) {
@@ -109,5 +155,7 @@ class FiscalPrinterTest : public DeviceSite {
   }
 
   PrinterOnPort<Device01010003> bench{1};
-  ScriptedBematech printer{bench.pipe};
+  ScriptedPrinter printer{bench.pipe};
 };
+
+using FiscalPrinterTest = FiscalPrinterOn<ScriptedBematech>;
