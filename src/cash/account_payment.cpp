@@ -10,7 +10,7 @@
 #include "printing/document_print_record.h"
 #include "printing/print_job.h"
 #include "printing/print_templates.h"
-#include "service/system_printer.h"
+#include "printing/system_printer.h"
 #include "shop/day_stamp.h"
 #include "tabledb/transaction.h"
 

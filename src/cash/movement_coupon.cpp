@@ -9,7 +9,7 @@
 #include "devices/device_config.h"
 #include "devices/device_message.h"
 #include "printing/print_job.h"
-#include "service/system_printer.h"
+#include "printing/system_printer.h"
 #include "shop/business_day.h"
 #include "shop/cashier_movements.h"
 #include "tabledb/dictionary/cash.h"

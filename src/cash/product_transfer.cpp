@@ -5,7 +5,7 @@
 #include "core/money.h"
 #include "core/translation.h"
 #include "printing/print_job.h"
-#include "service/system_printer.h"
+#include "printing/system_printer.h"
 #include "service/tables/employee_tables.h"
 #include "shop/business_day.h"
 #include "tabledb/dictionary/people.h"

@@ -9,7 +9,7 @@
 #include "core/money.h"
 #include "core/translation.h"
 #include "printing/print_job.h"
-#include "service/system_printer.h"
+#include "printing/system_printer.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/people.h"
 

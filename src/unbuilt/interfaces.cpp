@@ -31,9 +31,6 @@ void ShowErpExport() { ShowWarningDialog("Not available"); }
 void ShowKitchenMinderExport() { ShowWarningDialog("Not available"); }
 void TicketCampaignsScreen() { ShowWarningDialog("Not available"); }
 void ShowAreasMonitoring() { ShowWarningDialog("Not available"); }
-void ShowPaymentTerminalMenu(std::uint32_t) {
-  ShowErrorDialog(ErrorType::kGeneral, "Device not found");
-}
 
 void RemoteMessagesScreen() { ShowWarningDialog("Not available"); }
 void RadioTerminalsScreen() { ShowWarningDialog("Not available"); }

@@ -9,7 +9,7 @@
 #include "core/translation.h"
 #include "network/network_startup.h"
 #include "printing/print_job.h"
-#include "service/system_printer.h"
+#include "printing/system_printer.h"
 #include "shop/day_close_participants.h"
 #include "shop/startup_defaults.h"
 #include "tabledb/config_keys.h"

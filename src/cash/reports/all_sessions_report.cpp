@@ -10,7 +10,7 @@
 #include "core/format.h"
 #include "core/translation.h"
 #include "printing/print_job.h"
-#include "service/system_printer.h"
+#include "printing/system_printer.h"
 #include "shop/access_rights.h"
 #include "shop/business_day.h"
 

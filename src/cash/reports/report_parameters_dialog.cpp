@@ -7,9 +7,9 @@
 #include "core/error_queue.h"
 #include "core/translation.h"
 #include "devices/device_lists_screen.h"
+#include "printing/system_printer.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
-#include "service/system_printer.h"
 #include "shop/business_day.h"
 
 namespace {

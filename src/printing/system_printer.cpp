@@ -1,4 +1,4 @@
-#include "service/system_printer.h"
+#include "printing/system_printer.h"
 
 #include "core/error_queue.h"
 #include "core/translation.h"

@@ -1,0 +1,22 @@
+#pragma once
+
+// The operator menus of the payment terminals, which the plug-in definitions open by name. Each
+// driver that has one registers it for its device kind in its own screen file:
+//
+//   const PaymentTerminalMenuRegistration kMenu{0x0b010000, ShowNetpayMenu};
+
+#include <cstdint>
+#include <functional>
+
+class DeviceDriver;
+
+using PaymentTerminalMenu = std::function<void(DeviceDriver&)>;
+
+class PaymentTerminalMenuRegistration {
+ public:
+  PaymentTerminalMenuRegistration(std::uint32_t kind, PaymentTerminalMenu menu);
+};
+
+// Opens the menu of this terminal's first instance of that device kind when it runs. Error 2081
+// "Device not found" when this terminal has none, or its kind has no menu.
+void ShowPaymentTerminalMenu(std::uint32_t kind);

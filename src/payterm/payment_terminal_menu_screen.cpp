@@ -1,0 +1,41 @@
+#include "payterm/payment_terminal_menu.h"
+
+#include <memory>
+
+#include "core/error_queue.h"
+#include "core/registry.h"
+#include "core/settings.h"
+#include "devices/device_config.h"
+#include "devices/device_drivers.h"
+#include "devices/driver_type.h"
+#include "screen/message_dialog.h"
+
+namespace {
+
+constexpr std::uint32_t kHighestNumber = 99;
+
+Registry<std::uint32_t, PaymentTerminalMenu>& Menus() {
+  static Registry<std::uint32_t, PaymentTerminalMenu> menus;
+  return menus;
+}
+
+}  // namespace
+
+PaymentTerminalMenuRegistration::PaymentTerminalMenuRegistration(std::uint32_t kind,
+                                                                 PaymentTerminalMenu menu) {
+  Menus().Add(DeviceKindBits(kind), std::move(menu), "payment terminal menu", std::to_string(kind));
+}
+
+void ShowPaymentTerminalMenu(std::uint32_t kind) {
+  const auto menu = Menus().entries().find(DeviceKindBits(kind));
+  if (menu != Menus().entries().end()) {
+    for (std::uint32_t number = 1; number <= kHighestNumber; ++number) {
+      const std::uint32_t id = DeviceKindBits(kind) | number;
+      const DriverInfo* info = FindDeviceInfo(id);
+      if (!info || info->GetInt(kDeviceTerminalKey) != POSTO) continue;
+      if (const std::shared_ptr<DeviceDriver> driver = FindRunningDevice(id)) menu->second(*driver);
+      return;
+    }
+  }
+  ShowErrorDialog(ErrorType::kDevices, "Device not found");
+}
