@@ -10,7 +10,7 @@
 #include "core/translation.h"
 #include "network/lock_client.h"
 #include "payterm/electronic_payment.h"
-#include "payterm/loyalty.h"
+#include "service/closing/table_loyalty.h"
 #include "service/lines/line_data.h"
 #include "service/tables/mesa.h"
 #include "shop/cashier_movements.h"
@@ -229,9 +229,10 @@ bool CancelArchivedDocument(Mesa& context, const DailyRecords& records, FechoMes
     }
     if (!rewrite.payments.empty()) record.SetPayments(rewrite.payments);
     const std::optional<AreaRow> area = gtrltloc.FindByKey(header.local);
-    const bool forced = area && area->mloc_aut2.Has(AreaOption2::kRefund);
-    if (ProcessLoyaltyForTable(context, record, LoyaltyEvent::kPaymentScreen, forced, false)
-            .result != 0) {
+    const bool refund = area && area->mloc_aut2.Has(AreaOption2::kRefund);
+    LoyaltyAsked asked = LoyaltyAsked::kAsk;
+    if (ProcessLoyaltyForTable(context, &record, LoyaltyEvent::kCancellation, asked, refund,
+                               false) == LoyaltyOutcome::kStop) {
       return false;
     }
   }

@@ -22,6 +22,7 @@
 #include "screen/toolbar_result.h"
 #include "screen/window_stack.h"
 #include "shop/employee_identification.h"
+#include "shop/plugin_runs.h"
 #include "shop/startup_defaults.h"
 #include "tabledb/dictionary/people.h"
 
@@ -73,30 +74,31 @@ void AddBackgroundPlugin(std::unique_ptr<RunningPlugin> plugin) {
   background_plugins.push_back(std::move(plugin));
 }
 
-std::unique_ptr<RunningPlugin> MakePlugin(const SMLnode& execute, std::string_view argument,
-                                          bool argument_only) {
+std::unique_ptr<RunningPlugin> MakePlugin(const SMLnode& execute,
+                                          std::span<const std::string> given, bool argument_only) {
   const std::string command = execute.GetText("windows.command");
   const std::string parameters = execute.GetText("windows.parameters");
   std::vector<std::string> arguments;
   if (!argument_only) arguments = SplitPluginParameters(parameters);
-  if (!argument.empty()) arguments.emplace_back(argument);
+  arguments.insert(arguments.end(), given.begin(), given.end());
   std::string folder = execute.GetText("windows.workdir");
   if (StrIsBlank(folder)) folder = execute.GetText("path");
   return std::make_unique<RunningPlugin>(command, folder, std::move(arguments));
 }
 
-std::string RunPluginAndWait(std::unique_ptr<RunningPlugin> plugin) {
+std::string WaitForPlugin(std::unique_ptr<RunningPlugin> plugin) {
   if (!plugin->Start()) return {};
   WaitForPluginDialog([&] { return plugin->HasExited(); });
   return plugin->GetOutput();
 }
 
-std::string RunPluginDefinition(const SMLnode& execute, bool wait, std::string_view argument,
+std::string RunPluginDefinition(const SMLnode& execute, bool wait,
+                                std::span<const std::string> arguments,
                                 std::unique_ptr<RunningPlugin>* started, bool argument_only,
                                 const PluginCallback& callback) {
   if (RunInternalPlugin(execute.GetText("windows.command"))) return {};
-  std::unique_ptr<RunningPlugin> plugin = MakePlugin(execute, argument, argument_only);
-  if (wait) return RunPluginAndWait(std::move(plugin));
+  std::unique_ptr<RunningPlugin> plugin = MakePlugin(execute, arguments, argument_only);
+  if (wait) return WaitForPlugin(std::move(plugin));
   if (!plugin->Start()) {
     if (started) started->reset();
     return {};
@@ -111,14 +113,33 @@ std::string RunPluginDefinition(const SMLnode& execute, bool wait, std::string_v
 }
 
 std::string ChoosePluginDefinition(const std::vector<SMLnode>& candidates, bool wait,
-                                   std::string_view argument,
+                                   std::span<const std::string> arguments,
                                    std::unique_ptr<RunningPlugin>* started, bool argument_only,
                                    const PluginCallback& callback) {
   const int chosen = PluginChoiceDialog(candidates);
   if (chosen < 0) return {};
-  return RunPluginDefinition(*candidates[chosen].FindChild("execute"), wait, argument, started,
+  return RunPluginDefinition(*candidates[chosen].FindChild("execute"), wait, arguments, started,
                              argument_only, callback);
 }
+
+// The rooms below run their plug-ins (loyalty, the wallet's verification) through these, never
+// through a pop-up choice.
+const PluginRunsRegistration kRegistration{{
+    .wait =
+        [](std::string_view folder, const std::vector<std::string>& arguments) {
+          return RunPluginFolderWith(folder, false, true, arguments);
+        },
+    .start =
+        [](std::string_view folder, const std::vector<std::string>& arguments,
+           std::function<void(const std::string&)> ended) {
+          std::unique_ptr<RunningPlugin> started;
+          RunPluginFolderWith(folder, false, false, arguments, &started);
+          if (!started) return false;
+          started->callback = std::move(ended);
+          AddBackgroundPlugin(std::move(started));
+          return true;
+        },
+}};
 
 }  // namespace
 
@@ -267,6 +288,16 @@ bool RunInternalPlugin(std::string_view command) {
 std::string RunPluginFolder(std::string_view folder, bool popup, bool wait,
                             std::string_view argument, std::unique_ptr<RunningPlugin>* started,
                             bool argument_only, PluginCallback callback) {
+  std::vector<std::string> arguments;
+  if (!argument.empty()) arguments.emplace_back(argument);
+  return RunPluginFolderWith(folder, popup, wait, arguments, started, argument_only,
+                             std::move(callback));
+}
+
+std::string RunPluginFolderWith(std::string_view folder, bool popup, bool wait,
+                                std::span<const std::string> arguments,
+                                std::unique_ptr<RunningPlugin>* started, bool argument_only,
+                                PluginCallback callback) {
   if (run_in_progress) return {};
   run_in_progress = true;
   std::vector<SMLnode> candidates;
@@ -283,10 +314,10 @@ std::string RunPluginFolder(std::string_view folder, bool popup, bool wait,
   }
   std::string result;
   if (candidates.size() == 1) {
-    result = RunPluginDefinition(*candidates.front().FindChild("execute"), wait, argument, started,
+    result = RunPluginDefinition(*candidates.front().FindChild("execute"), wait, arguments, started,
                                  argument_only, callback);
   } else if (candidates.size() > 1) {
-    result = ChoosePluginDefinition(candidates, wait, argument, started, argument_only, callback);
+    result = ChoosePluginDefinition(candidates, wait, arguments, started, argument_only, callback);
   }
   run_in_progress = false;
   return result;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,11 @@ std::string RunPluginFolder(std::string_view folder, bool popup, bool wait,
                             std::string_view argument,
                             std::unique_ptr<RunningPlugin>* started = nullptr,
                             bool argument_only = false, PluginCallback callback = {});
+// The same with several arguments, each passed whole as it stands.
+std::string RunPluginFolderWith(std::string_view folder, bool popup, bool wait,
+                                std::span<const std::string> arguments,
+                                std::unique_ptr<RunningPlugin>* started = nullptr,
+                                bool argument_only = false, PluginCallback callback = {});
 
 // One entry for each folder with a definition allowed in the pop-up list (its first one).
 void ListPluginMenuEntries(std::vector<PluginMenuEntry>& entries);

@@ -10,7 +10,6 @@ void InitSimulation() {}
 void InitExternalNetworks() {}
 void ChooseMainLanguageIfUnset() {}
 void InitProductionPlanning() {}
-void InitOfflineLoyalty() {}
 
 // Without a screen there is nothing to measure, and the program ends.
 void RunBenchmarkWindow() {

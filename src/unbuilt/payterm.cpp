@@ -1,15 +1,3 @@
-// A site without a loyalty system counts nobody.
-
-#include "payterm/loyalty_walk_in.h"
-
-int LoyaltyWalkIn(Mesa&) { return -3; }
-
-// A terminal without a loyalty module: loyalty has nothing to do.
-
-#include "payterm/loyalty.h"
-
-LoyaltyResult ProcessLoyaltyForTable(Mesa&, FechoMesa&, LoyaltyEvent, bool, bool) { return {}; }
-
 // No mobile wallet: no bill offers it.
 #include "payterm/mobile_wallet.h"
 

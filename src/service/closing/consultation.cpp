@@ -8,12 +8,12 @@
 #include "core/log.h"
 #include "core/translation.h"
 #include "network/document_counters.h"
-#include "payterm/loyalty.h"
 #include "printing/current_date_time.h"
 #include "screen/message_dialog.h"
 #include "service/closing/document_printing.h"
 #include "service/closing/document_writer.h"
 #include "service/closing/fiscal_doc_ref.h"
+#include "service/closing/table_loyalty.h"
 #include "service/tables/mesa.h"
 #include "shop/area_options.h"
 #include "shop/business_day.h"
@@ -108,23 +108,13 @@ void Mesa::PrintSubtotal(int employee_code, bool skip_loyalty, int origin) {
     locked = true;
   }
   if (with_loyalty) {
-    FechoMesa record{.closing_emp = employee_code, .origin = origin};
-    for (;;) {
-      const LoyaltyResult loyalty =
-          ProcessLoyaltyForTable(*this, record, LoyaltyEvent::kPaymentScreen,
-                                 AreaFlags2().Has(AreaOption2::kRefund), false);
-      if (loyalty.communication_failed) {
-        if (AskConfirmation("Communication failed. Do you want to try again or proceed?",
-                            "Try again", "Proceed")) {
-          continue;
-        }
-        break;
-      }
-      if (loyalty.result != 0) {
-        if (locked) Unlock(true);
-        return;
-      }
-      break;
+    // The loyalty step asks itself what to do when the loyalty system cannot be reached.
+    LoyaltyAsked asked = LoyaltyAsked::kAsk;
+    if (ProcessLoyaltyForTable(*this, nullptr, LoyaltyEvent::kClosing, asked,
+                               AreaFlags2().Has(AreaOption2::kRefund),
+                               false) == LoyaltyOutcome::kStop) {
+      if (locked) Unlock(true);
+      return;
     }
   }
 

@@ -8,10 +8,10 @@
 #include "core/text.h"
 #include "network/terminal_network.h"
 #include "payterm/electronic_payment.h"
-#include "payterm/loyalty.h"
 #include "service/closing/close_message.h"
 #include "service/closing/document_writer.h"
 #include "service/closing/fac_rec.h"
+#include "service/closing/table_loyalty.h"
 #include "service/tables/mesa.h"
 #include "shop/area_options.h"
 
@@ -53,17 +53,17 @@ bool PayPart(fac_rec& part, bool loyalty_wanted, bool refund_area, bool loyalty_
   }
   part.table.lines.RemoveServiceCharge();
   part.table.lines.AddServiceCharge(true);
-  LoyaltyResult loyalty;
+  // Whether the client uses a loyalty card is asked before payment, and holds after it.
+  LoyaltyAsked asked = LoyaltyAsked::kAsk;
   bool paid = true;
   if (loyalty_wanted) {
-    loyalty = ProcessLoyaltyForTable(part.table, part.record, LoyaltyEvent::kBeforePayment,
-                                     refund_area, loyalty_payment);
-    paid = loyalty.result == 0;
+    paid = ProcessLoyaltyForTable(part.table, &part.record, LoyaltyEvent::kClosing, asked,
+                                  refund_area, loyalty_payment) == LoyaltyOutcome::kGoOn;
   }
   if (paid) paid = PayElectronicLines(part.record, ElectronicPaymentTable(part.table, refund_area));
-  if (paid && loyalty_wanted && loyalty.follow_up == 0) {
-    static_cast<void>(ProcessLoyaltyForTable(part.table, part.record, LoyaltyEvent::kAfterPayment,
-                                             refund_area, loyalty_payment));
+  if (paid && loyalty_wanted && asked == LoyaltyAsked::kCardUsed) {
+    static_cast<void>(ProcessLoyaltyForTable(part.table, &part.record, LoyaltyEvent::kAfterPayment,
+                                             asked, refund_area, loyalty_payment));
   }
   part.table.lines.RemoveServiceCharge();
   return paid;

@@ -8,7 +8,7 @@
 #include "core/translation.h"
 #include "devices/caller_id.h"
 #include "devices/drawer_state.h"
-#include "payterm/loyalty_walk_in.h"
+#include "payterm/loyalty.h"
 #include "printing/production_planning.h"
 #include "screen/entry_dialog.h"
 #include "screen/message_dialog.h"
@@ -48,7 +48,8 @@ constexpr Colour kChangeShort = 194;
 constexpr Colour kSwatchWithLines = 436;
 constexpr Colour kSwatchEmpty = 471;
 constexpr int kClientsDigits = 2;
-constexpr int kLoyaltyCancelled = -3;
+// Steps of the loyalty system are queued offline: no error, the count is asked.
+constexpr int kLoyaltyOffline = -3;
 
 bool Allowed(const RequestState& state, AccessOption option) {
   return IsOptionAllowedForLevel(state.employee.category, option);
@@ -77,12 +78,12 @@ void AskPeopleForRequest(RequestScreen& screen, Mesa& table) {
                        GetAreaOptionValue(s.area.code, AreaSetting::kUseLoyaltySystem, 0) != 0 &&
                        GetAreaOptionValue(s.area.code, AreaSetting::kLoyaltyAsksPeople, 0) != 0;
   if (loyalty) {
-    const int people = LoyaltyWalkIn(table);
+    const int people = LoyaltyWalkIn(table.area(), table.number());
     if (people >= 0) {
       s.clients = people;
       return;
     }
-    if (people != kLoyaltyCancelled) {
+    if (people != kLoyaltyOffline) {
       ShowErrorDialog(ErrorType::kNetwork, "Error connecting to loyalty server");
     }
     s.clients = std::max(0, AskInteger("# Clients", kClientsDigits));

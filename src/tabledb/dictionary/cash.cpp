@@ -26,3 +26,8 @@ Table<MobilePayRow> mobilepaytrans({
     .name = "files.data.mobilepaytrans",
     .archive_letter = 'w',
 });
+// Kept over the day close until it is replayed.
+Table<OfflineLoyaltyRow> offlineloyalty({
+    .object = "offlineloyalty",
+    .name = "files.data.offlineloyalty",
+});

@@ -179,6 +179,20 @@ struct MobilePayRow {
   // clang-format on
 };
 
+// What a loyalty step did to a sale (offlineloyalty.event).
+enum class LoyaltyEvent { kClosing = 0, kAfterPayment = 1, kCancellation = 2 };
+
+// A loyalty step that could not reach the loyalty system, kept until the server replays it.
+struct OfflineLoyaltyRow {
+  // clang-format off
+  TABLE_FIELDS(OfflineLoyaltyRow,
+    (int,          process,     N(10).Key()),
+    (LoyaltyEvent, event,       N(2).Key()),
+    (DayNumber,    date,        D()),
+    (std::string,  card_number, C(60)))  // Typed at a closing only.
+  // clang-format on
+};
+
 extern Table<BusinessDateRow> gtrldata;
 extern Table<CashierDefinition> gtrlcaix;
 extern Table<ClockInRow> gtrlses;
@@ -187,3 +201,4 @@ extern Table<CashierMovement> cashier;
 extern Table<SessionOperation> session;
 extern Table<PaymentMethodRow> paymentmethod;
 extern Table<MobilePayRow> mobilepaytrans;
+extern Table<OfflineLoyaltyRow> offlineloyalty;

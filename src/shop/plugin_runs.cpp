@@ -1,0 +1,23 @@
+#include "shop/plugin_runs.h"
+
+#include <utility>
+
+namespace {
+
+PluginRuns& Runs() {
+  static PluginRuns runs;
+  return runs;
+}
+
+}  // namespace
+
+PluginRunsRegistration::PluginRunsRegistration(PluginRuns runs) { Runs() = std::move(runs); }
+
+std::string RunPluginAndWait(std::string_view folder, const std::vector<std::string>& arguments) {
+  return Runs().wait ? Runs().wait(folder, arguments) : std::string();
+}
+
+bool StartPluginInBackground(std::string_view folder, const std::vector<std::string>& arguments,
+                             std::function<void(const std::string& output)> ended) {
+  return Runs().start && Runs().start(folder, arguments, std::move(ended));
+}
