@@ -1,0 +1,5 @@
+#include "shop/installation_number.h"
+
+#include "tabledb/config_keys.h"
+
+int GetInstallationNumber() { return GetConfigInt("INSTNR"); }
