@@ -2,8 +2,8 @@
 // receipt goes.
 
 #include "payterm/mobile_wallet.h"
+#include "printing/system_printer.h"
 #include "service/closing/document_printing.h"
-#include "service/system_printer.h"
 #include "service/tables/mesa.h"
 
 namespace {
