@@ -13,6 +13,7 @@
 #include "cash/reports/report_parameters_dialog.h"
 #include "cash/safebag_dialog.h"
 #include "core/clock.h"
+#include "core/format.h"
 #include "core/settings.h"
 #include "screenshot.h"
 #include "shop/employee_identification.h"
@@ -140,29 +141,30 @@ const Screenshot kAutomaticOpening("automatic-opening", [] {
   AutoOpeningCountdown("Cashiers will be opened in", {"Main till", "Bar"});
 });
 
-// A report of sales by payment method, as a site defines one.
-SMLnode SalesReport() {
+// A report of sales by payment method, as a site defines one, its list `width` cells wide.
+SMLnode SalesReport(int width) {
   SMLnode report;
-  report.ParseString(
+  report.ParseString(Format(
       "<report><parameters>"
       "<methods><type>checklist</type><name>Payment methods</name><var>methods</var>"
-      "<dimension><left>1</left><top>1</top><width>30</width><height>20</height></dimension>"
+      "<dimension><left>1</left><top>1</top><width>%d</width><height>20</height></dimension>"
       "<options>AddRecord(Unite(Field(code, N, 0, 4, 0), Field(text, C, 0, 20, 0)), "
       "1, \"Cash\", 2, \"Card\", 3, \"Voucher\")</options></methods>"
       "<detail><type>checkbox</type><name>Detailed</name><var>detail</var>"
       "<dimension><left>1</left><top>22</top><width>30</width></dimension></detail>"
-      "</parameters></report>");
+      "</parameters></report>",
+      width));
   return report;
 }
 const Screenshot kReportConfiguration("report-configuration", [] {
   SMLnode data("data");
-  ReportParametersDialog(SalesReport(), data);
+  ReportParametersDialog(SalesReport(46), data);
 });
 const Screenshot kReportRun("report-run", [] {
   AddCashSide();
   SMLnode data("data");
   ReportRunRequest run;
-  ReportParametersDialog(SalesReport(), data, &run);
+  ReportParametersDialog(SalesReport(30), data, &run);
 });
 
 }  // namespace
