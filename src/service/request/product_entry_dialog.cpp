@@ -15,6 +15,7 @@
 #include "service/request/button_pages.h"
 #include "service/request/product_button_face_screen.h"
 #include "service/request/request_layout_screen.h"
+#include "service/request/scale_link_screen.h"
 #include "service/request/scale_weight.h"
 #include "shop/bar_codes.h"
 #include "shop/exclusions.h"
@@ -32,36 +33,6 @@ constexpr CommandCode kChoiceKind = 2;
 bool ExcludedHere(const ProductRow& product, int area) {
   return IsEmployeeOrProductExcluded(product.code, product.family_code, area, POSTO);
 }
-
-// What the scale reads apart.
-constexpr double kWeightTolerance = 0.000001;
-
-// Puts the scale's readings into another field, and back when it goes.
-class ScaleLink {
- public:
-  ScaleLink(TextBox* field, double unit_weight, double tare) : saved_(ScaleState()) {
-    ScaleWeightState& state = ScaleState();
-    state.show_quantity = nullptr;
-    if (field != nullptr) {
-      state.show_quantity = [field](double shown) {
-        if (std::abs(field->GetNumber() - shown) > kWeightTolerance) field->SetNumber(shown);
-      };
-    }
-    state.unit_weight = unit_weight;
-    state.tare = tare;
-  }
-  ~ScaleLink() {
-    ScaleWeightState& state = ScaleState();
-    state.show_quantity = saved_.show_quantity;
-    state.unit_weight = saved_.unit_weight;
-    state.tare = saved_.tare;
-  }
-  ScaleLink(const ScaleLink&) = delete;
-  ScaleLink& operator=(const ScaleLink&) = delete;
-
- private:
-  ScaleWeightState saved_;
-};
 
 }  // namespace
 

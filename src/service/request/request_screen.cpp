@@ -26,6 +26,7 @@
 #include "service/request/button_pages.h"
 #include "service/request/line_list_screen.h"
 #include "service/request/request_commands.h"
+#include "service/request/scale_link_screen.h"
 #include "service/reservations/daily_reservations.h"
 #include "service/table_choice.h"
 #include "service/table_map/shown_table_screen.h"
@@ -310,6 +311,8 @@ int RunRequestScreen(int table_number, int employee_code, int client_code,
     window.Resize(RequestWindowPlace().width, RequestWindowPlace().height);
   }
   RequestWidgets widgets = BuildRequestLayout(window, s);
+  // The scale's readings show in the quantity field while the screen runs.
+  const ScaleLink scale_link(widgets.quantity, 0, 0);
   ShownTable consumption(widgets.consumption, widgets.consumption_total);
   RequestScreen screen{s, widgets, window, consumption};
   EnableCommandButtons(screen);

@@ -143,9 +143,10 @@ TEST_F(RequestScreen, AWeightOnTheScaleGoesToOneLineOnly) {
   ProductRow fish = Item(270, "Fresh fish", 20.00, 210);
   fish.accounting_type = 1;
   Save(fish);
-  SetScaleWeightQuantity(0.800);
   Operator waiter(Screen(5));
-  // Weighed: nothing is asked.
+  // The reading shows in the quantity field, and a weighed product takes it: nothing is asked.
+  waiter.Do([] { SetScaleWeightQuantity(0.800); });
+  EXPECT_DOUBLE_EQ(dynamic_cast<TextBox*>(waiter.Find("Qt"))->GetNumber(), 0.800);
   waiter.Press("Dishes").Press("Fresh fish");
   EXPECT_NE(waiter.Title(), "Quantity");
   EXPECT_FALSE(ScaleState().weight_present);
@@ -154,7 +155,8 @@ TEST_F(RequestScreen, AWeightOnTheScaleGoesToOneLineOnly) {
   EXPECT_EQ(waiter.Title(), "Quantity");
   waiter.Type("0.5").PressKey(key::kEnter);
   waiter.Press("Request");
-  EXPECT_THAT(Quantities(*FindMesa(5)), ElementsAre(Pair(270, testing::_), Pair(270, 0.5)));
+  EXPECT_THAT(Quantities(*FindMesa(5)),
+              ElementsAre(Pair(270, testing::DoubleNear(0.800, 1e-9)), Pair(270, 0.5)));
   Leave(waiter);
   EXPECT_TRUE(waiter.Finished());
 }
