@@ -40,8 +40,6 @@ struct WalletTables {
   // The open table's name and the printers of its area for consultations; none when no table is
   // open under the process.
   std::function<std::optional<std::pair<std::string, std::vector<int>>>(int process)> open_table;
-  // This terminal's system printer.
-  std::function<int()> system_printer;
 };
 class WalletTablesRegistration {
  public:

@@ -16,6 +16,7 @@
 #include "payterm/mobile_wallet.h"
 #include "payterm/wallet_settings.h"
 #include "printing/print_job.h"
+#include "printing/system_printer.h"
 #include "shop/business_day.h"
 #include "shop/plugin_runs.h"
 #include "tabledb/dictionary/cash.h"
@@ -105,8 +106,8 @@ void PrintWalletReceipt(const MobilePayRow& row) {
   job.AddCode(PrintJobCode::kEndDocument);
   if (table) {
     for (const int printer : table->second) job.Send(printer, nullptr);
-  } else if (Tables().system_printer) {
-    job.Send(Tables().system_printer(), nullptr);
+  } else {
+    job.Send(GetSystemPrinter(), nullptr);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/money.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "devices/device_config.h"
@@ -141,7 +142,8 @@ TEST_F(Wallet, AConfirmedCallbackStoresOneRowForTheTableAndPrintsItsReceiptOnce)
   EXPECT_EQ(row.user, "a \"b\", c:d") << "commas and colons stay inside their value";
   EXPECT_EQ(row.currency, "EUR");
   EXPECT_EQ(row.method, "");
-  EXPECT_THAT(PrintedLines(), Contains(HasSubstr("MEO Wallet")));
+  EXPECT_THAT(PrintedLines(),
+              Contains(AllOf(HasSubstr("MEO Wallet"), HasSubstr(FormatMoney(12.50)))));
 
   EXPECT_EQ(HandleWalletCallback(body), 1);
   network.clock.RunForMs(4000);

@@ -2,7 +2,6 @@
 // receipt goes.
 
 #include "payterm/mobile_wallet.h"
-#include "printing/system_printer.h"
 #include "service/closing/document_printing.h"
 #include "service/tables/mesa.h"
 
@@ -27,8 +26,7 @@ std::optional<std::pair<std::string, std::vector<int>>> OpenTable(int process) {
                    table->DocumentPrinters(DocumentKind::kConsultation, 0, 0)};
 }
 
-const WalletTablesRegistration kRegistration{{.find_open = FindOpenTableProcess,
-                                              .open_table = OpenTable,
-                                              .system_printer = [] { return GetSystemPrinter(); }}};
+const WalletTablesRegistration kRegistration{
+    {.find_open = FindOpenTableProcess, .open_table = OpenTable}};
 
 }  // namespace
