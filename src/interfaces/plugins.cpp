@@ -57,13 +57,21 @@ std::string LocalPath(std::string_view path) {
 SchedulerTask background_collector;
 
 bool CollectBackgroundPlugins() {
-  std::erase_if(background_plugins, [](std::unique_ptr<RunningPlugin>& plugin) {
-    if (!plugin->HasExited()) return false;
+  PluginList ended;
+  for (auto plugin = background_plugins.begin(); plugin != background_plugins.end();) {
+    if ((*plugin)->HasExited()) {
+      ended.push_back(std::move(*plugin));
+      plugin = background_plugins.erase(plugin);
+    } else {
+      ++plugin;
+    }
+  }
+  // Off the list first: a callback may wait, or start another plug-in in the background.
+  for (const std::unique_ptr<RunningPlugin>& plugin : ended) {
     if (plugin->callback) plugin->callback(plugin->GetOutput());
-    return true;
-  });
+  }
   if (background_plugins.empty()) background_collector.Remove();
-  return false;
+  return !ended.empty();
 }
 
 void AddBackgroundPlugin(std::unique_ptr<RunningPlugin> plugin) {

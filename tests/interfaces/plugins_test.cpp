@@ -6,7 +6,10 @@
 
 #include "core/code_page.h"
 #include "core/sml.h"
+#include "shop/plugin_runs.h"
+#include "support/script_plugin.h"
 #include "support/temporary_site.h"
+#include "support/test_clock.h"
 
 namespace {
 
@@ -63,6 +66,19 @@ TEST_F(Plugins, AStartedPluginIsPolledByItsCaller) {
   while (!started->HasExited()) {
   }
   EXPECT_EQ(started->GetOutput(), "done\n");
+}
+
+TEST_F(Plugins, ABackgroundPluginsCallbackMayStartAnother) {
+  TestClock clock;
+  AddScriptPlugin(site, "beta", "echo \"$1\"\n");
+  std::vector<std::string> outputs;
+  ASSERT_TRUE(StartPluginInBackground("plugins\\beta", {"first"}, [&](const std::string& output) {
+    outputs.push_back(output);
+    EXPECT_TRUE(StartPluginInBackground("plugins\\beta", {"second"},
+                                        [&](const std::string& next) { outputs.push_back(next); }));
+  }));
+  for (int pass = 0; pass < 1000000 && outputs.size() < 2; ++pass) clock.RunForMs(2000);
+  EXPECT_THAT(outputs, testing::ElementsAre("first\n", "second\n"));
 }
 
 TEST_F(Plugins, OnlyAllowedPopUpDefinitionsAreListedTheFirstOfEachFolder) {
