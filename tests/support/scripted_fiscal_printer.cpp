@@ -107,3 +107,65 @@ std::optional<std::string> ScriptedSarema::TakeFrame(std::string& pending) {
 void ScriptedSarema::Answer(const std::string&) {
   if (reply_) Send(std::string(1, static_cast<char>(*reply_)));
 }
+
+std::vector<std::string> ScriptedFasy::texts() const {
+  std::vector<std::string> texts;
+  for (const std::string& command : commands()) {
+    if (command != kStatusPoll) texts.push_back(command);
+  }
+  return texts;
+}
+
+std::optional<std::string> ScriptedFasy::TakeFrame(std::string& pending) {
+  for (;;) {
+    if (pending.starts_with(kStatusPoll)) {
+      pending.erase(0, kStatusPoll.size());
+      return std::string(kStatusPoll);
+    }
+    if (pending.empty() || (pending.size() < kStatusPoll.size() &&
+                            std::string_view(kStatusPoll).starts_with(pending))) {
+      return std::nullopt;
+    }
+    if (pending[0] != '\x04') {
+      pending.erase(0, 1);
+      CountBadFrame();
+      continue;
+    }
+    if (pending.size() < 2) return std::nullopt;
+    const std::size_t length = Byte(pending, 1);
+    if (length < 0x2F) {
+      pending.erase(0, 1);
+      CountBadFrame();
+      continue;
+    }
+    const std::size_t text = length - 0x2F;
+    if (pending.size() < text + 7) return std::nullopt;
+    std::uint8_t check = 0;
+    for (std::size_t i = 0; i < text + 5; ++i) check ^= static_cast<std::uint8_t>(pending[i]);
+    const bool whole = pending[3] == '!' && pending[text + 4] == '\x02' &&
+                       Byte(pending, text + 5) == (check & 0x7Fu) + 0x28 &&
+                       pending[text + 6] == '\x03';
+    if (!whole) {
+      pending.erase(0, 1);
+      CountBadFrame();
+      continue;
+    }
+    sequences_.push_back(static_cast<int>(Byte(pending, 2)));
+    std::string command = pending.substr(4, text);
+    pending.erase(0, text + 7);
+    return command;
+  }
+}
+
+void ScriptedFasy::Answer(const std::string& command) {
+  if (command != kStatusPoll) {
+    Send("\x06");
+    return;
+  }
+  ++status_polls_;
+  if (lose_ && --*lose_ == 0) {
+    lose_.reset();
+    return;
+  }
+  if (reply_) Send(*reply_);
+}

@@ -110,3 +110,34 @@ class ScriptedSarema : public ScriptedFiscalPrinter {
  private:
   std::optional<std::uint8_t> reply_ = 0x00;
 };
+
+// Family 5: the status poll 10 A1 A1, answered with a whole reply frame, and text frames {EOT,
+// length + 0x2F, sequence, "!", text, 02, check, ETX}, each answered with ACK. The commands are
+// the texts, and the status polls as their three bytes.
+class ScriptedFasy : public ScriptedFiscalPrinter {
+ public:
+  using ScriptedFiscalPrinter::ScriptedFiscalPrinter;
+
+  static constexpr std::string_view kStatusPoll = "\x10\xA1\xA1";
+  // A whole reply frame, whose content the driver does not read.
+  static constexpr std::string_view kReplyFrame = "\x04\x31\x20!0\x02\x48\x03";
+
+  // What the next status polls are answered with; silent while empty.
+  void SetStatusReply(std::optional<std::string> reply) { reply_ = std::move(reply); }
+  // Leaves the answer to the n-th status poll from now unsent, once: 1 is the next.
+  void LoseReply(int nth) { lose_ = nth; }
+  // The texts, without the status polls, and the sequence byte of each.
+  std::vector<std::string> texts() const;
+  const std::vector<int>& sequences() const { return sequences_; }
+  int status_polls() const { return status_polls_; }
+
+ protected:
+  std::optional<std::string> TakeFrame(std::string& pending) override;
+  void Answer(const std::string& command) override;
+
+ private:
+  std::optional<std::string> reply_ = std::string(kReplyFrame);
+  std::optional<int> lose_;
+  std::vector<int> sequences_;
+  int status_polls_ = 0;
+};
