@@ -23,6 +23,7 @@
 #include "printing/print_templates.h"
 #include "printing/printer_error.h"
 #include "service/closing/regista_mesa.h"
+#include "service/radio_requests.h"
 #include "service/tables/table_image.h"
 #include "tabledb/association_ranking.h"
 #include "tabledb/replication.h"
@@ -88,6 +89,7 @@ void SetHandlers() {
   SetNetHandler(kNetworkTransaction, ApplyTransaction);
   SetNetHandler(kMudouMesa, HandleTableChanged);
   SetNetHandler(kRegistaMesa, HandleRegistaMesa);
+  SetNetHandler(kFromAntena, HandleFromAntena);
   SetNetHandler(kDocArchiveData, OnArchiveDocumentMessage);
   SetNetHandler(NetMessageType::kNewDocTemplates, HandleNewDocTemplates);
   SetNetHandler(kScNewKnowledge,

@@ -56,3 +56,8 @@ void ApplyTerminalSettings(int terminal) {
   ApplyEnvironment(ProgramSettings);
   NetworkNumber = ProgramSettings.GetInt("NET");
 }
+
+std::uint16_t RadioNetworkId() {
+  const int id = ProgramSettings.GetInt("RadioNetworkId");
+  return id >= 0 && id <= 0xffff ? static_cast<std::uint16_t>(id) : 0;
+}

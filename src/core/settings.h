@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,3 +31,8 @@ std::optional<int> ReadTerminalNumber(std::optional<int> from_command_line);
 // Sets POSTO and NetworkNumber, and lays the keys of the section [Terminal<n>] over the plain
 // ones. The environment still has the last word.
 void ApplyTerminalSettings(int terminal);
+
+// The site's radio network number, the setting RadioNetworkId: every packet and frame between the
+// antennas and the hand-helds carries it, so that the hand-helds of a neighbouring site are not
+// heard. Every terminal of the site must have the same. 0 when it is unset or not a 16-bit number.
+std::uint16_t RadioNetworkId();

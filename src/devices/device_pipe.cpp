@@ -16,6 +16,8 @@ bool IsSecretBearer(const DeviceDriver& driver) {
   if (DeviceCategory(code) == kCategoryReader || DeviceCategory(code) == kCategoryPayment) {
     return true;
   }
+  // The hand-helds' antennas: an employee's command carries the PIN typed on the hand-held.
+  if (code == kRadioReceiverType || code == kAntennaV2Type) return true;
   return code == kLegalPrinterType &&
          driver.settings.GetInt("PRINTERTYPE") == kLegalPrinterFamilyWithPasscode;
 }

@@ -62,5 +62,6 @@ struct BiDirBuffer {
 };
 
 // Whether the pipe's data may be written into the log: not when a card reader, a payment
-// terminal or a fiscal printer that carries an operator's passcode is at either end or below it.
+// terminal, a hand-helds' antenna or a fiscal printer that carries an operator's passcode is at
+// either end or below it.
 bool PipeCarriesSecrets(const DeviceDriver* first, const DeviceDriver* second);

@@ -18,6 +18,7 @@ enum class SettingKind {
   kText,
   kNumber,
   kCheck,     // 0 or 1.
+  kNotCheck,  // 0 or 1, shown checked while it is 0: a check box that says what 0 does.
   kChoice,    // One of `choices`, by value.
   kTerminal,  // A terminal of the site's terminal table, or none (0).
 };

@@ -30,7 +30,8 @@ constexpr int ChoiceValue(CommandCode code) { return (code - 15) / 16; }
 
 int RowsOf(SettingKind kind) {
   switch (kind) {
-    case SettingKind::kCheck: return kCheckRows;
+    case SettingKind::kCheck:
+    case SettingKind::kNotCheck: return kCheckRows;
     case SettingKind::kChoice:
     case SettingKind::kTerminal: return kListRows;
     case SettingKind::kText:
@@ -47,7 +48,9 @@ struct Field {
     return std::visit([](auto* widget) -> Grob& { return *widget; }, widget);
   }
   int Value() const {
-    if (auto* const* box = std::get_if<CheckBox*>(&widget)) return (*box)->checked() ? 1 : 0;
+    if (auto* const* box = std::get_if<CheckBox*>(&widget)) {
+      return (*box)->checked() == (setting->kind == SettingKind::kCheck) ? 1 : 0;
+    }
     if (auto* const* list = std::get_if<Lista*>(&widget))
       return ChoiceValue((*list)->SelectedCode());
     return DeviceTextValue(std::get<TextBox*>(widget)->text());
@@ -73,9 +76,10 @@ Field AddField(Window& window, const DeviceSetting& setting, int row, const Driv
   const CellSpan span{1, row, kFieldWidth};
   const std::string label = TranslateText(setting.label);
   switch (setting.kind) {
-    case SettingKind::kCheck: {
+    case SettingKind::kCheck:
+    case SettingKind::kNotCheck: {
       auto& box = window.Add<CheckBox>(span, label, code);
-      box.SetChecked(info.GetInt(setting.key) != 0);
+      box.SetChecked((info.GetInt(setting.key) != 0) == (setting.kind == SettingKind::kCheck));
       return {&setting, &box};
     }
     case SettingKind::kChoice:

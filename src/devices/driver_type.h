@@ -33,6 +33,7 @@ inline constexpr bool IsInstanceId(std::uint32_t code) { return code > kHighestN
 
 inline constexpr std::uint32_t kCategoryOutput = 0x01;
 inline constexpr std::uint32_t kCategoryReader = 0x02;
+inline constexpr std::uint32_t kCategoryRadio = 0x03;  // The radio base stations.
 inline constexpr std::uint32_t kCategoryPort = 0x06;
 inline constexpr std::uint32_t kCategoryPayment = 0x0B;
 
@@ -48,6 +49,8 @@ inline constexpr std::uint32_t kCoffeeMachineType = 0x01010005;
 inline constexpr std::uint32_t kHwGroupAccessType = 0x01010007;
 inline constexpr std::uint32_t kDimepAccessType = 0x01010008;
 inline constexpr std::uint32_t kDimepHwGroupAccessType = 0x01010009;
+inline constexpr std::uint32_t kRadioReceiverType = 0x03010001;
+inline constexpr std::uint32_t kAntennaV2Type = 0x03010002;
 inline constexpr std::uint32_t kParallelPortType = 0x06010001;
 inline constexpr std::uint32_t kSerialPortType = 0x06020004;
 inline constexpr std::uint32_t kBluetoothPortType = 0x06020006;

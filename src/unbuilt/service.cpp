@@ -60,3 +60,14 @@ void SendDeliveryRequestRemotely(Mesa&, const ListaDetalhe&, int, int) {}
 
 void UpdateDeliveryOrderRecord(DeliveryOrderRow&, const Mesa&, int) {}
 void SaveClientOrderArchive(int, const ListaDetalhe&) {}
+
+// Without the hand-helds' service nothing answers a hand-held: what the antennas relay is dropped.
+#include "core/log.h"
+#include "core/settings.h"
+#include "service/radio_requests.h"
+
+void HandleFromAntena(const NetMessage& message) {
+  if (!IsServerTerminal()) return;
+  LogMessage(LogClass::kRadio, 2, "no hand-held service: %d bytes from an antenna dropped",
+             message.body.size());
+}

@@ -46,6 +46,19 @@ TEST(Settings, TheTerminalNumberComesFromTheCommandLineThenPosto) {
   EXPECT_EQ(ReadTerminalNumber(2), 2);
 }
 
+TEST(Settings, TheRadioNetworkIsASixteenBitNumberOrNone) {
+  const struct {
+    const char* text;
+    int id;
+  } cases[] = {{"4660", 0x1234}, {"65535", 0xffff}, {"65536", 0}, {"-1", 0}, {"", 0}};
+  for (const auto& c : cases) {
+    ProgramSettings.SetString("RadioNetworkId", c.text);
+    EXPECT_EQ(RadioNetworkId(), c.id) << c.text;
+  }
+  ProgramSettings.Remove("RadioNetworkId");
+  EXPECT_EQ(RadioNetworkId(), 0);
+}
+
 TEST(Settings, CountryMask) {
   const struct {
     const char* setting;
