@@ -75,6 +75,12 @@ tabela* DailyRecords::FindTable(std::string_view name) const {
   return found == tables_.end() ? nullptr : found->table();
 }
 
+std::vector<DailyRecords::NamedTable> DailyRecords::Tables() const {
+  std::vector<NamedTable> named;
+  for (const DayTable& entry : tables_) named.push_back({entry.live->name(), entry.table()});
+  return named;
+}
+
 std::unique_ptr<DailyRecords> OpenDailyRecords(DayNumber day) {
   auto records = std::make_unique<DailyRecords>();
   records->Open(day);

@@ -39,6 +39,13 @@ class DailyRecords {
   // it rewrites the archive file.
   tabela* FindTable(std::string_view name) const;
 
+  // Every table of the day, in the order of the list of open tables, under its registered name.
+  struct NamedTable {
+    std::string_view name;
+    tabela* table = nullptr;
+  };
+  std::vector<NamedTable> Tables() const;
+
   tabela* fdocheader() const { return shortcuts_.fdocheader; }
   tabela* fdochash() const { return shortcuts_.fdochash; }
   tabela* fdocdetail() const { return shortcuts_.fdocdetail; }

@@ -32,6 +32,16 @@ int ReportInputs::Add(tabela table) {
   return static_cast<int>(list_.size()) - 1;
 }
 
+int ReportInputs::Refer(const tabela& table) {
+  list_.push_back(&table);
+  return static_cast<int>(list_.size()) - 1;
+}
+
+void ReportInputs::Remove(const tabela& table) {
+  const auto found = std::ranges::find(list_, &table);
+  if (found != list_.end()) list_.erase(found);
+}
+
 ParameterOptions RunParameterOptionQueries(const SMLnode& parameters) {
   ParameterOptions options;
   for (const SMLnode& parameter : parameters) {

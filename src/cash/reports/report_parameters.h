@@ -41,6 +41,10 @@ class ReportInputs {
  public:
   // Gives the table's number.
   int Add(tabela table);
+  // A table that the caller keeps alive for as long as it is listed; gives its number.
+  int Refer(const tabela& table);
+  // Takes the table off the list; the tables before it keep their numbers.
+  void Remove(const tabela& table);
   const QueryInputs& list() const { return list_; }
 
  private:
