@@ -95,12 +95,6 @@ class Netpay : public TerminalOnAPipe<Device0b010001> {
     }
     return texts;
   }
-  // What the driver sent, across its pause before an acknowledgement.
-  std::string Heard() {
-    std::string heard = Sent();
-    clock.AdvanceMs(150);
-    return heard + Sent();
-  }
   std::vector<std::vector<std::string>> Receipts() const { return SpooledJobs(site, 1); }
 
   // The request frame goes out and the terminal takes it.

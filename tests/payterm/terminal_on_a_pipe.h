@@ -78,6 +78,18 @@ class TerminalOnAPipe : public DeviceSite {
     }
     return sent;
   }
+  // Everything that the driver sent, across the pauses before its acknowledgements: each pause
+  // begins when a read reaches it.
+  std::string Heard() {
+    std::string heard;
+    for (;;) {
+      std::string got = Sent();
+      clock.AdvanceMs(150);
+      got += Sent();
+      if (got.empty()) return heard;
+      heard += got;
+    }
+  }
   void TerminalSends(std::string_view bytes) { line->Send(*port, AsBytes(bytes)); }
   void TerminalAnswers(std::string_view answer) {
     const Bytes frame = DleFrame(answer);

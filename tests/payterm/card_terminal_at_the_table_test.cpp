@@ -1,0 +1,193 @@
+// Card terminals on a serial line, played by a script on a pseudo-terminal, while tables are
+// closed with a card: a table is closed only on the terminal's acceptance, and the till's wait
+// always ends.
+
+#include <gmock/gmock.h>
+
+#include "core/format.h"
+#include "core/text.h"
+#include "devices/device_drivers.h"
+#include "payterm/dle_frame.h"
+#include "payterm/netpay.h"
+#include "payterm/pararede.h"
+#include "printing/print_job.h"
+#include "support/closing_fixture.h"
+#include "support/device_site.h"
+#include "support/operator.h"
+#include "support/scripted_peer.h"
+#include "tabledb/config_keys.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+std::string Framed(std::string_view message) { return std::string(AsText(DleFrame(message))); }
+
+// The terminal's REPLY to the payment, with the result byte given.
+std::string PaymentReply(char result, std::uint16_t sequence) {
+  std::string frame(146, ' ');
+  frame.replace(0, 8, "REPLYEPA");
+  frame[8] = static_cast<char>(sequence >> 8);
+  frame[9] = static_cast<char>(sequence & 0xff);
+  frame.replace(14, 8, "12345678");
+  frame[51] = result;
+  frame[52] = '0';
+  frame.replace(79, 16, "5555444433332222");
+  frame.replace(130, 8, "00000400");
+  return frame;
+}
+
+class CardTerminalAtTheTable : public ClosingTest {
+ protected:
+  static constexpr int kCard = 4;
+
+  struct Case {
+    std::string name;
+    // What the terminal sends once it has the payment.
+    std::function<std::string()> answer;
+    bool paid = false;
+    std::string shown;
+  };
+
+  CardTerminalAtTheTable() {
+    EXPECT_TRUE(
+        paymentmethod.Insert({.code = kCard, .name = "Card", .sigla = "CD", .autopay = true}));
+    EXPECT_TRUE(SetTerminalConfigInt("IMPSIS", 1));
+  }
+  ~CardTerminalAtTheTable() override { CloseDeviceDrivers(); }
+
+  // The terminal, instance 1 of its type, on a serial port over the pseudo-terminal.
+  template <typename Driver>
+  std::shared_ptr<Driver> Install(std::uint32_t type) {
+    site.Write(
+        "files/data/gtrldrvs.win",
+        JoinLines(std::vector<std::string>{"[CONNECTIONS]", Format("0106020001=01%08X", type), "",
+                                           "[06020001]", "DEV_ID=0x06020004", "NAME=Serial",
+                                           "POSTO=1", "PORT=" + terminal.path(), "HANDSHAKE=3", "",
+                                           Format("[%08X]", type), Format("DEV_ID=0x%08X", type),
+                                           "POSTO=1", "", "[01010001]", "DEV_ID=0x01010001",
+                                           "NAME=Counter", "POSTO=1", ""},
+                  "\r\n"));
+    InitDeviceDrivers();
+    DiscardQueuedMessages();
+    return std::dynamic_pointer_cast<Driver>(FindRunningDevice(type));
+  }
+
+  // Closes a new table of 4.00 by card while the terminal plays the case, and checks what the
+  // till was left with: one reply, the table open unless paid, and receipts as the terminal
+  // prints them.
+  void PlayAtANewTable(const Case& c, const DeviceDriver& driver, int receipts_when_paid) {
+    Mesa& table = Ordered(number_++, {{kSoup, 1}});
+    bool closed = !c.paid;
+    const std::size_t printed = PrintJobs();
+    Operator cashier([&] { closed = Close(table, Record(1), kCard); });
+    // The wait runs the drivers' task, a step of the clock a turn, until the reply ends it.
+    for (int waited = 0; waited < 250'000 && !cashier.Finished(); waited += 50) {
+      cashier.LetTimePass(network.clock, 50);
+    }
+    EXPECT_TRUE(cashier.Finished()) << cashier.Sees();
+    EXPECT_EQ(closed, c.paid);
+    EXPECT_EQ(table.is_open(), !c.paid);
+    EXPECT_FALSE(dynamic_cast<const PaymentTerminalDriver&>(driver).operation_running());
+    const std::string shown = JoinLines(QueuedTexts(), "\n");
+    if (!c.paid) {
+      EXPECT_THAT(shown, HasSubstr(c.shown));
+    }
+    EXPECT_EQ(PrintJobs() - printed, c.paid ? receipts_when_paid : 0);
+    EXPECT_EQ(terminal.pending_steps(), 0u) << testing::PrintToString(terminal.received());
+  }
+
+  // The print jobs that reached the system printer.
+  std::size_t PrintJobs() const {
+    const auto printer = std::dynamic_pointer_cast<ProbeDriver>(FindRunningDevice(0x01010001));
+    if (!printer) return 0;
+    return std::ranges::count_if(printer->messages, [](const Bytes& message) {
+      return !message.empty() && message[0] == kPrintJobMessage;
+    });
+  }
+
+  PtyPeer terminal;
+  StandInDriver printer{kGenericPrinterType, MakeDriver<ProbeDriver>};
+
+ private:
+  int number_ = 5;
+};
+
+TEST_F(CardTerminalAtTheTable, OnlyTheNetpayTerminalsAcceptanceClosesTheTable) {
+  const auto driver = Install<Device0b010001>(kNetpayType);
+  ASSERT_NE(driver, nullptr);
+  const auto replies = [&](char result, std::size_t cut = std::string::npos) {
+    return [&driver, result, cut] {
+      return "\x06" + Framed(PaymentReply(result, driver->sequence())).substr(0, cut);
+    };
+  };
+  const auto sends = [](std::string bytes) { return [bytes] { return bytes; }; };
+  const std::vector<Case> cases = {
+      {"refuses", replies('1'), false, "Payment not successful."},
+      {"is cancelled on the terminal", sends("\x06" + Framed("CANCL")), false,
+       "Operation cancelled"},
+      {"goes silent", sends("\x06"), false, "Communication Timeout"},
+      {"drops the line in its reply", replies('0', 40), false, "Communication Timeout"},
+      {"sends garbage", sends("\x10\x02garbage\x10\x03\x01\x7f"), false,
+       "The Netpay terminal is not responding"},
+      {"accepts", replies('0'), true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    terminal.ClearReceived();
+    terminal.Expect(Framed(NetpayPurchaseMessage(driver->sequence(), 400))).Reply(c.answer());
+    PlayAtANewTable(c, *driver, 2);
+  }
+  EXPECT_THAT(fdocfooter.Rows(), SizeIs(1));
+}
+
+TEST_F(CardTerminalAtTheTable, OnlyTheParaRedeTerminalsAcceptanceClosesTheTable) {
+  const auto driver = Install<Device0b020001>(kParaRedeType);
+  ASSERT_NE(driver, nullptr);
+  const auto sends = [](std::string bytes) { return [bytes] { return bytes; }; };
+  const std::vector<Case> cases = {
+      {"refuses", sends("\x06" + Framed("C00001005")), false,
+       "Cancelled by the operator, client or POS"},
+      {"ends on a message of its own", sends("\x06" + Framed("C00201000")), false,
+       "Transaction not completed"},
+      {"drops the line in its reply", sends("\x06" + Framed("C00001000PAGAM").substr(0, 9)), false,
+       "Communication Timeout"},
+      {"sends garbage", sends("\x10\x02garbage\x10\x03\x01\x7f"), false,
+       "Terminal is not responding"},
+      {"accepts", sends("\x06" + Framed("C00001000PAGAM. EFECTUADO")), true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    terminal.ClearReceived();
+    // A terminal whose period is not known to be open is asked first.
+    if (driver->terminal_status() == 0) {
+      terminal.Expect(Framed(ParaRedeStatusRequest()))
+          .Reply("\x06" + Framed("M00101000                1"));
+    }
+    terminal.Expect(Framed(ParaRedePurchaseMessage(400))).Reply(c.answer());
+    // A silent terminal asks whether to close the table: the cashier says no.
+    if (c.shown == "Communication Timeout") {
+      Mesa& table = Ordered(20, {{kSoup, 1}});
+      Operator cashier([&] { EXPECT_FALSE(Close(table, Record(1), kCard)); });
+      for (int waited = 0; waited < 250'000 && !cashier.Shows("Do you want to close table?");
+           waited += 50) {
+        cashier.LetTimePass(network.clock, 50);
+      }
+      cashier.Press("No");
+      for (int waited = 0; waited < 1000 && !cashier.Finished(); waited += 50) {
+        cashier.LetTimePass(network.clock, 50);
+      }
+      EXPECT_TRUE(cashier.Finished());
+      EXPECT_TRUE(table.is_open());
+      EXPECT_THAT(JoinLines(QueuedTexts(), "\n"), HasSubstr(c.shown));
+      continue;
+    }
+    PlayAtANewTable(c, *driver, 0);
+  }
+  EXPECT_THAT(fdocfooter.Rows(), SizeIs(1));
+}
+
+}  // namespace
