@@ -14,6 +14,28 @@ std::size_t Byte(const std::string& text, std::size_t at) {
   return static_cast<std::uint8_t>(text[at]);
 }
 
+constexpr char kDarumaEnd = '\xFF';
+const std::string kDarumaStatus = "\x1D\xFF";
+
+// The bytes after ESC and the command byte, for the Daruma FS-345 commands of a fixed length.
+std::optional<std::size_t> Fs345FixedLength(char command) {
+  switch (static_cast<std::uint8_t>(command)) {
+    case 0xC8:  // Open receipt.
+    case 0xCF:  // Daily reading.
+      return 0;
+    case 0xCA: return 46;   // Item.
+    case 0xF1: return 17;   // Subtotal.
+    case 0xC9: return 252;  // Buyer.
+    case 0xD0: return 12;   // Reduction.
+    default: return std::nullopt;
+  }
+}
+
+bool Fs345EndsWithFF(char command) {
+  const auto code = static_cast<std::uint8_t>(command);
+  return code == 0xF2 || code == 0xF3;  // Payment, end of document.
+}
+
 }  // namespace
 
 void ScriptedFiscalPrinter::Serve() {
@@ -73,6 +95,45 @@ void ScriptedBematech::Answer(const std::string& command) {
     cut_.reset();
   }
   Send(reply);
+}
+
+std::optional<std::string> ScriptedDarumaFs345::TakeFrame(std::string& pending) {
+  for (;;) {
+    if (pending.starts_with(kDarumaStatus)) {
+      pending.erase(0, kDarumaStatus.size());
+      return kDarumaStatus;
+    }
+    if (pending.size() < 2) return std::nullopt;
+    if (pending[0] == kEsc) {
+      if (const std::optional<std::size_t> length = Fs345FixedLength(pending[1])) {
+        if (pending.size() < 2 + *length) return std::nullopt;
+        std::string command = pending.substr(0, 2 + *length);
+        pending.erase(0, command.size());
+        return command;
+      }
+      if (Fs345EndsWithFF(pending[1])) {
+        const std::size_t end = pending.find(kDarumaEnd, 2);
+        if (end == std::string::npos) return std::nullopt;
+        std::string command = pending.substr(0, end + 1);
+        pending.erase(0, command.size());
+        return command;
+      }
+    }
+    pending.erase(0, 1);
+    CountBadFrame();
+  }
+}
+
+void ScriptedDarumaFs345::Answer(const std::string& command) {
+  std::optional<std::string> line = answer_;
+  if (command == kDarumaStatus) {
+    ++status_requests_;
+    line = status_;
+  } else if (lose_ && command.starts_with(*lose_)) {
+    lose_.reset();
+    return;
+  }
+  if (line) Send(*line + "\r");
 }
 
 std::optional<std::string> ScriptedSweda::TakeFrame(std::string& pending) {

@@ -72,6 +72,31 @@ class ScriptedBematech : public ScriptedFiscalPrinter {
   int status_requests_ = 0;
 };
 
+// Family 6: escape commands of known lengths, or ended by FF; the status request (1D FF) is
+// answered with the status line, every other command with a line of its own, each ended by CR.
+class ScriptedDarumaFs345 : public ScriptedFiscalPrinter {
+ public:
+  using ScriptedFiscalPrinter::ScriptedFiscalPrinter;
+
+  // The status line of the next answers, without its CR; silent while empty. ":000004" is ready.
+  void SetStatus(std::optional<std::string> status) { status_ = std::move(status); }
+  // The line that answers every other command; silent while empty.
+  void SetAnswer(std::optional<std::string> answer) { answer_ = std::move(answer); }
+  // The answer to the next command that begins so is lost, once.
+  void LoseAnswerTo(std::string prefix) { lose_ = std::move(prefix); }
+  int status_requests() const { return status_requests_; }
+
+ protected:
+  std::optional<std::string> TakeFrame(std::string& pending) override;
+  void Answer(const std::string& command) override;
+
+ private:
+  std::optional<std::string> status_ = std::string(":000004");
+  std::optional<std::string> answer_ = std::string(":");
+  std::optional<std::string> lose_;
+  int status_requests_ = 0;
+};
+
 // Families 2, 4 and 8: text commands ended by CR, each answered with a reply ended by EOT CR. A
 // command with any other control character in it counts as a bad frame.
 class ScriptedSweda : public ScriptedFiscalPrinter {
