@@ -14,6 +14,7 @@
 #include "report_site.h"
 #include "shop/business_day.h"
 #include "shop/employee_identification.h"
+#include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {
@@ -93,6 +94,30 @@ TEST_F(ReportRun, ADailySubReportMergesItsDaysAndItsPostProcessAddsThemUp) {
   const SMLnode shared = Definition(text);
   EXPECT_EQ(RunReport(&shared, data, kDecember18, kDecember18 + 1, kOfficePrinter), 0);
   EXPECT_THAT(Sums(LastPrinted(kOfficePrinter)), ElementsAre("350.00"));
+}
+
+TEST_F(ReportRun, AMonthOfArchivedDaysAddsUpToTheSumOfItsDocuments) {
+  constexpr int kDays = 30;
+  constexpr int kBills = 200;
+  std::int64_t cents = 0;
+  for (int day = 0; day < kDays; ++day) {
+    for (int bill = 0; bill < kBills; ++bill) {
+      // From 1.00 to 20.99, so that the days differ.
+      const int price = 100 + (day * 37 + bill * 13) % 2000;
+      cents += price;
+      ASSERT_TRUE(fdocheader.Insert({.process = next_process,
+                                     .doc_date = GetLogicDate(),
+                                     .doc_type = 1,
+                                     .doc_number = next_process,
+                                     .total = price / 100.0}));
+      ++next_process;
+    }
+    ArchivedDay(1.00);
+    cents += 100;
+  }
+  EXPECT_EQ(RunReport(&summed, data, kDecember18, kDecember18 + kDays - 1, kOfficePrinter), 0);
+  EXPECT_THAT(Sums(LastPrinted(kOfficePrinter)),
+              ElementsAre(Format("%d.%02d", cents / 100, cents % 100)));
 }
 
 TEST_F(ReportRun, WithoutTheRightToEarlierDaysAPersonSeesTheBusinessDateButAnEventItsOwnDay) {
