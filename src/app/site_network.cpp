@@ -90,6 +90,7 @@ void SetHandlers() {
   SetNetHandler(kMudouMesa, HandleTableChanged);
   SetNetHandler(kRegistaMesa, HandleRegistaMesa);
   SetNetHandler(kFromAntena, HandleFromAntena);
+  SetNetHandler(kFromAntenaV2, HandleFromAntenaV2);
   SetNetHandler(kDocArchiveData, OnArchiveDocumentMessage);
   SetNetHandler(NetMessageType::kNewDocTemplates, HandleNewDocTemplates);
   SetNetHandler(kScNewKnowledge,

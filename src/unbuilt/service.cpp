@@ -71,3 +71,5 @@ void HandleFromAntena(const NetMessage& message) {
   LogMessage(LogClass::kRadio, 2, "no hand-held service: %d bytes from an antenna dropped",
              message.body.size());
 }
+
+void HandleFromAntenaV2(const NetMessage& message) { HandleFromAntena(message); }

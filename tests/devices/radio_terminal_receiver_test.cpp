@@ -13,10 +13,10 @@
 #include "devices/device_network.h"
 #include "devices/device_settings.h"
 #include "devices/device_settings_dialog.h"
+#include "radio_fixture.h"
 #include "screen/keys.h"
 #include "screen/toolbar.h"
 #include "screen/widgets/check_box.h"
-#include "support/device_site.h"
 #include "support/operator.h"
 #include "support/scripted_peer.h"
 
@@ -36,29 +36,7 @@ auto About(int milliseconds) {
 }
 
 constexpr std::uint32_t kReceiver = 0x03010001;
-constexpr std::uint16_t kNetwork = 0x1234;
-
-std::vector<std::string>& RadioLines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-
-void CaptureRadioLog() {
-  static bool capturing = false;
-  if (capturing) return;
-  capturing = true;
-  AddLogTarget({.levels = {{LogClass::kRadio, kMostDetailedLogLevel},
-                           {LogClass::kDevice, kMostDetailedLogLevel}},
-                .write = [](std::string_view line) { RadioLines().emplace_back(line); }});
-}
-
-Bytes Hex(std::string_view text) {
-  std::string digits;
-  for (const char c : text) {
-    if (c != ' ') digits += c;
-  }
-  return ParseHexText(digits).value();
-}
+constexpr std::uint16_t kNetwork = kRadioNetwork;
 
 // A hand-held's packet: letter, hand-held, order number, table, aux and the pairs.
 Bytes Packet(char letter, std::uint16_t handheld, std::vector<std::pair<int, int>> pairs,
@@ -71,19 +49,6 @@ Bytes Packet(char letter, std::uint16_t handheld, std::vector<std::pair<int, int
     packet.U16(static_cast<std::uint16_t>(code)).U16(static_cast<std::uint16_t>(quantity));
   }
   return packet.Take();
-}
-
-// A field of `size` bytes: the text, then zeros.
-Bytes Field(std::string_view text, std::size_t size) {
-  Bytes field(size, 0);
-  std::copy(text.begin(), text.end(), field.begin());
-  return field;
-}
-
-Bytes Joined(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
 }
 
 Bytes TextMessage(int handheld, std::string_view text) {
@@ -117,34 +82,16 @@ struct Heard {
 };
 
 // The receiver on a pipe whose far end the test plays as the antenna, polled every 2 ms.
-class RadioReceiver : public DeviceSite {
+class RadioReceiver : public RadioSite<Device03010001> {
  protected:
   // How the antenna answers a wake-up byte and the probe, each written alone.
   enum class Antenna { kSilent, kNormal, kExtended };
 
-  RadioReceiver() {
-    CaptureRadioLog();
-    RadioLines().clear();
-    ProgramSettings.SetInt("RadioNetworkId", kNetwork);
-    port->settings.SetText("NAME", "Port");
-    receiver->settings.SetText("NAME", "Antenna");
-    receiver->dev_id = kRadioReceiverType;
-    receiver->instance_id = kReceiver;
+  RadioReceiver() : RadioSite(kRadioReceiverType, kReceiver) {
     ApplyDefaultSettings(FindDriverType(kRadioReceiverType)->functions.settings,
                          receiver->settings);
     receiver->settings.SetInt("COMFIM", 20);
-    pipe->provider = port;
-    pipe->consumer = receiver;
-    port->outputs().emplace_back(std::in_place, pipe, DeviceLink::Side::kProvider);
-    receiver->inputs().emplace_back(std::in_place, pipe, DeviceLink::Side::kConsumer);
-    antenna_end.emplace(pipe, DeviceLink::Side::kProvider);
-    SetDeviceNetwork({.send = [this](int destination, ByteSpan body) {
-      EXPECT_EQ(destination, kServerTerminal);
-      to_server.emplace_back(body.begin(), body.end());
-      return true;
-    }});
   }
-  ~RadioReceiver() override { SetDeviceNetwork({}); }
 
   // Lets the time pass: the antenna listens every millisecond, the driver is polled every two.
   void Run(int milliseconds) {
@@ -162,9 +109,6 @@ class RadioReceiver : public DeviceSite {
     ASSERT_THAT(heard, Not(IsEmpty()));
     heard.clear();
   }
-
-  void AntennaSends(ByteSpan bytes) { antenna_end->Send(*port, bytes); }
-  void AntennaSends(std::string_view text) { AntennaSends(AsBytes(text)); }
 
   // Every byte heard since the last clear, in order.
   Bytes HeardBytes() const {
@@ -212,11 +156,8 @@ class RadioReceiver : public DeviceSite {
 
   Antenna antenna = Antenna::kSilent;
   std::vector<Heard> heard;
-  std::vector<Bytes> to_server;
-  std::shared_ptr<ProbeDriver> port = std::make_shared<ProbeDriver>();
-  std::shared_ptr<Device03010001> receiver = std::make_shared<Device03010001>();
-  std::shared_ptr<BiDirBuffer> pipe = std::make_shared<BiDirBuffer>();
-  std::optional<DeviceLink> antenna_end;
+  std::shared_ptr<Device03010001>& receiver = driver;
+  std::optional<DeviceLink>& antenna_end = port_end;
 
  private:
   void Listen() {
