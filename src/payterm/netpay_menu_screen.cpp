@@ -15,9 +15,14 @@ namespace {
 
 enum DialogCommand : CommandCode { kCancel = 1, kOk = 2 };
 
+// The boxes have their caption at their side, so that they stand four rows apart.
+constexpr int kCaptionCells = 9;
+
 void PaymentDialog(Device0b010001& netpay) {
   Window window({20, 10, 23, 14}, "Netpay Payment");
-  TextBox amount(window, {1, 1, 21}, "Amount", {.format = FieldFormat::kAmount, .max_length = 10});
+  TextBox amount(
+      window, {1, 1, 21}, "Amount",
+      {.format = FieldFormat::kAmount, .max_length = 10, .caption_width = kCaptionCells});
   Botao cancel(window, {1, 6, 10, 7}, "Cancel", kCancel, {Icon::kCancel}, key::kEscape);
   Botao ok(window, {12, 6, 10, 7}, "OK", kOk, {Icon::kOk});
   for (;;) {
@@ -33,10 +38,15 @@ void PaymentDialog(Device0b010001& netpay) {
 
 void RefundDialog(Device0b010001& netpay) {
   Window window({20, 10, 23, 26}, "Netpay Refund");
-  TextBox amount(window, {1, 1, 21}, "Amount", {.format = FieldFormat::kAmount, .max_length = 10});
-  TextBox tml(window, {1, 5, 21}, "TML", {.format = FieldFormat::kInteger, .max_length = 8});
-  TextBox date(window, {1, 9, 21}, "Date", {.format = FieldFormat::kDate, .max_length = 10});
-  TextBox code(window, {1, 13, 21}, "Auth. Code", {.max_length = 6});
+  TextBox amount(
+      window, {1, 1, 21}, "Amount",
+      {.format = FieldFormat::kAmount, .max_length = 10, .caption_width = kCaptionCells});
+  TextBox tml(window, {1, 5, 21}, "TML",
+              {.format = FieldFormat::kInteger, .max_length = 8, .caption_width = kCaptionCells});
+  TextBox date(window, {1, 9, 21}, "Date",
+               {.format = FieldFormat::kDate, .max_length = 10, .caption_width = kCaptionCells});
+  TextBox code(window, {1, 13, 21}, "Auth. Code",
+               {.max_length = 6, .caption_width = kCaptionCells});
   Botao cancel(window, {1, 18, 10, 7}, "Cancel", kCancel, {Icon::kCancel}, key::kEscape);
   Botao ok(window, {12, 18, 10, 7}, "OK", kOk, {Icon::kOk});
   for (;;) {

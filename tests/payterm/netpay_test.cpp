@@ -9,6 +9,7 @@
 #include "devices/device_config.h"
 #include "payterm/netpay_receipts.h"
 #include "payterm/payment_terminal_menu.h"
+#include "screen/keys.h"
 #include "support/cash_site.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"
@@ -382,6 +383,39 @@ TEST_F(Netpay, TheOperatorMenuClosesTheSessionOfThisTerminalsNetpay) {
   EXPECT_TRUE(cashier.Finished());
   PollFor(10);
   EXPECT_EQ(Heard(), AsText(DleFrame(std::string("COP\0\0", 5))));
+}
+
+TEST_F(Netpay, TheMenusPaymentAndRefundDialogsSendWhatWasTyped) {
+  Operator cashier([this] { terminal->ShowOperatorMenu(); });
+  cashier.Press("Payment");
+  EXPECT_EQ(cashier.Title(), "Netpay Payment");
+  cashier.Press("Amount").Type("10.5").PressKey(key::kEnter).Press("OK");
+  EXPECT_TRUE(cashier.Finished());
+  PollFor(10);
+  EXPECT_EQ(Heard(), AsText(DleFrame(std::string("EPA\0\0"
+                                                 "00001050",
+                                                 13))));
+  TerminalSends("\x06");
+  TerminalReplies(ReplyFrame("EPA", 0));
+  EXPECT_EQ(Heard(), "\x06");
+  EXPECT_THAT(Receipts(), SizeIs(2));
+  EXPECT_THAT(replies, IsEmpty());
+
+  Operator refund([this] { terminal->ShowOperatorMenu(); });
+  refund.Press("Refund");
+  EXPECT_EQ(refund.Title(), "Netpay Refund");
+  refund.Press("Amount").Type("2").PressKey(key::kEnter);
+  refund.Press("TML").Type("77").PressKey(key::kEnter);
+  refund.Press("Date").Type("01/03/2026").PressKey(key::kEnter);
+  refund.Press("Auth. Code").Type("A1").PressKey(key::kEnter).Press("OK");
+  EXPECT_TRUE(refund.Finished());
+  PollFor(10);
+  EXPECT_EQ(Heard(), AsText(DleFrame(std::string("REF\0\1"
+                                                 "00000200"
+                                                 "00000077"
+                                                 "20260301"
+                                                 "0000A1",
+                                                 35))));
 }
 
 // Random bytes and frames at the driver: it never answers a payment twice, nor pays one that the
