@@ -1,0 +1,96 @@
+// A sales report over a month of 30 archived days of 200 bills against reading the month's day
+// files once and adding up their documents. The report opens each day's tables once and merges
+// its daily result into the month's.
+
+#include <stdexcept>
+
+#include "cash/daily_records.h"
+#include "cash/reports/report_run.h"
+#include "figure.h"
+#include "interfaces/day_close_export.h"
+#include "shop/business_day.h"
+#include "shop/employee_identification.h"
+#include "support/temporary_site.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/dictionary.h"
+#include "tabledb/dictionary/documents.h"
+#include "tabledb/dictionary/people.h"
+#include "tabledb/transaction.h"
+
+namespace {
+
+constexpr int kDays = 30;
+constexpr int kBills = 200;
+const DayNumber kFirstDay = DateToDayNumber({2024, 3, 1});
+
+constexpr std::string_view kSalesReport =
+    "<report><properties><name>Sales</name></properties><parameters/><sub-reports><days>"
+    "<listing>0</listing><query>Group(Select(fdocheader, total), SUM)</query>"
+    "<post_process>Group(_total, SUM)</post_process>"
+    "<format><all><fields><total><field>total</field></total></fields>"
+    "<layout><width>40</width><fields><total><left>30</left><width>10</width></total></fields>"
+    "</layout></all></format></days></sub-reports></report>";
+
+void Check(bool done, const char* what) {
+  if (!done) throw std::runtime_error(what);
+}
+
+void ArchiveMonth() {
+  int process = 1;
+  for (int day = 0; day < kDays; ++day) {
+    {
+      Transaction transaction;
+      for (int bill = 0; bill < kBills; ++bill, ++process) {
+        Check(fdocheader.Insert({.process = process,
+                                 .doc_date = GetLogicDate(),
+                                 .doc_type = 1,
+                                 .doc_number = process,
+                                 .total = 4.5}),
+              "bill");
+        Check(cashier.Insert({.doc_type = 117,
+                              .doc_number = process,
+                              .pay_method = 1,
+                              .cashier_value = 4.5,
+                              .description = "Sale"}),
+              "movement");
+      }
+      Check(transaction.Commit(), "lay the day");
+    }
+    Check(ExportDayArchives({}), "archives");
+    Check(SetLogicDate(GetLogicDate() + 1) == SetLogicDateResult::kSet, "date");
+  }
+}
+
+double ReadMonth() {
+  double total = 0;
+  DailyRecords records;
+  for (DayNumber day = kFirstDay; day < kFirstDay + kDays; ++day) {
+    records.Open(day);
+    for (const DocumentHeaderRow& header :
+         static_cast<const Table<DocumentHeaderRow>&>(*records.fdocheader())) {
+      total += header.total;
+    }
+  }
+  return total;
+}
+
+const Figure kReportMonth("report_month", AtMost(3), [] {
+  TemporarySite site;
+  Check(RegisterTableDictionary(), "dictionary");
+  gtrldata.Clear();
+  Check(gtrldata.Insert({.data = kFirstDay}), "date");
+  Check(gtrlmemp.Insert({.code = 1, .internal_name = "Rui"}), "employee");
+  SetSessionEmployee(1, false);
+  ArchiveMonth();
+  Check(ReadMonth() == 4.5 * kDays * kBills, "read the month");
+  SMLnode report;
+  Check(report.ParseString(kSalesReport), "definition");
+  const SMLnode data;
+  ReportDayList days;
+  Check(BuildReportDayList(days, kFirstDay, kFirstDay + kDays - 1) == kDays, "day list");
+  return TimeRatio(
+      [&] { Check(RunReport(&report, data, kFirstDay, kFirstDay + kDays - 1, 0) == 0, "report"); },
+      [&] { benchmark::DoNotOptimize(ReadMonth()); });
+});
+
+}  // namespace
