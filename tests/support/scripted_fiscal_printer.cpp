@@ -36,6 +36,28 @@ bool Fs345EndsWithFF(char command) {
   return code == 0xF2 || code == 0xF3;  // Payment, end of document.
 }
 
+const std::string kFs600Status = "\x1D\x06";
+const std::string kFs600Drawer = "\x1Bp000";
+
+// The parameters' length of a frame's command, or how many FF end them.
+struct Fs600Parameters {
+  std::size_t length = 0;
+  int ends = 0;
+};
+std::optional<Fs600Parameters> Fs600ParametersOf(char command) {
+  switch (static_cast<std::uint8_t>(command)) {
+    case 0xEB: return Fs600Parameters{1, 0};   // Daily reading.
+    case 0xEA: return Fs600Parameters{12, 0};  // Reduction.
+    case 0xD3: return Fs600Parameters{0, 0};   // Recovery.
+    case 0xCE: return Fs600Parameters{13, 0};  // Subtotal.
+    case 0xC8: return Fs600Parameters{0, 3};   // Buyer.
+    case 0xC9:                                 // Item.
+    case 0xD1:                                 // Payment.
+    case 0xD2: return Fs600Parameters{0, 1};   // Footer.
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 void ScriptedFiscalPrinter::Serve() {
@@ -134,6 +156,62 @@ void ScriptedDarumaFs345::Answer(const std::string& command) {
     return;
   }
   if (line) Send(*line + "\r");
+}
+
+std::optional<std::string> ScriptedDarumaFs600::TakeFrame(std::string& pending) {
+  for (;;) {
+    for (const std::string& control : {kFs600Status, kFs600Drawer}) {
+      if (pending.starts_with(control)) {
+        pending.erase(0, control.size());
+        return control;
+      }
+    }
+    if (pending.empty()) return std::nullopt;
+    const char lead = pending[0];
+    if (lead == '\x1D' || lead == kEsc) {
+      // A control sequence still arriving.
+      const std::string& control = lead == '\x1D' ? kFs600Status : kFs600Drawer;
+      if (pending.size() < control.size() && control.starts_with(pending)) return std::nullopt;
+      pending.erase(0, 1);
+      CountBadFrame();
+      continue;
+    }
+    if (lead == '\x1C' && pending.size() < 3) return std::nullopt;
+    const std::optional<Fs600Parameters> parameters =
+        lead == '\x1C' && pending[1] == 'F' ? Fs600ParametersOf(pending[2]) : std::nullopt;
+    if (!parameters) {
+      pending.erase(0, 1);
+      CountBadFrame();
+      continue;
+    }
+    std::size_t end = 3 + parameters->length;
+    for (int i = 0; i < parameters->ends; ++i) {
+      end = pending.find('\xFF', end);
+      if (end == std::string::npos) return std::nullopt;
+      ++end;
+    }
+    if (pending.size() < end + 1) return std::nullopt;
+    std::string command = pending.substr(0, end);
+    char check = 0;
+    for (const char byte : command) check = static_cast<char>(check ^ byte);
+    const bool good = pending[end] == check;
+    pending.erase(0, end + 1);
+    if (good) return command;
+    CountBadFrame();
+  }
+}
+
+void ScriptedDarumaFs600::Answer(const std::string& command) {
+  if (command == kFs600Status) {
+    ++status_requests_;
+    if (status_) Send(*status_ + "\r");
+  } else if (command != kFs600Drawer && acknowledging_) {
+    if (lose_ == command[2]) {
+      lose_.reset();
+      return;
+    }
+    Send(std::string(":0000000") + command[2] + "\r");
+  }
 }
 
 std::optional<std::string> ScriptedSweda::TakeFrame(std::string& pending) {

@@ -97,6 +97,33 @@ class ScriptedDarumaFs345 : public ScriptedFiscalPrinter {
   int status_requests_ = 0;
 };
 
+// Family 7: frames {1C "F" command parameters, XOR of them all}, the status request 1D 06 and
+// the drawer opening 1B "p000". The status request is answered with the status line, a frame
+// with the line that acknowledges its command, each ended by CR. A frame whose check fails is bad
+// and not answered.
+class ScriptedDarumaFs600 : public ScriptedFiscalPrinter {
+ public:
+  using ScriptedFiscalPrinter::ScriptedFiscalPrinter;
+
+  // The status line of the next answers, without its CR; silent while empty.
+  void SetStatus(std::optional<std::string> status) { status_ = std::move(status); }
+  // Frames are acknowledged while true.
+  void SetAcknowledging(bool acknowledging) { acknowledging_ = acknowledging; }
+  // The acknowledgement of the next frame of this command is lost, once.
+  void LoseAcknowledgementOf(char command) { lose_ = command; }
+  int status_requests() const { return status_requests_; }
+
+ protected:
+  std::optional<std::string> TakeFrame(std::string& pending) override;
+  void Answer(const std::string& command) override;
+
+ private:
+  std::optional<std::string> status_ = std::string(":00100000000000");
+  bool acknowledging_ = true;
+  std::optional<char> lose_;
+  int status_requests_ = 0;
+};
+
 // Families 2, 4 and 8: text commands ended by CR, each answered with a reply ended by EOT CR. A
 // command with any other control character in it counts as a bad frame.
 class ScriptedSweda : public ScriptedFiscalPrinter {

@@ -47,11 +47,7 @@ class DarumaFs345 : public FiscalPrinterOn<ScriptedDarumaFs345> {
   DarumaFs345() : FiscalPrinterOn(6) { driver().Start(); }
 
   // The commands but the status requests.
-  std::vector<std::string> Printed() const {
-    std::vector<std::string> printed = printer.commands();
-    std::erase(printed, kStatus);
-    return printed;
-  }
+  std::vector<std::string> Printed() const { return CommandsBut(kStatus); }
 
   // One sale of 2 x 1.50 "Coffee", paid 3.00 in one payment of method 1.
   void QueueCoffee() {

@@ -146,6 +146,13 @@ class FiscalPrinterOn : public DeviceSite {
     }
   }
 
+  // The printer's commands but its status requests.
+  std::vector<std::string> CommandsBut(const std::string& status_request) const {
+    std::vector<std::string> commands = printer.commands();
+    std::erase(commands, status_request);
+    return commands;
+  }
+
   static std::vector<std::string> QueuedTexts() {
     std::vector<std::string> texts;
     while (const std::optional<QueuedMessage> message = TakeQueuedMessage()) {
