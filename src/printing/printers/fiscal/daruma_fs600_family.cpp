@@ -353,9 +353,8 @@ class DarumaFs600Family : public QueuedCommandsFamily {
         Frame(kPayment, Format("%02d%012d", kClosingMethod, 0) + std::string(kFieldEnd)));
 
     std::string footer;
-    for (const std::string& line : sale.footer.RenderTextLines()) footer += line + "\n";
-    footer = CommandText(ToAscii(footer), std::string(kFieldEnd) + "\x0D").substr(0, kMostFooter);
-    frames.push_back(Frame(kFooter, "0" + footer + std::string(kFieldEnd)));
+    for (const std::string& line : sale.footer.RenderTextLines()) footer += SiteText(line) + "\n";
+    frames.push_back(Frame(kFooter, "0" + footer.substr(0, kMostFooter) + std::string(kFieldEnd)));
     return frames;
   }
 

@@ -110,7 +110,10 @@ TEST_F(DarumaFs600, ItemsPaymentsAndTheFooterFollowTheSale) {
         Item("17", "0001000", "00000100", kNoDiscount, "7", "", "Tea"), kSubtotal,
         Payment("01", "100")}},
       {"payments that fall short leave the rest to the printer",
-       {.lines = {SaleLine(7, "Tea", 1, 20.00)}, .payments = 2, .paid = 15.00},
+       {.lines = {SaleLine(7, "Tea", 1, 20.00)},
+        .payments = 2,
+        .paid = 15.00,
+        .footer = {"Thank you", "Come\r\xFF again"}},
        {{10.00, 1}, {5.00, 2}},
        {Item("17", "0001000", "00002000", kNoDiscount, "7", "", "Tea"), kSubtotal,
         Payment("01", "1000"), Payment("02", "0")}},
@@ -121,7 +124,10 @@ TEST_F(DarumaFs600, ItemsPaymentsAndTheFooterFollowTheSale) {
     std::vector<std::string> expected = {kNoBuyer};
     expected.insert(expected.end(), c.expected.begin(), c.expected.end());
     expected.push_back(Payment("01", "0"));
-    expected.push_back(kNoFooter);
+    // The footer's lines end in LF; a CR or FF in them is a blank.
+    expected.push_back(c.sale.footer.empty() ? kNoFooter
+                                             : "\x1C\x46\xD2"
+                                               "0Thank you\nCome   again\n\xFF");
     EXPECT_EQ(Printed(), expected);
   }
 }
