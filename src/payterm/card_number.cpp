@@ -4,7 +4,20 @@
 
 namespace {
 
+constexpr int kShortestCardNumber = 13;
+constexpr int kLongestCardNumber = 19;
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsGroupSeparator(char c) { return c == ' ' || c == '-'; }
+
+// A card number is printed in groups of three digits or more.
+constexpr std::size_t kShortestGroup = 3;
+
+std::size_t DigitsFrom(std::string_view text, std::size_t at) {
+  std::size_t digits = 0;
+  while (at + digits < text.size() && IsDigit(text[at + digits])) ++digits;
+  return digits;
+}
 
 }  // namespace
 
@@ -28,5 +41,34 @@ std::string MaskCardNumberField(std::string_view text, std::size_t offset, std::
   const std::size_t end = offset + std::min(length, masked.size() - offset);
   const std::string field = MaskCardNumber(std::string_view(masked).substr(offset, end - offset));
   masked.replace(offset, end - offset, field);
+  return masked;
+}
+
+std::string MaskCardNumbersInText(std::string_view text) {
+  std::string masked(text);
+  for (std::size_t begin = 0; begin < masked.size();) {
+    if (!IsDigit(masked[begin])) {
+      ++begin;
+      continue;
+    }
+    // The run goes on through single separators between digits.
+    int digits = 0;
+    std::size_t end = begin;
+    while (end < masked.size()) {
+      if (IsDigit(masked[end])) {
+        ++digits;
+        ++end;
+      } else if (IsGroupSeparator(masked[end]) && DigitsFrom(masked, end + 1) >= kShortestGroup) {
+        ++end;
+      } else {
+        break;
+      }
+    }
+    if (digits >= kShortestCardNumber && digits <= kLongestCardNumber) {
+      masked.replace(begin, end - begin,
+                     MaskCardNumber(std::string_view(masked).substr(begin, end - begin)));
+    }
+    begin = end;
+  }
   return masked;
 }

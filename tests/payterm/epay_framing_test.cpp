@@ -122,6 +122,24 @@ TEST(CardNumber, OnlyTheLastFourDigitsStay) {
   EXPECT_EQ(MaskCardNumberField("P151", 9, 16), "P151");
 }
 
+// A terminal's own receipt text has no field to mask: every run that may be a card number is.
+TEST(CardNumber, RunsOfThirteenToNineteenDigitsInAnyTextAreMasked) {
+  for (const auto& [text, masked] : std::vector<std::pair<std::string, std::string>>{
+           {"CARD 4111111111111234\n", "CARD ************1234\n"},
+           {"4111 1111 1111 1234 EUR 12,34", "**** **** **** 1234 EUR 12,34"},
+           {"PAN:5555-4444-3333-2222", "PAN:****-****-****-2222"},
+           {"AUT 123456789012 13:45", "AUT 123456789012 13:45"},      // Twelve digits.
+           {"REF 12345678901234567890", "REF 12345678901234567890"},  // Twenty.
+           {"1234567890123", "*********0123"},                        // Thirteen.
+           {"4111111111111234  22", "************1234  22"},          // Two spaces end it.
+           {"4111111111111234 22", "************1234 22"},            // So does a short group.
+           {"3782 822463 10005", "**** ****** *0005"},
+           {"x 4111111111111234-", "x ************1234-"},
+           {"", ""}}) {
+    EXPECT_EQ(MaskCardNumbersInText(text), masked) << text;
+  }
+}
+
 TEST(EpayMessage, AReplyTurnsTheRequestsHeaderRoundAndKeepsItsCommand) {
   SMLnode request = MakeEpayRequest("epay", 7);
   const SMLnode reply = MakeEpayReply(request, true, 12.5, "Successful payment");
