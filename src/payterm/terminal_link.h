@@ -26,7 +26,11 @@ class TerminalLink {
   Step Next(Ack ack);
   // The reply came: the wait is over.
   void End() { state_ = State::kDone; }
+  // The message goes again, as one more of the same attempts: the terminal answered that it is
+  // not ready yet.
+  void Resend() { state_ = State::kSend; }
 
+  bool waiting_for_ack() const { return state_ == State::kWaitAck; }
   bool waiting_for_reply() const { return state_ == State::kWaitReply; }
   bool active() const { return state_ != State::kDone; }
 
