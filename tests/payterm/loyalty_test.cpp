@@ -222,8 +222,10 @@ TEST_F(Loyalty, ASilentPluginQueuesTheStepAndTheServerReplaysTheQueue) {
   }
   ASSERT_EQ(offlineloyalty.size(), 1) << "the closing step went first";
   EXPECT_TRUE(offlineloyalty.FindByKey(process, LoyaltyEvent::kAfterPayment));
+  // The first replay's arguments; the next step's replay may be on its way already.
   const std::vector<std::string> arguments = Arguments();
-  ASSERT_EQ(arguments.size(), 3u);
+  ASSERT_GE(arguments.size(), 3u);
+  EXPECT_EQ(arguments[0], "-p");
   EXPECT_THAT(arguments[1], HasSubstr("&event_type=0&"));
   EXPECT_THAT(arguments[1], testing::EndsWith("&offline_card_number=9999"));
   EXPECT_EQ(arguments[2], "-s");
