@@ -73,3 +73,29 @@ void HandleFromAntena(const NetMessage& message) {
 }
 
 void HandleFromAntenaV2(const NetMessage& message) { HandleFromAntena(message); }
+
+// Without the hand-helds' link no answer reaches a hand-held: one that none waits for is kept in
+// the local reply, as it would be, and any other is dropped.
+#include "core/log.h"
+#include "service/handhelds/radio_request.h"
+
+void RadioTerminalWriteLine(std::string_view text, RadioResult) {
+  if (CurrentRadioRequest().handheld == 0) {
+    LocalRadioReply().text = std::string(text.substr(0, 32));
+    return;
+  }
+  LogMessage(LogClass::kRadio, 2, "no hand-held link: answer to %d dropped",
+             CurrentRadioRequest().handheld);
+}
+
+void RadioTerminalSendData(ByteSpan block) {
+  if (CurrentRadioRequest().handheld == 0) {
+    LocalRadioReply().data.assign(block.begin(),
+                                  block.begin() + std::min<std::size_t>(block.size(), 128));
+    return;
+  }
+  LogMessage(LogClass::kRadio, 2, "no hand-held link: data for %d dropped",
+             CurrentRadioRequest().handheld);
+}
+
+void SendHandheldTextTable(std::span<const HandheldTextEntry>) {}
