@@ -1,4 +1,5 @@
 #include "service/handhelds/radio_request.h"
+#include <utility>
 
 namespace {
 
@@ -11,9 +12,9 @@ RadioRequestContext& Context() {
 
 const RadioRequestContext& CurrentRadioRequest() { return Context(); }
 
-ServedRadioRequest::ServedRadioRequest(int handheld, const RadioRequest& request)
+ServedRadioRequest::ServedRadioRequest(int handheld, const RadioRequest& request, RadioPairs pairs)
     : previous_(Context()) {
-  Context() = {handheld, request};
+  Context() = {handheld, request, {pairs.begin(), pairs.end()}};
 }
 
 ServedRadioRequest::~ServedRadioRequest() { Context() = std::move(previous_); }

@@ -18,7 +18,9 @@
 struct RadioPair {
   int code = 0;  // The request code typed on the hand-held.
   int quantity = 0;
+  bool operator==(const RadioPair&) const = default;
 };
+using RadioPairs = std::span<const RadioPair>;
 
 // A first-generation request holds at most this many pairs; a longer packet is not taken.
 inline constexpr std::size_t kMostRadioPairs = 40;
@@ -28,11 +30,11 @@ struct RadioRequest {
   int handheld = 0;  // The hand-held's number.
   int employee = 0;  // 0: the employee clocked in on the hand-held.
   int unused = 0;
-  int order = 0;  // The hand-held's packet sequence.
-  int count = 0;  // Of the pairs.
+  int order_number = 0;  // The hand-held's packet sequence.
+  int pair_count = 0;
   int table = 0;
   int aux = 0;  // Its meaning depends on the letter.
-  std::vector<RadioPair> pairs;
+  bool operator==(const RadioRequest&) const = default;
 };
 
 // How an answer went: it chooses the error slip that is printed with it.
@@ -47,6 +49,7 @@ enum class RadioResult {
 struct RadioRequestContext {
   int handheld = 0;
   std::optional<RadioRequest> request;
+  std::vector<RadioPair> pairs;
 };
 const RadioRequestContext& CurrentRadioRequest();
 
@@ -54,7 +57,7 @@ const RadioRequestContext& CurrentRadioRequest();
 // answers can come while a nested wait serves another hand-held.
 class ServedRadioRequest {
  public:
-  ServedRadioRequest(int handheld, const RadioRequest& request);
+  ServedRadioRequest(int handheld, const RadioRequest& request, RadioPairs pairs);
   ~ServedRadioRequest();
   ServedRadioRequest(const ServedRadioRequest&) = delete;
   ServedRadioRequest& operator=(const ServedRadioRequest&) = delete;
