@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/card_number.h"
 #include "core/clock.h"
 #include "core/code_page.h"
 #include "core/settings.h"
@@ -32,7 +33,8 @@ std::string ComposeLine(LogClass log_class, int level, std::string_view text) {
   // Text from outside must not pass for a line of its own in the audit trail.
   std::ranges::replace_if(line, IsControlCharacter, ' ');
   line.erase(line.find_last_not_of(' ') + 1);
-  return OwnTextToUtf8(line) + "\n";
+  // Whatever a caller forgot, a card number reaches no log beyond its last four digits.
+  return OwnTextToUtf8(MaskCardNumbersInText(line)) + "\n";
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ std::string PacketLogText(ByteSpan packet, std::size_t most_bytes) {
   for (std::size_t at = 0; at < packet.size() && at < most_bytes; ++at) {
     // The quantity is the second half of each pair.
     const bool quantity = at >= kHeaderSize && (at - kHeaderSize) % kPairSize >= kPairSize / 2;
+    if (!text.empty()) text += ' ';
     text += secret && quantity ? "**" : BytesToHexText(packet.subspan(at, 1));
   }
   return text;

@@ -68,6 +68,6 @@ Bytes FromAntenaMessage(std::uint32_t instance_id, ByteSpan packet);
 // FROM_ANTENA saying that the item list for this hand-held has gone out: the instance negated.
 Bytes UploadDeliveredMessage(std::uint32_t instance_id, int handheld);
 
-// A packet in hexadecimal for the log, at most `most_bytes` of it; the quantities of an employee
-// command, the PINs typed on the hand-held, show as "****".
+// A packet in hexadecimal for the log, a byte at a time, at most `most_bytes` of it; the quantities
+// of an employee command, the PINs typed on the hand-held, show as "** **".
 std::string PacketLogText(ByteSpan packet, std::size_t most_bytes);

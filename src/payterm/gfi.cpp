@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "core/card_number.h"
 #include "core/error_queue.h"
 #include "core/format.h"
 #include "core/money.h"
@@ -11,7 +12,6 @@
 #include "core/translation.h"
 #include "devices/device_settings.h"
 #include "devices/driver_type.h"
-#include "payterm/card_number.h"
 #include "printing/print_job.h"
 #include "printing/system_printer.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/card_number.h"
 #include "core/format.h"
 #include "core/money.h"
 #include "core/text.h"
 #include "core/translation.h"
-#include "payterm/card_number.h"
 #include "payterm/dle_frame.h"
 #include "printing/document_print_record.h"
 #include "printing/system_printer.h"

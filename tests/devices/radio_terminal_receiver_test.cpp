@@ -22,6 +22,14 @@
 
 namespace {
 
+// How the log shows a packet: each byte in hexadecimal, a space between them.
+std::string SpacedHex(ByteSpan bytes) {
+  std::string text;
+  for (const std::uint8_t byte : bytes)
+    text += (text.empty() ? "" : " ") + BytesToHexText({&byte, 1});
+  return text;
+}
+
 using namespace std::string_literals;
 using testing::Contains;
 using testing::ElementsAre;
@@ -242,7 +250,7 @@ TEST_F(RadioReceiver, AReadyLineLetsTheInitialisationRunAndAPacketGoesToTheServe
   EXPECT_THAT(to_server, ElementsAre(expected.bytes()));
   EXPECT_NE(StatusIconState(StatusIndicator::kRadio), indicator);
   EXPECT_THAT(RadioLog(), Contains("(V1) recv packet: sent to server"));
-  EXPECT_THAT(RadioLog(), Contains("  (V1) packet data: " + BytesToHexText(packet)));
+  EXPECT_THAT(RadioLog(), Contains("  (V1) packet data: " + SpacedHex(packet)));
 }
 
 TEST_F(RadioReceiver, AnAntennaSilentToTheProbeGetsItsChannelAndThePrefixBeforeEveryMessage) {
@@ -481,7 +489,7 @@ TEST_F(RadioReceiver, APinTypedOnAHandheldNeverReachesTheLog) {
   EXPECT_EQ(Bytes(to_server[0].begin() + 5, to_server[0].end()), command);
 
   EXPECT_THAT(RadioLog(), Contains(HasSubstr("(V1) packet data: ")));
-  EXPECT_THAT(RadioLog(), Contains(HasSubstr("8903****")));
+  EXPECT_THAT(RadioLog(), Contains(HasSubstr("89 03 ** **")));
   for (const std::string& line : RadioLines()) {
     EXPECT_THAT(line, Not(HasSubstr("E110"))) << line;
     EXPECT_THAT(line, Not(HasSubstr("E1 10"))) << line;

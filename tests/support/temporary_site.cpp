@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/card_number_watch.h"
 #include "support/paths.h"
 
 namespace fs = std::filesystem;
@@ -19,6 +20,7 @@ TemporaryFolder::TemporaryFolder(const fs::path& parent) {
 }
 
 TemporaryFolder::~TemporaryFolder() {
+  CheckLogFilesForCardNumbers(path_);
   std::error_code ignored;
   fs::remove_all(path_, ignored);
 }

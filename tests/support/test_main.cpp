@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/card_number_watch.h"
+
 namespace {
 
 bool PassesInOwnProcess(const std::string& test) {
@@ -48,5 +50,6 @@ class OneProcessPerTest : public testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new OneProcessPerTest);
+  WatchLogForCardNumbers();
   return RUN_ALL_TESTS();
 }

@@ -1,4 +1,4 @@
-#include "payterm/card_number.h"
+#include "core/card_number.h"
 
 #include <algorithm>
 
