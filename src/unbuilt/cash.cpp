@@ -36,28 +36,3 @@ void EnvelopeOperationsList(std::string_view) {}
 void MorvenaCloseExport() {}
 void MorvenaFinancialClose(int) {}
 void MorvenaConfigScreen() { NotAvailable(); }
-
-// Without the report server these methods are not there: the names are registered, so that the
-// report server's file takes them over, and answer as an unknown method does.
-
-#include "cash/reports/report_server.h"
-#include "core/xmlrpc_methods.h"
-
-void RpcGetReportList(const SMLnode&, SMLnode& reply) {
-  XmlRpcWriteFault(reply, 3, "Unknown method.");
-}
-void RpcGetReportParams(const SMLnode&, SMLnode& reply) {
-  XmlRpcWriteFault(reply, 3, "Unknown method.");
-}
-void RpcGetReport(const SMLnode&, SMLnode& reply) { XmlRpcWriteFault(reply, 3, "Unknown method."); }
-
-namespace {
-XmlRpcMethod WithRequest(void (*run)(const SMLnode& request, SMLnode& reply)) {
-  return [run](const XmlRpcCall& call, SMLnode& reply) { run(call.request, reply); };
-}
-const XmlRpcMethodRegistration kGetReportList{"ReportServer.GetReportList",
-                                              WithRequest(RpcGetReportList)};
-const XmlRpcMethodRegistration kGetReportParams{"ReportServer.GetReportParams",
-                                                WithRequest(RpcGetReportParams)};
-const XmlRpcMethodRegistration kGetReport{"ReportServer.GetReport", WithRequest(RpcGetReport)};
-}  // namespace

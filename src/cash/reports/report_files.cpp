@@ -39,7 +39,7 @@ std::vector<ReportListEntry> ListReportFiles() {
 std::optional<std::string> ReportPathFromName(std::string_view name) {
   const std::string lowered = ToLower(name);
   if (lowered.size() <= kReportExtension.size() || !lowered.ends_with(kReportExtension) ||
-      lowered.front() == '.') {
+      lowered.front() == '.' || lowered.find("..") != std::string::npos) {
     return std::nullopt;
   }
   for (const char character : lowered) {

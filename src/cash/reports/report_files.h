@@ -22,8 +22,8 @@ struct ReportListEntry {
 // folder's order within one. Without the folder there are none.
 std::vector<ReportListEntry> ListReportFiles();
 
-// The path of a report that an outside program names: a plain file name ending in ".rtm", in any
-// case, else nothing.
+// The path of a report that an outside program names, lower-cased: a plain file name ending in
+// ".rtm" in any case, without a drive, a folder or "..", else nothing.
 std::optional<std::string> ReportPathFromName(std::string_view name);
 // The configurations' file of a report file.
 std::string ReportConfigurationPath(std::string_view report_path);

@@ -198,11 +198,29 @@ int GetPrinterColumns(int printer) {
   return columns > 0 ? columns : kDefaultColumns;
 }
 
+int BuildReportDocument(const SMLnode& report, Ini& parameters, ReportInputs& inputs,
+                        DayNumber first, DayNumber last, int width, PrintJob& job,
+                        DocumentPrintRecord& record) {
+  const bool listing = IsListingReport(report);
+  if (last < first) last = first;
+  ReportDayList days;
+  if (!listing && BuildReportDayList(days, first, last) < 0) return -1;
+  parameters.SetString(kReportDateStart, DateToText(first));
+  parameters.SetString(kReportDateEnd, DateToText(last));
+
+  std::vector<std::vector<std::string>> lines;
+  SetMoneyDisplayModeForDay(last);
+  const int printed = PrintSubReports(report, parameters, inputs, listing, days, lines, width);
+  SetMoneyDisplayModeForDay(std::nullopt);
+  if (printed != 0) return -1;
+  record = PrintReportDocument(lines, days, job, width);
+  return 0;
+}
+
 int RunReport(const SMLnode* report, const SMLnode& data, DayNumber first, DayNumber last,
               int printer, ReportRange range) {
   if (report == nullptr) return -1;
   const ReportDictionaryScope dictionary(*report);
-  const bool listing = IsListingReport(*report);
   Ini parameters;
   ReportInputs inputs;
   if (!LoadReportParameters(*report, data, parameters, inputs)) return -1;
@@ -211,21 +229,12 @@ int RunReport(const SMLnode* report, const SMLnode& data, DayNumber first, DayNu
       !IsOptionAllowedForEmployee(CurrentEmployee(), AccessOption::kReportPreviousDays)) {
     first = last = GetLogicDate();
   }
-  if (last < first) last = first;
-  ReportDayList days;
-  if (!listing && BuildReportDayList(days, first, last) < 0) return -1;
-  parameters.SetString(kReportDateStart, DateToText(first));
-  parameters.SetString(kReportDateEnd, DateToText(last));
-  const int width = GetPrinterColumns(printer);
-
-  std::vector<std::vector<std::string>> lines;
-  SetMoneyDisplayModeForDay(last);
-  const int printed = PrintSubReports(*report, parameters, inputs, listing, days, lines, width);
-  SetMoneyDisplayModeForDay(std::nullopt);
-  if (printed != 0) return -1;
-
   PrintJob job;
-  const DocumentPrintRecord record = PrintReportDocument(lines, days, job, width);
+  DocumentPrintRecord record;
+  if (BuildReportDocument(*report, parameters, inputs, first, last, GetPrinterColumns(printer), job,
+                          record) != 0) {
+    return -1;
+  }
   job.Send(printer, &record);
   return 0;
 }

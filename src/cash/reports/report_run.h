@@ -23,6 +23,14 @@ enum class ReportRange { kAsked, kEvent };
 int RunReport(const SMLnode* report, const SMLnode& data, DayNumber first, DayNumber last,
               int printer, ReportRange range = ReportRange::kAsked);
 
+// The document of a run whose parameters are loaded, laid out at that width into the job: the
+// range's days (none for a listing report) and their dates for the queries, then the sub-reports
+// in the money display of the last day. -1, after saying why, when the range is refused or a
+// sub-report fails.
+int BuildReportDocument(const SMLnode& report, Ini& parameters, ReportInputs& inputs,
+                        DayNumber first, DayNumber last, int width, PrintJob& job,
+                        DocumentPrintRecord& record);
+
 // Fills `days` with the range's days, and gives how many have records; -1, after saying why, when
 // the range is refused. A range without records ends with its first day as one with records.
 int BuildReportDayList(ReportDayList& days, DayNumber first, DayNumber last);

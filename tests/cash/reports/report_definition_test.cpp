@@ -151,7 +151,7 @@ TEST(ReportNames, AnOutsideNameIsAPlainFileNameEndingInRtm) {
   EXPECT_THAT(ReportPathFromName("Sales.RTM"), Optional(std::string("files\\reports\\sales.rtm")));
   for (std::string_view refused :
        {"", ".rtm", "sales", "sales.rtc", "sales.rtm.bak", "../sales.rtm", "data/sales.rtm",
-        "..\\..\\config\\a.rtm", "c:sales.rtm", ".hidden.rtm", "sa\nles.rtm"}) {
+        "..\\..\\config\\a.rtm", "c:sales.rtm", ".hidden.rtm", "sa\nles.rtm", "sales..rtm"}) {
     EXPECT_EQ(ReportPathFromName(refused), std::nullopt) << refused;
   }
   EXPECT_EQ(ReportConfigurationPath("files\\reports\\sales.rtm"), "files\\reports\\sales.rtc");

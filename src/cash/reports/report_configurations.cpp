@@ -1,0 +1,53 @@
+#include "cash/reports/report_configurations.h"
+
+#include "cash/reports/report_files.h"
+#include "core/text.h"
+
+namespace {
+
+constexpr std::string_view kRoot = "config";
+constexpr std::string_view kConfiguration = "cfg";
+
+}  // namespace
+
+SMLnode LoadReportConfigurations(std::string_view report_path) {
+  SMLnode configurations;
+  if (!configurations.LoadFile(ReportConfigurationPath(report_path), SmlErrors::kReport) ||
+      configurations.ChildCount() == 0) {
+    configurations.Clear();
+  }
+  configurations.SetName(kRoot);
+  return configurations;
+}
+
+bool SaveReportConfigurations(std::string_view report_path, const SMLnode& configurations) {
+  return configurations.SaveFile(ReportConfigurationPath(report_path), SmlForm::kXml,
+                                 SmlSave::kCommit);
+}
+
+SMLnode* FindReportConfiguration(SMLnode& configurations, std::string_view name) {
+  for (SMLnode& configuration : configurations) {
+    const SMLnode* named = configuration.FindChild("name");
+    if (named != nullptr && named->Text() == name) return &configuration;
+  }
+  return nullptr;
+}
+
+SMLnode& AddReportConfiguration(SMLnode& configurations, std::string_view name) {
+  SMLnode& configuration = configurations.AddElement(kConfiguration);
+  configuration.AddText("name", name);
+  configuration.AddElement("data");
+  return configuration;
+}
+
+SMLnode& ReportConfigurationData(SMLnode& configuration) {
+  SMLnode* data = configuration.FindChild("data");
+  if (data == nullptr) return configuration.AddElement("data");
+  // An empty `data` reads back as a leaf.
+  if (!data->is_element()) data->Clear(true);
+  return *data;
+}
+
+bool IsXmlRpcConfiguration(const SMLnode& configuration) {
+  return StartsWithIgnoringCase(configuration.GetText("name"), kXmlRpcConfigurationPrefix);
+}
