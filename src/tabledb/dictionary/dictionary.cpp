@@ -31,7 +31,7 @@ std::span<tabela* const> DictionaryTables() {
       &gtrltmap,         &gtrltpoints, &gtrlhapy,       &gtrlrsv,       &gtrltali,
       &cardseries,       &gtrltpos,    &gtrlttec,       &gtrltzon,      &gtrltcdc,
       &gtrldlvr,         &gtrltrct,    &doccounter,     &gtrltclk,      &gtrltwan,
-      &message,
+      &message,          &comempcode,
   });
   return tables;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The server's document counters, one for each counter and series, the attendance clock, the
-// remote sites and the messages that the staff send one another.
+// hand-helds' employee request codes, the remote sites and the messages that the staff send one
+// another.
 
 #include <cstdint>
 #include <string>
@@ -28,6 +29,15 @@ struct AttendanceRow {
     (int,       state,  N(1)),  // 1 in, 0 out.
     (DayNumber, date,   D()),
     (int,       number, N(3)))
+  // clang-format on
+};
+
+// A slot of the request codes by which a hand-held names an employee: slot n is typed as 900 + n.
+struct RequestCodeSlotRow {
+  // clang-format off
+  TABLE_FIELDS(RequestCodeSlotRow,
+    (int, slot,     N(2).Key()),  // 1 to 91.
+    (int, employee, N(6)))        // 0 names nobody.
   // clang-format on
 };
 
@@ -67,4 +77,5 @@ struct StaffMessageRow {
 extern Table<DocCounterRow> doccounter;
 extern Table<RemoteNetworkRow> gtrltwan;
 extern Table<AttendanceRow> gtrltclk;
+extern Table<RequestCodeSlotRow> comempcode;
 extern Table<StaffMessageRow> message;

@@ -1,0 +1,47 @@
+#pragma once
+
+// The employee command of the first-generation hand-helds (letter 'O'): by its sub-command an
+// employee clocks in or out, asks who owns the hand-held, takes it over or initialises it, asks
+// for a function, or types on a terminal. The first pair names the employee (a request code) and
+// carries the PIN typed (its quantity), which is never logged.
+
+#include <optional>
+#include <string>
+
+#include "service/handhelds/radio_request.h"
+
+enum class EmployeeSubCommand {
+  kClockIn = 1,
+  kClockOut = 2,
+  kQuery = 3,
+  kTakeOver = 4,
+  kFunction = 5,
+  kInitialise = 6,
+  kRemoteKeys = 7,
+};
+
+// The first code of a query that asks the server's time instead of the hand-held's owner.
+inline constexpr int kTimeQueryCode = 899;
+
+// A text for the hand-held's two lines of 16 characters, and what it means.
+struct RadioAnswer {
+  std::string text;
+  RadioResult result = RadioResult::kDone;
+
+  bool operator==(const RadioAnswer&) const = default;
+};
+
+// Runs the command; the answer to send, or none when the sub-command answers nothing (a
+// take-over, a printed report, remote keys).
+[[nodiscard]] std::optional<RadioAnswer> RunEmployeeCommand(const RadioRequest& request,
+                                                            RadioPairs pairs);
+
+// Runs the command and answers the hand-held being served.
+void EmployeeCommand(const RadioRequest& request, RadioPairs pairs);
+
+// The answer to an employee whose request code names nobody in the employee file.
+RadioAnswer EmployeeNotRegistered();
+// The answer to a PIN that is not the employee's.
+RadioAnswer InvalidPassword();
+// Whether the PIN typed on a hand-held is the employee's own.
+bool HandheldPinMatches(int employee, int typed);
