@@ -308,3 +308,63 @@ void ScriptedFasy::Answer(const std::string& command) {
   }
   if (reply_) Send(*reply_);
 }
+
+namespace {
+
+constexpr char kTremolStx = 0x02;
+constexpr char kTremolAck = 0x06;
+constexpr char kTremolEnd = 0x0A;
+constexpr std::size_t kTremolLengthOffset = 0x22;
+
+std::string TremolCheck(std::string_view bytes) {
+  std::uint8_t check = 0;
+  for (const char byte : bytes) check ^= static_cast<std::uint8_t>(byte);
+  return {static_cast<char>(0x30 + check / 16), static_cast<char>(0x30 + (check & 15))};
+}
+
+}  // namespace
+
+std::string ScriptedTremol::Acknowledgement(std::string_view result) {
+  const std::string bytes = "\x20" + std::string(result);
+  return kTremolAck + bytes + TremolCheck(bytes) + kTremolEnd;
+}
+
+std::optional<std::string> ScriptedTremol::TakeFrame(std::string& pending) {
+  for (;;) {
+    while (!pending.empty() && pending[0] != kTremolStx) {
+      pending.erase(0, 1);
+      CountBadFrame();
+    }
+    if (pending.size() < 2) return std::nullopt;
+    if (Byte(pending, 1) < kTremolLengthOffset) {
+      pending.erase(0, 1);
+      CountBadFrame();
+      continue;
+    }
+    const std::size_t length = Byte(pending, 1) - kTremolLengthOffset;
+    const std::size_t size = 3 + length + 3;
+    if (pending.size() < size) return std::nullopt;
+    const bool holds = pending.substr(3 + length, 2) ==
+                           TremolCheck(std::string_view(pending).substr(1, 2 + length)) &&
+                       pending[5 + length] == kTremolEnd;
+    if (!holds) {
+      pending.erase(0, 1);
+      CountBadFrame();
+      continue;
+    }
+    sequences_.push_back(static_cast<int>(Byte(pending, 2)));
+    std::string text = pending.substr(3, length);
+    pending.erase(0, size);
+    return text;
+  }
+}
+
+void ScriptedTremol::Answer(const std::string& command) {
+  if (once_ && command.starts_with(once_->prefix)) {
+    const std::optional<std::string> bytes = std::move(once_->bytes);
+    once_.reset();
+    if (bytes) Send(*bytes);
+    return;
+  }
+  if (result_) Send(Acknowledgement(*result_));
+}

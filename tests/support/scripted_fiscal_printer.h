@@ -193,3 +193,37 @@ class ScriptedFasy : public ScriptedFiscalPrinter {
   std::vector<int> sequences_;
   int status_polls_ = 0;
 };
+
+// Family 11: frames {02, length + 0x22, sequence, text, two check characters, 0A}, each
+// answered with an acknowledgement {06, sequence, two result characters, check, 0A}. A frame
+// whose length, check or end does not hold is bad and not answered.
+class ScriptedTremol : public ScriptedFiscalPrinter {
+ public:
+  using ScriptedFiscalPrinter::ScriptedFiscalPrinter;
+
+  // The whole acknowledgement of the result, with a sequence byte of 0x20.
+  static std::string Acknowledgement(std::string_view result);
+
+  // The result of the next answers; silent while empty. "00" takes the command.
+  void SetResult(std::optional<std::string> result) { result_ = std::move(result); }
+  // The next command that begins so is answered with these bytes, or not at all while empty,
+  // once.
+  void AnswerOnce(std::string prefix, std::optional<std::string> bytes) {
+    once_ = Once{std::move(prefix), std::move(bytes)};
+  }
+  // The sequence byte of each frame.
+  const std::vector<int>& sequences() const { return sequences_; }
+
+ protected:
+  std::optional<std::string> TakeFrame(std::string& pending) override;
+  void Answer(const std::string& command) override;
+
+ private:
+  struct Once {
+    std::string prefix;
+    std::optional<std::string> bytes;
+  };
+  std::optional<std::string> result_ = std::string("00");
+  std::optional<Once> once_;
+  std::vector<int> sequences_;
+};

@@ -90,11 +90,17 @@ std::optional<int> LineVatCode(int product_code, int area_code) {
   return area && area->direct_tax != 0 ? product->direct_tax : product->table_tax;
 }
 
-std::optional<std::string> PrinterTaxCode(int vat_code) {
+std::optional<std::string> TaxRowDescription(int vat_code) {
   const std::optional<ParamRow> row =
       gtrltprm.FindByKey(std::string("TIVA"), Format("%d", vat_code));
   if (!row) return std::nullopt;
-  return row->description.substr(0, 2);
+  return row->description;
+}
+
+std::optional<std::string> PrinterTaxCode(int vat_code) {
+  const std::optional<std::string> description = TaxRowDescription(vat_code);
+  if (!description) return std::nullopt;
+  return description->substr(0, 2);
 }
 
 std::int64_t LineNetCents(const FiscalSaleLine& line) {

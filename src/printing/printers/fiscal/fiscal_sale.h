@@ -79,8 +79,9 @@ std::optional<double> UniformDiscount(const std::vector<FiscalSaleLine>& lines);
 // The VAT code of the product in the area: its take-out code where the area sells take-out.
 // Empty when the product is unknown.
 std::optional<int> LineVatCode(int product_code, int area_code);
-// The first two characters of the "TIVA" parameter of the VAT code, the tax code that the
-// printer knows; empty without the row.
+// The description of the "TIVA" parameter of the VAT code; empty without the row.
+std::optional<std::string> TaxRowDescription(int vat_code);
+// Its first two characters, the tax code that the printer knows; empty without the row.
 std::optional<std::string> PrinterTaxCode(int vat_code);
 
 // round((`base_price` - `discount` - `offer`) x `qnt` x 100): a line of 0 or less has no place on

@@ -98,6 +98,10 @@ void Device01010003::WriteToPrinter(ByteSpan bytes) const {
   if (const DeviceLink* port = input()) port->Send(*this, bytes);
 }
 
+void Device01010003::PauseToPrinter(int milliseconds) const {
+  if (const DeviceLink* port = input()) port->SendPause(*this, milliseconds);
+}
+
 int Device01010003::ReadFromPrinter() const {
   const DeviceLink* port = input();
   return port ? port->ReadByte() : kNoByte;

@@ -54,6 +54,8 @@ class Device01010003 : public DeviceDriver {
 
   // The port: nothing is written, and nothing read, while no port is connected.
   void WriteToPrinter(ByteSpan bytes) const;
+  // Holds back what is written next for that long, on the link itself.
+  void PauseToPrinter(int milliseconds) const;
   int ReadFromPrinter() const;
   // The drawer on output slot 1 or 2; null when none is attached.
   const DeviceLink* drawer(int slot) const { return output(static_cast<std::size_t>(slot - 1)); }

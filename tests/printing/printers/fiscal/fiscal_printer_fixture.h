@@ -44,6 +44,7 @@ struct SaleDocument {
   int client = 0;
   std::string client_name;
   std::string tax_number;
+  std::string address;
   std::vector<std::string> footer;
 };
 
@@ -56,6 +57,7 @@ inline Bytes SaleMessage(const SaleDocument& document, int kind = 4) {
   record.client_number = document.client;
   record.client_name = document.client_name;
   record.client_tax_number = document.tax_number;
+  record.client_address = document.address;
   record.payments.resize(static_cast<std::size_t>(document.payments));
   ListaDetalhe list;
   list.lines = document.lines;
