@@ -3,10 +3,6 @@
 // - audit-memory: the peak memory of exporting a year, against that of exporting a month. The file
 //   is written as it is produced, so a longer period needs no more memory.
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -120,31 +116,12 @@ const Figure kAudit("audit", AtMost(3), [] {
                    [] { Check(std::system("xmllint --stream --noout saft.xml") == 0, "xmllint"); });
 });
 
-// The peak resident memory, in kilobytes, of an export of the first `days` days in a process of its
-// own.
-double PeakMemoryOfExport(int days) {
-  const pid_t child = fork();
-  Check(child >= 0, "fork");
-  if (child == 0) {
-    try {
-      Export(days, "period.xml");
-    } catch (...) {
-      _exit(1);
-    }
-    _exit(0);
-  }
-  int status = 0;
-  rusage usage{};
-  Check(wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0,
-        "the export failed");
-  return static_cast<double>(usage.ru_maxrss);
-}
-
 const Figure kAuditMemory("audit-memory", AtMost(1.2), [] {
   TemporarySite site;
   PrepareSite();
   ArchiveDays(366, 250);
-  return PeakMemoryOfExport(366) / PeakMemoryOfExport(31);
+  return PeakMemoryOfChild([] { Export(366, "period.xml"); }) /
+         PeakMemoryOfChild([] { Export(31, "period.xml"); });
 });
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "figure.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -33,6 +38,11 @@ double SecondsPerCall(const std::function<void()>& work) {
 }  // namespace
 
 Figure::Figure(std::string name, Bound bound, std::function<double()> measure)
+    : Figure(std::move(name), bound,
+             [measure = std::move(measure)](std::vector<FurtherRatio>&) { return measure(); }) {}
+
+Figure::Figure(std::string name, Bound bound,
+               std::function<double(std::vector<FurtherRatio>& further)> measure)
     : name(std::move(name)), bound(bound), measure(std::move(measure)) {
   All().push_back(this);
 }
@@ -60,4 +70,23 @@ double TimeRatioWithSetup(const std::function<void()>& numerator,
   }
   std::ranges::sort(ratios);
   return ratios[kRounds / 2];
+}
+
+double PeakMemoryOfChild(const std::function<void()>& work) {
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork");
+  if (child == 0) {
+    try {
+      work();
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error("the measured process failed");
+  }
+  return static_cast<double>(usage.ru_maxrss);
 }

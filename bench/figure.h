@@ -26,16 +26,27 @@ struct Bound {
 inline Bound AtMost(double limit) { return {limit, true}; }
 inline Bound AtLeast(double limit) { return {limit, false}; }
 
+// A ratio that a figure measures besides its own on the same set-up, printed on a line of its own
+// after the figure's and held to its own bound.
+struct FurtherRatio {
+  std::string name;
+  double ratio = 0;
+  Bound bound;
+};
+
 // Registers itself, for the life of the program.
 struct Figure {
   Figure(std::string name, Bound bound, std::function<double()> measure);
+  // `measure` gives the figure's ratio and adds the further ones.
+  Figure(std::string name, Bound bound,
+         std::function<double(std::vector<FurtherRatio>& further)> measure);
   Figure(const Figure&) = delete;
 
   static std::vector<const Figure*>& All();
 
   std::string name;
   Bound bound;
-  std::function<double()> measure;
+  std::function<double(std::vector<FurtherRatio>& further)> measure;
 };
 
 // The wall time of one call of `numerator` over that of `denominator`: the median of several rounds
@@ -48,3 +59,7 @@ double TimeRatioWithSetup(const std::function<void()>& numerator,
                           const std::function<void()>& prepare_numerator,
                           const std::function<void()>& denominator,
                           const std::function<void()>& prepare_denominator);
+
+// The peak resident memory, in kilobytes, of a process of its own that starts as a copy of this one
+// and runs `work` (ru_maxrss, as wait4 tells it). Throws when `work` throws or the process fails.
+double PeakMemoryOfChild(const std::function<void()>& work);

@@ -1,8 +1,10 @@
 // usage: gastrel_bench [NAME]
-// Measures that figure, or lists the names. Exits with 1 when the figure misses its bound.
+// Measures that figure, with the further ratios it gives, or lists the names. Exits with 1 when
+// one of them misses its bound.
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "figure.h"
 
@@ -19,9 +21,15 @@ int main(int argc, char** argv) {
   }
 
   const Figure& figure = **found;
-  const double ratio = figure.measure();
-  const bool met = figure.bound.IsMetBy(ratio);
-  std::printf("%s %.3f %g %s\n", figure.name.c_str(), ratio, figure.bound.limit,
-              met ? "ok" : "SHORT");
+  std::vector<FurtherRatio> ratios;
+  const double ratio = figure.measure(ratios);
+  ratios.insert(ratios.begin(), {.name = figure.name, .ratio = ratio, .bound = figure.bound});
+  bool met = true;
+  for (const FurtherRatio& measured : ratios) {
+    const bool this_met = measured.bound.IsMetBy(measured.ratio);
+    std::printf("%s %.3f %g %s\n", measured.name.c_str(), measured.ratio, measured.bound.limit,
+                this_met ? "ok" : "SHORT");
+    met = met && this_met;
+  }
   return met ? 0 : 1;
 }

@@ -1,13 +1,16 @@
 // A sales report over a month of 30 archived days of 200 bills against reading the month's day
 // files once and adding up their documents. The report opens each day's tables once and merges
-// its daily result into the month's.
+// its daily result into the month's, so that its peak memory, beside it (report_month-memory),
+// is about that of one day's report: each run in a process of its own.
 
 #include <stdexcept>
+#include <vector>
 
 #include "cash/daily_records.h"
 #include "cash/reports/report_run.h"
 #include "figure.h"
 #include "interfaces/day_close_export.h"
+#include "shop/access_rights.h"
 #include "shop/business_day.h"
 #include "shop/employee_identification.h"
 #include "support/temporary_site.h"
@@ -74,7 +77,7 @@ double ReadMonth() {
   return total;
 }
 
-const Figure kReportMonth("report_month", AtMost(3), [] {
+const Figure kReportMonth("report_month", AtMost(3), [](std::vector<FurtherRatio>& further) {
   TemporarySite site;
   Check(RegisterTableDictionary(), "dictionary");
   gtrldata.Clear();
@@ -88,6 +91,17 @@ const Figure kReportMonth("report_month", AtMost(3), [] {
   const SMLnode data;
   ReportDayList days;
   Check(BuildReportDayList(days, kFirstDay, kFirstDay + kDays - 1) == kDays, "day list");
+  // Without the right to earlier days a run would cover the business date alone.
+  Check(IsOptionAllowedForEmployee(CurrentEmployee(), AccessOption::kReportPreviousDays),
+        "the employee may look at earlier days");
+  const auto run = [&](int covered) {
+    return [&report, &data, covered] {
+      Check(RunReport(&report, data, kFirstDay, kFirstDay + covered - 1, 0) == 0, "report");
+    };
+  };
+  further.push_back({.name = "report_month-memory",
+                     .ratio = PeakMemoryOfChild(run(kDays)) / PeakMemoryOfChild(run(1)),
+                     .bound = AtMost(1.5)});
   return TimeRatio(
       [&] { Check(RunReport(&report, data, kFirstDay, kFirstDay + kDays - 1, 0) == 0, "report"); },
       [&] { benchmark::DoNotOptimize(ReadMonth()); });
