@@ -1,6 +1,7 @@
 // The system menu and the ways into maintenance.
 
 #include "backoffice/system/about_screen.h"
+#include "backoffice/system/antenna_configuration_dialog.h"
 #include "backoffice/system/block_terminal_screen.h"
 #include "backoffice/system/keys_screen.h"
 #include "backoffice/system/maintenance_access_dialog.h"
@@ -52,6 +53,7 @@ const Screenshot kKeys("keys", [] {
   gtrltpos.Insert({.mpos_codg = 1, .mpos_nome = "Counter"});
   KeysScreen();
 });
+const Screenshot kAntennaConfiguration("antenna-configuration", [] { AntennaConfigurationDialog(); });
 const Screenshot kSetClock("set-clock", [] { SetClockScreen(); });
 const Screenshot kErrorMessages("error-messages", [] { ErrorMessagesScreen(); });
 const Screenshot kPrintingTest("printing-test", [] { PrintingTestScreen(); });

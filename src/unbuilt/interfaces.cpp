@@ -1,4 +1,3 @@
-#include "interfaces/radio_terminals_screen.h"
 #include "interfaces/remote_messages_screen.h"
 #include "screen/message_dialog.h"
 
@@ -33,4 +32,3 @@ void TicketCampaignsScreen() { ShowWarningDialog("Not available"); }
 void ShowAreasMonitoring() { ShowWarningDialog("Not available"); }
 
 void RemoteMessagesScreen() { ShowWarningDialog("Not available"); }
-void RadioTerminalsScreen() { ShowWarningDialog("Not available"); }

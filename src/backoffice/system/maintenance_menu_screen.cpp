@@ -7,13 +7,13 @@
 #include "backoffice/site/area_configuration_screen.h"
 #include "backoffice/site/general_definitions_screen.h"
 #include "backoffice/site/ini_editor_screen.h"
+#include "backoffice/system/antenna_configuration_dialog.h"
 #include "backoffice/system/keys_screen.h"
 #include "backoffice/system/system_screen.h"
 #include "backoffice/system/terminal_hardware_screen.h"
 #include "backoffice/system/terminal_properties_screen.h"
 #include "cash/cashiers_config_screen.h"
 #include "devices/device_configuration_screen.h"
-#include "interfaces/radio_terminals_screen.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 
@@ -48,7 +48,7 @@ constexpr std::array<MenuButton, 8> kGeneral = {{
     {"Configure\\Zones", kZones, ShowPrintingZoneConfig},
     {"Areas", kAreas, AreaConfigurationScreen},
     {"Documents", kDocuments, ShowDocumentConfiguration},
-    {"Radio\\Terminals", kRadioTerminals, RadioTerminalsScreen},
+    {"Radio\\Terminals", kRadioTerminals, AntennaConfigurationDialog},
     {"INI", kIni, IniEditorScreen},
 }};
 constexpr std::array<MenuButton, 4> kTerminals = {{
