@@ -11,6 +11,7 @@
 #include "cash/clock_in_dialog.h"
 #include "cash/product_transfer_dialog.h"
 #include "cash/reports/report_parameters_dialog.h"
+#include "cash/reports/select_config_dialog.h"
 #include "cash/safebag_dialog.h"
 #include "core/clock.h"
 #include "core/format.h"
@@ -165,6 +166,15 @@ const Screenshot kReportRun("report-run", [] {
   SMLnode data("data");
   ReportRunRequest run;
   ReportParametersDialog(SalesReport(30), data, &run);
+});
+// Without a folder of report definitions, as a new site has none.
+const Screenshot kReportList("report-list", [] {
+  AddCashSide();
+  ReportListDialog();
+});
+const Screenshot kSelectConfig("select-config", [] {
+  AddCashSide();
+  SelectReportConfigDialog(SalesReport(30), "files\\reports\\sales.rtm", -1, 0, 0);
 });
 
 }  // namespace

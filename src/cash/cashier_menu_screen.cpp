@@ -118,9 +118,10 @@ bool CashierMenuAllows(int employee, CashierMenuCommand command) {
 void CashierMode() { CashierOperationsMenu(CurrentEmployee()); }
 
 void CashierOperationsMenu(int employee) {
-  const std::vector<std::string> direct = CollectDirectReportButtons();
+  DirectReportButtons direct = CollectDirectReportButtons();
   // Narrow enough for a screen turned to portrait; the direct reports' row only when there are any.
-  Window window({0, 0, 58, direct.empty() ? 4 * (kGroupHeight + 1) : 49}, "Cashier operations");
+  Window window({0, 0, 58, direct.captions.empty() ? 4 * (kGroupHeight + 1) : 49},
+                "Cashier operations");
   window.Centre();
   const int row1 = 0, row2 = kGroupHeight + 1, row3 = 2 * (kGroupHeight + 1),
             row4 = 3 * (kGroupHeight + 1);
@@ -161,10 +162,10 @@ void CashierOperationsMenu(int employee) {
   module.SetVisible(!module_caption.empty());
   withdrawal.SetVisible(module_caption.empty());
   std::vector<Botao*> direct_buttons;
-  for (int i = 0; i < kDirectButtons && i < static_cast<int>(direct.size()); ++i) {
+  for (int i = 0; i < kDirectButtons && i < static_cast<int>(direct.captions.size()); ++i) {
     direct_buttons.push_back(&window.Add<Botao>(
         CellRect{1 + i * kButtonStep, 4 * (kGroupHeight + 1), kButtonWidth, kButtonHeight - 1},
-        direct[i], static_cast<CommandCode>(kDirectReport) + i));
+        direct.captions[static_cast<std::size_t>(i)], static_cast<CommandCode>(kDirectReport) + i));
   }
 
   std::uint64_t rights_seen = 0;
@@ -194,7 +195,9 @@ void CashierOperationsMenu(int employee) {
     }
     if (ExitRequested()) return;
     if (pressed >= static_cast<CommandCode>(kDirectReport)) {
-      RunDirectReport(static_cast<int>(pressed) - static_cast<int>(kDirectReport));
+      const auto index =
+          static_cast<std::size_t>(pressed - static_cast<CommandCode>(kDirectReport));
+      if (index < direct.tags.size()) RunDirectReport(direct.tags[index]);
       continue;
     }
     switch (static_cast<CashierMenuCommand>(pressed)) {
@@ -234,7 +237,7 @@ void CashierOperationsMenu(int employee) {
       case kDailyReport: DailyReportDialog(); break;
       case kStatistics: StatisticsCharts(); break;
       case kViewRegisters: ConsultRegistersScreen(); break;
-      case kOtherReports: ReportConfigurationList(); break;
+      case kOtherReports: ReportListDialog(); break;
       case kModule: ExternalModulesOnCashierMenu(); break;
       case kTimeClock: ClockInOutDialog(employee); break;
       default: break;

@@ -213,7 +213,7 @@ void RunCashierCloseReports(const CashierDefinition& definition) {
   if (IsConfigOn("GAP2S")) {
     PrintAllSessionsReport(day, blocks, -1, 0, IsConfigOn("GAP2T"), cashier_code);
   }
-  RunEventReports(ReportEvent::kCashierClose, shift, cashier_code, 0);
+  RunEventReports(ReportEvent::kCashierClose, shift, cashier_code, day);
   for (const CashierDefinition& other : gtrlcaix) {
     if (other.aberta == 1 && other.turno == shift && other.codigo != cashier_code) return;
   }
@@ -222,5 +222,5 @@ void RunCashierCloseReports(const CashierDefinition& definition) {
     PrintShiftReport(day, shift, IsConfigOn("GAP31"), IsConfigOn("GAP32"), true, -1);
   }
   if (IsConfigOn("GAP3S")) PrintAllSessionsReport(day, blocks, -1, 0, true, 0);
-  RunEventReports(ReportEvent::kShiftClose, shift, 0, 0);
+  RunEventReports(ReportEvent::kShiftClose, shift, 0, day);
 }

@@ -145,7 +145,7 @@ ClockOutResult CloseEmployeeSession(int employee, bool remote, int commission_gr
       GetLogicDate(), employee, clock_in->numero, report_printed,
       {IsConfigOn("GAP11"), IsConfigOn("GAP12"), IsConfigOn("GAP13"), IsConfigOn("GAP14")}, nullptr,
       remote, true, -1, commission_group);
-  RunEventReports(ReportEvent::kSessionClose, clock_in->numero, 0, employee);
+  RunEventReports(ReportEvent::kSessionClose, employee, clock_in->numero);
   ClockInRow closed = *clock_in;
   closed.numero = 0;
   closed.comando = 0;

@@ -159,7 +159,7 @@ void CloseDay(int employee, CloseMode mode) {
   if (!gtrldlvr.SaveWholeFile()) return stop();
   if (SetLogicDate(new_date) != SetLogicDateResult::kSet) return stop();
   DelayMs(kAfterNewDateMs);
-  RunEventReports(ReportEvent::kDayClose, 0, 0, 0);
+  RunEventReports(ReportEvent::kDayClose, 0, 0, day);
   PrintDayCloseReports(day);
   if (mode == CloseMode::kManual) {
     ShowWarningDialog("System is shut off. Press OK when all printing tasks are done.");

@@ -1,7 +1,5 @@
-// A site without the report engine: nothing is printed or run, and its windows are not
-// available.
+// A site without the quick actions panel: its window is not available.
 
-#include "cash/cash_reports.h"
 #include "cash/quick_actions_panel.h"
 #include "devices/beverage_credits.h"
 #include "screen/message_dialog.h"
@@ -12,11 +10,6 @@ void NotAvailable() { ShowWarningDialog("Not available"); }
 }  // namespace
 
 void ShowQuickActionsPanel() { NotAvailable(); }
-
-void RunEventReports(ReportEvent, int, int, int) {}
-void ReportConfigurationList() { NotAvailable(); }
-std::vector<std::string> CollectDirectReportButtons() { return {}; }
-void RunDirectReport(int) { NotAvailable(); }
 
 // No beverage dispensers, so no negative credits.
 bool PrintBeverageCredits() { return false; }

@@ -1,6 +1,10 @@
 #include "cash/reports/report_configurations.h"
 
+#include <optional>
+
+#include "cash/reports/report_definition.h"
 #include "cash/reports/report_files.h"
+#include "core/file.h"
 #include "core/text.h"
 
 namespace {
@@ -50,4 +54,28 @@ SMLnode& ReportConfigurationData(SMLnode& configuration) {
 
 bool IsXmlRpcConfiguration(const SMLnode& configuration) {
   return StartsWithIgnoringCase(configuration.GetText("name"), kXmlRpcConfigurationPrefix);
+}
+
+std::string ReportConfigurationName(const SMLnode& configuration) {
+  return configuration.GetText("name");
+}
+
+bool HasReportEventFlag(const SMLnode& configuration, std::string_view flag) {
+  const SMLnode* data = configuration.FindChild("data");
+  return data != nullptr && data->GetInt(flag) != 0;
+}
+
+void ForEachFlaggedConfiguration(
+    std::string_view flag,
+    const std::function<void(const SMLnode& report, SMLnode& configuration)>& visit) {
+  for (const std::string& path : NetListDirectory(kReportPattern)) {
+    SMLnode configurations = LoadReportConfigurations(path);
+    std::optional<SMLnode> report;
+    for (SMLnode& configuration : configurations) {
+      if (!HasReportEventFlag(configuration, flag)) continue;
+      if (!report) report = LoadReportFile(path);
+      if (report->ChildCount() == 0) break;
+      visit(*report, configuration);
+    }
+  }
 }

@@ -5,6 +5,8 @@
 // `data` (the parameter values and event flags of report_parameters.h). Readers go by position
 // and never look at a configuration's own element name.
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "core/sml.h"
@@ -29,3 +31,14 @@ SMLnode& ReportConfigurationData(SMLnode& configuration);
 
 // Whether its name begins with the report server's prefix, in any case.
 bool IsXmlRpcConfiguration(const SMLnode& configuration);
+
+// The configuration's `name`; empty for none.
+std::string ReportConfigurationName(const SMLnode& configuration);
+// Whether the configuration's `data` holds the flag (an entry of kReportEventFlags) non-zero.
+bool HasReportEventFlag(const SMLnode& configuration, std::string_view flag);
+// Visits, in the folder's order and then the file's, every configuration of the site's reports
+// whose flag is set, with its report loaded once a file. The configurations of a report that does
+// not load are passed over. What `visit` changes in a configuration is not saved.
+void ForEachFlaggedConfiguration(
+    std::string_view flag,
+    const std::function<void(const SMLnode& report, SMLnode& configuration)>& visit);
