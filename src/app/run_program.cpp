@@ -125,6 +125,7 @@ void StartTerminal(const CommandLine& command_line) {
   Step("checking keyboard config", CheckKeyboardConfig);
   Step("parsing helpfile", ParseHelpFile);
   Step("init devices", InitDevices);
+  StartRadio();
   if (server) Step("checking automatic startup", CheckAutomaticStartup);
   Step("showing buffered error messages", ShowBufferedErrorMessages);
   Step("creating sensors infrastructure", CreateSensorsInfrastructure);

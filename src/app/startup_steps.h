@@ -39,6 +39,8 @@ void RunBenchmarkWindow();
 void WaitForKeysReleased();
 void StopServers();  // Production planning's link, the object server, the HTTP server.
 void StopTables();   // Keeps the shared values, and empties the journal into the tables.
+// The server's side of the radio hand-helds, on every terminal; only the server is relayed to.
+void StartRadio();
 void StopRadio();
 void StopDevices();
 void StopNetwork();

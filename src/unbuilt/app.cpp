@@ -15,5 +15,3 @@ void InitProductionPlanning() {}
 void RunBenchmarkWindow() {
   LogMessage(LogClass::kFlow, 1, "No benchmark window: there is no screen to measure");
 }
-
-void StopRadio() {}

@@ -32,3 +32,15 @@ void TicketCampaignsScreen() { ShowWarningDialog("Not available"); }
 void ShowAreasMonitoring() { ShowWarningDialog("Not available"); }
 
 void RemoteMessagesScreen() { ShowWarningDialog("Not available"); }
+// Without the window nobody sees the requests.
+void ShowRemoteCommand(const RadioRequest&, RadioPairs) {}
+
+// Without the second-generation link nothing answers those hand-helds.
+#include "core/log.h"
+#include "interfaces/handhelds/second_generation_link.h"
+
+void HandleFromAntenaV2(const NetMessage& message) {
+  LogMessage(LogClass::kRadio, 2, "no second-generation link: %d bytes from an antenna dropped",
+             message.body.size());
+}
+void StartRadioTerminalProcess() {}

@@ -61,41 +61,11 @@ void SendDeliveryRequestRemotely(Mesa&, const ListaDetalhe&, int, int) {}
 void UpdateDeliveryOrderRecord(DeliveryOrderRow&, const Mesa&, int) {}
 void SaveClientOrderArchive(int, const ListaDetalhe&) {}
 
-// Without the hand-helds' service nothing answers a hand-held: what the antennas relay is dropped.
+// Without the table service's hand-held requests a table request is answered with nothing.
 #include "core/log.h"
-#include "core/settings.h"
-#include "service/radio_requests.h"
+#include "service/handheld/handheld_command.h"
 
-void HandleFromAntena(const NetMessage& message) {
-  if (!IsServerTerminal()) return;
-  LogMessage(LogClass::kRadio, 2, "no hand-held service: %d bytes from an antenna dropped",
-             message.body.size());
+void HandleHandheldCommand(const RadioRequest& request, std::span<const RadioPair>) {
+  LogMessage(LogClass::kRadio, 2, "no hand-held table requests: %c from %d not served",
+             static_cast<char>(request.letter), request.handheld);
 }
-
-void HandleFromAntenaV2(const NetMessage& message) { HandleFromAntena(message); }
-
-// Without the hand-helds' link no answer reaches a hand-held: one that none waits for is kept in
-// the local reply, as it would be, and any other is dropped.
-#include "core/log.h"
-#include "service/handhelds/radio_request.h"
-
-void RadioTerminalWriteLine(std::string_view text, RadioResult) {
-  if (CurrentRadioRequest().handheld == 0) {
-    LocalRadioReply().text = std::string(text.substr(0, 32));
-    return;
-  }
-  LogMessage(LogClass::kRadio, 2, "no hand-held link: answer to %d dropped",
-             CurrentRadioRequest().handheld);
-}
-
-void RadioTerminalSendData(ByteSpan block) {
-  if (CurrentRadioRequest().handheld == 0) {
-    LocalRadioReply().data.assign(block.begin(),
-                                  block.begin() + std::min<std::size_t>(block.size(), 128));
-    return;
-  }
-  LogMessage(LogClass::kRadio, 2, "no hand-held link: data for %d dropped",
-             CurrentRadioRequest().handheld);
-}
-
-void SendHandheldTextTable(std::span<const HandheldTextEntry>) {}
