@@ -63,6 +63,19 @@ std::vector<Bytes> HandheldSite::MessagesTo(std::uint32_t device) const {
   return messages;
 }
 
+std::vector<int> HandheldSite::SendTimes(std::uint32_t device, int milliseconds) {
+  constexpr int kStepMs = 50;
+  std::vector<int> times;
+  std::size_t seen = MessagesTo(device).size();
+  for (int at = 0; at <= milliseconds; at += kStepMs) {
+    clock.RunForMs(kStepMs);
+    for (const std::size_t now = MessagesTo(device).size(); seen < now; ++seen) {
+      times.push_back(at);
+    }
+  }
+  return times;
+}
+
 std::vector<std::string>& HandheldSite::RadioLog() { return HandheldSiteLog(); }
 
 bool HandheldSite::Logged(std::string_view text) {

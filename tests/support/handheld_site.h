@@ -38,6 +38,9 @@ class HandheldSite : public DeviceSite {
 
   // What the device of that number was given, oldest first, but for the poll task's events.
   std::vector<Bytes> MessagesTo(std::uint32_t device) const;
+  // Lets every task run for that long, and gives the milliseconds, from now, at which each
+  // message that the device was given meanwhile came.
+  std::vector<int> SendTimes(std::uint32_t device, int milliseconds);
   // Lines of the RADIO log since the fixture began.
   static std::vector<std::string>& RadioLog();
   static bool Logged(std::string_view text);

@@ -44,6 +44,25 @@ class FirstGenerationRequests : public HandheldSite {
   }
 };
 
+TEST_F(FirstGenerationRequests, AQueryFromAnUnusedHandheldIsAnsweredCommandReleasedUntilAReceipt) {
+  Heard({.letter = 'O', .order = 1, .aux = 3, .pairs = {{905, 1234}}});
+
+  const std::vector<int> times = SendTimes(kReceiver, 40000);
+
+  ASSERT_EQ(times.size(), 7u);
+  const int seconds[] = {0, 3, 6, 10, 14, 18, 25};
+  for (std::size_t send = 0; send < times.size(); ++send) {
+    EXPECT_NEAR(times[send] - times[0], seconds[send] * 1000, 100) << "send " << send;
+  }
+  EXPECT_EQ(MessagesTo(kReceiver)[0], HandheldTextMessage(7, "Command released"));
+
+  Heard({.letter = 'O', .order = 2, .aux = 3, .pairs = {{905, 1234}}});
+  SendTimes(kReceiver, 3000);
+  Heard({.letter = 'R', .order = 3});
+  EXPECT_EQ(SendTimes(kReceiver, 30000).size(), 0u);
+  EXPECT_EQ(MessagesTo(kReceiver).size(), 9u);
+}
+
 TEST_F(FirstGenerationRequests, AReceiptOrADeliveryEndsTheRepeatsOfTheOldestAnswer) {
   Answer(7);
   Answer(7);

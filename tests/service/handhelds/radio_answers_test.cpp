@@ -30,20 +30,6 @@ class RadioAnswers : public HandheldSite {
                                     {});
     RadioTerminalWriteLine(text, result);
   }
-
-  // Lets the sender run for that long, and gives the milliseconds, from now, of each message
-  // that the receiver was given meanwhile.
-  std::vector<int> SendTimes(std::uint32_t receiver, int milliseconds) {
-    std::vector<int> times;
-    std::size_t seen = MessagesTo(receiver).size();
-    for (int at = 0; at <= milliseconds; at += 50) {
-      clock.RunForMs(50);
-      for (const std::size_t now = MessagesTo(receiver).size(); seen < now; ++seen) {
-        times.push_back(at);
-      }
-    }
-    return times;
-  }
 };
 
 TEST_F(RadioAnswers, AnAnswerIsRepeatedAt3To25SecondsUntilItIsDroppedAfterTheSeventhSend) {
