@@ -1,5 +1,6 @@
 #include "support/scripted_fiscal_printer.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "core/bytes.h"
@@ -56,6 +57,26 @@ std::optional<Fs600Parameters> Fs600ParametersOf(char command) {
     case 0xD2: return Fs600Parameters{0, 1};   // Footer.
     default: return std::nullopt;
   }
+}
+
+constexpr char kEtx = 0x03;
+constexpr char kFs = 0x1C;
+
+bool EpsonEscaped(char byte) {
+  const auto code = static_cast<std::uint8_t>(byte);
+  return code == 0x02 || code == 0x03 || (code >= 0x1A && code <= 0x1F);
+}
+
+std::string EpsonWord(std::uint16_t word) {
+  return {static_cast<char>(word >> 8), static_cast<char>(word & 0xFF)};
+}
+
+std::string EpsonCheck(std::string_view frame) {
+  unsigned sum = 0;
+  for (const char byte : frame) sum += static_cast<std::uint8_t>(byte);
+  char digits[5];
+  std::snprintf(digits, sizeof digits, "%04X", sum & 0xFFFF);
+  return digits;
 }
 
 }  // namespace
@@ -367,4 +388,98 @@ void ScriptedTremol::Answer(const std::string& command) {
     return;
   }
   if (result_) Send(Acknowledgement(*result_));
+}
+
+void ScriptedEpson::SetStatus(std::uint16_t printer, std::uint16_t fiscal, std::uint16_t third) {
+  printer_status_ = printer;
+  fiscal_status_ = fiscal;
+  third_word_ = third;
+}
+
+std::optional<std::string> ScriptedEpson::TakeFrame(std::string& pending) {
+  for (;;) {
+    // The driver's ACK or NAK of a reply.
+    while (!pending.empty() && pending[0] != kStx) {
+      if (pending[0] != '\x06' && pending[0] != '\x15') CountBadFrame();
+      pending.erase(0, 1);
+    }
+    if (pending.size() < 2) return std::nullopt;
+    // The fields with their escapes taken off, up to the first ETX that is not escaped.
+    std::vector<std::string> parts(1);
+    std::size_t at = 2;
+    bool ended = false;
+    bool broken = false;
+    while (at < pending.size() && !ended && !broken) {
+      const char byte = pending[at++];
+      if (byte == kEsc) {
+        if (at == pending.size()) return std::nullopt;
+        broken = !EpsonEscaped(pending[at]);
+        parts.back() += pending[at++];
+      } else if (byte == kEtx) {
+        ended = true;
+      } else if (byte == kFs) {
+        parts.emplace_back();
+      } else {
+        broken = EpsonEscaped(byte);
+        parts.back() += byte;
+      }
+    }
+    if (!broken && !ended) return std::nullopt;
+    if (!broken && pending.size() < at + 4) return std::nullopt;
+    const bool good =
+        !broken && parts.size() >= 2 && parts[0].size() == 2 && parts[1].size() == 2 &&
+        pending.compare(at, 4, EpsonCheck(std::string_view(pending).substr(0, at))) == 0;
+    const auto sequence = static_cast<std::uint8_t>(pending[1]);
+    pending.erase(0, broken ? 1 : at + 4);
+    if (!good) {
+      CountBadFrame();
+      if (!broken) Send("\x15");
+      continue;
+    }
+    sequences_.push_back(sequence);
+    char words[10];
+    std::snprintf(words, sizeof words, "%02zX%02zX|%02zX%02zX", Byte(parts[0], 0),
+                  Byte(parts[0], 1), Byte(parts[1], 0), Byte(parts[1], 1));
+    std::string command = words;
+    for (std::size_t i = 2; i < parts.size(); ++i) command += "|" + parts[i];
+    return command;
+  }
+}
+
+void ScriptedEpson::Answer(const std::string& command) {
+  if (!answering_) return;
+  if (refuse_ > 0) {
+    --refuse_;
+    Send("\x15");
+    return;
+  }
+  Send("\x06");
+  const auto word = static_cast<std::uint16_t>(std::stoi(command.substr(0, 4), nullptr, 16));
+  if (lose_ == word) {
+    if (!lose_always_) lose_.reset();
+    return;
+  }
+  Reply(word);
+}
+
+void ScriptedEpson::Reply(std::uint16_t command) {
+  constexpr std::uint16_t kSubtotal = 0x0A03;
+  constexpr std::uint16_t kStateQuery = 0x0810;
+  std::vector<std::string> fields = {EpsonWord(printer_status_),
+                                     EpsonWord(fiscal_status_),
+                                     EpsonWord(command),
+                                     EpsonWord(third_word_),
+                                     "",
+                                     command == kSubtotal ? total_ : std::string()};
+  if (command == kStateQuery) fields.emplace_back(1, state_);
+  std::string frame = {kStx, static_cast<char>(sequences_.empty() ? 0x81 : sequences_.back())};
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) frame += kFs;
+    for (const char byte : fields[i]) {
+      if (EpsonEscaped(byte)) frame += kEsc;
+      frame += byte;
+    }
+  }
+  frame += kEtx;
+  Send(frame + EpsonCheck(frame));
 }

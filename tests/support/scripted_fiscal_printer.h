@@ -227,3 +227,55 @@ class ScriptedTremol : public ScriptedFiscalPrinter {
   std::optional<Once> once_;
   std::vector<int> sequences_;
 };
+
+// Family 9: frames {STX, sequence, command word, FS, extension word, FS and each field, ETX, the
+// 16-bit sum from STX to ETX as four hexadecimal digits}, ESC before each byte 02, 03 and 1A to
+// 1F inside. A good frame is acknowledged with ACK and answered with a reply frame of its
+// sequence: {printer status, FS, fiscal status, FS, command word, FS, third word, FS, FS, the
+// total (subtotal only), FS, the state (state query only)}. A frame whose check fails is bad and
+// answered with NAK. The commands read "0A02|0000|field|field...", words in hexadecimal.
+class ScriptedEpson : public ScriptedFiscalPrinter {
+ public:
+  using ScriptedFiscalPrinter::ScriptedFiscalPrinter;
+
+  static constexpr std::string_view kInProgress =
+      "\x02\x80\x03"
+      "0085";
+
+  // The status words of the next replies: 0, 0xC000, 0 is ready to sell.
+  void SetStatus(std::uint16_t printer, std::uint16_t fiscal, std::uint16_t third = 0);
+  // The state that the state query answers: '1' is ready to sell.
+  void SetState(char state) { state_ = state; }
+  // The printer's total that the subtotal's reply carries.
+  void SetTotal(std::string total) { total_ = std::move(total); }
+  // Frames are acknowledged and answered while true.
+  void SetAnswering(bool answering) { answering_ = answering; }
+  // The next `count` frames are refused with NAK.
+  void RefuseNext(int count) { refuse_ = count; }
+  // The next frame of this command is acknowledged but its reply is lost, once; every one while
+  // `always`.
+  void LoseReplyTo(std::uint16_t command, bool always = false) {
+    lose_ = command;
+    lose_always_ = always;
+  }
+  // The reply to a command, outside the script, with the sequence of the last frame received.
+  void Reply(std::uint16_t command);
+  // The sequence byte of each command.
+  const std::vector<std::uint8_t>& sequences() const { return sequences_; }
+
+ protected:
+  std::optional<std::string> TakeFrame(std::string& pending) override;
+  void Answer(const std::string& command) override;
+
+ private:
+  std::uint16_t printer_status_ = 0;
+  std::uint16_t fiscal_status_ = 0xC000;
+  std::uint16_t third_word_ = 0;
+  char state_ = '1';
+  std::string total_ = "0";
+  bool answering_ = true;
+  int refuse_ = 0;
+  std::optional<std::uint16_t> lose_;
+  bool lose_always_ = false;
+  std::vector<std::uint8_t> sequences_;
+};

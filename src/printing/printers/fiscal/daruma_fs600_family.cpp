@@ -8,10 +8,8 @@
 
 #include "core/clock.h"
 #include "core/code_page.h"
-#include "core/error_queue.h"
 #include "core/format.h"
 #include "core/log.h"
-#include "core/translation.h"
 #include "printing/printers/fiscal/fiscal_sale.h"
 #include "printing/printers/fiscal/legal_printer.h"
 #include "printing/printers/fiscal/queued_commands_family.h"
@@ -275,7 +273,7 @@ class DarumaFs600Family : public QueuedCommandsFamily {
       if (work.attempts != kUnlimited) --work.attempts;
       commands_ = Frames(work);
     } else if (work.message[0] == Kind(PrinterMessage::kFiscalSale)) {
-      DropSale(work);
+      printer_.DropUnprintedSale(work, Device01010003::kSaleAttempts);
     }
     if (commands_.empty()) {
       printer_.jobs().pop_front();
@@ -283,17 +281,6 @@ class DarumaFs600Family : public QueuedCommandsFamily {
     } else {
       Enter(LinkState::kSending);
     }
-  }
-
-  // A sale that the printer never took whole is not printed: the operator hears of it.
-  void DropSale(const FiscalWork& work) const {
-    const std::optional<FiscalSaleMessage> sale = ReadFiscalSaleMessage(work.message);
-    const int process = sale ? sale->process() : 0;
-    LogMessage(LogClass::kDebug, 1, "Fiscal printer %s: sale of process %d dropped after %d tries",
-               printer_.name(), process, Device01010003::kSaleAttempts);
-    QueueErrorDialog(ErrorType::kPrinter,
-                     TranslateText("Fiscal printer %s did not print the sale of process %d.",
-                                   printer_.name(), process));
   }
 
   std::deque<std::string> Frames(const FiscalWork& work) const {

@@ -94,6 +94,16 @@ std::optional<FiscalSaleMessage> Device01010003::ReadSale(const FiscalWork& work
   return sale;
 }
 
+void Device01010003::DropUnprintedSale(const FiscalWork& work, int tries) const {
+  const std::optional<FiscalSaleMessage> sale = ReadFiscalSaleMessage(work.message);
+  const int process = sale ? sale->process() : 0;
+  LogMessage(LogClass::kDebug, 1, "Fiscal printer %s: sale of process %d dropped after %d tries",
+             name(), process, tries);
+  QueueErrorDialog(
+      ErrorType::kPrinter,
+      TranslateText("Fiscal printer %s did not print the sale of process %d.", name(), process));
+}
+
 void Device01010003::WriteToPrinter(ByteSpan bytes) const {
   if (const DeviceLink* port = input()) port->Send(*this, bytes);
 }

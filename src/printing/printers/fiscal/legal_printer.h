@@ -51,6 +51,9 @@ class Device01010003 : public DeviceDriver {
 
   // The sale of a queued message; empty, and the operator told, when it cannot be read.
   std::optional<FiscalSaleMessage> ReadSale(const FiscalWork& work) const;
+  // A sale that the printer never took whole in `tries` is not printed: it is logged, and the
+  // operator of this terminal is told which printer left which process out.
+  void DropUnprintedSale(const FiscalWork& work, int tries) const;
 
   // The port: nothing is written, and nothing read, while no port is connected.
   void WriteToPrinter(ByteSpan bytes) const;
