@@ -323,6 +323,12 @@ TEST_F(ReportServer, TheDocumentIsAnHtmlPageOnlyForThatExactType) {
     EXPECT_THAT(text, HasSubstr("12.50")) << type;
     EXPECT_THAT(text, Not(HasSubstr("<html"))) << type;
   }
+  // A width that no printer has prints at the usual one.
+  EXPECT_THAT(
+      Decoded(Answer(Call("ReportServer.GetReport", WithoutUser(Once("wide")),
+                          ReportName("sales.rtm") + SalesValues(today, today, "2000000000")))),
+      HasSubstr("12.50"));
+  EXPECT_EQ(GetSharedInt("xmlrpc_W_"), 40);
   // Without the values there is no run; with a range too long, none either.
   EXPECT_EQ(Answer(Call("ReportServer.GetReport", WithoutUser(Once("none")),
                         ReportName("sales.rtm") + Param("text/text")))
@@ -391,6 +397,16 @@ TEST_F(ReportServer, TheParametersAreDescribedWithTheUsersLastValues) {
   EXPECT_THAT(products, Not(HasSubstr("_start_date")));
   EXPECT_THAT(products, Not(HasSubstr("_end_date")));
   EXPECT_FALSE(site.Has("files/reports/products.rtc"));
+  // A parameter of an invalid type ends the description, and the run.
+  InstallReportDefinition(site, "unlisted.rtm", "files/reports/unlisted.rtm");
+  EXPECT_EQ(Answer(Call("ReportServer.GetReportParams", WithoutUser(Once("invalid")),
+                        ReportName("unlisted.rtm")))
+                .ChildCount(),
+            0);
+  EXPECT_EQ(Answer(Call("ReportServer.GetReport", WithoutUser(Once("invalid")),
+                        ReportName("unlisted.rtm") + SalesValues(today, today)))
+                .ChildCount(),
+            0);
 }
 
 }  // namespace
