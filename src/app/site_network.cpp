@@ -87,6 +87,8 @@ void SetHandlers() {
   SetNetHandler(kPingTestAcknowledge, HandlePingTestAck);
   SetNetHandler(kLurvexPacket, HandleFileMessage);
   SetNetHandler(kBootloadRequest, [](const NetMessage&) {});
+  // The receiver's window is refreshed by the radio service itself; the message asks nothing.
+  SetNetHandler(kShowReceptor, [](const NetMessage&) {});
   SetNetHandler(kNetworkTransaction, ApplyTransaction);
   SetNetHandler(kMudouMesa, HandleTableChanged);
   SetNetHandler(kRegistaMesa, HandleRegistaMesa);

@@ -1,4 +1,3 @@
-#include "interfaces/remote_messages_screen.h"
 #include "screen/message_dialog.h"
 
 // Without the data-packet import a packet changes nothing.
@@ -30,10 +29,6 @@ void ShowErpExport() { ShowWarningDialog("Not available"); }
 void ShowKitchenMinderExport() { ShowWarningDialog("Not available"); }
 void TicketCampaignsScreen() { ShowWarningDialog("Not available"); }
 void ShowAreasMonitoring() { ShowWarningDialog("Not available"); }
-
-void RemoteMessagesScreen() { ShowWarningDialog("Not available"); }
-// Without the window nobody sees the requests.
-void ShowRemoteCommand(const RadioRequest&, RadioPairs) {}
 
 // Without the second-generation link nothing answers those hand-helds.
 #include "core/log.h"
