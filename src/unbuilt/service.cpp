@@ -61,11 +61,13 @@ void SendDeliveryRequestRemotely(Mesa&, const ListaDetalhe&, int, int) {}
 void UpdateDeliveryOrderRecord(DeliveryOrderRow&, const Mesa&, int) {}
 void SaveClientOrderArchive(int, const ListaDetalhe&) {}
 
-// Without the table service's hand-held requests a table request is answered with nothing.
-#include "core/log.h"
-#include "service/handheld/handheld_command.h"
+// Without the editing of a table's order on the hand-held no list is sent, and an edited list has
+// nothing pending to apply.
+#include "core/translation.h"
+#include "service/handhelds/handheld_command.h"
 
-void HandleHandheldCommand(const RadioRequest& request, std::span<const RadioPair>) {
-  LogMessage(LogClass::kRadio, 2, "no hand-held table requests: %c from %d not served",
-             static_cast<char>(request.letter), request.handheld);
+void RadioSendTableOrderForEdit(Mesa&, const RadioRequest&, int) {}
+
+void RadioApplyTableOrderEdit(Mesa&, const RadioRequest&, RadioPairs, int) {
+  AnswerHandheldText(TranslateText("Invalid Request\aCOM"), RadioResult::kRefused);
 }

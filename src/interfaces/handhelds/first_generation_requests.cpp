@@ -10,7 +10,7 @@
 #include "core/scheduler.h"
 #include "core/settings.h"
 #include "devices/handheld_messages.h"
-#include "service/handheld/handheld_command.h"
+#include "service/handhelds/handheld_command.h"
 #include "service/handhelds/last_radio_request.h"
 #include "service/handhelds/radio_request.h"
 #include "service/handhelds/radio_send_queue.h"

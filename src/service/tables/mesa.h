@@ -27,6 +27,7 @@ struct fac_rec;
 struct ListaTransf;
 enum class TransferKind : int;
 struct TransferSelections;
+struct RadioPair;
 
 inline constexpr int kHighestTableNumber = 99999;
 // What CancelLines answers when the disk could not take the cancellation.
@@ -77,6 +78,13 @@ enum class ClosingValue {
   kToPay = 1,
   kBlacklisted = 2,
   kInactiveSeries = 3,
+};
+
+// What moving lines between two tables for a hand-held did.
+enum class MoveLinesResult {
+  kDone = 0,
+  kRefused = 1,       // Nothing moved; the hand-held was told why.
+  kSomeNotFound = 2,  // What was found moved; some items were not on the source, or no product.
 };
 
 // Whether a request is stored with the table at once.
@@ -282,6 +290,13 @@ struct Mesa {
   // of nothing moves nothing and beeps, as does moving less than asked; then false.
   static bool TransferLines(TransferKind kind, TransferSelections& selections, Mesa& left,
                             Mesa& right, double quantity, bool repeat);
+  // Moves the hand-held's items (request codes; a first code of 896 for every line) from the
+  // source to the destination, each locked and released here, source first; either may be a
+  // detached copy. A table that lost its last line is closed without a payment method, one that
+  // got its first is opened (service/handhelds/move_lines.cpp).
+  static MoveLinesResult MoveLines(Mesa& source, Mesa& destination,
+                                   std::span<const RadioPair> items, int employee, int origin,
+                                   int device);
   // Merges equal lines unless the area keeps its details apart.
   void MergeEqualLinesOfArea(MergeFlags flags);
   // Applies the discounts of the card series that the table is, with the client's, or the client's

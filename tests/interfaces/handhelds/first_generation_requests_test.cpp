@@ -76,14 +76,14 @@ TEST_F(FirstGenerationRequests, AReceiptOrADeliveryEndsTheRepeatsOfTheOldestAnsw
 
 TEST_F(FirstGenerationRequests, APacketSentAgainIsServedOnceAndANewOneEndsWhatWasQueued) {
   const HandheldPacket order{.letter = 'P', .order = 5, .pairs = {{11, 2}}};
-  Heard(order);
+  Heard(order);  // Answered: nobody is clocked in on hand-held 7.
   Answer(7);
   Heard(order);
   EXPECT_TRUE(Logged("(com) rejecting repeated packet"));
-  EXPECT_EQ(QueuedRadioMessages(), 1u);  // Served again, it would have dropped the answer.
+  EXPECT_EQ(QueuedRadioMessages(), 2u);  // Served again, it would have dropped both answers.
 
   Heard({.letter = 'S', .order = 6});
-  EXPECT_EQ(QueuedRadioMessages(), 0u);
+  EXPECT_EQ(QueuedRadioMessages(), 1u) << "only the new request's answer is left";
 }
 
 TEST_F(FirstGenerationRequests, APacketOfTooManyPairsOrFewerThanItSaysIsDroppedWholeAndLogged) {
