@@ -115,6 +115,7 @@ class FasyFamily : public QueuedCommandsFamily {
       printer_.jobs().pop_front();
       if (const std::optional<FiscalSaleMessage> sale = printer_.ReadSale(work)) {
         QueueReceipt(*sale);
+        commands_.EndOfWork(work);
       }
       idle = false;
     }

@@ -6,6 +6,7 @@
 #include "core/translation.h"
 #include "devices/driver_type.h"
 #include "printing/printer_error.h"
+#include "printing/printers/fiscal/fiscal_queue_file.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ bool FiscalFamily::Stop(bool force) {
   std::deque<FiscalWork>& jobs = printer_.jobs();
   if (!force) return jobs.empty();
   if (!jobs.empty()) {
-    LogMessage(LogClass::kDebug, 1, "Fiscal printer %s: stopped by force with %d sales or commands",
+    LogMessage(LogClass::kDebug, 1,
+               "Fiscal printer %s: stopped by force with %d sales or commands, kept for its next "
+               "start",
                printer_.name(), static_cast<int>(jobs.size()));
   }
   jobs.clear();
@@ -44,6 +47,7 @@ bool FiscalFamily::Stop(bool force) {
 
 void Device01010003::Start() {
   protocol_.reset();
+  keeping_ = false;
   family_ = settings.GetInt("PRINTERTYPE");
   if (const DeviceLink* port = input()) port->outgoing().Clear();
   state = device_state::kReady;
@@ -61,23 +65,100 @@ void Device01010003::Start() {
             named ? std::string(kFiscalFamilyNames[family_ - 1]) : std::to_string(family_)));
     return;
   }
+  TakeUpQueue();
+  keeping_ = true;
   protocol_->Start();
+  KeepQueue();
 }
 
-bool Device01010003::Stop(bool force) { return protocol_ ? protocol_->Stop(force) : true; }
+bool Device01010003::Stop(bool force) {
+  if (!protocol_) return true;
+  if (force) {
+    // What waits stays on disk, and the next start reads it from there.
+    keeping_ = false;
+    queue_loaded_ = false;
+    held_.clear();
+  }
+  return protocol_->Stop(force);
+}
 
-bool Device01010003::Poll() { return protocol_ ? protocol_->Poll() : true; }
+bool Device01010003::Poll() {
+  if (!protocol_) return true;
+  const bool idle = protocol_->Poll();
+  KeepQueue();
+  return idle;
+}
+
+std::uint64_t Device01010003::Hold(const FiscalWork& work) {
+  held_.push_back(work);
+  if (held_.back().id == 0) held_.back().id = next_id_++;
+  return held_.back().id;
+}
+
+void Device01010003::Release(std::uint64_t id) {
+  std::erase_if(held_, [&](const FiscalWork& work) { return work.id == id; });
+}
+
+void Device01010003::TakeUpQueue() {
+  std::deque<FiscalWork> queue;
+  if (!queue_loaded_) {
+    queue_loaded_ = true;
+    const std::optional<std::vector<FiscalWork>> kept = LoadFiscalQueue(instance_id);
+    if (!kept) {
+      LogMessage(LogClass::kDebug, 1, "Fiscal printer %s: the queue kept in %s cannot be read",
+                 name(), FiscalQueuePath(instance_id));
+      QueueErrorDialog(ErrorType::kPrinter,
+                       TranslateText("Fiscal printer %s: the sales kept for it could not be read "
+                                     "and will not be printed.",
+                                     name()));
+    } else if (!kept->empty()) {
+      LogMessage(LogClass::kDebug, 1, "Fiscal printer %s: %d sales or commands taken up", name(),
+                 static_cast<int>(kept->size()));
+      queue.assign(kept->begin(), kept->end());
+    }
+  }
+  // A work held by the family before is sent whole again: the printer did not take it all.
+  std::move(held_.begin(), held_.end(), std::back_inserter(queue));
+  held_.clear();
+  std::move(jobs_.begin(), jobs_.end(), std::back_inserter(queue));
+  jobs_ = std::move(queue);
+  kept_.reset();
+}
+
+void Device01010003::KeepQueue() {
+  if (!keeping_) return;
+  std::vector<std::pair<std::uint64_t, int>> now;
+  std::vector<const FiscalWork*> works;
+  for (std::deque<FiscalWork>* queue : {&held_, &jobs_}) {
+    for (FiscalWork& work : *queue) {
+      if (work.id == 0) work.id = next_id_++;
+      now.emplace_back(work.id, work.attempts);
+      works.push_back(&work);
+    }
+  }
+  if (now == kept_) return;
+  // A disk that refuses is tried again at the next change.
+  if (!StoreFiscalQueue(instance_id, works)) {
+    LogMessage(LogClass::kDebug, 1, "Fiscal printer %s: the queue cannot be kept in %s", name(),
+               FiscalQueuePath(instance_id));
+  }
+  kept_ = std::move(now);
+}
 
 int Device01010003::Message(ByteSpan bytes) {
   if (bytes.empty()) return 0;
   if (settings.Has("STATUS") && settings.GetInt("STATUS") == kIgnoreStatus) return 0;
-  if (protocol_ && protocol_->Message(bytes)) return 0;
+  if (protocol_ && protocol_->Message(bytes)) {
+    KeepQueue();
+    return 0;
+  }
   if (bytes[0] != static_cast<std::uint8_t>(PrinterMessage::kFiscalSale)) return 0;
   if (!protocol_) {
     LogMessage(LogClass::kDebug, 1, "Fiscal printer %s: no printer type, sale not printed", name());
     return 0;
   }
   jobs_.push_back({Bytes(bytes.begin(), bytes.end()), kSaleAttempts});
+  KeepQueue();
   return 0;
 }
 

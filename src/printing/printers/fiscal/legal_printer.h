@@ -9,6 +9,12 @@
 // A sale (kind 4) waits in the queue until its family has sent it; a driver with work queued
 // answers busy to a stop without force. STATUS 1 (Ignore) drops every message; Hold and Redirect
 // do not apply, since a fiscal receipt can go to no other printer.
+//
+// The queue is kept on disk (fiscal_queue_file.h) from the moment a message is taken until the
+// printer has it: a work leaves the file when its family takes it off the queue, or, when the
+// family holds it while its commands go out, when the last of them is taken. A stop by force so
+// leaves the file as it was, and the next start of the printer takes up what it holds before
+// anything new.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +22,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "devices/device_driver.h"
 #include "printing/printers/fiscal/fiscal_family.h"
@@ -32,6 +40,7 @@ inline constexpr std::array<std::string_view, 11> kFiscalFamilyNames = {
 struct FiscalWork {
   Bytes message;
   int attempts = 0;
+  std::uint64_t id = 0;  // Given by the driver once it has kept the work on disk.
 };
 
 class Device01010003 : public DeviceDriver {
@@ -48,6 +57,12 @@ class Device01010003 : public DeviceDriver {
   int family() const { return family_; }
   std::deque<FiscalWork>& jobs() { return jobs_; }
   const std::deque<FiscalWork>& jobs() const { return jobs_; }
+
+  // A work that the family took off the queue and sends as commands: it stays on disk until it
+  // is released, once the printer has taken the last of them or the receipt was given up.
+  // The id to release it by.
+  std::uint64_t Hold(const FiscalWork& work);
+  void Release(std::uint64_t id);
 
   // The sale of a queued message; empty, and the operator told, when it cannot be read.
   std::optional<FiscalSaleMessage> ReadSale(const FiscalWork& work) const;
@@ -74,10 +89,20 @@ class Device01010003 : public DeviceDriver {
 
  private:
   void SendError(int code) const;
+  // What the disk kept, before what came since; on a later start, what was held, again.
+  void TakeUpQueue();
+  // Writes the held works and the queue when they changed since the last write.
+  void KeepQueue();
 
   int family_ = 0;
   std::unique_ptr<FiscalFamily> protocol_;
   std::deque<FiscalWork> jobs_;
+  std::deque<FiscalWork> held_;
+  // The works on disk, with their attempts; empty when the disk is not known to hold them.
+  std::optional<std::vector<std::pair<std::uint64_t, int>>> kept_;
+  std::uint64_t next_id_ = 1;
+  bool queue_loaded_ = false;
+  bool keeping_ = false;  // Off before the start and after a stop by force: the disk stays.
   std::set<int> reported_values_;
   std::uint64_t reported_codes_ = 0;
 };

@@ -2,18 +2,82 @@
 
 // A family whose receipts become text commands, queued when the sale is taken from the driver's
 // queue and written one at a time as the printer allows. It is busy while sales or commands
-// wait, so that a stop without force loses neither a receipt in progress nor the next.
+// wait, so that a stop without force loses neither a receipt in progress nor the next; a stop by
+// force leaves them on the driver's disk for its next start.
 
 #include <deque>
 #include <string>
+#include <utility>
 
 #include "core/log.h"
 #include "printing/printers/fiscal/fiscal_family.h"
 #include "printing/printers/fiscal/legal_printer.h"
 
+// The commands built and not yet taken, and the work that each run of them came from: the driver
+// keeps a work on disk until the last of its commands leaves the front, or the commands are
+// dropped because the printer gave the receipt up.
+class FiscalCommands {
+ public:
+  explicit FiscalCommands(Device01010003& printer) : printer_(printer) {}
+
+  bool empty() const { return commands_.empty(); }
+  std::size_t size() const { return commands_.size(); }
+  std::string& front() { return commands_.front(); }
+  const std::string& front() const { return commands_.front(); }
+
+  void push_back(std::string command) {
+    commands_.push_back(std::move(command));
+    ++pushed_;
+  }
+  template <typename... Args>
+  void emplace_back(Args&&... args) {
+    push_back(std::string(std::forward<Args>(args)...));
+  }
+  FiscalCommands& operator=(std::deque<std::string> commands) {
+    clear();
+    for (std::string& command : commands) push_back(std::move(command));
+    return *this;
+  }
+
+  void pop_front() {
+    commands_.pop_front();
+    ++popped_;
+    while (!ends_.empty() && ends_.front().second <= popped_) {
+      printer_.Release(ends_.front().first);
+      ends_.pop_front();
+    }
+  }
+  // Given up: the works of the commands are done with.
+  void clear() {
+    while (!commands_.empty()) pop_front();
+  }
+
+  // The commands queued since the last work's end are the work's, which the driver holds on disk
+  // until they are taken.
+  void EndOfWork(const FiscalWork& work) {
+    if (pushed_ == popped_) return;
+    ends_.emplace_back(printer_.Hold(work), pushed_);
+  }
+
+  // At a stop by force: the driver's disk keeps the works for the next start.
+  void DropAtStop() {
+    popped_ = pushed_;
+    commands_.clear();
+    ends_.clear();
+  }
+
+ private:
+  Device01010003& printer_;
+  std::deque<std::string> commands_;
+  std::deque<std::pair<std::uint64_t, std::size_t>> ends_;  // A work, and its commands' end.
+  std::size_t pushed_ = 0;
+  std::size_t popped_ = 0;
+};
+
 class QueuedCommandsFamily : public FiscalFamily {
  public:
-  using FiscalFamily::FiscalFamily;
+  explicit QueuedCommandsFamily(Device01010003& printer)
+      : FiscalFamily(printer), commands_(printer) {}
 
   bool Stop(bool force) override {
     if (!force) return commands_.empty() && FiscalFamily::Stop(false);
@@ -21,10 +85,10 @@ class QueuedCommandsFamily : public FiscalFamily {
       LogMessage(LogClass::kDebug, 1, "Fiscal printer %s: stopped by force with %d commands",
                  printer_.name(), static_cast<int>(commands_.size()));
     }
-    commands_.clear();
+    commands_.DropAtStop();
     return FiscalFamily::Stop(true);
   }
 
  protected:
-  std::deque<std::string> commands_;
+  FiscalCommands commands_;
 };

@@ -54,6 +54,7 @@ class SaremaFamily : public QueuedCommandsFamily {
       commands_.emplace_back(kClear);
       if (const std::optional<FiscalSaleMessage> sale = printer_.ReadSale(work)) {
         QueueReceipt(*sale);
+        commands_.EndOfWork(work);
       }
       idle = false;
     }

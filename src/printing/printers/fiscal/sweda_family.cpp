@@ -85,6 +85,7 @@ class SwedaFamily : public QueuedCommandsFamily {
       Queue(kClear);
       if (const std::optional<FiscalSaleMessage> sale = printer_.ReadSale(work)) {
         QueueReceipt(*sale);
+        commands_.EndOfWork(work);
       }
       idle = false;
     }

@@ -337,6 +337,7 @@ class tremol_fp05 : public QueuedCommandsFamily {
       codes_ = 0;
       QueueReceipt(*sale);
     }
+    commands_.EndOfWork(work);
   }
 
   void QueueReceipt(const FiscalSaleMessage& sale) {

@@ -229,6 +229,38 @@ TEST_F(Bematech, TheReadingAndTheReductionWaitBehindTheSalesBeforeThem) {
   EXPECT_TRUE(driver().Stop(false));
 }
 
+TEST_F(Bematech, SalesAndTheReductionStoppedByForceGoOutInOrderOnceFromTheNextDriver) {
+  StartPrinter();
+  printer.SetStatus(std::nullopt);
+  QueueCoffee();
+  Queue(SaleMessage({.lines = {SaleLine(8, "Tea", 1, 2.00)}, .paid = 2.00}));
+  Queue(AsBytes(Text({static_cast<int>(PrinterMessage::kDayClose), 0, 0, 0, 1, 2, 0, 0})));
+  Run(5000);
+  EXPECT_THAT(Printed(), IsEmpty());
+  EXPECT_FALSE(driver().Stop(false));
+  EXPECT_TRUE(driver().Stop(true));
+
+  printer.SetStatus(Text({0x00, 0x00}));
+  printer.Clear();
+  ReplaceDriver();
+  Run(2000);
+  const std::vector<std::string> printed = Printed();
+  ASSERT_EQ(printed.size(), 12u);
+  EXPECT_EQ(printed[0].front(), 'I');  // The payment methods' names, at every start.
+  EXPECT_EQ(printed[2], Item("1005", "Coffee", "01", "0002000", "00000150", "0000"));
+  EXPECT_EQ(printed[5], kEnd);
+  EXPECT_EQ(printed[7], Item("1008", "Tea", "01", "0001000", "00000200", "0000"));
+  EXPECT_EQ(printed[10], kEnd);
+  EXPECT_EQ(printed[11], "\x05");
+  EXPECT_TRUE(driver().Stop(false));
+
+  // Taken, they are gone from the disk.
+  printer.Clear();
+  ReplaceDriver();
+  Run(2000);
+  EXPECT_EQ(Printed().size(), 1u);
+}
+
 TEST_F(Bematech, OnlyTheDrawersOpeningByteOpensItEvenWhileASaleWaits) {
   auto drawer_pipe = std::make_shared<BiDirBuffer>();
   driver().outputs()[0].emplace(drawer_pipe, DeviceLink::Side::kProvider);

@@ -113,6 +113,20 @@ class FiscalPrinterOn : public DeviceSite {
   }
 
   Device01010003& driver() { return *bench.printer; }
+
+  // A new driver of the same instance on the same port, started, in place of this one: what a
+  // restart of the program or a reload of the devices brings.
+  void ReplaceDriver() {
+    auto fresh = std::make_shared<Device01010003>();
+    fresh->instance_id = driver().instance_id;
+    fresh->settings = driver().settings;
+    fresh->outputs().assign(3, std::nullopt);
+    fresh->inputs().assign(1, std::nullopt);
+    fresh->inputs()[0].emplace(bench.pipe, DeviceLink::Side::kConsumer);
+    bench.pipe->consumer = fresh;
+    bench.printer = fresh;
+    driver().Start();
+  }
   void Queue(ByteSpan message) { static_cast<void>(driver().Message(message)); }
 
   // Polls the driver and serves the printer every 10 ms of the test clock.

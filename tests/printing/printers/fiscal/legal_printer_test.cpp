@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "core/file.h"
 #include "devices/device_settings_dialog.h"
 #include "printing/printers/fiscal/fiscal_printer_fixture.h"
+#include "printing/printers/fiscal/fiscal_queue_file.h"
 #include "support/operator.h"
 #include "tabledb/dictionary/people.h"
 
@@ -204,6 +206,39 @@ TEST_F(LegalPrinter, IsBusyWhileWorkIsQueuedUnlessForced) {
   EXPECT_EQ(driver().jobs().size(), 1u);
   EXPECT_TRUE(driver().Stop(true));
   EXPECT_TRUE(driver().jobs().empty());
+}
+
+TEST_F(LegalPrinter, TheQueueOnDiskIsReadOnlyWhole) {
+  FiscalWork sale{SaleMessage({.lines = {SaleLine(5, "Coffee", 1, 1.50)}}), 4};
+  FiscalWork close{{5, 0, 0, 0, 1, 2, 0, 0}, 1};
+  const std::vector<const FiscalWork*> works = {&sale, &close};
+  const Bytes bytes = EncodeFiscalQueue(works);
+  const std::optional<std::vector<FiscalWork>> read = DecodeFiscalQueue(bytes);
+  ASSERT_TRUE(read.has_value());
+  ASSERT_EQ(read->size(), 2u);
+  EXPECT_EQ((*read)[0].message, sale.message);
+  EXPECT_EQ((*read)[0].attempts, 4);
+  EXPECT_EQ((*read)[1].message, close.message);
+  for (const std::size_t size :
+       {std::size_t{0}, std::size_t{7}, bytes.size() / 2, bytes.size() - 1}) {
+    SCOPED_TRACE(size);
+    EXPECT_FALSE(DecodeFiscalQueue(ByteSpan(bytes).first(size)).has_value());
+  }
+  Bytes flipped = bytes;
+  flipped[20] ^= 1;
+  EXPECT_FALSE(DecodeFiscalQueue(flipped).has_value());
+}
+
+TEST_F(LegalPrinter, AQueueOnDiskThatCannotBeReadIsToldAndSetAside) {
+  const std::string path = FiscalQueuePath(driver().instance_id);
+  ASSERT_TRUE(ReplaceFile(path, "GFQ1 and no more", FileFlag::kLocal));
+  driver().Start();
+  EXPECT_TRUE(driver().jobs().empty());
+  EXPECT_THAT(QueuedTexts(), ElementsAre("Fiscal printer Fiscal: the sales kept for it could not "
+                                         "be read and will not be printed."));
+  EXPECT_EQ(ReadWholeFile(path.substr(0, path.size() - 4) + ".bad", FileFlag::kLocal),
+            "GFQ1 and no more");
+  EXPECT_FALSE(NetFileExists(path));
 }
 
 TEST_F(LegalPrinter, ASaleThatCannotBeReadIsToldAndDropped) {

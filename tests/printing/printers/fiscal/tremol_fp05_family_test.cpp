@@ -281,14 +281,45 @@ TEST_F(Tremol, TheReadingAndTheReductionWaitBehindTheSalesBeforeThem) {
   EXPECT_TRUE(driver().Stop(false));
 }
 
-TEST_F(Tremol, AStopByForceDropsWhatWaits) {
+TEST_F(Tremol, SalesAndTheReductionStoppedByForceGoOutInOrderOnceFromTheNextDriver) {
   Started();
   printer.SetResult(std::nullopt);
-  QueueCoffee();
-  Run(2000);
+  // Without payment rows, each is paid by method 1.
+  SetPayments({});
+  const auto coffees = [&](int count) {
+    Queue(SaleMessage(
+        {.lines = {SaleLine(kCoffee, "Coffee", count, 1.50)}, .table = kTable, .area = kArea}));
+  };
+  coffees(1);
+  coffees(2);
+  ByteWriter close;
+  close.I32(5).I32(GetLogicDate());
+  Queue(close.bytes());
+  // The first receipt was begun, and the printer is silent.
+  Run(3000);
+  EXPECT_THAT(printer.commands(), ElementsAre(kOpen));
   EXPECT_FALSE(driver().Stop(false));
   EXPECT_TRUE(driver().Stop(true));
   EXPECT_TRUE(driver().Stop(false));
+
+  printer.Clear();
+  printer.SetResult("00");
+  ReplaceDriver();
+  Run(20'000);
+  std::vector<std::string> expected = {"H05-03-26 09:07", "P         1;9999999999",
+                                       "J20;            Operator;1234", "9"};
+  expected.insert(expected.end(),
+                  {kOpen, Item("Coffee", '\xF0', "1.50*1.000"), "31;1", "50;0;1.50", "6"});
+  expected.insert(expected.end(), {kOpen, kCoffeeItem, "31;1", "50;0;3.00", "6", "|Z"});
+  EXPECT_EQ(printer.commands(), expected);
+  EXPECT_TRUE(driver().Stop(false));
+
+  // Taken, they are gone from the disk.
+  printer.Clear();
+  ReplaceDriver();
+  Run(5000);
+  EXPECT_EQ(printer.commands().size(), 4u);
+  EXPECT_THAT(QueuedTexts(), IsEmpty());
 }
 
 TEST_F(Tremol, RandomBytesFromThePrinterNeitherCrashNorStopTheQueue) {
