@@ -60,14 +60,3 @@ void SendDeliveryRequestRemotely(Mesa&, const ListaDetalhe&, int, int) {}
 
 void UpdateDeliveryOrderRecord(DeliveryOrderRow&, const Mesa&, int) {}
 void SaveClientOrderArchive(int, const ListaDetalhe&) {}
-
-// Without the editing of a table's order on the hand-held no list is sent, and an edited list has
-// nothing pending to apply.
-#include "core/translation.h"
-#include "service/handhelds/handheld_command.h"
-
-void RadioSendTableOrderForEdit(Mesa&, const RadioRequest&, int) {}
-
-void RadioApplyTableOrderEdit(Mesa&, const RadioRequest&, RadioPairs, int) {
-  AnswerHandheldText(TranslateText("Invalid Request\aCOM"), RadioResult::kRefused);
-}
