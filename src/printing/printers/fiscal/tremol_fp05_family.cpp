@@ -171,6 +171,8 @@ class tremol_fp05 : public QueuedCommandsFamily {
   std::string Passcode() const { return printer_.settings.GetText("OPERATORPW"); }
 
   void Send(Ticks now) {
+    // A stop by force dropped the command that was written.
+    if (commands_.empty()) state_ = SendState::kIdle;
     switch (state_) {
       case SendState::kIdle:
         writes_ = 0;

@@ -301,6 +301,9 @@ TEST_F(Tremol, SalesAndTheReductionStoppedByForceGoOutInOrderOnceFromTheNextDriv
   EXPECT_FALSE(driver().Stop(false));
   EXPECT_TRUE(driver().Stop(true));
   EXPECT_TRUE(driver().Stop(false));
+  // Polled on, it has nothing left to send.
+  Run(11'000);
+  EXPECT_THAT(printer.commands(), ElementsAre(kOpen));
 
   printer.Clear();
   printer.SetResult("00");
