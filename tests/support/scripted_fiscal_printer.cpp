@@ -483,3 +483,61 @@ void ScriptedEpson::Reply(std::uint16_t command) {
   frame += kEtx;
   Send(frame + EpsonCheck(frame));
 }
+
+std::string ScriptedSwedaIfSt200::Status(char result, std::string_view error, char state,
+                                         char substate, std::uint8_t flags) {
+  return std::string("R00") + result + std::string(error) + state + substate +
+         static_cast<char>(flags) + "\x80\x80";
+}
+
+std::optional<std::string> ScriptedSwedaIfSt200::TakeFrame(std::string& pending) {
+  for (;;) {
+    // The driver's ACK or NAK of a status.
+    while (!pending.empty() && pending[0] != kStx) {
+      if (pending[0] != '\x06' && pending[0] != '\x15') CountBadFrame();
+      pending.erase(0, 1);
+    }
+    const std::size_t end = pending.find(kEtx);
+    if (end == std::string::npos || pending.size() < end + 2) return std::nullopt;
+    std::uint8_t sum = 0;
+    for (std::size_t i = 0; i <= end; ++i) sum = static_cast<std::uint8_t>(sum + Byte(pending, i));
+    const bool good = end >= 2 && Byte(pending, end + 1) == sum;
+    const auto sequence = static_cast<std::uint8_t>(pending[1]);
+    std::string command = pending.substr(2, end - 2);
+    pending.erase(0, end + 2);
+    if (!good || command.find(kStx) != std::string::npos) {
+      CountBadFrame();
+      Send("\x15");
+      continue;
+    }
+    sequences_.push_back(sequence);
+    return command;
+  }
+}
+
+void ScriptedSwedaIfSt200::Answer(const std::string& command) {
+  if (refuse_ > 0) {
+    --refuse_;
+    Send("\x15");
+    return;
+  }
+  std::optional<std::string> status = status_;
+  if (once_ && command.starts_with(once_->prefix)) {
+    status = once_->status;
+    Send("\x06");
+    once_.reset();
+    if (status) SendStatus(*status);
+    return;
+  }
+  if (!status) return;
+  Send("\x06");
+  SendStatus(*status);
+}
+
+void ScriptedSwedaIfSt200::SendStatus(std::string_view status) {
+  std::string frame = std::string(1, kStx) + std::string(status) + kEtx;
+  std::uint8_t sum = 0;
+  for (const char byte : frame)
+    sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(byte));
+  Send(frame + static_cast<char>(sum));
+}

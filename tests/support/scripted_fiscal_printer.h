@@ -279,3 +279,44 @@ class ScriptedEpson : public ScriptedFiscalPrinter {
   bool lose_always_ = false;
   std::vector<std::uint8_t> sequences_;
 };
+
+// Family 10: frames {STX, sequence, text, ETX, the low byte of the sum from STX to ETX}. A good
+// frame is acknowledged with ACK and answered with a status frame of the same form; a frame whose
+// check fails is bad and answered with NAK. The commands are the texts.
+class ScriptedSwedaIfSt200 : public ScriptedFiscalPrinter {
+ public:
+  using ScriptedFiscalPrinter::ScriptedFiscalPrinter;
+
+  // A status after its STX: type, number, result, error code, state, substate and three flag
+  // characters. The flags' bit 2 is the drawer, 5 paper low and 6 paper out.
+  static std::string Status(char result = '+', std::string_view error = "0000", char state = 'A',
+                            char substate = 'A', std::uint8_t flags = 0x80);
+
+  // The status of the next answers; silent while empty.
+  void SetStatus(std::optional<std::string> status) { status_ = std::move(status); }
+  // The next `count` frames are refused with NAK.
+  void RefuseNext(int count) { refuse_ = count; }
+  // The next command that begins so is acknowledged and answered with this status, or with
+  // none while it is empty, once.
+  void AnswerOnce(std::string prefix, std::optional<std::string> status) {
+    once_ = Once{std::move(prefix), std::move(status)};
+  }
+  // A status frame outside the script.
+  void SendStatus(std::string_view status);
+  // The sequence character of each frame.
+  const std::vector<std::uint8_t>& sequences() const { return sequences_; }
+
+ protected:
+  std::optional<std::string> TakeFrame(std::string& pending) override;
+  void Answer(const std::string& command) override;
+
+ private:
+  struct Once {
+    std::string prefix;
+    std::optional<std::string> status;
+  };
+  std::optional<std::string> status_ = Status();
+  int refuse_ = 0;
+  std::optional<Once> once_;
+  std::vector<std::uint8_t> sequences_;
+};

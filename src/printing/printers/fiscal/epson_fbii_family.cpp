@@ -194,7 +194,7 @@ std::string Number(std::int64_t number, std::size_t length) {
   return Format("%d", number).substr(0, length);
 }
 
-class EpsonFbiiFamily : public FiscalFamily {
+class epson : public FiscalFamily {
  public:
   using FiscalFamily::FiscalFamily;
 
@@ -690,7 +690,7 @@ class EpsonFbiiFamily : public FiscalFamily {
   std::string kept_reply_;                 // The reply frame that answered the frame sent.
 };
 
-const FiscalFamilyRegistration kRegistration{9, MakeFamily<EpsonFbiiFamily>};
+const FiscalFamilyRegistration kRegistration{9, MakeFamily<epson>};
 
 }  // namespace
 

@@ -238,3 +238,8 @@ void Device01010003::SendError(int code) const {
                     .code = static_cast<std::uint8_t>(code),
                     .name = name()});
 }
+
+void SendModelPrinterError(std::string_view model, PrinterErrorCode code) {
+  SendPrinterError(
+      {.instance = 0, .code = static_cast<std::uint8_t>(code), .name = std::string(model)});
+}

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "devices/device_driver.h"
+#include "printing/printer_error.h"
 #include "printing/printers/fiscal/fiscal_family.h"
 #include "printing/printers/fiscal/fiscal_sale.h"
 #include "printing/printers/printer_driver.h"
@@ -109,6 +110,10 @@ class Device01010003 : public DeviceDriver {
 
 // The network code that a status value is reported with.
 int StatusValueErrorCode(int value);
+
+// A report to every terminal from a family that names the printer by its model, not by NAME,
+// with instance number 0.
+void SendModelPrinterError(std::string_view model, PrinterErrorCode code);
 
 // Edits NAME and PRINTERTYPE in the "Legal Printer" window.
 void LegalPrinterDialog(DriverInfo& info);

@@ -33,6 +33,12 @@ class FiscalCommands {
   void emplace_back(Args&&... args) {
     push_back(std::string(std::forward<Args>(args)...));
   }
+  // A command of no work, which goes before every other: the works after it end one later.
+  void push_front(std::string command) {
+    commands_.push_front(std::move(command));
+    ++pushed_;
+    for (std::pair<std::uint64_t, std::size_t>& end : ends_) ++end.second;
+  }
   FiscalCommands& operator=(std::deque<std::string> commands) {
     clear();
     for (std::string& command : commands) push_back(std::move(command));

@@ -48,9 +48,8 @@ constexpr int kPauseBeforeFrameMs = 40;
 constexpr Ticks kIdleStepPace = 50;
 constexpr Ticks kReplyTimeout = 10 * kTicksPerSecond;
 
-// The model's name and instance number that its network reports carry.
+// The model's name that its network reports carry.
 constexpr std::string_view kModelName = "Tremol FP05";
-constexpr std::uint16_t kReportInstance = 0;
 
 constexpr int kOperatorNumber = 20;
 constexpr std::string_view kOperatorName = "Operator";
@@ -477,9 +476,7 @@ class tremol_fp05 : public QueuedCommandsFamily {
   }
 
   static void SendToEveryTerminal(PrinterErrorCode code) {
-    SendPrinterError({.instance = kReportInstance,
-                      .code = static_cast<std::uint8_t>(code),
-                      .name = std::string(kModelName)});
+    SendModelPrinterError(kModelName, code);
   }
 
   static void Show(const std::string& text) { QueueErrorDialog(ErrorType::kPrinter, text); }

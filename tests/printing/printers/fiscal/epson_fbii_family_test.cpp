@@ -334,7 +334,7 @@ TEST_F(EpsonFbii, TheDayCloseReductionGoesAtTheStopAfterTheSalesQueuedBeforeIt) 
   EXPECT_TRUE(driver().Stop(false));
 }
 
-TEST_F(EpsonFbii, AForcedStopDropsTheQueuedSales) {
+TEST_F(EpsonFbii, ASaleStoppedByForceGoesOutWholeFromTheNextDriver) {
   printer.SetAnswering(false);
   QueueSoup();
   Run(1000);
@@ -342,8 +342,10 @@ TEST_F(EpsonFbii, AForcedStopDropsTheQueuedSales) {
   EXPECT_TRUE(driver().Stop(true));
   EXPECT_TRUE(driver().jobs().empty());
   printer.SetAnswering(true);
-  Run(10'000);
-  EXPECT_THAT(Printed(), IsEmpty());
+  ReplaceDriver();
+  Run(3000);
+  EXPECT_EQ(Printed(), soup_receipt);
+  EXPECT_TRUE(driver().Stop(false));
 }
 
 TEST_F(EpsonFbii, TheDrawersAreOpenedWhenIdleAndToldTheirState) {
