@@ -6,7 +6,6 @@
 
 void CheckKeyboardConfig() {}
 void CreateSensorsInfrastructure() {}
-void InitSimulation() {}
 void InitExternalNetworks() {}
 void ChooseMainLanguageIfUnset() {}
 void InitProductionPlanning() {}

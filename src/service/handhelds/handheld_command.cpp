@@ -70,8 +70,9 @@ void SetHandheldAnswerListener(std::function<void(const HandheldAnswer&)> listen
 
 void HandheldItemsToProducts(std::span<RadioPair> items) {
   for (RadioPair& item : items) {
+    // Code 0 is the request code of the products that have none.
     const std::optional<ProductRow> product =
-        gtrlmart.FindByFields(&ProductRow::order_code, item.code);
+        item.code > 0 ? gtrlmart.FindByFields(&ProductRow::order_code, item.code) : std::nullopt;
     if (!product) {
       item.code = -1;
       continue;
