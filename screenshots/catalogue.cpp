@@ -7,11 +7,14 @@
 #include "backoffice/catalogue/products_in_automatic_screen.h"
 #include "backoffice/catalogue/product_composition_screen.h"
 #include "backoffice/catalogue/product_file_screen.h"
+#include "cash/listing_columns_dialog.h"
+#include "cash/listings_dialog.h"
 #include "screen/input.h"
 #include "screen/keys.h"
 #include "screenshot.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/params.h"
+#include "tabledb/dictionary/printing.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/shared_values.h"
 
@@ -92,6 +95,24 @@ void AddCatalogue() {
   gtrlmarm.InsertOrUpdate({.code = 2, .name = "Cellar"});
 }
 
+// Two listings of the products, the first printing the name, ordered, and the price, totalized.
+void AddProductListings() {
+  gtrllsdc.Insert({.lst_codg = 1, .lst_nome = "Price list", .lst_tabl = "gtrlmart", .lst_cols = 40});
+  gtrllsdc.Insert({.lst_codg = 2, .lst_nome = "Codes", .lst_tabl = "gtrlmart", .lst_cols = 40});
+  gtrllscp.Insert({.lscp_doc = 1, .lscp_codg = gtrlmart.FieldIndex("short_name"), .lscp_col = 1,
+                   .lscp_tam = 13, .lscp_ord = true, .lscp_facA = 1});
+  gtrllscp.Insert({.lscp_doc = 1, .lscp_codg = gtrlmart.FieldIndex("price1"), .lscp_col = 20,
+                   .lscp_tam = 10, .lscp_just = ListingAlignment::kRight, .lscp_tot = true,
+                   .lscp_facA = 1});
+}
+const Screenshot kProductListings("product-listings", [] {
+  AddProductListings();
+  ShowListingsDialog(gtrlmart);
+});
+const Screenshot kListingColumns("listing-columns", [] {
+  AddProductListings();
+  ListingColumnsEditor(gtrlmart, 1);
+});
 const Screenshot kProductFile("product-file", [] {
   AddCatalogue();
   ProductFileScreen();

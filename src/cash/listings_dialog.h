@@ -1,9 +1,9 @@
 #pragma once
 
-// The listings that the user composes for a table of the file screens: which fields are printed,
-// in which column and width, with which limits and order, and their printing.
+// The windows of the listings that users compose of a table of the file screens (see
+// cash/listings.h).
 
 class tabela;
 
-// The "Report of %s" window of the table's listings.
+// The "Report of %s" window: the table's listings, made, deleted, edited and printed.
 void ShowListingsDialog(const tabela& table);

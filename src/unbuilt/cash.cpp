@@ -14,11 +14,6 @@ void ShowQuickActionsPanel() { NotAvailable(); }
 // No beverage dispensers, so no negative credits.
 bool PrintBeverageCredits() { return false; }
 
-#include "cash/listings_dialog.h"
-
-// Without user listings there is nothing to print of a table.
-void ShowListingsDialog(const tabela&) { ShowWarningDialog("Not available"); }
-
 // Without the financial-close module's screens, envelopes and files there is nothing to manage,
 // close or export.
 
