@@ -204,20 +204,22 @@ class epson : public FiscalFamily {
     words_ = {};
     reader_ = Reader::kIdle;
     receiving_.clear();
-    pending_ = {};
+    z_requested_ = false;
     drawer_requests_ = 0;
     Enter(State::kIdle);
   }
 
+  // The reading and the reduction wait in the driver's queue beside the sales, so that its disk
+  // keeps them too; the reading goes at the next idle moment, the reduction at the stop.
   bool Message(ByteSpan message) override {
-    switch (static_cast<PrinterMessage>(message[0])) {
-      case PrinterMessage::kTestPage: pending_.x_requested = true; return true;
-      case PrinterMessage::kFiscalSale:
-        printer_.jobs().push_back({Bytes(message.begin(), message.end()), kSaleAttempts});
-        return true;
-      case PrinterMessage::kDayClose: pending_.day_close_pending = true; return true;
-      default: return false;
+    const auto kind = static_cast<PrinterMessage>(message[0]);
+    if (kind != PrinterMessage::kTestPage && kind != PrinterMessage::kFiscalSale &&
+        kind != PrinterMessage::kDayClose) {
+      return false;
     }
+    const int attempts = kind == PrinterMessage::kFiscalSale ? kSaleAttempts : 1;
+    printer_.jobs().push_back({Bytes(message.begin(), message.end()), attempts});
+    return true;
   }
 
   // The reduction of a day close goes out now, once the sales before it have gone.
@@ -226,12 +228,12 @@ class epson : public FiscalFamily {
       frames_.clear();
       return FiscalFamily::Stop(true);
     }
-    if (!printer_.jobs().empty()) return false;
-    if (pending_.day_close_pending) {
-      pending_.z_requested = true;
+    if (FirstWork(PrinterMessage::kFiscalSale)) return false;
+    if (day_close_pending()) {
+      z_requested_ = true;
       return false;
     }
-    return state_ == State::kIdle && !pending_.z_requested && !pending_.x_requested;
+    return state_ == State::kIdle && !z_requested_ && !x_requested();
   }
 
   bool Poll() override {
@@ -247,9 +249,14 @@ class epson : public FiscalFamily {
       case State::kRecovery:
       case State::kFiscalRecovery:
       case State::kDrawer:
+        if (LinkStep() != Step::kWaiting) Enter(State::kIdle);
+        break;
       case State::kReduction:
       case State::kDailyReading:
-        if (LinkStep() != Step::kWaiting) Enter(State::kIdle);
+        if (LinkStep() != Step::kWaiting) {
+          Done(state_ == State::kReduction ? PrinterMessage::kDayClose : PrinterMessage::kTestPage);
+          Enter(State::kIdle);
+        }
         break;
     }
     return state_ == State::kIdle && before == State::kIdle;
@@ -278,24 +285,34 @@ class epson : public FiscalFamily {
     std::uint16_t fiscal_status = 0;
     std::uint16_t third_word = 0;
   };
-  // What waits for an idle moment: the daily reading, and the reduction, which the day close
-  // leaves pending until the stop asks for it.
-  struct Pending {
-    bool x_requested = false;
-    bool z_requested = false;
-    bool day_close_pending = false;
-  };
-
   struct QueuedFrame {
     std::uint16_t command = 0;
     std::string bytes;
   };
 
+  // The first queued work of the kind.
+  std::optional<std::size_t> FirstWork(PrinterMessage kind) const {
+    const std::deque<FiscalWork>& jobs = printer_.jobs();
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      if (jobs[i].message[0] == static_cast<std::uint8_t>(kind)) return i;
+    }
+    return std::nullopt;
+  }
+  bool x_requested() const { return FirstWork(PrinterMessage::kTestPage).has_value(); }
+  bool day_close_pending() const { return FirstWork(PrinterMessage::kDayClose).has_value(); }
+  // Every work of the kind is done: one reading or reduction answers them all.
+  void Done(PrinterMessage kind) {
+    std::erase_if(printer_.jobs(), [kind](const FiscalWork& work) {
+      return work.message[0] == static_cast<std::uint8_t>(kind);
+    });
+  }
+
   void Idle() {
-    const Ticks period = printer_.jobs().empty() ? kIdleStatusPeriod : kBusyStatusPeriod;
-    if (pending_.x_requested) {
+    const Ticks period =
+        FirstWork(PrinterMessage::kFiscalSale) ? kBusyStatusPeriod : kIdleStatusPeriod;
+    if (x_requested()) {
       Enter(State::kDailyReading);
-    } else if (pending_.z_requested) {
+    } else if (z_requested_) {
       Enter(State::kReduction);
     } else if (drawer_requests_ != 0) {
       Enter(State::kDrawer);
@@ -324,14 +341,10 @@ class epson : public FiscalFamily {
         break;
       }
       case State::kReduction:
-        pending_.day_close_pending = false;
-        pending_.z_requested = false;
+        z_requested_ = false;
         Queue(kReduction, 0, {"", ""});
         break;
-      case State::kDailyReading:
-        pending_.x_requested = false;
-        Queue(kDailyReading, 0);
-        break;
+      case State::kDailyReading: Queue(kDailyReading, 0); break;
       case State::kSale: QueueSale(); break;
       case State::kPayments: QueuePayments(); break;
     }
@@ -532,7 +545,7 @@ class epson : public FiscalFamily {
     printer_.ReportCode(kNotReadyCode, state == kRecoveryAsked);
     frames_.clear();
     if (state == kReadyToSell) {
-      Enter(printer_.jobs().empty() ? State::kIdle : State::kSale);
+      Enter(FirstWork(PrinterMessage::kFiscalSale) ? State::kSale : State::kIdle);
     } else if (state == kRecoveryAsked || state == kRecoveryAskedToo) {
       Enter(State::kRecovery);
     } else if (state == kReductionAsked) {
@@ -542,7 +555,8 @@ class epson : public FiscalFamily {
 
   void AfterSaleFrame(Step step) {
     if (step == Step::kWaiting) return;
-    if (printer_.jobs().empty()) {  // Dropped by a forced stop.
+    const std::optional<std::size_t> sale = FirstWork(PrinterMessage::kFiscalSale);
+    if (!sale) {  // Dropped by a forced stop.
       Enter(State::kIdle);
       return;
     }
@@ -551,7 +565,7 @@ class epson : public FiscalFamily {
     if (step == Step::kAnswered && subtotal) total = ReplyTotal(kept_reply_);
     if (step == Step::kFailed || (words_.third_word != 0 && words_.third_word != kBuyerAccepted) ||
         (subtotal && !total)) {
-      FailSale();
+      FailSale(*sale);
       return;
     }
     if (total) printer_total = *total;
@@ -560,30 +574,35 @@ class epson : public FiscalFamily {
     if (state_ == State::kSale) {
       Enter(State::kPayments);
     } else {
-      printer_.jobs().pop_front();
+      Erase(*sale);
       sale_.reset();
       Enter(State::kIdle);
     }
   }
 
-  void FailSale() {
+  void FailSale(std::size_t sale) {
     frames_.clear();
     sale_.reset();
-    FiscalWork& work = printer_.jobs().front();
+    FiscalWork& work = printer_.jobs()[sale];
     if (--work.attempts <= 0) {
       printer_.DropUnprintedSale(work, kSaleAttempts);
-      printer_.jobs().pop_front();
+      Erase(sale);
     }
     Enter(State::kIdle);
+  }
+
+  void Erase(std::size_t work) {
+    printer_.jobs().erase(printer_.jobs().begin() + static_cast<std::ptrdiff_t>(work));
   }
 
   // The first sale up to its subtotal: the buyer, the items each with its own discount or none
   // under a uniform one, and the discount of the sale.
   void QueueSale() {
-    if (printer_.jobs().empty()) return;
-    sale_ = printer_.ReadSale(printer_.jobs().front());
+    const std::optional<std::size_t> work = FirstWork(PrinterMessage::kFiscalSale);
+    if (!work) return;
+    sale_ = printer_.ReadSale(printer_.jobs()[*work]);
     if (!sale_) {
-      printer_.jobs().pop_front();
+      Erase(*work);
       state_ = State::kIdle;
       return;
     }
@@ -679,7 +698,7 @@ class epson : public FiscalFamily {
   Reader reader_ = Reader::kIdle;
   std::deque<QueuedFrame> frames_;
   std::uint32_t drawer_requests_ = 0;
-  Pending pending_;
+  bool z_requested_ = false;  // By the stop, for the reduction of a day close.
   Link link_ = Link::kWrite;
   Ticks link_since_ = 0;
   // The printer's total of the sale being sent, in cents, from the subtotal's reply.

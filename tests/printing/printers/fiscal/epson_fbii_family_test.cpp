@@ -334,6 +334,32 @@ TEST_F(EpsonFbii, TheDayCloseReductionGoesAtTheStopAfterTheSalesQueuedBeforeIt) 
   EXPECT_TRUE(driver().Stop(false));
 }
 
+TEST_F(EpsonFbii, ADayCloseStoppedByForceIsReducedAtTheNextDriversStop) {
+  printer.SetAnswering(false);
+  QueueSoup();
+  ByteWriter close;
+  close.U8(5).Zeros(3).I32(300);
+  Queue(close.Take());
+  Run(1000);
+  EXPECT_FALSE(driver().Stop(false));
+  EXPECT_TRUE(driver().Stop(true));
+
+  printer.SetAnswering(true);
+  ReplaceDriver();
+  Run(3000);
+  EXPECT_EQ(Printed(), soup_receipt);
+  int passes = 0;
+  while (!driver().Stop(false) && passes++ < 1000) Run(50);
+  std::vector<std::string> expected = soup_receipt;
+  expected.push_back("0801|0000||");
+  EXPECT_EQ(Printed(), expected);
+
+  // Done, it is gone from the disk.
+  printer.Clear();
+  ReplaceDriver();
+  EXPECT_TRUE(driver().Stop(false));
+}
+
 TEST_F(EpsonFbii, ASaleStoppedByForceGoesOutWholeFromTheNextDriver) {
   printer.SetAnswering(false);
   QueueSoup();
