@@ -7,4 +7,7 @@ void StartRadio() {
   StartRadioTerminalProcess();
 }
 
-void StopRadio() { StopAntennaRequestsTask(); }
+void StopRadio() {
+  StopAntennaRequestsTask();
+  StopRadioTerminalProcess();
+}

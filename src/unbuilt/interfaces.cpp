@@ -30,12 +30,8 @@ void ShowKitchenMinderExport() { ShowWarningDialog("Not available"); }
 void TicketCampaignsScreen() { ShowWarningDialog("Not available"); }
 void ShowAreasMonitoring() { ShowWarningDialog("Not available"); }
 
-// Without the second-generation link nothing answers those hand-helds.
-#include "core/log.h"
-#include "interfaces/handhelds/second_generation_link.h"
+// Without the second-generation hand-helds' services their requests are not answered.
+#include "interfaces/handhelds/second_generation_services.h"
 
-void HandleFromAntenaV2(const NetMessage& message) {
-  LogMessage(LogClass::kRadio, 2, "no second-generation link: %d bytes from an antenna dropped",
-             message.body.size());
-}
-void StartRadioTerminalProcess() {}
+void SendHandheldEmployeeStatus(int, int, int) {}
+void RunAntennaV2Request(int, std::uint8_t, ByteSpan) {}

@@ -17,6 +17,10 @@ ServedRadioRequest::ServedRadioRequest(int handheld, const RadioRequest& request
   Context() = {handheld, request, {pairs.begin(), pairs.end()}};
 }
 
+ServedRadioRequest::ServedRadioRequest(int handheld) : previous_(Context()) {
+  Context().handheld = handheld;
+}
+
 ServedRadioRequest::~ServedRadioRequest() { Context() = std::move(previous_); }
 
 RadioLocalReply& LocalRadioReply() {

@@ -58,6 +58,8 @@ const RadioRequestContext& CurrentRadioRequest();
 class ServedRadioRequest {
  public:
   ServedRadioRequest(int handheld, const RadioRequest& request, RadioPairs pairs);
+  // Only the hand-held changes: 0 sends every answer to the local reply.
+  explicit ServedRadioRequest(int handheld);
   ~ServedRadioRequest();
   ServedRadioRequest(const ServedRadioRequest&) = delete;
   ServedRadioRequest& operator=(const ServedRadioRequest&) = delete;

@@ -1,0 +1,18 @@
+#pragma once
+
+// What the second-generation hand-helds ask of the server, on the request ports of their link:
+// an employee's status, and requests by code.
+
+#include <cstdint>
+
+#include "core/bytes.h"
+
+// The ports of a request by code.
+inline constexpr std::uint8_t kAntennaV2RequestPorts = 4;
+// A status asked without a PIN.
+inline constexpr int kNoTypedPin = 0xffff;
+
+// The employee's permissions, as the hand-held enforces them.
+void SendHandheldEmployeeStatus(int employee, int typed_pin, int handheld);
+// A request by code from the hand-held.
+void RunAntennaV2Request(int handheld, std::uint8_t ports, ByteSpan payload);
