@@ -7,17 +7,10 @@
 
 #include <stdexcept>
 
-#include "app/site_network.h"
-#include "core/settings.h"
 #include "figure.h"
+#include "lone_server.h"
 #include "service/tables/table_image.h"
-#include "support/free_net.h"
 #include "support/temporary_site.h"
-#include "tabledb/dictionary/cash.h"
-#include "tabledb/dictionary/catalogue.h"
-#include "tabledb/dictionary/params.h"
-#include "tabledb/dictionary/people.h"
-#include "tabledb/dictionary/site.h"
 
 namespace {
 
@@ -34,23 +27,7 @@ ListaDetalhe FiveLines() {
 
 const Figure kOrder("order", AtMost(5.0), [] {
   TemporarySite site;
-  POSTO = kServerTerminal;
-  NetworkNumber = FreeNetNumber();
-  static_cast<void>(gtrltpos.Insert({.mpos_codg = 1, .mpos_nome = "Till 1"}));
-  JoinTerminalNetwork();
-  static_cast<void>(gtrltloc.Insert(
-      {.code = 1, .tables = "1:200", .mloc_autf = AreaOption::kFastTableLoading, .price_type = 1}));
-  static_cast<void>(gtrltprm.Insert({.param_type = "TIVA", .code = "2", .param_value = 23}));
-  for (int product = 1; product <= 5; ++product) {
-    static_cast<void>(gtrlmart.Insert({.code = product,
-                                       .order_code = product,
-                                       .short_name = "P" + std::to_string(product),
-                                       .table_tax = 2,
-                                       .price1 = 1.5 * product,
-                                       .forsale = true}));
-  }
-  static_cast<void>(gtrlmemp.Insert({.code = kWaiter, .name = "Ana", .table_group = "1:200"}));
-  BuildTableListAtStartup();
+  StartLoneServer(5, kWaiter);
   Mesa& table = *FindMesa(kTable);
   static_cast<void>(table.Open(kWaiter, 2, 1000));  // Numbered already.
   ListaDetalhe first = FiveLines();
