@@ -190,9 +190,9 @@ std::string FieldText(std::string_view text, std::size_t length) {
   return ToAscii(text).substr(0, length);
 }
 
-std::string Number(std::int64_t number, std::size_t length) {
-  return Format("%d", number).substr(0, length);
-}
+// A number in decimal, whole: cut to the width of its field it would be another amount, which the
+// printer would take, so a number too long goes whole and the printer refuses the sale.
+std::string Number(std::int64_t number) { return Format("%d", number); }
 
 class epson : public FiscalFamily {
  public:
@@ -636,20 +636,20 @@ class epson : public FiscalFamily {
         }
       }
       Queue(kItem, 0,
-            {Number(line.product_code, 14), FieldText(line.description, 233), Number(q, 7),
-             FieldText(unit, 3), Number(p, 8), FieldText(tax_code, 5)});
+            {Number(line.product_code), FieldText(line.description, 233), Number(q),
+             FieldText(unit, 3), Number(p), FieldText(tax_code, 5)});
       if (d > 0 && d < kWholeDiscount) {
-        Queue(kDiscount, kItemPercentage, {Number(d, 11)});
+        Queue(kDiscount, kItemPercentage, {Number(d)});
       } else if (d > 0) {
-        Queue(kDiscount, kItemNetValue, {Number(net, 11)});
+        Queue(kDiscount, kItemNetValue, {Number(net)});
       }
     }
     const std::int64_t sale_discount = uniform ? Hundredths(*uniform) : 0;
     net_total -= net_total * sale_discount / kWholeDiscount;
     if (sale_discount > 0 && sale_discount < kWholeDiscount) {
-      Queue(kDiscount, kSalePercentage, {Number(sale_discount, 11)});
+      Queue(kDiscount, kSalePercentage, {Number(sale_discount)});
     } else if (sale_discount > 0) {
-      Queue(kDiscount, kSaleNetValue, {Number(net_total, 11)});
+      Queue(kDiscount, kSaleNetValue, {Number(net_total)});
     }
     Queue(kSubtotal, 0);
   }
@@ -686,7 +686,7 @@ class epson : public FiscalFamily {
   }
 
   void QueuePayment(int method, std::int64_t cents) {
-    Queue(kPayment, 0, {Number(method, 2), Number(cents, 13), "", ""});
+    Queue(kPayment, 0, {Number(method), Number(cents), "", ""});
   }
 
   void Write(std::string_view bytes) const { printer_.WriteToPrinter(AsBytes(bytes)); }
