@@ -65,24 +65,22 @@ struct ColumnWidgets {
   void Show(const std::optional<ListingColumnRow>& row) {
     const ListingColumnRow shown = row.value_or(ListingColumnRow{});
     print.SetChecked(row.has_value());
-    const auto number = [&](TextBox& box, auto value) {
-      if (row) {
-        box.SetNumber(static_cast<double>(value));
-      } else {
-        box.SetText("");
-      }
+    // A field that is not printed shows empty boxes.
+    const auto whole = [&](TextBox& box, int value) { row ? box.SetInt(value) : box.SetText(""); };
+    const auto decimal = [&](TextBox& box, double value) {
+      row ? box.SetNumber(value, 3) : box.SetText("");
     };
-    number(column, shown.lscp_col);
-    number(size, shown.lscp_tam);
+    whole(column, shown.lscp_col);
+    whole(size, shown.lscp_tam);
     limits.SetChecked(shown.lscp_limi);
     lower.SetText(shown.lscp_inf);
     upper.SetText(shown.lscp_sup);
     order.SetChecked(shown.lscp_ord);
-    number(priority, shown.lscp_pri);
+    whole(priority, shown.lscp_pri);
     alignment.SelectIndex(static_cast<int>(shown.lscp_just));
     totalize.SetChecked(shown.lscp_tot);
-    number(multiply, shown.lscp_facA);
-    number(add, shown.lscp_facB);
+    decimal(multiply, shown.lscp_facA);
+    decimal(add, shown.lscp_facB);
   }
 
   void Apply(ListingColumnRow& row) const {
