@@ -4,6 +4,7 @@
 
 #include "cash/clock_in.h"
 #include "core/settings.h"
+#include "screen/keys.h"
 #include "screen/toolbar_result.h"
 #include "support/cash_site.h"
 #include "support/operator.h"
@@ -49,6 +50,26 @@ TEST_F(CashierMenu, TheWindowRunsItsWindowsUntilItIsLeft) {
   ana.Press("Cancel");
   EXPECT_EQ(ana.Title(), "Cashier operations");
   ana.PressKey(key::kEscape);
+  EXPECT_TRUE(ana.Finished());
+  ClearExitRequest();
+}
+
+TEST_F(CashierMenu, OtherReportsAndTheDirectButtonsOpenTheSavedReports) {
+  site.Write("files/reports/till.rtm",
+             "<report><properties><name>Till</name></properties><parameters/>"
+             "<sub-reports/></report>");
+  site.Write("files/reports/till.rtc",
+             "<config><cfg><name>Quick till</name><data><direct_button>1</direct_button></data>"
+             "</cfg></config>");
+  Operator ana([] { CashierOperationsMenu(kAna); });
+  ana.Press("...");
+  EXPECT_EQ(ana.Title(), "Report List");
+  EXPECT_TRUE(ana.Shows("Till"));
+  ana.PressKey(key::kEscape);
+  ASSERT_EQ(ana.Title(), "Cashier operations");
+  ana.Press("Quick till");
+  EXPECT_EQ(ana.Title(), "Report data");
+  ana.Press("Cancel").PressKey(key::kEscape);
   EXPECT_TRUE(ana.Finished());
   ClearExitRequest();
 }
