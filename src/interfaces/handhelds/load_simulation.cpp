@@ -26,6 +26,7 @@ constexpr int kSimulatedHandheld = 1;
 constexpr int kSimulatedEmployee = 1;
 constexpr int kClockInAux = 1;
 constexpr int kProductTries = 8;
+constexpr int kMostTableDraws = 100'000;
 constexpr std::string_view kParametersError = "Simulation Parameters";
 
 struct LoadSimulation {
@@ -179,10 +180,17 @@ bool SimulationTask() {
 void RunSimulatedCommand(const SimPar& entry) {
   const std::vector<int> tables = TableNumbers();
   if (tables.empty() || !AnyTableIn(entry.tables)) return;
-  int table = 0;
-  do {
+  // The draws reach only the first 32,749 places of the list: a set whose tables all lie beyond
+  // would never be drawn.
+  int table = tables[Draw() % tables.size()];
+  for (int draw = 1; !entry.tables.Contains(table); ++draw) {
+    if (draw == kMostTableDraws) {
+      LogMessage(LogClass::kRadio, 1, "Load simulation: no table drawn for a '%c' entry",
+                 static_cast<char>(entry.letter));
+      return;
+    }
     table = tables[Draw() % tables.size()];
-  } while (!entry.tables.Contains(table));
+  }
 
   RadioRequest request{.letter = entry.letter,
                        .handheld = kSimulatedHandheld,

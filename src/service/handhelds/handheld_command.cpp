@@ -7,6 +7,7 @@
 #include "service/lines/code_lists.h"
 #include "service/tables/mesa.h"
 #include "shop/access_rights.h"
+#include "shop/product_utilities.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"
@@ -71,8 +72,9 @@ void SetHandheldAnswerListener(std::function<void(const HandheldAnswer&)> listen
 void HandheldItemsToProducts(std::span<RadioPair> items) {
   for (RadioPair& item : items) {
     // Code 0 is the request code of the products that have none.
+    const int code = item.code > 0 ? FindSaleProductByRequestCode(item.code) : 0;
     const std::optional<ProductRow> product =
-        item.code > 0 ? gtrlmart.FindByFields(&ProductRow::order_code, item.code) : std::nullopt;
+        code != 0 ? gtrlmart.FindByKey(code) : std::optional<ProductRow>();
     if (!product) {
       item.code = -1;
       continue;

@@ -54,8 +54,8 @@ void AnswerHandheldText(const std::string& text, RadioResult result);
 void SendHandheldData(ByteSpan block);
 void SetHandheldAnswerListener(std::function<void(const HandheldAnswer&)> listener);
 
-// Replaces each request code by the code of its product, -1 for none; a quantity above 90 of a
-// product with a half dose orders quantity - 90 of the half dose.
+// Replaces each request code by the code of the product for sale that has it, -1 for none; a
+// quantity above 90 of a product with a half dose orders quantity - 90 of the half dose.
 void HandheldItemsToProducts(std::span<RadioPair> items);
 
 // The items as order lines of the table: HandheldItemsToProducts, then the code list. Answers
