@@ -4,6 +4,7 @@
 #include "app/site_network.h"
 #include "app/startup_steps.h"
 #include "backoffice/system/hardware_list.h"
+#include "cash/handhelds/remote_keys.h"
 #include "core/file_store.h"
 #include "core/log.h"
 #include "core/settings.h"
@@ -94,6 +95,7 @@ void SetHandlers() {
   SetNetHandler(kRegistaMesa, HandleRegistaMesa);
   SetNetHandler(kFromAntena, HandleFromAntena);
   SetNetHandler(kFromAntenaV2, HandleFromAntenaV2);
+  SetNetHandler(kKeyscanFromAntena, HandleKeyscanFromAntena);
   SetNetHandler(kDocArchiveData, OnArchiveDocumentMessage);
   SetNetHandler(NetMessageType::kNewDocTemplates, HandleNewDocTemplates);
   SetNetHandler(kScNewKnowledge,

@@ -18,6 +18,7 @@
 #include "devices/api_events.h"
 #include "network/dispatch.h"
 #include "network/message_types.h"
+#include "network/network_startup.h"
 #include "network/terminal_network.h"
 #include "screen/message_dialog.h"
 #include "shop/business_day.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr std::size_t kTerminateMessageSize = 64;
 constexpr int kBetweenBroadcastsMs = 20;
 constexpr int kAfterNewDateMs = 1000;
 
@@ -111,10 +111,7 @@ void BroadcastDayClose(bool broadcast) {
   const std::array<std::uint8_t, 1> warn{static_cast<std::uint8_t>(NetMessageType::kWarnShutdown)};
   NetSendMessage(0, warn);
   DelayMs(kBetweenBroadcastsMs);
-  ByteWriter terminate;
-  terminate.U8(static_cast<std::uint8_t>(NetMessageType::kTerminateClient)).U8(0);
-  terminate.FixedText(TranslateText("End of Day."), kTerminateMessageSize - 2);
-  NetSendMessage(-1, terminate.bytes());
+  NetSendMessage(-1, EndOfDayMessage());
 }
 
 void CloseDay(int employee, CloseMode mode) {

@@ -84,6 +84,14 @@ Bytes TerminateClientMessage(bool show, std::string_view text) {
   return writer.Take();
 }
 
+Bytes EndOfDayMessage() {
+  constexpr std::size_t kTerminateMessageSize = 64;
+  ByteWriter writer;
+  writer.U8(TypeByte(kTerminateClient)).U8(0);
+  writer.FixedText(TranslateText("End of Day."), kTerminateMessageSize - 2);
+  return writer.Take();
+}
+
 Bytes UserMessage(std::string_view text) {
   ByteWriter writer;
   writer.U8(TypeByte(kUserMessage)).Append(AsBytes(text.substr(0, kMaxUserMessage)));

@@ -49,4 +49,6 @@ void HandleUserMessage(const NetMessage& message);
 
 // Bodies of TERMINATE_CLIENT and USER_MESSAGE, for whoever sends them.
 Bytes TerminateClientMessage(bool show, std::string_view text);
+// The 64 bytes of TERMINATE_CLIENT that end the day: the text "End of Day.", not shown.
+Bytes EndOfDayMessage();
 Bytes UserMessage(std::string_view text);

@@ -10,9 +10,6 @@ struct Mesa;
 // The "Distribute" screen of delivery orders.
 void DeliveryDistributeScreen(int employee_code);
 
-// Prints the list of the open tables of the employee, or of everyone for 0.
-void PrintOpenTablesReport(int employee_code);
-
 // Asks for the client that the table's order is delivered to; none when nothing was chosen.
 std::optional<int> DeliveryOrderForTable(Mesa& table);
 // Whether the client's orders are taken by another site.

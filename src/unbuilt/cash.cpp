@@ -24,15 +24,3 @@ void EnvelopeOperationsList(std::string_view) {}
 void MorvenaCloseExport() {}
 void MorvenaFinancialClose(int) {}
 void MorvenaConfigScreen() { NotAvailable(); }
-
-// Without the hand-helds' functions, remote keys and text tables a function is refused, keys
-// type nothing and no text goes to a hand-held.
-#include "cash/handhelds/handheld_functions.h"
-#include "cash/handhelds/handheld_texts.h"
-#include "core/translation.h"
-
-std::optional<RadioAnswer> FunctionRequest(const RadioRequest&, RadioPairs) {
-  return RadioAnswer{TranslateText("Invalid function\aCOM"), RadioResult::kCommandError};
-}
-void RemoteKeys(const RadioRequest&, RadioPairs) {}
-int UploadHandheldTexts(int, bool) { return 0; }

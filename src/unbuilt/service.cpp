@@ -41,10 +41,8 @@ void ExportDailyReservations() {}
 
 #include "service/delivery.h"
 
-// Without home delivery there is nothing to distribute; without the open-tables report nothing is
-// printed.
+// Without home delivery there is nothing to distribute.
 void DeliveryDistributeScreen(int) { ShowWarningDialog("Not available"); }
-void PrintOpenTablesReport(int) {}
 
 // Without home delivery no client is chosen for a delivery and none is another site's.
 

@@ -3,6 +3,7 @@
 #include "cash/clock_in.h"
 #include "cash/handhelds/handheld_functions.h"
 #include "cash/handhelds/handheld_texts.h"
+#include "cash/handhelds/remote_keys.h"
 #include "core/clock.h"
 #include "core/scheduler.h"
 #include "core/translation.h"

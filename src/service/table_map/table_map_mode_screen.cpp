@@ -13,6 +13,7 @@
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
 #include "service/delivery.h"
+#include "service/open_tables_report.h"
 #include "service/reservations/reservations.h"
 #include "service/table_map/shown_table_screen.h"
 #include "service/table_map_screen.h"

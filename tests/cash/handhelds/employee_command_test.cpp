@@ -10,41 +10,15 @@
 #include "network/employees/request_codes.h"
 #include "shop/access_rights.h"
 #include "shop/cashier_movements.h"
-#include "support/cash_site.h"
+#include "support/handheld_employees.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/network.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {
 
-constexpr int kHandheld = 7;
-constexpr int kEvaPin = 4321;
-constexpr int kRuiPin = 1111;
-
-class EmployeeCommands : public CashSite {
+class EmployeeCommands : public HandheldEmployees {
  protected:
-  EmployeeCommands() {
-    Open(1, kAna);
-    SetPin(kEva, kEvaPin);
-    SetPin(kRui, kRuiPin);
-  }
-
-  static void SetPin(int employee, int pin) {
-    EmployeeRow row = *gtrlmemp.FindByKey(employee);
-    row.passwfo = EncodeEmployeePin(pin);
-    ASSERT_TRUE(gtrlmemp.Update(row));
-  }
-
-  static std::optional<RadioAnswer> Command(EmployeeSubCommand command,
-                                            std::vector<RadioPair> pairs,
-                                            int handheld = kHandheld) {
-    const RadioRequest request{.letter = 'O',
-                               .handheld = handheld,
-                               .pair_count = static_cast<int>(pairs.size()),
-                               .aux = static_cast<int>(command)};
-    return RunEmployeeCommand(request, pairs);
-  }
-
   static RadioAnswer Refusal(std::string text) {
     return {std::move(text), RadioResult::kCommandError};
   }

@@ -10,7 +10,7 @@
 #include "network/employees/request_codes.h"
 #include "screen/widgets/text_box.h"
 #include "service/handhelds/last_radio_request.h"
-#include "support/cash_site.h"
+#include "support/handheld_employees.h"
 #include "support/operator.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/network.h"
@@ -20,18 +20,10 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr int kHandheld = 7;
-
-class Receiver : public CashSite {
+class Receiver : public HandheldEmployees {
  protected:
   Receiver() {
-    Open(1, kAna);
-    ProductRow coffee;
-    coffee.code = 30;
-    coffee.order_code = 11;
-    coffee.short_name = coffee.name = "Coffee";
-    coffee.radio_conversion = 1;
-    EXPECT_TRUE(gtrlmart.Insert(coffee));
+    AddCoffee(11);
     EXPECT_TRUE(gtrlses.Insert({.codigo = kEva, .comando = kHandheld, .caixa = 1, .numero = 1}));
   }
   ~Receiver() override { ShowRemoteCommand({}, {}); }
