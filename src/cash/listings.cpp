@@ -70,9 +70,12 @@ int CompareField(const FieldDef& field, RowView a, RowView b, int index) {
 
 // Puts the text at the column's place in the line, cut to its width and aligned within it.
 void PlaceText(std::string& line, std::string_view text, const ListingColumnRow& column) {
-  const int length = std::min(static_cast<int>(text.size()), std::max(column.lscp_tam, 0));
+  // A width below 0 (the size box takes a minus sign) has no room, and moves nothing left of the
+  // column.
+  const int width = std::max(column.lscp_tam, 0);
+  const int length = std::min(static_cast<int>(text.size()), width);
   int start = std::max(column.lscp_col, 1) - 1;
-  const int room = column.lscp_tam - length;
+  const int room = width - length;
   if (column.lscp_just == ListingAlignment::kCentred) start += room / 2;
   if (column.lscp_just == ListingAlignment::kRight) start += room;
   if (start >= kLineBuffer - length) return;

@@ -121,6 +121,13 @@ TEST_F(ListedRows, EachKindOfFieldIsPlacedScaledAndSummedInItsColumn) {
        {.lscp_codg = 2, .lscp_col = 1, .lscp_tam = 6, .lscp_facA = 2, .lscp_facB = 1},
        "6.00      "},
       {"past the width", {.lscp_codg = 0, .lscp_col = 9, .lscp_tam = 4}, "        be"},
+      // The size box takes a minus sign; such a width has no room for any text.
+      {"a width below none, right",
+       {.lscp_codg = 0, .lscp_col = 1, .lscp_tam = -9, .lscp_just = ListingAlignment::kRight},
+       "          "},
+      {"a width below none, centred",
+       {.lscp_codg = 0, .lscp_col = 2, .lscp_tam = -9, .lscp_just = ListingAlignment::kCentred},
+       "          "},
   };
   for (const auto& [what, column, line] : cases) {
     ListingColumns columns(static_cast<std::size_t>(table.field_count()));
