@@ -281,6 +281,13 @@ class sweda_if_st200 : public QueuedCommandsFamily {
     switch (status_.state) {
       case 'A':
         if (status_.substate == sweda_if_st200_status::kCommandErrorSubstate) {
+          // The refused command goes with the rest of its receipt: written again, a refused
+          // opening or reduction would be refused for ever, and hold every receipt behind it.
+          refused_.clear();
+          if (send_state_ == SendState::kSending && !commands_.empty()) {
+            refused_ = commands_.front();
+            commands_.pop_front();
+          }
           send_state_ = SendState::kRecovering;
           Set(Condition::kCommandError);
         }
@@ -313,10 +320,12 @@ class sweda_if_st200 : public QueuedCommandsFamily {
     if (send_state_ == SendState::kRecovering) {
       // The rest of the receipt goes; a receipt that the printer still holds open is
       // cancelled.
+      // A cancel that was itself refused is not asked again.
       while (!commands_.empty() && !StartsWork(commands_.front())) commands_.pop_front();
-      if (status_.substate != sweda_if_st200_status::kIdleState) {
+      if (status_.substate != sweda_if_st200_status::kIdleState && refused_ != kCancelReceipt) {
         commands_.push_front(std::string(kCancelReceipt));
       }
+      refused_.clear();
       send_state_ = SendState::kIdle;
     }
     // A forced stop may have dropped the command that was written.
@@ -335,6 +344,7 @@ class sweda_if_st200 : public QueuedCommandsFamily {
                      commands_.front(), writes_);
           Set(Condition::kTimeout);
           send_state_ = SendState::kRecovering;
+          refused_ = commands_.front();
           commands_.pop_front();
         }
       } else if (ack_seen_ && check_good_) {
@@ -546,7 +556,8 @@ class sweda_if_st200 : public QueuedCommandsFamily {
   Ticks last_write_ = 0;
   std::uint64_t conditions_ = 0;  // Told, by number.
   std::string receiving_;
-  int writes_ = 0;  // Of the command at the front.
+  std::string refused_;  // The command that the receipt being dropped failed on.
+  int writes_ = 0;       // Of the command at the front.
   std::uint8_t sequence_ = kFirstSequence;
   bool nak_seen_ = false;
   bool ack_seen_ = false;

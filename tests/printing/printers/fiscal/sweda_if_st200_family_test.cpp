@@ -260,6 +260,23 @@ TEST_F(SwedaIfSt200, ACommandThePrinterRefusesCancelsTheRestOfTheReceipt) {
                                          "receipt has been canceled."));
 }
 
+TEST_F(SwedaIfSt200, AReceiptWhoseOpeningThePrinterKeepsRefusingIsDroppedAndTheQueueGoesOn) {
+  printer.SetStatus(ScriptedSwedaIfSt200::Status('-', "1234", 'A', 'C'));
+  QueueCoffee();
+  Run(2000);
+  // The refused opening is not sent again, nor the refused cancel.
+  EXPECT_THAT(printer.commands(), ElementsAre("01", "08"));
+  EXPECT_TRUE(driver().Stop(false));
+  EXPECT_THAT(QueuedTexts(), ElementsAre("Printer Sweda IF ST200 gives error code '1234'. Current "
+                                         "receipt has been canceled."));
+
+  printer.Clear();
+  printer.SetStatus(ScriptedSwedaIfSt200::Status());
+  QueueCoffee();
+  Run(1000);
+  EXPECT_EQ(printer.commands(), coffee_receipt);
+}
+
 TEST_F(SwedaIfSt200, AFrameRefusedFourTimesIsAnsweredAsATimeOutAndItsReceiptDropped) {
   struct Case {
     char substate;
