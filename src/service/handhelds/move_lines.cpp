@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "core/log.h"
 #include "service/closing/line_transfer.h"
 #include "service/handhelds/handheld_command.h"
@@ -78,10 +80,29 @@ MoveLinesResult Mesa::MoveLines(Mesa& source, Mesa& destination, RadioPairs item
     return result;
   }
 
-  const FechoMesa record{.closing_emp = employee, .origin = origin, .device = device};
+  // Both tables are stored together before either is let go: a disk that cannot take them leaves
+  // both as they were stored, and no line is lost between them nor told moved. The store may
+  // wait, so each table is found again after it.
+  const auto again = [&](bool from_source) {
+    return from_source ? Again(source, source_number) : Again(destination, destination_number);
+  };
+  std::vector<Mesa*> held;
   for (Mesa* table : {from, to}) {
-    if (table->detached) continue;
-    const bool had_lines = table == from ? source_had_lines : destination_had_lines;
+    if (!table->detached) held.push_back(table);
+  }
+  if (!StoreTables(held)) {
+    AnswerHandheldText(RequestResultHandheldText(static_cast<int>(RequestResult::kNotStored)),
+                       RadioResult::kRefused);
+    for (const bool from_source : {false, true}) {
+      if (Mesa* table = again(from_source)) table->Unlock(false);
+    }
+    return MoveLinesResult::kRefused;
+  }
+  const FechoMesa record{.closing_emp = employee, .origin = origin, .device = device};
+  for (const bool from_source : {true, false}) {
+    Mesa* table = again(from_source);
+    if (table == nullptr || table->detached) continue;
+    const bool had_lines = from_source ? source_had_lines : destination_had_lines;
     if (had_lines && table->lines.empty()) {
       static_cast<void>(table->CloseAsPaymentTable(record, 0));
       table->Unlock(false);

@@ -2,8 +2,11 @@
 #include "printing/spool_file.h"
 #include "service/handhelds/handheld_fixture.h"
 #include "support/operator.h"
+#include "support/test_disk.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/printing.h"
+#include "tabledb/journal.h"
+#include "tabledb/open_tables.h"
 
 namespace {
 
@@ -254,6 +257,50 @@ TEST_F(HandheldRequests, ATransferWhoseDestinationIsBusyLeavesTheSourceAlone) {
   FindMesa(6)->Unlock(false);
   EXPECT_EQ(FindMesa(5)->LockStatus(), -1);
   EXPECT_THAT(Quantities(*FindMesa(5)), ElementsAre(std::pair(kCoffee, 2.0)));
+}
+
+// Before the site: every file of the site, the journal too, is on it.
+struct OnTestDisk {
+  TestDisk disk;
+};
+
+class HandheldRequestsOnAFailingDisk : public OnTestDisk, public HandheldRequests {
+ protected:
+  HandheldRequestsOnAFailingDisk() {
+    for (tabela* table : OpenTableList()) static_cast<void>(table->Save());
+    EXPECT_TRUE(CheckpointJournal());
+  }
+
+  static std::vector<std::pair<int, double>> Stored(int number) {
+    Mesa stored;
+    stored.Reset(number, kArea, true);
+    stored.LoadTempFile();
+    return Quantities(stored);
+  }
+};
+
+TEST_F(HandheldRequestsOnAFailingDisk, ATransferIsToldDoneOnlyOnceBothTablesAreStored) {
+  Ordered(5, {{kCoffee, 2}});
+  Ordered(6, {{kWine, 1}});
+  // The disk fails at each step of the transfer in turn, until it has room for the whole of it.
+  for (int step = 0;; ++step) {
+    SCOPED_TRACE(step);
+    disk.FailAfter(step);
+    const std::vector<HandheldAnswer> told = Send('T', 5, 6, {{kCoffee, 1}});
+    disk.Repair();
+    EXPECT_EQ(FindMesa(5)->LockStatus(), -1);
+    EXPECT_EQ(FindMesa(6)->LockStatus(), -1);
+    if (told == std::vector{Information("Transfer OK of  Tbl  5 > 6")}) {
+      EXPECT_THAT(Stored(5), ElementsAre(std::pair(kCoffee, 1.0)));
+      EXPECT_THAT(Stored(6), ElementsAre(std::pair(kWine, 1.0), std::pair(kCoffee, 1.0)));
+      break;
+    }
+    ASSERT_THAT(told, ElementsAre(Refusal("Request was not stored on disk.")));
+    ASSERT_THAT(Stored(5), ElementsAre(std::pair(kCoffee, 2.0))) << "as before";
+    ASSERT_THAT(Stored(6), ElementsAre(std::pair(kWine, 1.0)));
+    EXPECT_THAT(Quantities(*FindMesa(5)), ElementsAre(std::pair(kCoffee, 2.0)));
+    EXPECT_THAT(Quantities(*FindMesa(6)), ElementsAre(std::pair(kWine, 1.0)));
+  }
 }
 
 TEST_F(HandheldRequests, ADiscountAboveOneHundredGivesEverything) {
