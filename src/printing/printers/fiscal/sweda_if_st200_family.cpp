@@ -281,12 +281,18 @@ class sweda_if_st200 : public QueuedCommandsFamily {
     switch (status_.state) {
       case 'A':
         if (status_.substate == sweda_if_st200_status::kCommandErrorSubstate) {
-          // The refused command goes with the rest of its receipt: written again, a refused
-          // opening or reduction would be refused for ever, and hold every receipt behind it.
+          // The rest of the receipt goes. A refused opening, buyer, reading or reduction is
+          // asked once more after the cancel, since a receipt left open refuses it; refused
+          // again, it goes too, so that it cannot hold every receipt behind it for ever.
           refused_.clear();
           if (send_state_ == SendState::kSending && !commands_.empty()) {
             refused_ = commands_.front();
-            commands_.pop_front();
+            if (StartsWork(refused_) && refused_ != retried_) {
+              retried_ = refused_;
+            } else {
+              if (refused_ == retried_) retried_.clear();
+              commands_.pop_front();
+            }
           }
           send_state_ = SendState::kRecovering;
           Set(Condition::kCommandError);
@@ -348,6 +354,7 @@ class sweda_if_st200 : public QueuedCommandsFamily {
           commands_.pop_front();
         }
       } else if (ack_seen_ && check_good_) {
+        if (commands_.front() != kCancelReceipt) retried_.clear();
         commands_.pop_front();
         ClearReplyFlags();
         send_state_ = SendState::kIdle;
@@ -557,6 +564,7 @@ class sweda_if_st200 : public QueuedCommandsFamily {
   std::uint64_t conditions_ = 0;  // Told, by number.
   std::string receiving_;
   std::string refused_;  // The command that the receipt being dropped failed on.
+  std::string retried_;  // The start of a receipt asked again after its refusal.
   int writes_ = 0;       // Of the command at the front.
   std::uint8_t sequence_ = kFirstSequence;
   bool nak_seen_ = false;

@@ -260,15 +260,27 @@ TEST_F(SwedaIfSt200, ACommandThePrinterRefusesCancelsTheRestOfTheReceipt) {
                                          "receipt has been canceled."));
 }
 
-TEST_F(SwedaIfSt200, AReceiptWhoseOpeningThePrinterKeepsRefusingIsDroppedAndTheQueueGoesOn) {
-  printer.SetStatus(ScriptedSwedaIfSt200::Status('-', "1234", 'A', 'C'));
+TEST_F(SwedaIfSt200, ARefusedOpeningIsAskedOnceMoreAfterTheCancelAndThenDropped) {
+  const std::string refusal = ScriptedSwedaIfSt200::Status('-', "1234", 'A', 'C');
+  const std::string cancelled =
+      "Printer Sweda IF ST200 gives error code '1234'. Current receipt has been canceled.";
+  // A receipt left open, as after a stop by force, refuses the opening once.
+  printer.AnswerOnce("01", refusal);
   QueueCoffee();
   Run(2000);
-  // The refused opening is not sent again, nor the refused cancel.
-  EXPECT_THAT(printer.commands(), ElementsAre("01", "08"));
+  std::vector<std::string> expected = {"01", "08"};
+  expected.insert(expected.end(), coffee_receipt.begin(), coffee_receipt.end());
+  EXPECT_EQ(printer.commands(), expected);
+  EXPECT_THAT(QueuedTexts(), ElementsAre(cancelled));
+
+  // One that refuses everything has the receipt dropped, and the queue goes on.
+  printer.Clear();
+  printer.SetStatus(refusal);
+  QueueCoffee();
+  Run(2000);
+  EXPECT_THAT(printer.commands(), ElementsAre("01", "08", "01", "08"));
   EXPECT_TRUE(driver().Stop(false));
-  EXPECT_THAT(QueuedTexts(), ElementsAre("Printer Sweda IF ST200 gives error code '1234'. Current "
-                                         "receipt has been canceled."));
+  EXPECT_THAT(QueuedTexts(), ElementsAre(cancelled));
 
   printer.Clear();
   printer.SetStatus(ScriptedSwedaIfSt200::Status());
