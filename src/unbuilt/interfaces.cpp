@@ -29,9 +29,3 @@ void ShowErpExport() { ShowWarningDialog("Not available"); }
 void ShowKitchenMinderExport() { ShowWarningDialog("Not available"); }
 void TicketCampaignsScreen() { ShowWarningDialog("Not available"); }
 void ShowAreasMonitoring() { ShowWarningDialog("Not available"); }
-
-// Without the second-generation hand-helds' services their requests are not answered.
-#include "interfaces/handhelds/second_generation_services.h"
-
-void SendHandheldEmployeeStatus(int, int, int) {}
-void RunAntennaV2Request(int, std::uint8_t, ByteSpan) {}

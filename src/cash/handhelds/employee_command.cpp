@@ -46,22 +46,6 @@ bool HandheldInUse(int handheld) { return EmployeeUsingHandheld(handheld).has_va
 // The cashier that the employee clocks in on from a hand-held: his CXDEMP row, else cashier 1.
 int RemoteClockInCashier(int employee) { return FindConfigInt("CXDEMP", employee).value_or(1); }
 
-RadioAnswer ClockInAnswer(ClockInResult result, int employee, int handheld, int cashier) {
-  switch (result) {
-    case ClockInResult::kDone:
-      PostRefreshEvent();
-      if (GetConfigInt("AUTOUP", 1) != 0) static_cast<void>(UploadHandheldTexts(handheld, false));
-      PrintClockInSlip(employee);
-      return Answer(RadioResult::kDone, "Clock-in for:   %s\aCOM", ShortName(employee));
-    case ClockInResult::kUnknownEmployee: return Refused("    Unknown         employee\aCOM");
-    case ClockInResult::kCashierNotOpen:
-      return Answer(RadioResult::kCommandError, "  Cashier %d is       closed\aCOM", cashier);
-    case ClockInResult::kAlreadyClockedIn: return Refused("    You have       clocked-in\aCOM");
-    case ClockInResult::kCashierNotAvailable: break;
-  }
-  return Refused(" Clock-in error\aCOM");
-}
-
 RadioAnswer ClockIn(int employee, int pin, int handheld) {
   if (HandheldInUse(handheld)) return Refused("  This command     is in use.\aCOM");
   if (!HandheldPinMatches(employee, pin)) return InvalidPassword();
@@ -79,7 +63,7 @@ RadioAnswer ClockIn(int employee, int pin, int handheld) {
   if (prepared.employee != employee) return Refused(" Expected other     employee\aCOM");
   const ClockInResult result = ClockInEmployee(employee, prepared.cashier, prepared.with_purse,
                                                prepared.handling_fund, handheld, true);
-  return ClockInAnswer(result, employee, handheld, prepared.cashier);
+  return ClockInAnswer(result, employee, handheld, prepared.cashier, true);
 }
 
 RadioAnswer ClockOut(int employee, int pin, int handheld) {
@@ -88,19 +72,7 @@ RadioAnswer ClockOut(int employee, int pin, int handheld) {
   if (GetConfigInt("FSESCM") == 0) return Refused(" Must clock-out   at terminal.\aCOM");
   if (*user != employee) return Refused("    Invalid         employee\aCOM");
   if (!HandheldPinMatches(employee, pin)) return InvalidPassword();
-  switch (CloseEmployeeSession(employee, true, 0, CloseMode::kManual)) {
-    case ClockOutResult::kDone:
-      return Answer(RadioResult::kDone, "Clock-out to:   %s\aCOM", ShortName(employee));
-    case ClockOutResult::kOpenTables: return Refused(" Products exist  at open tables\aCOM");
-    case ClockOutResult::kNotClockedIn: return Refused("    You have      clocked-out.\aCOM");
-    case ClockOutResult::kNegativeBeverageCredits:
-      return Refused("Negative beveragcredits exist.\aCOM");
-    case ClockOutResult::kCashierNotAvailable:
-      return Refused("Cashier assignedto another user\aCOM");
-    case ClockOutResult::kNotStored: break;
-  }
-  // The disk refused the clock-out: the employee is still at work.
-  return Refused(" Clock-out error\aCOM");
+  return ClockOutAnswer(CloseEmployeeSession(employee, true, 0, CloseMode::kManual), employee);
 }
 
 RadioAnswer ServerTime() {
@@ -185,4 +157,39 @@ void EmployeeCommand(const RadioRequest& request, RadioPairs pairs) {
   if (const std::optional<RadioAnswer> answer = RunEmployeeCommand(request, pairs)) {
     RadioTerminalWriteLine(answer->text, answer->result);
   }
+}
+
+RadioAnswer ClockInAnswer(ClockInResult result, int employee, int handheld, int cashier,
+                          bool upload_texts) {
+  switch (result) {
+    case ClockInResult::kDone:
+      PostRefreshEvent();
+      if (upload_texts && GetConfigInt("AUTOUP", 1) != 0) {
+        static_cast<void>(UploadHandheldTexts(handheld, false));
+      }
+      PrintClockInSlip(employee);
+      return Answer(RadioResult::kDone, "Clock-in for:   %s\aCOM", ShortName(employee));
+    case ClockInResult::kUnknownEmployee: return Refused("    Unknown         employee\aCOM");
+    case ClockInResult::kCashierNotOpen:
+      return Answer(RadioResult::kCommandError, "  Cashier %d is       closed\aCOM", cashier);
+    case ClockInResult::kAlreadyClockedIn: return Refused("    You have       clocked-in\aCOM");
+    case ClockInResult::kCashierNotAvailable: break;
+  }
+  return Refused(" Clock-in error\aCOM");
+}
+
+RadioAnswer ClockOutAnswer(ClockOutResult result, int employee) {
+  switch (result) {
+    case ClockOutResult::kDone:
+      return Answer(RadioResult::kDone, "Clock-out to:   %s\aCOM", ShortName(employee));
+    case ClockOutResult::kOpenTables: return Refused(" Products exist  at open tables\aCOM");
+    case ClockOutResult::kNotClockedIn: return Refused("    You have      clocked-out.\aCOM");
+    case ClockOutResult::kNegativeBeverageCredits:
+      return Refused("Negative beveragcredits exist.\aCOM");
+    case ClockOutResult::kCashierNotAvailable:
+      return Refused("Cashier assignedto another user\aCOM");
+    case ClockOutResult::kNotStored: break;
+  }
+  // The disk refused the clock-out: the employee is still at work.
+  return Refused(" Clock-out error\aCOM");
 }

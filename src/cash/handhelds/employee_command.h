@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "cash/clock_in.h"
 #include "service/handhelds/radio_request.h"
 
 enum class EmployeeSubCommand {
@@ -38,6 +39,12 @@ struct RadioAnswer {
 
 // Runs the command and answers the hand-held being served.
 void EmployeeCommand(const RadioRequest& request, RadioPairs pairs);
+
+// The answers to a clock-in and a clock-out from a hand-held. A clock-in done uploads the changed
+// texts too when asked and AUTOUP is on, and prints the clock-in slip.
+RadioAnswer ClockInAnswer(ClockInResult result, int employee, int handheld, int cashier,
+                          bool upload_texts);
+RadioAnswer ClockOutAnswer(ClockOutResult result, int employee);
 
 // The answer to an employee whose request code names nobody in the employee file.
 RadioAnswer EmployeeNotRegistered();
