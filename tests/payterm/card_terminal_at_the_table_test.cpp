@@ -8,8 +8,10 @@
 #include "core/text.h"
 #include "devices/device_drivers.h"
 #include "payterm/dle_frame.h"
+#include "payterm/ingenico.h"
 #include "payterm/netpay.h"
 #include "payterm/pararede.h"
+#include "payterm/stx_frame.h"
 #include "printing/print_job.h"
 #include "support/closing_fixture.h"
 #include "support/device_site.h"
@@ -100,6 +102,27 @@ class CardTerminalAtTheTable : public ClosingTest {
     EXPECT_EQ(terminal.pending_steps(), 0u) << testing::PrintToString(terminal.received());
   }
 
+  // Closes a new table by card while the terminal stays silent after the request: asked whether to
+  // close the table all the same, the cashier says no, and it stays open with one reply.
+  void SayNoWhenAskedToCloseTheTable(int number, const DeviceDriver& driver,
+                                     const std::string& shown) {
+    Mesa& table = Ordered(number, {{kSoup, 1}});
+    Operator cashier([&] { EXPECT_FALSE(Close(table, Record(1), kCard)); });
+    for (int waited = 0; waited < 250'000 && !cashier.Shows("Do you want to close table?");
+         waited += 50) {
+      cashier.LetTimePass(network.clock, 50);
+    }
+    cashier.Press("No");
+    for (int waited = 0; waited < 1000 && !cashier.Finished(); waited += 50) {
+      cashier.LetTimePass(network.clock, 50);
+    }
+    EXPECT_TRUE(cashier.Finished());
+    EXPECT_TRUE(table.is_open());
+    EXPECT_FALSE(dynamic_cast<const PaymentTerminalDriver&>(driver).operation_running());
+    EXPECT_EQ(terminal.pending_steps(), 0u) << testing::PrintToString(terminal.received());
+    EXPECT_THAT(JoinLines(QueuedTexts(), "\n"), HasSubstr(shown));
+  }
+
   // The print jobs that reached the system printer.
   std::size_t PrintJobs() const {
     const auto printer = std::dynamic_pointer_cast<ProbeDriver>(FindRunningDevice(0x01010001));
@@ -170,19 +193,47 @@ TEST_F(CardTerminalAtTheTable, OnlyTheParaRedeTerminalsAcceptanceClosesTheTable)
     terminal.Expect(Framed(ParaRedePurchaseMessage(400))).Reply(c.answer());
     // A silent terminal asks whether to close the table: the cashier says no.
     if (c.shown == "Communication Timeout") {
-      Mesa& table = Ordered(20, {{kSoup, 1}});
-      Operator cashier([&] { EXPECT_FALSE(Close(table, Record(1), kCard)); });
-      for (int waited = 0; waited < 250'000 && !cashier.Shows("Do you want to close table?");
-           waited += 50) {
-        cashier.LetTimePass(network.clock, 50);
-      }
-      cashier.Press("No");
-      for (int waited = 0; waited < 1000 && !cashier.Finished(); waited += 50) {
-        cashier.LetTimePass(network.clock, 50);
-      }
-      EXPECT_TRUE(cashier.Finished());
-      EXPECT_TRUE(table.is_open());
-      EXPECT_THAT(JoinLines(QueuedTexts(), "\n"), HasSubstr(c.shown));
+      SayNoWhenAskedToCloseTheTable(20, *driver, c.shown);
+      continue;
+    }
+    PlayAtANewTable(c, *driver, 0);
+  }
+  EXPECT_THAT(fdocfooter.Rows(), SizeIs(1));
+}
+
+TEST_F(CardTerminalAtTheTable, OnlyTheIngenicoTerminalsAcceptanceClosesTheTable) {
+  const auto driver = Install<Device0b030001>(kIngenicoType);
+  ASSERT_NE(driver, nullptr);
+  const auto stx = [](std::string_view message) { return std::string(AsText(StxFrame(message))); };
+  // A purchase reply with its result and display window.
+  const auto reply = [](std::string_view result, std::string_view display) {
+    std::string message = "P151001123" + std::string(result) + std::string(display);
+    message.resize(60, '0');
+    return message + "4111111111111234    ";
+  };
+  const auto sends = [](std::string bytes) { return [bytes] { return bytes; }; };
+  const std::vector<Case> cases = {
+      {"refuses", sends("\x06" + stx(reply("006", "CANCELADO       "))), false,
+       "Cancelled by the operator, client or POS"},
+      {"answers a bare result code", sends("\x06" + stx("008")), false, "Pinpad error"},
+      {"goes silent", sends("\x06"), false, "Communication Timeout"},
+      {"drops the line in its reply",
+       sends("\x06" + stx(reply("000", "PAGAM. EFECTUADO")).substr(0, 20)), false,
+       "Communication Timeout"},
+      {"sends garbage", sends("\x02garbage\x03\x01\x7f"), false, "Terminal is not responding"},
+      {"accepts", sends("\x06" + stx(reply("000", "PAGAM. EFECTUADO"))), true, ""},
+  };
+  int silent_table = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    terminal.ClearReceived();
+    // A terminal whose status is not known is asked first.
+    if (!driver->status_known()) {
+      terminal.Expect(stx("M00002G8")).Reply("\x06" + stx("M000000"));
+    }
+    terminal.Expect("02978200000400\x03").Reply(c.answer());
+    if (c.shown == "Communication Timeout") {
+      SayNoWhenAskedToCloseTheTable(silent_table++, *driver, c.shown);
       continue;
     }
     PlayAtANewTable(c, *driver, 0);

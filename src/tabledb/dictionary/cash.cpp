@@ -2,6 +2,7 @@
 
 Table<BusinessDateRow> gtrldata({.object = "gtrldata", .name = "files.data.gtrldata"});
 Table<CashierDefinition> gtrlcaix({.object = "gtrlcaix", .name = "files.data.gtrlcaix"});
+Table<FinancialCloseRow> fechofin({.object = "fechofin", .name = "files.data.fechofin"});
 Table<ClockInRow> gtrlses({.object = "gtrlses", .name = "files.data.gtrlses"});
 Table<CashierTransportRow> cashiertransport({
     .object = "cashiertransport",

@@ -193,8 +193,24 @@ struct OfflineLoyaltyRow {
   // clang-format on
 };
 
+// One financial movement of a business day: a deposit, a value taken, an expense, or the totals
+// of a card network's contract at the close of a terminal's period.
+struct FinancialCloseRow {
+  // clang-format off
+  TABLE_FIELDS(FinancialCloseRow,
+    (DayNumber,   dia,    D().Key()),
+    (int,         codigo, N(6).Key()),  // The movement: 40000 + 10 x method for a deposit.
+    (int,         nseq,   N(4).Key()),  // From 1 within the day's code.
+    (int,         taxa,   N(3).Key()),  // A tax code; a card contract's number of operations.
+    (std::string, ndoc,   C(24)),
+    (double,      valor,  N(10, 2)),
+    (double,      valor2, N(10, 2)))  // VAT, a commission or a discount.
+  // clang-format on
+};
+
 extern Table<BusinessDateRow> gtrldata;
 extern Table<CashierDefinition> gtrlcaix;
+extern Table<FinancialCloseRow> fechofin;
 extern Table<ClockInRow> gtrlses;
 extern Table<CashierTransportRow> cashiertransport;
 extern Table<CashierMovement> cashier;

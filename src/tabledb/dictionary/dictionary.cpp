@@ -31,7 +31,7 @@ std::span<tabela* const> DictionaryTables() {
       &gtrltmap,         &gtrltpoints, &gtrlhapy,       &gtrlrsv,       &gtrltali,
       &cardseries,       &gtrltpos,    &gtrlttec,       &gtrltzon,      &gtrltcdc,
       &gtrldlvr,         &gtrltrct,    &doccounter,     &gtrltclk,      &gtrltwan,
-      &message,          &comempcode,  &gtrllsdc,       &gtrllscp,
+      &message,          &comempcode,  &gtrllsdc,       &gtrllscp,      &fechofin,
   });
   return tables;
 }
