@@ -40,7 +40,8 @@ void Device0b030001::ShowOperatorMenu() {
     while (pressed == kNoCommand && !ExitRequested()) pressed = window.Run({.exitable = true});
   }
   if (pressed == kNoCommand) return;
-  if (protocol_ != Protocol::kIdle) {
+  // Also while an operation is selected and not yet begun: it would be lost.
+  if (!Idle()) {
     QueueErrorDialog(ErrorType::kHardware, TranslateText("Terminal busy. Try again later\aTPA"));
     return;
   }

@@ -668,6 +668,17 @@ TEST_F(IngenicoTerminal, TheMenuRunsAPeriodOperationAndShowsWhatTheTerminalSays)
   EXPECT_TRUE(late.Finished());
   EXPECT_THAT(Queued(), ElementsAre("Terminal busy. Try again later"));
   EXPECT_TRUE(terminal->operation_running());
+
+  // Nor while a device message's operation waits for the next poll to begin.
+  Start();
+  ASSERT_EQ(terminal->Message(AsBytes("\x01")), 0);
+  Operator before_the_poll([&] { terminal->ShowOperatorMenu(); });
+  before_the_poll.Press("Open Period");
+  EXPECT_TRUE(before_the_poll.Finished());
+  EXPECT_THAT(Queued(), ElementsAre("Terminal busy. Try again later"));
+  PollFor(10);
+  StatusReady();
+  EXPECT_THAT(SentMessages(), ElementsAre(kAck, MatchesRegex("P042.*")));
 }
 
 // From the menu the outcome is shown: a failed status is told, and the opening still goes out.
