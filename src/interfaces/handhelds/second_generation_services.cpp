@@ -253,6 +253,8 @@ void RunTableRequest(int handheld, int code, ByteSpan payload) {
 // ---- Clock-in and clock-out.
 
 void ClockInOrOut(int handheld, int code, int employee) {
+  // The slip of a refusal names the employee.
+  const ServedRadioRequest served(0, RadioRequest{.handheld = handheld, .employee = employee}, {});
   if (!gtrlmemp.ExistsByKey(employee)) {
     const RadioAnswer refused = EmployeeNotRegistered();
     RadioTerminalWriteLine(refused.text, refused.result);

@@ -112,6 +112,13 @@ TEST_F(SecondGenerationServices, AnUnknownCodeIsEchoedWithEightZeros) {
               ElementsAre(Bytes{0x63, 0x00, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+TEST_F(SecondGenerationServices, AReportIsPrintedWithoutAnAnswerWhereAnUnknownCodeIsEchoed) {
+  // 2431, the cashier report of cashier 1, on printer 3; 2430 is no report.
+  EXPECT_THAT(On(Asked(4, {0x7F, 0x09, 1, 0, 3, 0}, 0x81), 0x44), testing::IsEmpty());
+  EXPECT_THAT(On(Asked(4, {0x7E, 0x09, 1, 0, 3, 0}, 0x82), 0x44),
+              ElementsAre(Bytes{0x7E, 0x09, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(SecondGenerationServices, ATextAnswerComesAsTwoLinesOfTheScreen) {
   const std::vector<Bytes> texts = On(Asked(4, {22, 0, 77, 0}), 0xEE);
 
