@@ -137,11 +137,19 @@ void Device01010003::KeepQueue() {
     }
   }
   if (now == kept_) return;
-  // A disk that refuses is tried again at the next change.
+  // A disk that refuses holds what it held before, which a stop by force would bring back: a sale
+  // lost, or one printed again. It is tried again at every poll, and told once, until it takes
+  // the queue.
   if (!StoreFiscalQueue(instance_id, works)) {
-    LogMessage(LogClass::kDebug, 1, "Fiscal printer %s: the queue cannot be kept in %s", name(),
-               FiscalQueuePath(instance_id));
+    if (!store_failed_) {
+      LogMessage(LogClass::kDebug, 1, "Fiscal printer %s: the queue cannot be kept in %s", name(),
+                 FiscalQueuePath(instance_id));
+    }
+    store_failed_ = true;
+    kept_.reset();
+    return;
   }
+  store_failed_ = false;
   kept_ = std::move(now);
 }
 

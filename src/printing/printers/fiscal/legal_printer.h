@@ -101,6 +101,7 @@ class Device01010003 : public DeviceDriver {
   std::deque<FiscalWork> held_;
   // The works on disk, with their attempts; empty when the disk is not known to hold them.
   std::optional<std::vector<std::pair<std::uint64_t, int>>> kept_;
+  bool store_failed_ = false;  // The last write of the queue; told once until one succeeds.
   std::uint64_t next_id_ = 1;
   bool queue_loaded_ = false;
   bool keeping_ = false;  // Off before the start and after a stop by force: the disk stays.

@@ -7,6 +7,7 @@
 #include "printing/printers/fiscal/fiscal_printer_fixture.h"
 #include "printing/printers/fiscal/fiscal_queue_file.h"
 #include "support/operator.h"
+#include "support/test_disk.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {
@@ -239,6 +240,45 @@ TEST_F(LegalPrinter, AQueueOnDiskThatCannotBeReadIsToldAndSetAside) {
   EXPECT_EQ(ReadWholeFile(path.substr(0, path.size() - 4) + ".bad", FileFlag::kLocal),
             "GFQ1 and no more");
   EXPECT_FALSE(NetFileExists(path));
+}
+
+// The disk comes first: the site's files are opened on it.
+struct DiskFirst {
+  TestDisk disk;
+};
+
+class LegalPrinterOnTestDisk : protected DiskFirst, public FiscalPrinterTest {
+ protected:
+  LegalPrinterOnTestDisk() : FiscalPrinterTest(1) {}
+
+  std::optional<std::size_t> KeptWorks() {
+    const std::optional<std::vector<FiscalWork>> kept = LoadFiscalQueue(driver().instance_id);
+    return kept ? std::optional(kept->size()) : std::nullopt;
+  }
+};
+
+TEST_F(LegalPrinterOnTestDisk, AQueueTheDiskRefusedIsKeptOnceTheDiskTakesItAgain) {
+  printer.SetStatus(std::nullopt);
+  driver().Start();
+  Paid(0, 3.00, 1);
+  const Bytes sale = SaleMessage({.lines = {SaleLine(5, "Coffee", 2, 1.50)}, .paid = 3.00});
+
+  // Refused when the sale came, the disk would hold no sale at a stop by force.
+  disk.FailAfter(0);
+  Queue(sale);
+  Run(100);
+  disk.Repair();
+  Run(100);
+  EXPECT_EQ(KeptWorks(), 1u);
+
+  // Refused when the printer took it, the disk would give the sale again to the next start.
+  printer.SetStatus(std::string(2, '\0'));
+  disk.FailAfter(0);
+  Run(20'000);
+  EXPECT_TRUE(driver().jobs().empty());
+  disk.Repair();
+  Run(100);
+  EXPECT_EQ(KeptWorks(), 0u);
 }
 
 TEST_F(LegalPrinter, ASaleThatCannotBeReadIsToldAndDropped) {
