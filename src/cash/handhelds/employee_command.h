@@ -6,7 +6,6 @@
 // carries the PIN typed (its quantity), which is never logged.
 
 #include <optional>
-#include <string>
 
 #include "cash/clock_in.h"
 #include "service/handhelds/radio_request.h"
@@ -23,14 +22,6 @@ enum class EmployeeSubCommand {
 
 // The first code of a query that asks the server's time instead of the hand-held's owner.
 inline constexpr int kTimeQueryCode = 899;
-
-// A text for the hand-held's two lines of 16 characters, and what it means.
-struct RadioAnswer {
-  std::string text;
-  RadioResult result = RadioResult::kDone;
-
-  bool operator==(const RadioAnswer&) const = default;
-};
 
 // Runs the command; the answer to send, or none when the sub-command answers nothing (a
 // take-over, a printed report, remote keys).

@@ -48,8 +48,8 @@ Mesa* SelfConsumptionTarget(Mesa& table, const EmployeeRow& employee) {
   return FindSelfConsumptionTable(employee.code);
 }
 
-std::function<void(const HandheldAnswer&)>& Listener() {
-  static std::function<void(const HandheldAnswer&)> listener;
+std::function<void(const RadioAnswer&)>& Listener() {
+  static std::function<void(const RadioAnswer&)> listener;
   return listener;
 }
 
@@ -65,7 +65,7 @@ void SendHandheldData(ByteSpan block) {
   RadioTerminalSendData(block);
 }
 
-void SetHandheldAnswerListener(std::function<void(const HandheldAnswer&)> listener) {
+void SetHandheldAnswerListener(std::function<void(const RadioAnswer&)> listener) {
   Listener() = std::move(listener);
 }
 

@@ -40,19 +40,11 @@ inline constexpr std::string_view kOrderNamesEmployeeKey = "PEDEMP";
 // The entry point. `pairs` holds at least `request.pair_count` items; more are ignored.
 void HandleHandheldCommand(const RadioRequest& request, RadioPairs pairs);
 
-// What a table request answered the hand-held: a text with its result, or a data block.
-struct HandheldAnswer {
-  std::string text;
-  RadioResult result = RadioResult::kDone;
-  Bytes data;
-  bool operator==(const HandheldAnswer&) const = default;
-};
-
 // Every answer of the table requests leaves through these, to RadioTerminalWriteLine and
 // RadioTerminalSendData, and passes the listener on its way; none listens while it is empty.
 void AnswerHandheldText(const std::string& text, RadioResult result);
 void SendHandheldData(ByteSpan block);
-void SetHandheldAnswerListener(std::function<void(const HandheldAnswer&)> listener);
+void SetHandheldAnswerListener(std::function<void(const RadioAnswer&)> listener);
 
 // Replaces each request code by the code of the product for sale that has it, -1 for none; a
 // quantity above 90 of a product with a half dose orders quantity - 90 of the half dose.

@@ -44,6 +44,16 @@ enum class RadioResult {
   kCommandError = 2,  // An employee or command error: a slip without them.
 };
 
+// What a request answered the hand-held: a text for its two lines of 16 characters with what it
+// means, or a data block.
+struct RadioAnswer {
+  std::string text;
+  RadioResult result = RadioResult::kDone;
+  Bytes data;
+
+  bool operator==(const RadioAnswer&) const = default;
+};
+
 // The request being served, and the first-generation hand-held that is (0: none, the answers go to
 // the local reply).
 struct RadioRequestContext {

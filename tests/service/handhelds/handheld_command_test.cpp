@@ -177,7 +177,7 @@ TEST_F(HandheldRequests, ACloseThatFailsIsToldAndTheTableKeepsItsLines) {
       {.code = kCard, .rate = 1, .name = "Card", .autopay = true, .forpay = true}));
   Ordered(5, {{kCoffee, 2}, {kWine, 1}});
   const auto refused_by_the_card_terminal = [&](char letter, std::vector<RadioPair> items) {
-    std::vector<HandheldAnswer> told;
+    std::vector<RadioAnswer> told;
     Operator cashier([&] { told = Send(letter, 5, kCard, items); });
     EXPECT_TRUE(cashier.Shows("Device not found"));
     cashier.Press("OK");
@@ -286,7 +286,7 @@ TEST_F(HandheldRequestsOnAFailingDisk, ATransferIsToldDoneOnlyOnceBothTablesAreS
   for (int step = 0;; ++step) {
     SCOPED_TRACE(step);
     disk.FailAfter(step);
-    const std::vector<HandheldAnswer> told = Send('T', 5, 6, {{kCoffee, 1}});
+    const std::vector<RadioAnswer> told = Send('T', 5, 6, {{kCoffee, 1}});
     disk.Repair();
     EXPECT_EQ(FindMesa(5)->LockStatus(), -1);
     EXPECT_EQ(FindMesa(6)->LockStatus(), -1);

@@ -12,7 +12,7 @@
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"
 
-inline void PrintTo(const HandheldAnswer& answer, std::ostream* out) {
+inline void PrintTo(const RadioAnswer& answer, std::ostream* out) {
   *out << '{' << testing::PrintToString(answer.text) << ", " << static_cast<int>(answer.result)
        << ", " << answer.data.size() << " bytes}";
 }
@@ -30,13 +30,13 @@ class HandheldTest : public ClosingTest {
     EXPECT_TRUE(gtrlmemp.Update(waiter));
     EXPECT_TRUE(paymentmethod.Insert({.code = 1, .rate = 1, .name = "Cash", .forpay = true}));
     EXPECT_TRUE(paymentmethod.Insert({.code = 5, .rate = 1, .name = "Visa", .forpay = true}));
-    SetHandheldAnswerListener([this](const HandheldAnswer& answer) { answers.push_back(answer); });
+    SetHandheldAnswerListener([this](const RadioAnswer& answer) { answers.push_back(answer); });
   }
   ~HandheldTest() override { SetHandheldAnswerListener(nullptr); }
 
   // Sends the request from the waiter's hand-held, and lets the server store what it changed.
-  std::vector<HandheldAnswer> Send(char letter, int table, int aux = 0,
-                                   std::vector<RadioPair> pairs = {}) {
+  std::vector<RadioAnswer> Send(char letter, int table, int aux = 0,
+                                std::vector<RadioPair> pairs = {}) {
     answers.clear();
     const RadioRequest request{.letter = letter,
                                .handheld = kHandheld,
@@ -48,10 +48,10 @@ class HandheldTest : public ClosingTest {
     return answers;
   }
 
-  static HandheldAnswer Refusal(std::string text) {
+  static RadioAnswer Refusal(std::string text) {
     return {.text = std::move(text), .result = RadioResult::kRefused};
   }
-  static HandheldAnswer Information(std::string text) {
+  static RadioAnswer Information(std::string text) {
     return {.text = std::move(text), .result = RadioResult::kDone};
   }
   // The 16 characters of an amount on the second line.
@@ -62,5 +62,5 @@ class HandheldTest : public ClosingTest {
         {.group_code = kLevel, .access_id = static_cast<int>(option), .allow = 0}));
   }
 
-  std::vector<HandheldAnswer> answers;
+  std::vector<RadioAnswer> answers;
 };

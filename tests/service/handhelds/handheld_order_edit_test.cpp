@@ -26,7 +26,7 @@ class HandheldOrderEdit : public HandheldTest {
 
   // The list that the hand-held gets for editing.
   Bytes AskForEdit(int table) {
-    const std::vector<HandheldAnswer> told = Send('A', table, 1, {{0, 0}});
+    const std::vector<RadioAnswer> told = Send('A', table, 1, {{0, 0}});
     EXPECT_EQ(told.size(), 1u);
     return told.empty() ? Bytes() : told.front().data;
   }
