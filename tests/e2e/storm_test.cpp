@@ -64,6 +64,8 @@
 #include "tabledb/dictionary/site.h"
 #include "tabledb/journal.h"
 #include "tabledb/sealed_transaction.h"
+#include "terminal_processes.h"
+#include "watching_terminal.h"
 
 namespace {
 
@@ -114,9 +116,6 @@ struct Orders {
   int hold = 0;   // Whether it waits for the end of its input before it says what it sees.
   int again = 0;  // Whether it is the start again, at once, of one that died in this round.
 };
-
-// A terminal that the server would not take in ends with this.
-constexpr int kNotJoinedCode = 3;
 
 std::string Written(const Orders& orders) {
   return Format("%d %d %u %d %d %d %d %d %d %d\n", orders.terminal, orders.port, orders.seed,
@@ -183,28 +182,19 @@ class StormTerminal {
  public:
   // In the folder of a terminal, which holds a copy of the site key.
   explicit StormTerminal(const Orders& orders, const std::string& folder = ".")
-      : orders_(orders), self_(orders.terminal, orders.port, folder), random_(orders.seed) {
-    self_.OnOtherFrames([this](const NetFrame& frame) { Take(frame); });
-  }
+      : orders_(orders),
+        watch_(orders.terminal, orders.port, folder, AllTables(), AreaOf),
+        self_(watch_.link()),
+        random_(orders.seed) {}
 
-  bool Join() {
-    if (!self_.connected() || !Ping()) return false;
-    // Taken in: from now on every stored change reaches it. The tables come from the server, as
-    // it acknowledged them, which may be more than its disk holds yet.
-    for (const int number : AllTables()) {
-      const std::optional<std::optional<Bytes>> image = ServedFile(TableImagePath(number));
-      if (!image) return false;
-      if (*image) seen_[number] = **image;
-    }
-    return true;
-  }
+  bool Join() { return watch_.Join(); }
 
   // False when the server went away.
   bool Step(int step) {
     const int number = TableOf(orders_.terminal, static_cast<int>(random_() % kTablesPerTerminal));
     Mesa table;
     table.Reset(number, AreaOf(number), true);
-    if (const auto stored = Stored(number)) table = *stored;
+    if (const auto stored = watch_.Stored(number)) table = *stored;
     if (!table.is_open()) {
       table.Reset(number, AreaOf(number), true);
       table.state.open = true;
@@ -227,18 +217,19 @@ class StormTerminal {
       table.lines.AppendAndRecompute(line);
       table.opening.total = table.lines.TotalValue();
       sent = *table.Pack();
-      if (!Request(number, sent)) return false;
+      if (!SendRequest(self_, number, sent)) return false;
     }
     if (step == orders_.kill_server_at) kill(orders_.server_pid, SIGKILL);
     if (step == orders_.die_at) raise(SIGKILL);
-    if (!Ping()) return false;
+    if (!watch_.Ping()) return false;
     // The server passes on what it stored before it answers the ping: a request stored is its
     // image come back, a close stored is the bill gone from the table. What it could not store
     // it refuses, and the table stays as it was.
-    const std::optional<Mesa> now = Stored(number);
+    const std::optional<Mesa> now = watch_.Stored(number);
+    const auto& seen = watch_.seen();
     const bool stored =
         close ? !now || !now->is_open() || now->opening.process != table.opening.process
-              : seen_.contains(number) && seen_.at(number) == sent;
+              : seen.contains(number) && seen.at(number) == sent;
     std::ofstream(std::string(kAcknowledgedFile), std::ios::app)
         << (stored ? (close ? 'C' : 'R') : 'X') << ' ' << number << ' ' << table.opening.process
         << ' ' << table.lines.size() << '\n';
@@ -247,67 +238,14 @@ class StormTerminal {
 
   // The tables as this terminal has them once everything stored so far has reached it, each as
   // the CRC-32 of its stored image.
-  void WriteSeen() {
-    if (!Ping()) return;
-    std::ofstream out{std::string(kSeenFile)};
-    for (const auto& [number, image] : seen_) out << number << ' ' << Crc32OfBuffer(image) << '\n';
-  }
-  const std::map<int, Bytes>& seen() const { return seen_; }
+  void WriteSeen() { watch_.WriteSeen(std::string(kSeenFile)); }
+  const std::map<int, Bytes>& seen() const { return watch_.seen(); }
 
  private:
-  std::optional<Mesa> Stored(int number) const {
-    const auto found = seen_.find(number);
-    if (found == seen_.end()) return std::nullopt;
-    return TableFromImage(number, found->second);
-  }
-
-  void Take(const NetFrame& frame) {
-    if (frame.type() != TypeByte(kNetworkTransaction)) return;
-    const auto records = UnsealTransaction(frame.body().subspan(1));
-    if (!records) return;
-    for (const TransactionRecord& record : *records) {
-      const FileWrite* write = std::get_if<FileWrite>(&record);
-      if (write == nullptr || write->mode != WriteMode::kWholeFile) continue;
-      for (const int number : AllTables()) {
-        if (write->path == TableImagePath(number)) seen_[number] = write->data;
-      }
-    }
-  }
-
-  // The file as the server gives it out; empty when it has none, nothing when it went away.
-  std::optional<std::optional<Bytes>> ServedFile(const std::string& path) {
-    constexpr std::uint8_t kReadOperation = 8;
-    constexpr std::uint8_t kDataOutcome = 101;
-    constexpr std::uint32_t kMostBytes = 1 << 16;
-    ByteWriter request;
-    request.U8(TypeByte(kLurvexPacket)).U8(kReadOperation).U32(++file_requests_);
-    request.ZeroEndedText(path).I64(0).U32(kMostBytes);
-    self_.Send(1, request.bytes());
-    const std::optional<NetFramePtr> answer = self_.Next(TypeByte(kLurvexPacket));
-    if (!answer) return std::nullopt;
-    ByteReader reader((*answer)->body());
-    reader.Skip(1);
-    const std::uint8_t outcome = reader.U8();
-    reader.U32();
-    if (outcome != kDataOutcome) return std::optional<Bytes>();
-    const ByteSpan data = reader.Rest();
-    return Bytes(data.begin(), data.end());
-  }
-
-  bool Ping() {
-    const std::uint8_t ping[] = {TypeByte(kRequestPingTest)};
-    self_.Send(1, ping);
-    return self_.Next(TypeByte(kPingTestAcknowledge)).has_value();
-  }
-
-  // A request as a terminal stores one: under the table's lock, its whole new image.
-  bool Request(int number, const Bytes& image) { return SendRequest(self_, number, image); }
-
   Orders orders_;
-  RawTerminal self_;
+  WatchingTerminal watch_;
+  RawTerminal& self_;
   std::mt19937 random_;
-  std::map<int, Bytes> seen_;
-  std::uint32_t file_requests_ = 0;
 };
 
 // One start of a terminal, run in a process of its own by the storm below.
@@ -315,30 +253,8 @@ TEST(StormTerminal, DISABLED_Sells) {
   const Orders orders = ReadOrders();
   ASSERT_GT(orders.terminal, 1);
   StormTerminal self(orders);
-  // A terminal whose server is gone simply ends, as the storm expects; the storm checks what
-  // the last round's terminals see, and that no other was refused.
-  if (!self.Join()) std::_Exit(kNotJoinedCode);
-  for (int step = 0; step < orders.steps; ++step) {
-    if (!self.Step(step)) return;
-  }
-  if (orders.hold != 0) {
-    std::cout << kSoldMark << std::endl;
-    while (std::cin.get() != EOF) {
-    }
-  }
-  self.WriteSeen();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-int Setting(const char* name, int fallback) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != 0 ? std::atoi(value) : fallback;
+  // The storm checks what the last round's terminals see, and that no other was refused.
+  PlayTerminal(self, orders.steps, orders.hold != 0, kSoldMark);
 }
 
 class Storm : public testing::Test {
@@ -396,34 +312,9 @@ class Storm : public testing::Test {
     return server;
   }
 
-  // Reads the terminal's output until the mark; false when it ended first, or went quiet for a
-  // minute.
-  static bool WaitForMark(const platform::ChildProcess& terminal) {
-    std::string output;
-    while (output.find(kSoldMark) == std::string::npos) {
-      pollfd wanted{.fd = terminal.output().number(), .events = POLLIN, .revents = 0};
-      if (poll(&wanted, 1, 60'000) <= 0) return false;
-      std::array<char, 4096> buffer;
-      const ssize_t got = read(terminal.output().number(), buffer.data(), buffer.size());
-      if (got <= 0) return false;
-      output.append(buffer.data(), static_cast<std::size_t>(got));
-    }
-    return true;
-  }
-
   platform::ChildProcess StartTerminal(const Orders& orders) {
-    folder_.Write(TerminalFolder(orders.terminal) + "/" + std::string(kOrdersFile),
-                  Written(orders));
-    folder_.Write(TerminalFolder(orders.terminal) + "/" + std::string(kSiteKeyFile),
-                  folder_.Read("site/" + std::string(kSiteKeyFile)));
-    auto process = platform::ChildProcess::Start(
-        {"/proc/self/exe", "--gtest_filter=StormTerminal.DISABLED_Sells",
-         "--gtest_also_run_disabled_tests", "--gtest_brief=1"},
-        {.working_folder = folder_.path() / TerminalFolder(orders.terminal),
-         .capture_output = orders.hold != 0,
-         .feed_input = orders.hold != 0});
-    EXPECT_TRUE(process);
-    return std::move(*process);
+    return StartTerminalProcess(folder_, TerminalFolder(orders.terminal), kOrdersFile,
+                                Written(orders), "StormTerminal.DISABLED_Sells", orders.hold != 0);
   }
 
   // The receipts that wait for the printer: spooled with an even sequence, or waiting for their
@@ -534,7 +425,8 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
     }
     // In the last round, each terminal looks at the tables once all have sold.
     if (last) {
-      for (platform::ChildProcess& terminal : terminals) EXPECT_TRUE(WaitForMark(terminal));
+      for (platform::ChildProcess& terminal : terminals)
+        EXPECT_TRUE(WaitForMark(terminal, kSoldMark));
       for (platform::ChildProcess& terminal : terminals) terminal.CloseInput();
     }
     for (platform::ChildProcess& terminal : terminals) {
@@ -702,23 +594,11 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
             : "no disk of its own");
 
   // Every terminal of the last round sees every table as the server stored it.
+  const std::map<int, std::uint32_t> stored = StoredTables(live_site(), AllTables());
   for (const int terminal : kTerminals) {
     SCOPED_TRACE(terminal);
-    std::map<int, std::uint32_t> stored;
-    for (const int number : AllTables()) {
-      const auto image = ReadFile(live_site() + "/temp/" + Format("gtrl%04d.000", number));
-      if (image) stored[number] = Crc32OfBuffer(*image);
-    }
-    std::map<int, std::uint32_t> seen;
-    for (const std::string& line :
-         Lines(folder_.Read(TerminalFolder(terminal) + "/" + std::string(kSeenFile)))) {
-      std::istringstream fields(line);
-      int number = 0;
-      std::uint32_t crc = 0;
-      fields >> number >> crc;
-      seen[number] = crc;
-    }
-    EXPECT_EQ(seen, stored);
+    EXPECT_EQ(SeenTables(folder_.Read(TerminalFolder(terminal) + "/" + std::string(kSeenFile))),
+              stored);
   }
 }
 
