@@ -91,6 +91,14 @@ std::vector<int> AllTables() {
   return tables;
 }
 int AreaOf(int) { return kArea; }
+// Hand-helds 1 to 10 are heard by the receiver, 11 to 15 of the first generation and 16 to 20 of
+// the second by the second-generation antenna.
+enum class HandheldKind { kReceiver, kFirstThroughSecond, kSecond };
+HandheldKind KindOf(int handheld) {
+  if (handheld <= kHandheldsPerAntenna) return HandheldKind::kReceiver;
+  return handheld <= kHandheldsPerAntenna * 3 / 2 ? HandheldKind::kFirstThroughSecond
+                                                  : HandheldKind::kSecond;
+}
 int ProductOf(int handheld) { return kFirstProduct + handheld; }
 int RequestCodeOf(int handheld) { return kFirstRequestCode + handheld; }
 
@@ -154,7 +162,18 @@ std::map<int, std::multiset<int>> QuantitiesByHandheld(const Mesa& table) {
   return quantities;
 }
 
-// The terminal of one antenna and the ten hand-helds that it hears.
+// What an antenna is given to send: a first-generation hand-held's message, or a frame of the
+// second generation's link.
+struct Heard {
+  std::optional<HandheldMessage> legacy;
+  std::uint8_t id = 0;  // Of a frame: 0 asks for no confirmation.
+  std::uint8_t destination = 0;
+  std::uint8_t ports = 0;
+  Bytes payload;
+};
+
+// The terminal of one antenna and the ten hand-helds that it hears: the receiver hears ten of the
+// first generation, the second-generation antenna five of the first and five of its own.
 class AntennaTerminal {
  public:
   explicit AntennaTerminal(const Orders& orders)
@@ -192,39 +211,108 @@ class AntennaTerminal {
     const int quantity = static_cast<int>(had.size()) + 1;
     int before = 0;
     for (const int each : had) before += each;
-    const int people = stored && stored->is_open() ? 0 : 2;
-    Send(HandheldPacket('P', handheld, NextOrderNumber(handheld), table, people,
-                        {{RequestCodeOf(handheld), quantity}}));
-    if (step == orders_.kill_server_at) kill(orders_.server_pid, SIGKILL);
-    Send(HandheldPacket('A', handheld, NextOrderNumber(handheld), table, 0, {{0, 0}}));
-    const std::optional<HandheldMessage> answer = AnswerTo(handheld);
-    if (!answer) {
+    const std::optional<int> shown = KindOf(handheld) == HandheldKind::kSecond
+                                         ? OrderV2(handheld, table, quantity, step)
+                                         : Order(handheld, table, quantity, stored, step);
+    if (!shown) {
       Note('U', handheld, table, quantity);
       return false;
     }
-    // The list of the table's order: its count group (the count, the table, the people), then
-    // the pairs.
-    ByteReader list(answer->payload);
-    bool taken = false;
-    if (answer->kind == HandheldMessageKind::kTableEdit) {
-      const int pairs = list.U8();
-      const int listed_table = list.U16();
-      list.U8();
-      int shown = 0;
-      for (int pair = 0; pair < pairs; ++pair) {
-        const int code = list.U16();
-        const int count = list.U16();
-        if (code == RequestCodeOf(handheld)) shown += count;
-      }
-      taken = list.ok() && listed_table == table && shown == before + quantity;
-    }
-    Note(taken ? 'T' : 'X', handheld, table, quantity);
+    Note(*shown == before + quantity ? 'T' : 'X', handheld, table, quantity);
     return true;
   }
 
   void WriteSeen() { watch_.WriteSeen(std::string(kSeenFile)); }
 
  private:
+  // A first-generation hand-held: the order, then the question for the table's order, whose
+  // answer is the list for editing. What the list shows of the hand-held's product; -1 for
+  // another answer, nothing when the server went away.
+  std::optional<int> Order(int handheld, int table, int quantity, const std::optional<Mesa>& stored,
+                           int step) {
+    const int people = stored && stored->is_open() ? 0 : 2;
+    Send(HandheldPacket('P', handheld, NextOrderNumber(handheld), table, people,
+                        {{RequestCodeOf(handheld), quantity}}));
+    if (step == orders_.kill_server_at) kill(orders_.server_pid, SIGKILL);
+    Send(HandheldPacket('A', handheld, NextOrderNumber(handheld), table, 0, {{0, 0}}));
+    std::optional<HandheldMessage> answer;
+    if (!Await([&](const Heard& heard) {
+          if (!heard.legacy || heard.legacy->handheld != handheld) return false;
+          answer = heard.legacy;
+          return true;
+        })) {
+      return std::nullopt;
+    }
+    // The list of the table's order: its count group (the count, the table, the people), then
+    // the pairs.
+    if (answer->kind != HandheldMessageKind::kTableEdit) return -1;
+    ByteReader list(answer->payload);
+    const int pairs = list.U8();
+    const int listed_table = list.U16();
+    list.U8();
+    int shown = 0;
+    for (int pair = 0; pair < pairs; ++pair) {
+      const int code = list.U16();
+      const int count = list.U16();
+      if (code == RequestCodeOf(handheld)) shown += count;
+    }
+    return list.ok() && listed_table == table ? shown : -1;
+  }
+
+  // A second-generation hand-held: the order by code 110 and, once it is confirmed, the table's
+  // items by code 100, each with the employee, the table and the form 0; the pairs of an order
+  // are {quantity, request code}.
+  std::optional<int> OrderV2(int handheld, int table, int quantity, int step) {
+    constexpr int kOrderCode = 110;
+    constexpr int kTableItemsCode = 100;
+    constexpr std::uint8_t kItemsFollow = 3;
+    ByteWriter order;
+    order.U16(kOrderCode).U8(0).U16(static_cast<std::uint16_t>(handheld));
+    order.U16(static_cast<std::uint16_t>(table));
+    order.U16(static_cast<std::uint16_t>(quantity))
+        .U16(static_cast<std::uint16_t>(RequestCodeOf(handheld)));
+    if (!RequestV2(handheld, order.bytes(), step == orders_.kill_server_at)) return std::nullopt;
+    ByteWriter items;
+    items.U16(kTableItemsCode).U8(0).U16(static_cast<std::uint16_t>(handheld));
+    items.U16(static_cast<std::uint16_t>(table));
+    if (!RequestV2(handheld, items.bytes(), false)) return std::nullopt;
+    Bytes answer;
+    if (!Await([&](const Heard& heard) {
+          if (heard.legacy || heard.destination != handheld || heard.ports == 0) return false;
+          answer = heard.payload;
+          return true;
+        })) {
+      return std::nullopt;
+    }
+    // Code 100, the table, the status, three bytes, the count, then {quantity, request code}.
+    ByteReader list(answer);
+    const int code = list.U16();
+    const int listed_table = list.U16();
+    const int status = list.U8();
+    list.Skip(3);
+    const int pairs = list.U8();
+    int shown = 0;
+    for (int pair = 0; pair < pairs; ++pair) {
+      const int count = list.U16();
+      if (list.U16() == RequestCodeOf(handheld)) shown += count;
+    }
+    if (!list.ok() || code != kTableItemsCode || listed_table != table) return -1;
+    return status == kItemsFollow ? shown : 0;
+  }
+
+  // Sends the request on the request ports and waits for the server's confirmation of it; with
+  // `kill`, kills the server first, right after the request went.
+  bool RequestV2(int handheld, ByteSpan payload, bool kill_server) {
+    constexpr std::uint8_t kRequestPorts = 4;
+    const auto id = static_cast<std::uint8_t>(0x80 | (++packets_[handheld] & 0x0f));
+    SendFrame(handheld, id, kRequestPorts, payload);
+    if (kill_server) kill(orders_.server_pid, SIGKILL);
+    return Await([&](const Heard& heard) {
+      return !heard.legacy && heard.destination == handheld && heard.ports == 0 &&
+             heard.payload == Bytes{kConfirmation, id};
+    });
+  }
+
   // T for an order shown taken, X for one answered otherwise, U for one not answered.
   static void Note(char kind, int handheld, int table, int quantity) {
     std::ofstream(std::string(kTakenFile), std::ios::app)
@@ -233,35 +321,76 @@ class AntennaTerminal {
 
   void Send(ByteSpan packet) { watch_.link().Send(1, FromAntenaMessage(antenna_, packet)); }
 
+  // FROM_ANTENA_V2 of a frame from the hand-held, as the antenna hears it.
+  void SendFrame(int handheld, std::uint8_t id, std::uint8_t ports, ByteSpan payload) {
+    constexpr std::size_t kFromAntenaV2Size = 265;
+    ByteWriter message;
+    message.U8(TypeByte(kFromAntenaV2)).U32(antenna_).U8(id);
+    message.U8(static_cast<std::uint8_t>(handheld)).U8(ports);
+    message.U8(static_cast<std::uint8_t>(payload.size())).Append(payload);
+    message.Zeros(kFromAntenaV2Size - message.size());
+    watch_.link().Send(1, message.bytes());
+  }
+
   // Each packet of a hand-held has a number other than its last one's, over every start of its
   // terminal.
   int NextOrderNumber(int handheld) { return ++packets_[handheld] % kOrderNumbers + 1; }
 
-  // The next message for the hand-held through this antenna, acknowledged by the hand-held's
-  // receipt; nothing when the server went away.
-  std::optional<HandheldMessage> AnswerTo(int handheld) {
+  // Everything that the server gives this antenna to send, answered as its hand-held would
+  // answer it, until `wanted` takes one; false when the server went away.
+  template <typename Wanted>
+  bool Await(Wanted wanted) {
     for (;;) {
       while (!heard_.empty()) {
         const Bytes body = std::move(heard_.front());
         heard_.pop_front();
-        ByteReader reader(body);
-        reader.Skip(1);
-        const std::uint32_t device = reader.U32();
-        std::optional<HandheldMessage> message = ReadHandheldMessage(reader.Rest());
-        if (!reader.ok() || device != antenna_ || !message) continue;
-        Send(HandheldPacket('R', message->handheld, NextOrderNumber(message->handheld), 0, 0, {}));
-        // A control text sets the hand-held's light and options, and answers nothing.
-        const bool control = message->kind == HandheldMessageKind::kText &&
-                             message->payload.size() > 1 && message->payload[0] == 1 &&
-                             message->payload[1] == 3;
-        if (message->handheld == handheld && !control) return message;
+        const std::optional<Heard> heard = Read(body);
+        if (heard && wanted(*heard)) return true;
       }
       const std::optional<NetFramePtr> frame = watch_.link().Next(TypeByte(kDeviceMessage));
-      if (!frame) return std::nullopt;
+      if (!frame) return false;
       const ByteSpan body = (*frame)->body();
       heard_.emplace_back(body.begin(), body.end());
     }
   }
+
+  // A device message for this antenna, which its hand-held acknowledges: a first-generation one
+  // with its receipt, a confirmed frame with its confirmation.
+  std::optional<Heard> Read(ByteSpan body) {
+    constexpr std::uint8_t kFrameKind = 51;
+    ByteReader reader(body);
+    reader.Skip(1);
+    if (reader.U32() != antenna_ || !reader.ok()) return std::nullopt;
+    const ByteSpan message = reader.Rest();
+    Heard heard;
+    if (!message.empty() && message[0] == kFrameKind) {
+      ByteReader frame(message.subspan(1 + 4));
+      heard.id = frame.U8();
+      heard.destination = frame.U8();
+      heard.ports = frame.U8();
+      const ByteSpan payload = frame.Take(frame.U8());
+      if (!frame.ok()) return std::nullopt;
+      heard.payload.assign(payload.begin(), payload.end());
+      if (heard.id != 0) {
+        const std::uint8_t confirmation[] = {kConfirmation, heard.id};
+        SendFrame(heard.destination, 0, 0, confirmation);
+      }
+      return heard;
+    }
+    heard.legacy = ReadHandheldMessage(message);
+    if (!heard.legacy) return std::nullopt;
+    const int handheld = heard.legacy->handheld;
+    Send(HandheldPacket('R', handheld, NextOrderNumber(handheld), 0, 0, {}));
+    // A control text sets the hand-held's light and options, and answers nothing.
+    const Bytes& text = heard.legacy->payload;
+    if (heard.legacy->kind == HandheldMessageKind::kText && text.size() > 1 && text[0] == 1 &&
+        text[1] == 3) {
+      return std::nullopt;
+    }
+    return heard;
+  }
+
+  static constexpr std::uint8_t kConfirmation = 1;
 
   Orders orders_;
   std::uint32_t antenna_;
@@ -350,7 +479,7 @@ class HandheldStorm : public testing::Test {
 };
 
 TEST_F(HandheldStorm, EveryOrderAHandheldWasShownIsOnItsTableOnceThroughTwoServerKills) {
-  const int steps = Setting("HANDHELD_STORM_STEPS", 16);
+  const int steps = Setting("HANDHELD_STORM_STEPS", 40);
   const unsigned seed = static_cast<unsigned>(Setting("HANDHELD_STORM_SEED", 5));
   std::mt19937 random(seed);
   const int port = kNetBasePort + std::stoi(net_);
@@ -408,7 +537,8 @@ TEST_F(HandheldStorm, EveryOrderAHandheldWasShownIsOnItsTableOnceThroughTwoServe
       EXPECT_EQ(quantities, expected) << "hand-held " << handheld << " on table " << number;
     }
   }
-  // Every order that a hand-held was shown is there.
+  // Every order that a hand-held was shown is there. Hand-helds of each kind were shown some.
+  std::map<HandheldKind, int> taken_by_kind;
   int taken = 0;
   int refused = 0;
   int unanswered = 0;
@@ -426,13 +556,18 @@ TEST_F(HandheldStorm, EveryOrderAHandheldWasShownIsOnItsTableOnceThroughTwoServe
         continue;
       }
       ++taken;
+      ++taken_by_kind[KindOf(handheld)];
       EXPECT_EQ(on_table[table][handheld].count(quantity), 1u) << line;
     }
   }
-  EXPECT_GT(taken, 0);
+  EXPECT_EQ(taken_by_kind.size(), 3u);
   std::cout << Format(
-      "%d steps of seed %u: %d orders shown taken, %d answered otherwise, %d not answered\n", steps,
-      seed, taken, refused, unanswered);
+      "%d steps of seed %u: %d orders shown taken (%d through the receiver, %d of the first "
+      "generation through the second antenna, %d of its own), %d answered otherwise, %d not "
+      "answered\n",
+      steps, seed, taken, taken_by_kind[HandheldKind::kReceiver],
+      taken_by_kind[HandheldKind::kFirstThroughSecond], taken_by_kind[HandheldKind::kSecond],
+      refused, unanswered);
 
   // Every terminal sees every table as the server stored it.
   const std::map<int, std::uint32_t> stored = StoredTables(site_path(), AllTables());
