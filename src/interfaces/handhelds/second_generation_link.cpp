@@ -23,7 +23,7 @@
 namespace {
 
 constexpr std::size_t kAntennaV2MessageSize = 265;
-// The kind byte of an AntennaV2Message, the 265-byte device message that an antenna transmits.
+// The kind byte of the 265-byte device message that an antenna transmits.
 constexpr std::uint8_t kAntennaV2Message = 51;
 // Link-protocol payloads.
 constexpr std::uint8_t kConfirmation = 1;
@@ -157,6 +157,15 @@ void HandleAntennaV2Packet(std::uint8_t handheld, std::uint8_t ports, ByteSpan p
   }
 }
 
+// What the antenna of that device number is given to transmit.
+Bytes AntennaV2Message(std::uint32_t device, const AntennaV2QueueEntry& entry, std::uint8_t id) {
+  ByteWriter message;
+  message.U8(kAntennaV2Message).U32(device).U8(id).U8(entry.destination).U8(entry.ports);
+  message.U8(static_cast<std::uint8_t>(entry.payload.size())).Append(entry.payload);
+  message.Zeros(kAntennaV2MessageSize - message.size());
+  return message.Take();
+}
+
 void SendAntennaV2Message(const AntennaV2QueueEntry& entry, std::uint8_t id) {
   const std::size_t queued = link().queue.size();
   for (const std::shared_ptr<DriverInfo>& record : ConfiguredDevices()) {
@@ -164,10 +173,6 @@ void SendAntennaV2Message(const AntennaV2QueueEntry& entry, std::uint8_t id) {
       continue;
     }
     const std::uint32_t device = record->GetInstanceId();
-    ByteWriter message;
-    message.U8(kAntennaV2Message).U32(device).U8(id).U8(entry.destination).U8(entry.ports);
-    message.U8(static_cast<std::uint8_t>(entry.payload.size())).Append(entry.payload);
-    message.Zeros(kAntennaV2MessageSize - message.size());
     const int number = static_cast<int>(device & 0xffff);
     if (entry.ports != kAntennaV2LinkPorts) {
       if (entry.tries == 0) {
@@ -188,7 +193,7 @@ void SendAntennaV2Message(const AntennaV2QueueEntry& entry, std::uint8_t id) {
       LogMessage(LogClass::kRadio, 3, "sent %d.%d:00 > clear ping, queued msgs: %d", number,
                  entry.destination, queued);
     }
-    SendDeviceMessage(device, message.bytes());
+    SendDeviceMessage(device, AntennaV2Message(device, entry, id));
   }
 }
 
