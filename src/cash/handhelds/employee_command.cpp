@@ -47,9 +47,16 @@ bool HandheldInUse(int handheld) { return EmployeeUsingHandheld(handheld).has_va
 int RemoteClockInCashier(int employee) { return FindConfigInt("CXDEMP", employee).value_or(1); }
 
 RadioAnswer ClockIn(int employee, int pin, int handheld) {
-  if (HandheldInUse(handheld)) return Refused("  This command     is in use.\aCOM");
-  if (!HandheldPinMatches(employee, pin)) return InvalidPassword();
   PendingRemoteClockIn& pending = PendingRemoteClockInState();
+  // Every attempt ends the terminal's wait, whatever comes of it.
+  if (HandheldInUse(handheld)) {
+    pending = {};
+    return Refused("  This command     is in use.\aCOM");
+  }
+  if (!HandheldPinMatches(employee, pin)) {
+    pending = {};
+    return InvalidPassword();
+  }
   if (pending.employee == 0) {
     if (GetConfigInt("ASESCM") == 0) return Refused(" Must clock-in    at terminal.\aCOM");
     pending = {.employee = employee,
@@ -57,7 +64,6 @@ RadioAnswer ClockIn(int employee, int pin, int handheld) {
                .cashier = RemoteClockInCashier(employee),
                .handling_fund = FindConfigNumber("GFMBOL").value_or(0)};
   }
-  // The attempt ends the terminal's wait, whatever comes of it.
   const PendingRemoteClockIn prepared = pending;
   pending = {};
   if (prepared.employee != employee) return Refused(" Expected other     employee\aCOM");

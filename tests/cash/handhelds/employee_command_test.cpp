@@ -89,6 +89,20 @@ TEST_F(EmployeeCommands, AClockInWhileTheTerminalWaitsForAnotherEmployeeIsRefuse
   EXPECT_FALSE(IsEmployeeClockedIn(kRui));
 }
 
+TEST_F(EmployeeCommands, AClockInRefusedForItsPinOrABusyHandheldAlsoEndsTheTerminalsWait) {
+  PendingRemoteClockInState() = {.employee = kEva, .cashier = 1};
+  EXPECT_EQ(Command(EmployeeSubCommand::kClockIn, {{905, kEvaPin + 1}})->text,
+            "    INVALID         PASSWORD");
+  EXPECT_EQ(PendingRemoteClockInState().employee, 0);
+
+  BindToHandheld(kRui, kHandheld);
+  PendingRemoteClockInState() = {.employee = kEva, .cashier = 1};
+  EXPECT_EQ(Command(EmployeeSubCommand::kClockIn, {{905, kEvaPin}}),
+            Refusal("  This command     is in use."));
+  EXPECT_EQ(PendingRemoteClockInState().employee, 0);
+  EXPECT_FALSE(IsEmployeeClockedIn(kEva));
+}
+
 TEST_F(EmployeeCommands, ARequestCodeNamesTheEmployeeOfItsSlotOrItsOwnNumber) {
   ASSERT_TRUE(comempcode.Insert({.slot = 1, .employee = kRui}));
   ASSERT_TRUE(comempcode.Insert({.slot = 3, .employee = 0}));
