@@ -135,7 +135,8 @@ std::vector<std::string> RadioErrorSlipLines(std::string_view text, RadioResult 
   const RadioPairs pairs = context.pairs;
   const bool details =
       result == RadioResult::kRefused && context.request && !IsEditRequest(*context.request, pairs);
-  if (!details || !AddDetails(lines, *context.request, pairs)) lines.pop_back();
+  // Only a letter without details gives up the blank line below the frame.
+  if (details && !AddDetails(lines, *context.request, pairs)) lines.pop_back();
   for (std::string& line : lines) {
     if (line.size() > kSlipWidth) line.resize(kSlipWidth);
   }

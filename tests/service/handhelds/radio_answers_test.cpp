@@ -236,10 +236,13 @@ TEST_F(RadioErrorSlip, TheDetailsOfEachLetter) {
 TEST_F(RadioErrorSlip, ACommandErrorAndAnEditRequestShowNoDetailsAndAnUnknownEmployeeTheHandheld) {
   const std::vector<std::string> error =
       Lines({.letter = 'P', .handheld = 8, .table = 3}, {{11, 1}}, RadioResult::kCommandError, 8);
-  ASSERT_THAT(error, SizeIs(8));
+  // The slip ends with the blank line below the frame, as it does before details.
+  ASSERT_THAT(error, SizeIs(9));
   EXPECT_EQ(error[2], "Remote 8");
+  EXPECT_EQ(error.back(), "");
 
-  EXPECT_THAT(Lines({.letter = 'A', .table = 3}, {{0, 0}}), SizeIs(8));
+  EXPECT_THAT(Lines({.letter = 'A', .table = 3}, {{0, 0}}), SizeIs(9));
+  // A letter that has no details gives the blank line up.
   EXPECT_THAT(Lines({.letter = 'X', .table = 3}, {}), SizeIs(8));
   EXPECT_THAT(Lines({.letter = 'P'}, {}, RadioResult::kDone), IsEmpty());
   ASSERT_TRUE(SetConfigInt("ERRCHM", 0));
