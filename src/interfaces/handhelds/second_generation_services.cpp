@@ -314,7 +314,7 @@ void SendHourlySales(int handheld, int code, int argument) {
   payload.U32(static_cast<std::uint32_t>(RoundToInt(sum)));
   for (int bar = 0; bar < kHours; ++bar) {
     const double value = values[static_cast<std::size_t>((bar + kFirstBarHour) % kHours)];
-    const bool drawn = RoundToInt(sum) != 0 && largest > 0;
+    const bool drawn = sum != 0 && largest > 0;
     payload.U8(drawn ? static_cast<std::uint8_t>(RoundToInt(value * kBarHeight / largest)) : 0);
   }
   Answer(handheld, kAnswerPorts, payload.Take());

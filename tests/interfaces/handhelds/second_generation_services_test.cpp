@@ -276,4 +276,18 @@ TEST_F(SecondGenerationServices, HourlySalesSumTheProductsLinesAndDrawBarsFromSi
   EXPECT_EQ(answer[8 + 6], 32);  // 12:00, the largest.
 }
 
+TEST_F(SecondGenerationServices, HourlySalesBelowHalfAUnitStillDrawTheirBars) {
+  ASSERT_TRUE(fdocdetail.Insert({.seq_number = 1,
+                                 .operation_type = 1,
+                                 .request_code = 11,
+                                 .qnt = 1,
+                                 .base_price = 0.4,
+                                 .operation_time = "10:30"}));
+  const std::vector<Bytes> sales = On(Asked(4, {0xE7, 0, 11, 0}), 0x44);
+  ASSERT_THAT(sales, SizeIs(1));
+  ASSERT_THAT(sales[0], SizeIs(32));
+  EXPECT_EQ(sales[0][4], 0);       // The total, rounded.
+  EXPECT_EQ(sales[0][8 + 4], 32);  // 10:00, the only and so the largest.
+}
+
 }  // namespace
