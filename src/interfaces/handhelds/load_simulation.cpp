@@ -77,8 +77,9 @@ std::optional<SimPar> ReadEntry(File& file, const std::string& letter_line) {
   const std::string tables = file.NextConfigLine();
   const std::string products = file.NextConfigLine();
   if (tables == kEndOfFileLine || products == kEndOfFileLine) return std::nullopt;
-  // A set with a syntax error keeps what was read before it.
-  if (!entry.tables.Parse(tables) || !entry.products.Parse(products)) ShowParametersError();
+  // A set with a syntax error keeps what was read before it, and is shown on its own.
+  if (!entry.tables.Parse(tables)) ShowParametersError();
+  if (!entry.products.Parse(products)) ShowParametersError();
   if (file.NextConfigLine() == kEndOfFileLine) return std::nullopt;
   entry.count = file.ParseNumber().value_or(0);
   if (file.NextConfigLine() == kEndOfFileLine) return std::nullopt;

@@ -67,15 +67,20 @@ TEST_F(LoadSimulation, AnEntryThatCouldNeverRunIsShownAndLeftOut) {
              "P\n1:3\n101\n0\n10\n"      // A count of 0.
              "S\n1:3\n101\n500\n1\n"     // A mean interval of 0 ticks.
              "P\n1:3\n1x\n5\n10\n"       // No products, and a set that does not read.
+             "P\n1:3,x\n101\n5\n10\n"    // Kept with the tables read before the error.
              "S\n4\n1\n1\n10\n");
   Operator nobody([] { StartLoadSimulation(); });
-  for (int shown = 0; shown < 5; ++shown) {
+  for (int shown = 0; shown < 6; ++shown) {
     ASSERT_TRUE(nobody.Shows("Simulation Parameters")) << shown;
     nobody.Press("OK");
   }
   EXPECT_TRUE(nobody.Finished());
-  ASSERT_EQ(SimulationEntries().size(), 1u);
-  EXPECT_EQ(SimulationEntries()[0].letter, 'S');
+  const std::vector<SimPar>& entries = SimulationEntries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].letter, 'P');
+  EXPECT_TRUE(entries[0].tables.Contains(3));
+  EXPECT_TRUE(entries[0].products.Contains(101)) << "read although the tables did not";
+  EXPECT_EQ(entries[1].letter, 'S');
 }
 
 TEST_F(LoadSimulation, WithoutAScriptNothingRuns) {
