@@ -76,7 +76,20 @@ std::optional<std::pair<int, int>> EndOfDayKeys() {
                                : std::string(kDefaultEndOfDayKeys);
   const std::vector<std::string> keys = Split(text, ',');
   if (text.empty() || keys.size() != 2) return std::nullopt;
-  return std::pair{ParseInt(keys[0]), ParseInt(keys[1])};
+  // A key that is not a number names no pair: read as 0 it would let any hand-held that sends
+  // two zeros end the day.
+  std::array<int, 2> pair{};
+  for (std::size_t i = 0; i < pair.size(); ++i) {
+    std::string_view key = keys[i];
+    const std::optional<std::int64_t> number = TakeInteger(key);
+    if (!number || !StrTrim(key).empty()) {
+      LogMessage(LogClass::kRadio, 1, "%s is not two numbers: no hand-held can end the day",
+                 kEndOfDayKeysSetting);
+      return std::nullopt;
+    }
+    pair[i] = static_cast<int>(*number);
+  }
+  return std::pair{pair[0], pair[1]};
 }
 
 void RemoteKeys(const RadioRequest& request, RadioPairs pairs) {

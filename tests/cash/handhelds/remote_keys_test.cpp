@@ -79,8 +79,13 @@ TEST_F(RemoteKeysTest, TheEndOfDayKeysComeFromTheSettingAndAnEmptyOneHasNone) {
   EXPECT_EQ(EndOfDayKeys(), (std::pair{684, 351}));
   ProgramSettings.SetString(kEndOfDayKeysSetting, "12,34");
   EXPECT_EQ(EndOfDayKeys(), (std::pair{12, 34}));
-  ProgramSettings.SetString(kEndOfDayKeysSetting, "");
-  EXPECT_EQ(EndOfDayKeys(), std::nullopt);
+  ProgramSettings.SetString(kEndOfDayKeysSetting, " 7 , 8 ");
+  EXPECT_EQ(EndOfDayKeys(), (std::pair{7, 8}));
+  // Neither an empty setting nor one that names no two numbers lets a hand-held end the day.
+  for (const char* text : {"", "abc,def", "12,", "12,3x", "12", "1,2,3"}) {
+    ProgramSettings.SetString(kEndOfDayKeysSetting, text);
+    EXPECT_EQ(EndOfDayKeys(), std::nullopt) << text;
+  }
 }
 
 TEST_F(RemoteKeysTest, TheEndOfDayKeysStopTheTerminalOnlyWhileTheSettingHasThem) {
