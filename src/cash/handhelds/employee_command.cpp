@@ -13,6 +13,7 @@
 #include "network/remote_terminal_list.h"
 #include "screen/input.h"
 #include "shop/access_rights.h"
+#include "shop/radio_terminal_settings.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/people.h"
@@ -170,7 +171,7 @@ RadioAnswer ClockInAnswer(ClockInResult result, int employee, int handheld, int 
   switch (result) {
     case ClockInResult::kDone:
       PostRefreshEvent();
-      if (upload_texts && GetConfigInt("AUTOUP", 1) != 0) {
+      if (upload_texts && LoadRadioTerminalSettings().upload_texts) {
         static_cast<void>(UploadHandheldTexts(handheld, false));
       }
       PrintClockInSlip(employee);

@@ -11,7 +11,7 @@
 #include "core/translation.h"
 #include "network/employees/request_codes.h"
 #include "service/handhelds/radio_request.h"
-#include "tabledb/config_keys.h"
+#include "shop/radio_terminal_settings.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/network.h"
@@ -136,8 +136,9 @@ HandheldTextTable BuildHandheldTextTable() {
   HandheldTextTable table;
   for (int index = 0; index < kHandheldTextEntries; ++index) Put(table, index, kUnusedEntry);
   for (const FixedText& fixed : kFixedTexts) PutTranslated(table, fixed.index, fixed.text);
-  PutTranslated(table, 14, IsConfigOn("CMCRMS") ? "Card\aCOM 1L" : "Table\aCOM 1L");
-  PutTranslated(table, 19, IsConfigOn("PEDEMP") ? "Empl.\aCOM 1L" : "Clients\aCOM 1L");
+  const RadioTerminalSettings settings = LoadRadioTerminalSettings();
+  PutTranslated(table, 14, settings.card_not_table ? "Card\aCOM 1L" : "Table\aCOM 1L");
+  PutTranslated(table, 19, settings.ask_employee ? "Empl.\aCOM 1L" : "Clients\aCOM 1L");
   Put(table, kPaymentMethodsEntry, PaymentMethodsLine());
   for (const ProductRow& product : gtrlmart) {
     if (product.deleted || product.order_code < 1 || product.order_code > kHighestProductCode) {
