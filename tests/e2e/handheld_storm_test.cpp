@@ -1,22 +1,25 @@
 // A seeded storm of radio hand-helds on a real server: twenty waiters order at random on ten
-// tables while the server is killed in the middle of their requests and started again, twice.
-// Every order that a hand-held was shown on its table is there exactly once afterwards, and every
+// tables while the server is killed in the middle of their orders and started again, twice. Every
+// order that a hand-held was shown on its table is there exactly once afterwards, and every
 // terminal sees the tables as the server stored them.
 //
 // The antennas are played by terminals of the site, each a process of its own that speaks the
-// protocol, as the antennas' drivers do on the terminal that the antenna is plugged into: the
-// terminal of the first-generation receiver and the terminal of the second-generation antenna
-// send the server the FROM_ANTENA messages that their drivers make of what the hand-helds say,
-// and take the device messages that the server sends the hand-helds through them. Each terminal
-// plays ten hand-helds, one request at a time.
+// protocol as the antenna's driver does on the terminal that the antenna is plugged into: it sends
+// the server the FROM_ANTENA and FROM_ANTENA_V2 messages that the driver makes of what the
+// hand-helds say, and takes the device messages that the server gives the antenna to send them.
+// The terminal of the first-generation receiver plays ten hand-helds of the first generation, that
+// of the second-generation antenna five of the first and five of its own; each plays one request
+// at a time. A hand-held acknowledges what it is sent, as a hand-held does: one of the first
+// generation with its receipt, one of the second with a confirmation; and one of the second sends
+// an order that the server did not confirm again, to the server started again.
 //
-// A first-generation hand-held is not answered when its order is taken; it learns that it was
-// by asking for the table's order for editing, which the server answers after the order, with
-// the quantities of the table's products in the hand-held's request codes. An order counts as
-// taken when that list shows it: the hand-held's product on the table in the quantity that it
-// had before and the order's on top. Each waiter orders a product of his own, one line an order,
-// and the n-th line of a waiter's product on a table is of n, so that the lines tell the orders
-// apart.
+// A first-generation hand-held is not answered when its order is taken; it learns that it was by
+// asking for the table's order for editing, which the server answers after the order with the
+// quantities of the table's products in the hand-held's request codes. A second-generation one
+// asks for the table's items once its order is confirmed. An order counts as taken when that list
+// shows it: the hand-held's product on the table in the quantity that it had before and the
+// order's on top. Each waiter orders a product of his own, one line an order, and the n-th line of
+// a waiter's product on a table is of n, so that the lines tell the orders apart.
 //
 // The length and the seed come from the environment, for a long run by hand:
 //   HANDHELD_STORM_STEPS=200 build/release/tests/e2e_tests --gtest_filter='HandheldStorm.*'
@@ -32,12 +35,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <random>
 #include <set>
 #include <sstream>
 
 #include "core/bytes.h"
 #include "core/digest.h"
+#include "core/encoding.h"
 #include "core/format.h"
 #include "devices/handheld_messages.h"
 #include "network/message_types.h"
@@ -82,6 +87,7 @@ constexpr int kOrderNumbers = 250;
 constexpr std::string_view kOrdersFile = "handheld-orders.txt";
 constexpr std::string_view kTakenFile = "taken.txt";
 constexpr std::string_view kPacketsFile = "packets.txt";
+constexpr std::string_view kUnconfirmedFile = "unconfirmed.txt";
 constexpr std::string_view kSeenFile = "tables-seen.txt";
 constexpr std::string_view kOrderedMark = "handheld terminal: ordered";
 
@@ -102,8 +108,9 @@ HandheldKind KindOf(int handheld) {
 int ProductOf(int handheld) { return kFirstProduct + handheld; }
 int RequestCodeOf(int handheld) { return kFirstRequestCode + handheld; }
 
-// What one start of an antenna's terminal does; kill_server_at is the step after whose order it
-// kills the server, -1 for none.
+// What one start of an antenna's terminal does; kill_server_at is the step from which on it kills
+// the server in the middle of an order, -1 for never: right after the order went, or, with
+// kill_once_shown, right after the hand-held was shown its order on the table.
 struct Orders {
   int terminal = 0;
   int port = 0;
@@ -111,19 +118,21 @@ struct Orders {
   int steps = 0;
   int server_pid = 0;
   int kill_server_at = -1;
+  int kill_once_shown = 0;
   int hold = 0;  // Whether it waits for the end of its input before it says what it sees.
 };
 
 std::string Written(const Orders& orders) {
-  return Format("%d %d %u %d %d %d %d\n", orders.terminal, orders.port, orders.seed, orders.steps,
-                orders.server_pid, orders.kill_server_at, orders.hold);
+  return Format("%d %d %u %d %d %d %d %d\n", orders.terminal, orders.port, orders.seed,
+                orders.steps, orders.server_pid, orders.kill_server_at, orders.kill_once_shown,
+                orders.hold);
 }
 
 Orders ReadOrders() {
   std::ifstream in{std::string(kOrdersFile)};
   Orders orders;
   in >> orders.terminal >> orders.port >> orders.seed >> orders.steps >> orders.server_pid >>
-      orders.kill_server_at >> orders.hold;
+      orders.kill_server_at >> orders.kill_once_shown >> orders.hold;
   return orders;
 }
 
@@ -184,6 +193,12 @@ class AntennaTerminal {
         random_(orders.seed) {
     std::ifstream in{std::string(kPacketsFile)};
     for (int handheld = 0, packets = 0; in >> handheld >> packets;) packets_[handheld] = packets;
+    std::ifstream pending{std::string(kUnconfirmedFile)};
+    int handheld = 0;
+    int id = 0;
+    for (std::string payload; pending >> handheld >> id >> payload;) {
+      unconfirmed_[handheld] = {static_cast<std::uint8_t>(id), ParseHexText(payload).value()};
+    }
     watch_.OnOtherFrames([this](const NetFrame& frame) {
       if (frame.type() == TypeByte(kDeviceMessage)) {
         heard_.emplace_back(frame.body().begin(), frame.body().end());
@@ -191,13 +206,42 @@ class AntennaTerminal {
     });
   }
 
-  // The hand-helds keep counting their packets where they were when the terminal ended.
+  // The hand-helds keep counting their packets where they were when the terminal ended, and
+  // keep the orders that the server did not confirm.
   ~AntennaTerminal() {
     std::ofstream out{std::string(kPacketsFile)};
     for (const auto& [handheld, packets] : packets_) out << handheld << ' ' << packets << '\n';
+    std::ofstream pending{std::string(kUnconfirmedFile)};
+    for (const auto& [handheld, order] : unconfirmed_) {
+      pending << handheld << ' ' << static_cast<int>(order.first) << ' '
+              << BytesToHexText(order.second) << '\n';
+    }
   }
 
-  bool Join() { return watch_.Join(); }
+  // Joins, and a second-generation hand-held whose last order the server did not confirm sends
+  // it again, as it does until it is confirmed.
+  bool Join() {
+    if (!watch_.Join()) return false;
+    const auto unconfirmed = std::exchange(unconfirmed_, {});
+    for (const auto& [handheld, order] : unconfirmed) {
+      ByteReader reader(order.second);
+      reader.Skip(5);
+      const int table = reader.U16();
+      const int quantity = reader.U16();
+      const std::optional<Mesa> stored = watch_.Stored(table);
+      std::multiset<int> had;
+      if (stored) had = QuantitiesByHandheld(*stored)[handheld];
+      // The order may be on the table already: what was there before it.
+      if (const auto found = had.find(quantity); found != had.end()) had.erase(found);
+      const int before = std::accumulate(had.begin(), had.end(), 0);
+      SendFrame(handheld, order.first, kRequestPorts, order.second);
+      if (!AwaitConfirmation(handheld, order.first)) return false;
+      const std::optional<int> shown = ItemsV2(handheld, table);
+      if (!shown) return false;
+      Note(*shown == before + quantity ? 'T' : 'X', handheld, table, quantity);
+    }
+    return true;
+  }
 
   // One waiter's order on one table, and his question for the table's order. False when the
   // server went away.
@@ -209,16 +253,18 @@ class AntennaTerminal {
     std::multiset<int> had;
     if (stored) had = QuantitiesByHandheld(*stored)[handheld];
     const int quantity = static_cast<int>(had.size()) + 1;
-    int before = 0;
-    for (const int each : had) before += each;
+    const int before = std::accumulate(had.begin(), had.end(), 0);
+    const bool kills = KillsNow(step, handheld);
+    const bool kill_once_sent = kills && orders_.kill_once_shown == 0;
     const std::optional<int> shown = KindOf(handheld) == HandheldKind::kSecond
-                                         ? OrderV2(handheld, table, quantity, step)
-                                         : Order(handheld, table, quantity, stored, step);
+                                         ? OrderV2(handheld, table, quantity, kill_once_sent)
+                                         : Order(handheld, table, quantity, stored, kill_once_sent);
     if (!shown) {
       Note('U', handheld, table, quantity);
       return false;
     }
     Note(*shown == before + quantity ? 'T' : 'X', handheld, table, quantity);
+    if (kills && !kill_once_sent) kill(orders_.server_pid, SIGKILL);
     return true;
   }
 
@@ -229,11 +275,11 @@ class AntennaTerminal {
   // answer is the list for editing. What the list shows of the hand-held's product; -1 for
   // another answer, nothing when the server went away.
   std::optional<int> Order(int handheld, int table, int quantity, const std::optional<Mesa>& stored,
-                           int step) {
+                           bool kill_once_sent) {
     const int people = stored && stored->is_open() ? 0 : 2;
     Send(HandheldPacket('P', handheld, NextOrderNumber(handheld), table, people,
                         {{RequestCodeOf(handheld), quantity}}));
-    if (step == orders_.kill_server_at) kill(orders_.server_pid, SIGKILL);
+    if (kill_once_sent) kill(orders_.server_pid, SIGKILL);
     Send(HandheldPacket('A', handheld, NextOrderNumber(handheld), table, 0, {{0, 0}}));
     std::optional<HandheldMessage> answer;
     if (!Await([&](const Heard& heard) {
@@ -262,20 +308,33 @@ class AntennaTerminal {
   // A second-generation hand-held: the order by code 110 and, once it is confirmed, the table's
   // items by code 100, each with the employee, the table and the form 0; the pairs of an order
   // are {quantity, request code}.
-  std::optional<int> OrderV2(int handheld, int table, int quantity, int step) {
+  std::optional<int> OrderV2(int handheld, int table, int quantity, bool kill_once_sent) {
     constexpr int kOrderCode = 110;
-    constexpr int kTableItemsCode = 100;
-    constexpr std::uint8_t kItemsFollow = 3;
     ByteWriter order;
     order.U16(kOrderCode).U8(0).U16(static_cast<std::uint16_t>(handheld));
     order.U16(static_cast<std::uint16_t>(table));
     order.U16(static_cast<std::uint16_t>(quantity))
         .U16(static_cast<std::uint16_t>(RequestCodeOf(handheld)));
-    if (!RequestV2(handheld, order.bytes(), step == orders_.kill_server_at)) return std::nullopt;
+    const std::uint8_t id = NextFrameId(handheld);
+    unconfirmed_[handheld] = {id, order.bytes()};
+    SendFrame(handheld, id, kRequestPorts, order.bytes());
+    if (kill_once_sent) kill(orders_.server_pid, SIGKILL);
+    if (!AwaitConfirmation(handheld, id)) return std::nullopt;
+    unconfirmed_.erase(handheld);
+    return ItemsV2(handheld, table);
+  }
+
+  // What the table's items, once the server confirmed the question, show of the hand-held's
+  // product; -1 for another answer.
+  std::optional<int> ItemsV2(int handheld, int table) {
+    constexpr int kTableItemsCode = 100;
+    constexpr std::uint8_t kItemsFollow = 3;
     ByteWriter items;
     items.U16(kTableItemsCode).U8(0).U16(static_cast<std::uint16_t>(handheld));
     items.U16(static_cast<std::uint16_t>(table));
-    if (!RequestV2(handheld, items.bytes(), false)) return std::nullopt;
+    const std::uint8_t id = NextFrameId(handheld);
+    SendFrame(handheld, id, kRequestPorts, items.bytes());
+    if (!AwaitConfirmation(handheld, id)) return std::nullopt;
     Bytes answer;
     if (!Await([&](const Heard& heard) {
           if (heard.legacy || heard.destination != handheld || heard.ports == 0) return false;
@@ -300,17 +359,25 @@ class AntennaTerminal {
     return status == kItemsFollow ? shown : 0;
   }
 
-  // Sends the request on the request ports and waits for the server's confirmation of it; with
-  // `kill`, kills the server first, right after the request went.
-  bool RequestV2(int handheld, ByteSpan payload, bool kill_server) {
-    constexpr std::uint8_t kRequestPorts = 4;
-    const auto id = static_cast<std::uint8_t>(0x80 | (++packets_[handheld] & 0x0f));
-    SendFrame(handheld, id, kRequestPorts, payload);
-    if (kill_server) kill(orders_.server_pid, SIGKILL);
+  // The hand-held numbers its frames with a 4-bit sequence under bit 7, which asks for a
+  // confirmation.
+  std::uint8_t NextFrameId(int handheld) {
+    return static_cast<std::uint8_t>(0x80 | (++packets_[handheld] & 0x0f));
+  }
+
+  bool AwaitConfirmation(int handheld, std::uint8_t id) {
     return Await([&](const Heard& heard) {
       return !heard.legacy && heard.destination == handheld && heard.ports == 0 &&
              heard.payload == Bytes{kConfirmation, id};
     });
+  }
+
+  // The killer kills the server in the order of its step, or, on the second antenna, in that of
+  // the first of its own hand-helds from that step on.
+  bool KillsNow(int step, int handheld) {
+    if (killed_ || orders_.kill_server_at < 0 || step < orders_.kill_server_at) return false;
+    killed_ = antenna_ == kReceiver || KindOf(handheld) == HandheldKind::kSecond;
+    return killed_;
   }
 
   // T for an order shown taken, X for one answered otherwise, U for one not answered.
@@ -391,6 +458,7 @@ class AntennaTerminal {
   }
 
   static constexpr std::uint8_t kConfirmation = 1;
+  static constexpr std::uint8_t kRequestPorts = 4;
 
   Orders orders_;
   std::uint32_t antenna_;
@@ -399,6 +467,9 @@ class AntennaTerminal {
   std::mt19937 random_;
   std::deque<Bytes> heard_;
   std::map<int, int> packets_;
+  bool killed_ = false;
+  // By hand-held: the id and payload of the order that it waits to have confirmed.
+  std::map<int, std::pair<std::uint8_t, Bytes>> unconfirmed_;
 };
 
 // One start of an antenna's terminal, run in a process of its own by the storm below.
@@ -490,9 +561,12 @@ TEST_F(HandheldStorm, EveryOrderAHandheldWasShownIsOnItsTableOnceThroughTwoServe
     SCOPED_TRACE(Format("round %d of seed %u", round, seed));
     const bool last = round == kServerKills;
     if (!server) server = StartServer();
-    // Each round but the last ends with one of the antennas' terminals killing the server, in
-    // the middle of a waiter's order.
-    const int killer = last ? 0 : kAntennaTerminals[random() % 2];
+    // Each round but the last ends with one of the antennas' terminals killing the server in the
+    // middle of a waiter's order, right after the order went or right after its hand-held was
+    // shown it: the receiver's terminal in one round and the second antenna's in the other, with
+    // one of its own hand-helds. Seeds 5 and 7 take each terminal with each kill.
+    const int killer = last ? 0 : kAntennaTerminals[(round + seed) % 2];
+    const int once_shown = static_cast<int>((round + seed / 2) % 2);
     const int kill_at = static_cast<int>(random() % steps);
     std::vector<platform::ChildProcess> terminals;
     for (const int terminal : kAntennaTerminals) {
@@ -502,6 +576,7 @@ TEST_F(HandheldStorm, EveryOrderAHandheldWasShownIsOnItsTableOnceThroughTwoServe
                                          .steps = steps,
                                          .server_pid = server->pid(),
                                          .kill_server_at = terminal == killer ? kill_at : -1,
+                                         .kill_once_shown = once_shown,
                                          .hold = last ? 1 : 0}));
     }
     // In the last round, each terminal looks at the tables once both have ordered.
@@ -517,6 +592,8 @@ TEST_F(HandheldStorm, EveryOrderAHandheldWasShownIsOnItsTableOnceThroughTwoServe
       }
     }
     if (!last) {
+      // A killer whose step never came leaves it to the storm.
+      server->Signal(SIGKILL);
       EXPECT_EQ(server->WaitForExit(), 128 + SIGKILL) << server->output();
       server.reset();
     }

@@ -63,12 +63,14 @@ inline constexpr int kNotJoinedCode = 3;
 
 // In the terminal: joins, takes its steps while the server is there, and, with `hold`, says the
 // mark and waits for the end of its input; then writes what it sees. A terminal whose server is
-// gone simply ends, as the storms expect.
+// gone simply ends, as the storms expect. A held one says each step too, so that a long run is
+// not taken for a quiet one.
 template <typename Terminal>
 void PlayTerminal(Terminal& self, int steps, bool hold, std::string_view mark) {
   if (!self.Join()) std::_Exit(kNotJoinedCode);
   for (int step = 0; step < steps; ++step) {
     if (!self.Step(step)) return;
+    if (hold) std::cout << '.' << std::flush;
   }
   if (hold) {
     std::cout << mark << std::endl;
