@@ -3,13 +3,10 @@
 #include <initializer_list>
 #include <utility>
 
-#include "core/error_queue.h"
 #include "core/money.h"
 #include "core/text.h"
-#include "core/translation.h"
 #include "devices/device_settings.h"
 #include "devices/driver_type.h"
-#include "payterm/dle_frame.h"
 #include "payterm/sibs_receipts.h"
 
 namespace {
@@ -46,7 +43,6 @@ constexpr std::size_t kOpenDataSize = 87;
 constexpr std::size_t kPurchaseDisplay = 13;
 constexpr std::size_t kDisplayWidth = 16;
 constexpr int kNotOpen = 4;
-constexpr int kHighestControlNumber = 998;
 
 bool IsOneOf(std::string_view code, std::initializer_list<std::string_view> codes) {
   for (const std::string_view known : codes) {
@@ -60,8 +56,10 @@ bool IsOneOf(std::string_view code, std::initializer_list<std::string_view> code
 std::span<const DeviceSetting> IngenicoSettingsKeys() { return kIngenicoSettings; }
 
 Device0b030001::Device0b030001()
-    : PaymentTerminalDriver({.commands = kIngenicoCommands, .busy_code = kBusy}),
-      control_numbers_(std::random_device()()) {}
+    : SibsTerminalDriver({.commands = kIngenicoCommands,
+                          .receive_capacity = kReceiveCapacity,
+                          .in_progress = &in_progress_,
+                          .error_event = static_cast<int>(Event::kError)}) {}
 
 void Device0b030001::Start() {
   DriverInfo with_defaults = settings;
@@ -78,35 +76,19 @@ void Device0b030001::Start() {
   read.show_acknowledge = with_defaults.GetInt("SHOW_CLOSE_OPEN_ACK") == 1;
   read.full_receipt = with_defaults.GetInt("FULL_RECEIPT") == 1;
   settings_ = read;
-  const std::string option = with_defaults.GetText("PRINT_RECEIPT");
-  receipt_option_ = option.empty() ? sibs::kTerminalPrints : option.front();
+  StartLink(with_defaults);
   protocol_ = Protocol::kInit;
-  receiver_.Reset();
-  status_known_ = false;
   open_receipt_pending_ = false;
 }
 
-bool Device0b030001::Stop(bool force) {
-  if (!force && !Idle()) return false;
-  static_cast<void>(PaymentTerminalDriver::Stop(true));
-  Reset();
-  return true;
-}
-
-int Device0b030001::Message(ByteSpan bytes) {
-  if (bytes.empty() || bytes[0] == kDeviceEventOff || bytes[0] == kDeviceEventOn) {
-    return PaymentTerminalDriver::Message(bytes);
-  }
-  if (!Idle()) return kBusy;
-  busy_ = true;
-  switch (static_cast<DeviceMessage>(bytes[0])) {
+void Device0b030001::SelectDeviceOperation(std::uint8_t which) {
+  switch (static_cast<DeviceMessage>(which)) {
     case DeviceMessage::kClosePeriod: SelectClosePeriod(); break;
     case DeviceMessage::kOpenPeriod: SelectOpenPeriod(); break;
     case DeviceMessage::kDayClose:
       if (settings_.RecordsContractTotals()) SelectClosePeriod();
       break;
   }
-  return 0;
 }
 
 bool Device0b030001::Idle() const {
@@ -118,8 +100,7 @@ bool Device0b030001::StartEpayOperation(std::string_view command, const SMLnode&
   // Set before the name is known: whatever the request, its outcome is its reply.
   busy_ = true;
   if (command == epay::kPay) {
-    const int cents = RoundToInt(request.GetDouble("data.value") * 100);
-    Select(Operation::kPurchase, SibsPurchaseRequest(receipt_option_, NextControlNumber(), cents));
+    Select(Operation::kPurchase, PurchaseRequest(request));
     return true;
   }
   if (command == epay::kOpenPeriod) {
@@ -171,18 +152,7 @@ char Device0b030001::ClosePeriodReceiptOption() const {
   return receipt_option_;
 }
 
-int Device0b030001::NextControlNumber() {
-  return std::uniform_int_distribution<int>(0, kHighestControlNumber)(control_numbers_);
-}
-
-double Device0b030001::RequestedAmount() const {
-  return ParseInt(SibsField(request_, {16, 8})) / 100.0;
-}
-
-bool Device0b030001::PollTerminal() {
-  // While the time-out question waits, what the terminal sends waits too.
-  if (asking_) return false;
-  Receive();
+void Device0b030001::RunProtocol() {
   switch (protocol_) {
     case Protocol::kInit: Reset(); break;
     case Protocol::kIdle:
@@ -198,39 +168,14 @@ bool Device0b030001::PollTerminal() {
       break;
     default: RunLink(); break;
   }
-  return Idle();
 }
 
-void Device0b030001::Receive() {
-  for (int byte; (byte = ReadFromPort()) != kNoByte;) {
-    switch (receiver_.Take(static_cast<std::uint8_t>(byte))) {
-      case StxFrameReceiver::Event::kAck: ack_ = 1; return;
-      case StxFrameReceiver::Event::kNak: ack_ = -1; return;
-      case StxFrameReceiver::Event::kBadFrame: SendControl(control_byte::kNak, 0); return;
-      case StxFrameReceiver::Event::kFrame: Classify(receiver_.message()); return;
-      case StxFrameReceiver::Event::kNone: break;
-    }
-  }
-}
-
-void Device0b030001::Classify(const std::string& message) {
-  // Unasked for, or before the last one was taken: the terminal sends it again later.
-  if (event_ != Event::kNone || link_ != Link::kWaitReply) {
-    SendControl(control_byte::kNak, 0);
-    return;
-  }
+std::optional<int> Device0b030001::Classify(const std::string& message) {
   const std::string_view code = SibsField(message, sibs::kCommandCode);
   const bool success = SibsField(message, sibs::kResponseCode) == sibs::kSuccess;
   const bool terminal_printed = SibsField(message, sibs::kReceiptCode) == "1";
   Event event = Event::kNone;
-  if (code == sibs::kStatus) {
-    if (SibsField(message, sibs::kStatusResult) == sibs::kSuccess) {
-      event = Event::kStatusAck;
-      status_data_ = message.substr(0, sibs::kStatusDataSize);
-    } else {
-      event = Event::kStatusNak;
-    }
-  } else if (IsOneOf(code, {"P151", "P051", "P251", "P155"})) {
+  if (IsOneOf(code, {"P151", "P051", "P251", "P155"})) {
     if (!success) {
       event = Event::kPurchaseNak;
     } else if (receipt_option_ == sibs::kTerminalPrints) {
@@ -259,83 +204,14 @@ void Device0b030001::Classify(const std::string& message) {
     }
   } else if (IsOneOf(code, {"P161", "P261", "P061"})) {
     event = !success ? Event::kRefundNak : terminal_printed ? Event::kRefund : Event::kRefundAck;
-  } else if (code == sibs::kStatusNotice) {
-    SendControl(control_byte::kAck, 100);
-    return;
-  } else if (IsSibsBareResult(message)) {
-    event = Event::kError;
   } else {
-    return;  // Not a message of this terminal: neither acknowledged nor used.
+    return std::nullopt;
   }
-  SendControl(control_byte::kAck, 100);
-  event_ = event;
-  reply_ = message;
+  return static_cast<int>(event);
 }
 
-void Device0b030001::RunLink() {
-  const Ticks now = TickClock();
-  switch (link_) {
-    case Link::kInit:
-      event_ = Event::kNone;
-      since_ = now;
-      if (attempts_ < kMostAttempts) {
-        terminal_answered_ = false;
-        SendToPort(StxFrame(status_known_ ? request_ : SibsStatusRequest()));
-        link_ = Link::kAck;
-        break;
-      }
-      attempts_ = 0;
-      link_ = Link::kError;
-      [[fallthrough]];
-    case Link::kError: {
-      const std::string_view text =
-          terminal_answered_ ? "Terminal Period Close\aTPA" : "Terminal is not responding\aTPA";
-      status_known_ = false;
-      Report(false, text);
-      Reset();
-      break;
-    }
-    case Link::kAck:
-      if (ack_ == -1) {
-        terminal_answered_ = true;
-        ++attempts_;
-        ack_ = 0;
-        link_ = Link::kInit;
-      } else if (ack_ == 1) {
-        terminal_answered_ = true;
-        ack_ = 0;
-        since_ = now;
-        link_ = Link::kWaitReply;
-      } else if (now - since_ > kAckWait) {
-        ++attempts_;
-        link_ = Link::kInit;
-      }
-      break;
-    case Link::kWaitReply:
-      if (event_ != Event::kNone) {
-        TakeEvent();
-      } else if (now - since_ > static_cast<Ticks>(settings_.time_out) * kTicksPerSecond) {
-        TimeOut();
-      }
-      break;
-  }
-}
-
-void Device0b030001::TimeOut() {
-  status_known_ = false;
-  if (!busy_ || !operation_running()) {
-    protocol_ = Protocol::kInit;
-    return;
-  }
-  // The question waits, and the driver's poll runs meanwhile: asking_ keeps it still.
-  asking_ = true;
-  ReplyAfterTimeOut();
-  asking_ = false;
-  protocol_ = Protocol::kInit;
-}
-
-void Device0b030001::TakeEvent() {
-  const Event event = std::exchange(event_, Event::kNone);
+void Device0b030001::TakeEvent(int code) {
+  const auto event = static_cast<Event>(code);
   switch (event) {
     case Event::kStatusAck:
     case Event::kStatusNak:
@@ -393,7 +269,7 @@ void Device0b030001::TakeStatusEvent(Event event) {
     case Operation::kRefund:
       if (status_known_) {
         attempts_ = 0;
-        link_ = Link::kInit;
+        SetLink(Link::kInit);
         return;
       }
       break;
@@ -401,7 +277,7 @@ void Device0b030001::TakeStatusEvent(Event event) {
       if (!status_known_) {
         status_known_ = true;
         attempts_ = 0;
-        link_ = Link::kInit;
+        SetLink(Link::kInit);
         return;
       }
       break;
@@ -442,10 +318,10 @@ void Device0b030001::TakePeriodOrRefundEvent(Event event) {
     case Event::kOpenAccountAck:
       // The receipt waits for the terminal's status, whose lines it prints.
       open_receipt_pending_ = true;
-      SendToPort(StxFrame(SibsStatusRequest()));
+      Send(SibsStatusRequest());
       status_known_ = false;
       attempts_ = 0;
-      link_ = Link::kInit;
+      SetLink(Link::kInit);
       break;
     case Event::kCloseAccountAck:
       if (settings_.RecordsContractTotals()) RecordContractTotals();
@@ -475,40 +351,12 @@ void Device0b030001::TakePeriodOrRefundEvent(Event event) {
   }
 }
 
-std::string_view Device0b030001::ResultText(std::string_view result) {
-  status_known_ = false;
-  in_progress_ = false;
-  return SibsResultText(result);
-}
-
 std::string_view Device0b030001::Acknowledgement(std::string_view text) const {
   return settings_.show_acknowledge ? text : std::string_view();
 }
 
-void Device0b030001::Report(bool ok, std::string_view text, double paid) {
-  const std::string translated = text.empty() ? std::string() : TranslateText(text);
-  if (busy_) {
-    Reset();
-    ReplyEpay(ok, paid, translated);
-  } else if (!translated.empty()) {
-    if (ok) {
-      QueueWarningDialog(translated);
-    } else {
-      QueueErrorDialog(ErrorType::kHardware, translated);
-    }
-  }
-}
-
 void Device0b030001::Reset() {
-  link_ = Link::kInit;
   protocol_ = Protocol::kIdle;
-  event_ = Event::kNone;
-  ack_ = 0;
   operation_ = Operation::kNone;
-  busy_ = false;
-  attempts_ = 0;
-  reply_.clear();
-  in_progress_ = false;
-  // What came of a frame that the terminal began is no longer awaited.
-  receiver_.Reset();
+  ResetLink();
 }

@@ -17,7 +17,7 @@
 // reply; what one started from the operator menu ends in is shown as a warning or an error.
 
 #include <cstdint>
-#include <random>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,9 +25,8 @@
 #include "core/clock.h"
 #include "devices/device_settings.h"
 #include "devices/driver_info.h"
-#include "payterm/payment_terminal_driver.h"
 #include "payterm/sibs_message.h"
-#include "payterm/stx_frame.h"
+#include "payterm/sibs_terminal_driver.h"
 
 inline constexpr std::uint32_t kIngenicoType = 0x0b030001;
 
@@ -48,16 +47,13 @@ struct IngenicoSettings {
   bool RecordsContractTotals() const { return by_contract || payment_method != kNoPaymentMethod; }
 };
 
-class Device0b030001 : public PaymentTerminalDriver {
+class Device0b030001 : public SibsTerminalDriver {
  public:
-  static constexpr Ticks kAckWait = 4 * kTicksPerSecond;
-  static constexpr int kMostAttempts = 3;
   // A close-period reply with every record that it may announce fits.
   static constexpr std::size_t kReceiveCapacity = 6144;
 
   // The device messages: the first byte says which.
   enum class DeviceMessage : std::uint8_t { kClosePeriod = 1, kOpenPeriod = 2, kDayClose = 5 };
-  static constexpr int kBusy = 5;
 
   enum class Protocol {
     kInit,
@@ -68,7 +64,6 @@ class Device0b030001 : public PaymentTerminalDriver {
     kCloseAccount,
     kRefund,
   };
-  enum class Link { kInit, kAck, kWaitReply, kError };
   enum class Operation { kNone, kStatus, kPurchase, kClosePeriod, kOpenPeriod, kRefund };
   // What the terminal's last frame said.
   enum class Event {
@@ -94,8 +89,6 @@ class Device0b030001 : public PaymentTerminalDriver {
   Device0b030001();
 
   void Start() override;
-  bool Stop(bool force) override;
-  int Message(ByteSpan bytes) override;
 
   // The operator menu: open period, close period, refund.
   void ShowOperatorMenu();
@@ -113,7 +106,6 @@ class Device0b030001 : public PaymentTerminalDriver {
   void RecordContractTotals() const;
 
   Protocol protocol() const { return protocol_; }
-  bool status_known() const { return status_known_; }
   static const IngenicoSettings& process_settings() { return settings_; }
   // Set while the wait window waits: the operation that it shows runs.
   static bool operation_in_progress() { return in_progress_; }
@@ -122,57 +114,34 @@ class Device0b030001 : public PaymentTerminalDriver {
   bool Idle() const override;
   bool StartEpayOperation(std::string_view command, const SMLnode& request) override;
   void AbandonEpayOperation() override;
-  bool PollTerminal() override;
+  void SelectDeviceOperation(std::uint8_t which) override;
+  void RunProtocol() override;
+  std::optional<int> Classify(const std::string& message) override;
+  void TakeEvent(int event) override;
+  void Reset() override;
+  void Restart() override { protocol_ = Protocol::kInit; }
+  int TimeOutSeconds() const override { return settings_.time_out; }
 
  private:
-  void Receive();
-  void Classify(const std::string& message);
-  void RunLink();
-  void TakeEvent();
   void TakeStatusEvent(Event event);
   void TakePeriodOrRefundEvent(Event event);
   void TakePurchaseEvent(Event event);
-  void TimeOut();
-  // Tells the outcome: the epay reply when a request or device message asked, else a warning or
-  // an error. The reply resets the driver first.
-  void Report(bool ok, std::string_view text, double paid = 0);
-  // The text of a result field. A failure is told: the status is asked again before the next
-  // operation.
-  std::string_view ResultText(std::string_view result);
   // A period's text, when the settings show them.
   std::string_view Acknowledgement(std::string_view text) const;
   void Select(Operation operation, std::string request);
-  int NextControlNumber();
   char ClosePeriodReceiptOption() const;
-  double RequestedAmount() const;
-  void Reset();
 
   static inline IngenicoSettings settings_;
   static inline bool in_progress_ = false;
-  static inline bool terminal_answered_ = false;
 
   Protocol protocol_ = Protocol::kInit;
-  Link link_ = Link::kInit;
-  int ack_ = 0;  // 1 ACK, -1 NAK, 0 nothing.
-  Ticks since_ = 0;
-  int attempts_ = 0;
-  bool busy_ = false;  // A request or device message asked: the outcome is an epay reply.
-  bool status_known_ = false;
   bool open_receipt_pending_ = false;
   bool refund_dialog_open_ = false;
-  bool asking_ = false;  // The time-out question waits.
   Operation operation_ = Operation::kNone;
-  Event event_ = Event::kNone;
-  std::string request_;  // The request in transit.
-  std::string reply_;    // The message of the event.
-  std::string status_data_;
   std::string receipt_data_;
   std::string open_data_;
   std::string close_data_;
   SibsRefund refund_;
-  char receipt_option_ = sibs::kTerminalPrints;
-  std::minstd_rand control_numbers_;
-  StxFrameReceiver receiver_{kReceiveCapacity};
 };
 
 // The keys of its settings, besides NAME.

@@ -3,7 +3,6 @@
 
 #include "core/error_queue.h"
 #include "core/money.h"
-#include "core/scheduler.h"
 #include "core/text.h"
 #include "core/translation.h"
 #include "payterm/ingenico.h"
@@ -62,21 +61,7 @@ void Device0b030001::ShowOperatorMenu() {
 }
 
 void Device0b030001::ShowWaitWindow(std::string_view text) {
-  in_progress_ = true;
-  const DriverHandle<> alive(*this);
-  Window window({11, 17, 40, 8}, "Message\aTPA");
-  window.Add<Texto>(CellPoint{1, 1}, "Processing electronic account operation\aTPA",
-                    TextoOptions{.font = FontSize::kNormal});
-  window.Add<Texto>(CellPoint{1, 5}, text);
-  const SchedulerTask refresh(
-      "User Task",
-      [] {
-        PostRefreshEvent();
-        return true;
-      },
-      {}, 100);
-  // The driver ends the operation, or goes with a reload of the devices.
-  while (in_progress_ && alive.alive()) window.Run();
+  ShowTerminalWaitWindow(*this, in_progress_, text);
 }
 
 void Device0b030001::ShowRefundDialog(const SMLnode* data) {

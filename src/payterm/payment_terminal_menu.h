@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 class DeviceDriver;
 
@@ -20,3 +21,8 @@ class PaymentTerminalMenuRegistration {
 // Opens the menu of this terminal's first instance of that device kind when it runs. Error 2081
 // "Device not found" when this terminal has none, or its kind has no menu.
 void ShowPaymentTerminalMenu(std::uint32_t kind);
+
+// The window "Message" that waits, without a button, while an operation started from a
+// terminal's menu runs: it sets the flag, and ends when the driver clears it or goes with a
+// reload of the devices. The flag is the driver type's own, so it outlives the driver.
+void ShowTerminalWaitWindow(const DeviceDriver& driver, bool& in_progress, std::string_view text);

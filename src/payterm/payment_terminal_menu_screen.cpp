@@ -4,11 +4,16 @@
 
 #include "core/error_queue.h"
 #include "core/registry.h"
+#include "core/scheduler.h"
 #include "core/settings.h"
 #include "devices/device_config.h"
+#include "devices/device_driver.h"
 #include "devices/device_drivers.h"
 #include "devices/driver_type.h"
+#include "screen/input.h"
 #include "screen/message_dialog.h"
+#include "screen/widgets.h"
+#include "screen/window.h"
 
 namespace {
 
@@ -38,4 +43,21 @@ void ShowPaymentTerminalMenu(std::uint32_t kind) {
     }
   }
   ShowErrorDialog(ErrorType::kDevices, "Device not found");
+}
+
+void ShowTerminalWaitWindow(const DeviceDriver& driver, bool& in_progress, std::string_view text) {
+  in_progress = true;
+  const DriverHandle<const DeviceDriver> alive(driver);
+  Window window({11, 17, 40, 8}, "Message\aTPA");
+  window.Add<Texto>(CellPoint{1, 1}, "Processing electronic account operation\aTPA",
+                    TextoOptions{.font = FontSize::kNormal});
+  window.Add<Texto>(CellPoint{1, 5}, text);
+  const SchedulerTask refresh(
+      "User Task",
+      [] {
+        PostRefreshEvent();
+        return true;
+      },
+      {}, 100);
+  while (in_progress && alive.alive()) window.Run();
 }

@@ -39,19 +39,8 @@ std::string Justified(std::string_view message, sibs::Field field) {
   return Format("%*s", static_cast<int>(field.length), Cut(message, field));
 }
 
-void HeaderBlock(PrintJob& job, const SibsReceiptLayout& layout, std::string_view reply) {
-  if (layout.status_known) {
-    for (std::size_t n = 0; n < std::size(sibs::kMerchantLines); ++n) {
-      if (n == 2 && !layout.full) continue;
-      job.AddCentredLine(Cut(layout.status, sibs::kMerchantLines[n]));
-    }
-    if (layout.full) {
-      job.AddLine(TranslateText("Merchant Fiscal Number:        %9s\aTPA",
-                                Cut(layout.status, sibs::kFiscalNumber)));
-    }
-    job.AddLine(TranslateText("POS Identification:            %9s\aTPA",
-                              Cut(layout.status, sibs::kPosIdentification)));
-  }
+// The reply's date, period, transaction and message, under the merchant's lines.
+void HeaderNumbers(PrintJob& job, const SibsReceiptLayout& layout, std::string_view reply) {
   const std::string stamp = Cut(reply, sibs::kDateTime);
   const auto part = [&](std::size_t at, std::size_t length) {
     return at < stamp.size() ? stamp.substr(at, length) : std::string();
@@ -72,24 +61,9 @@ void HeaderBlock(PrintJob& job, const SibsReceiptLayout& layout, std::string_vie
 }
 
 PrintJob Opening(const SibsReceiptLayout& layout, std::string_view reply) {
-  PrintJob job;
-  job.AddCode(PrintJobCode::kStartDocument);
-  job.AddCode(PrintJobCode::kLineFeed);
-  job.AddCentredLine(kStars);
-  job.AddCode(PrintJobCode::kLineFeed);
-  HeaderBlock(job, layout, reply);
+  PrintJob job = StartSibsReceipt(layout);
+  HeaderNumbers(job, layout, reply);
   return job;
-}
-
-void Closing(PrintJob& job, const SibsReceiptLayout& layout) {
-  if (layout.full) job.AddCentredLine(kStars);
-  if (layout.status_known) job.AddCentredLine(Cut(layout.status, sibs::kFooter));
-  job.AddCode(PrintJobCode::kEndDocument);
-}
-
-void Title(PrintJob& job, std::string_view title) {
-  job.AddCentredLine(kStars);
-  job.AddCentredLine(TranslateText(title));
 }
 
 void MerchantIdentification(PrintJob& job, std::string_view message, sibs::Field field) {
@@ -104,7 +78,7 @@ void RightFieldUnlessBlank(PrintJob& job, std::string_view message, sibs::Field 
 }
 
 void CardAndAccount(PrintJob& job, std::string_view message, sibs::Field card) {
-  job.AddLine(TranslateText("Card:               %20s\aTPA", Card(message, card)));
+  AddSibsCardLine(job, Cut(message, card));
 }
 
 std::string Cents(int cents) { return Format("%d", cents); }
@@ -171,45 +145,34 @@ PrintJob SibsPurchaseReceipt(const SibsReceiptLayout& layout, std::string_view d
     for (const sibs::Field line : kDataChipLines) job.AddCentredLine(Justified(data, line));
   } else if (code == "P151" || code == "P251") {
     if (code == "P251") MerchantIdentification(job, data, kDataRetailer);
-    Title(job, "PURCHASE\aTPA");
+    AddSibsReceiptTitle(job, "PURCHASE\aTPA");
     CardAndAccount(job, data, sibs::kPan);
   } else {
-    Closing(job, layout);
+    EndSibsReceipt(job, layout);
     return job;
   }
-  job.AddLine(TranslateText("Account/Authorization:%20s\aTPA", Cut(data, sibs::kSanAuthorisation)));
-  job.AddRightLine(Justified(data, sibs::kIssuerName));
-  job.AddLine(FillAmountPattern(kAmountLine, Cents(cents)));
-  RightFieldUnlessBlank(job, data, kDataFurtherLine);
-  const std::string verification = Cut(data, sibs::kReceiptFormat);
-  if (verification == "2" || verification == "3") {
-    job.AddLine(TranslateText("Client Identification:\aTPA"));
-    job.AddCode(PrintJobCode::kLineFeed);
-  }
-  if (verification == "1" || verification == "3") {
-    job.AddLine(TranslateText("Signature:\aTPA"));
-    job.AddCode(PrintJobCode::kLineFeed);
-  }
-  std::string text = Cut(data, kDataText);
-  std::ranges::replace_if(
-      text, [](char c) { return c == '\t' || c == '\v' || c == '\f'; }, '\n');
-  job.AddMultilineText(MaskCardNumbersInText(text));
-  Closing(job, layout);
+  AddSibsPurchaseLines(job, {.account = Cut(data, sibs::kSanAuthorisation),
+                             .issuer = Justified(data, sibs::kIssuerName),
+                             .cents = cents,
+                             .amount_text = Cut(data, kDataFurtherLine),
+                             .verification = Cut(data, sibs::kReceiptFormat),
+                             .text = Cut(data, kDataText)});
+  EndSibsReceipt(job, layout);
   return job;
 }
 
 PrintJob SibsOpenPeriodReceipt(const SibsReceiptLayout& layout, std::string_view reply) {
   PrintJob job = Opening(layout, reply);
-  Title(job, "OPEN PERIOD\aTPA");
+  AddSibsReceiptTitle(job, "OPEN PERIOD\aTPA");
   PeriodCardLines(job, reply);
-  Closing(job, layout);
+  EndSibsReceipt(job, layout);
   return job;
 }
 
 PrintJob SibsClosePeriodReceipt(const SibsReceiptLayout& layout, std::string_view reply) {
   const SibsClosePeriod close = ReadSibsClosePeriod(reply);
   PrintJob job = Opening(layout, reply);
-  Title(job, "CLOSE PERIOD\aTPA");
+  AddSibsReceiptTitle(job, "CLOSE PERIOD\aTPA");
   PeriodCardLines(job, reply);
   if (!close.operations.empty()) {
     job.AddLine(TranslateText("  Operation    Nunber          Value    \aTPA"));
@@ -233,7 +196,7 @@ PrintJob SibsClosePeriodReceipt(const SibsReceiptLayout& layout, std::string_vie
   job.AddLine(FillAmountPattern("TOTAL MOVE:             ########,##^ EUR", close.movement,
                                 close.movement_sign));
   if (!IsBlankField(close.final_line)) job.AddRightLine(Format("%15s", close.final_line));
-  Closing(job, layout);
+  EndSibsReceipt(job, layout);
   return job;
 }
 
@@ -241,7 +204,7 @@ PrintJob SibsRefundReceipt(const SibsReceiptLayout& layout, std::string_view rep
                            const SibsRefund& refund) {
   PrintJob job = Opening(layout, reply);
   MerchantIdentification(job, reply, sibs::kRetailerIdentification);
-  Title(job, "REFUND\aTPA");
+  AddSibsReceiptTitle(job, "REFUND\aTPA");
   job.AddLine(TranslateText("Source: %8.8s    %10.10s %8.8s\aTPA", Format("%08d", refund.pinpad),
                             Format("%04d/%02d/%02d", refund.year, refund.month, refund.day),
                             Format("%02d:%02d:%02d", refund.hour, refund.minute, refund.second)));
@@ -253,8 +216,63 @@ PrintJob SibsRefundReceipt(const SibsReceiptLayout& layout, std::string_view rep
   if (SibsField(reply, sibs::kCommandCode) == "P261") {
     RightFieldUnlessBlank(job, reply, sibs::kAmountText);
   }
-  Closing(job, layout);
+  EndSibsReceipt(job, layout);
   return job;
+}
+
+PrintJob StartSibsReceipt(const SibsReceiptLayout& layout) {
+  PrintJob job;
+  job.AddCode(PrintJobCode::kStartDocument);
+  job.AddCode(PrintJobCode::kLineFeed);
+  job.AddCentredLine(kStars);
+  job.AddCode(PrintJobCode::kLineFeed);
+  if (layout.status_known) {
+    for (std::size_t n = 0; n < std::size(sibs::kMerchantLines); ++n) {
+      if (n == 2 && !layout.full) continue;
+      job.AddCentredLine(Cut(layout.status, sibs::kMerchantLines[n]));
+    }
+    if (layout.full) {
+      job.AddLine(TranslateText("Merchant Fiscal Number:        %9s\aTPA",
+                                Cut(layout.status, sibs::kFiscalNumber)));
+    }
+    job.AddLine(TranslateText("POS Identification:            %9s\aTPA",
+                              Cut(layout.status, sibs::kPosIdentification)));
+  }
+  return job;
+}
+
+void EndSibsReceipt(PrintJob& job, const SibsReceiptLayout& layout) {
+  if (layout.full) job.AddCentredLine(kStars);
+  if (layout.status_known) job.AddCentredLine(Cut(layout.status, sibs::kFooter));
+  job.AddCode(PrintJobCode::kEndDocument);
+}
+
+void AddSibsReceiptTitle(PrintJob& job, std::string_view title) {
+  job.AddCentredLine(kStars);
+  if (!title.empty()) job.AddCentredLine(TranslateText(title));
+}
+
+void AddSibsCardLine(PrintJob& job, std::string_view card) {
+  job.AddLine(TranslateText("Card:               %20s\aTPA", MaskCardNumber(card)));
+}
+
+void AddSibsPurchaseLines(PrintJob& job, const SibsPurchaseLines& lines) {
+  job.AddLine(TranslateText("Account/Authorization:%20s\aTPA", lines.account));
+  job.AddRightLine(lines.issuer);
+  job.AddLine(FillAmountPattern(kAmountLine, Cents(lines.cents)));
+  if (!IsBlankField(lines.amount_text)) job.AddRightLine(Format("%20s", lines.amount_text));
+  if (lines.verification == "2" || lines.verification == "3") {
+    job.AddLine(TranslateText("Client Identification:\aTPA"));
+    job.AddCode(PrintJobCode::kLineFeed);
+  }
+  if (lines.verification == "1" || lines.verification == "3") {
+    job.AddLine(TranslateText("Signature:\aTPA"));
+    job.AddCode(PrintJobCode::kLineFeed);
+  }
+  std::string text = lines.text;
+  std::ranges::replace_if(
+      text, [](char c) { return c == '\t' || c == '\v' || c == '\f'; }, '\n');
+  job.AddMultilineText(MaskCardNumbersInText(text));
 }
 
 void PrintSibsReceipt(const PrintJob& job, int copies) {

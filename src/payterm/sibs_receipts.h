@@ -31,5 +31,25 @@ PrintJob SibsClosePeriodReceipt(const SibsReceiptLayout& layout, std::string_vie
 PrintJob SibsRefundReceipt(const SibsReceiptLayout& layout, std::string_view reply,
                            const SibsRefund& refund);
 
+// The pieces that the drivers of this family put their own receipts together from.
+// Start Document, the "*  *  *" line, and the merchant's lines while the status is known.
+PrintJob StartSibsReceipt(const SibsReceiptLayout& layout);
+// The closing "*  *  *" of the full layout, the footer, and End Document.
+void EndSibsReceipt(PrintJob& job, const SibsReceiptLayout& layout);
+// "*  *  *" and the receipt's title, if any, centred.
+void AddSibsReceiptTitle(PrintJob& job, std::string_view title);
+// "Card:" with the number masked to its last four digits.
+void AddSibsCardLine(PrintJob& job, std::string_view card);
+// What a purchase receipt prints from the account line down to the terminal's own text.
+struct SibsPurchaseLines {
+  std::string account;
+  std::string issuer;  // Right-aligned, as received.
+  int cents = 0;
+  std::string amount_text;   // Right-aligned under the amount, unless blank.
+  std::string verification;  // "1" signature, "2" identification, "3" both.
+  std::string text;          // The terminal's receipt text; TAB, VT and FF break lines.
+};
+void AddSibsPurchaseLines(PrintJob& job, const SibsPurchaseLines& lines);
+
 // Sends the job to this terminal's system printer, `copies` times.
 void PrintSibsReceipt(const PrintJob& job, int copies);

@@ -16,11 +16,11 @@
 #include "payterm/sibs_receipts.h"
 #include "payterm/stx_frame.h"
 #include "shop/business_day.h"
+#include "sibs_terminal_on_a_pipe.h"
 #include "support/cash_site.h"
 #include "support/operator.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
-#include "terminal_on_a_pipe.h"
 
 namespace {
 
@@ -34,45 +34,9 @@ using testing::SizeIs;
 
 using Reply = EpayReplySeen;
 
+using namespace sibs_terminal;
+
 constexpr int kSystemPrinter = 2;
-constexpr std::string_view kAck = "<ACK>";
-constexpr std::string_view kNak = "<NAK>";
-constexpr std::string_view kStatusRequest = "M00002G8";
-constexpr std::string_view kCard = "4111111111111234";
-
-std::string Frame(std::string_view message) { return std::string(AsText(StxFrame(message))); }
-
-std::string Padded(std::string_view text, std::size_t size) {
-  return Format("%-*.*s", static_cast<int>(size), static_cast<int>(size), text);
-}
-
-// A status reply: the result, then the merchant's lines, footer and identifications.
-std::string StatusReply(std::string_view result = "000") {
-  std::string reply = Padded("M000" + std::string(result), 39);
-  for (const char* line :
-       {"RESTAURANTE GASTREL", "RUA DO CAIS 12", "1100-001 LISBOA", "PORTUGAL"}) {
-    reply += Padded(line, 20);
-  }
-  reply += Padded("OBRIGADO", 20) + "501234567" + "POS000042";
-  return Padded(reply, 168);
-}
-
-// The common part of a "P" reply, up to its date and time.
-std::string Common(std::string_view code, std::string_view result, char receipt,
-                   std::string_view display) {
-  return std::string(code) + "00" + receipt + "123" + std::string(result) +
-         Padded(std::string(display), 16) + "007" + "015" + "031" + "20261229213005";
-}
-
-std::string PurchaseReply(std::string_view result = "000", char receipt = '1',
-                          std::string_view code = "P151",
-                          std::string_view display = "PAGAM. EFECTUADO") {
-  std::string reply = Common(code, result, receipt, display) + "00001234" +
-                      Padded(std::string(kCard), 20) + Padded("AUT 998877", 20) +
-                      Padded("VISA", 20) + "1";
-  if (code == "P251") reply += Padded("MERCHANT 000777", 20) + Padded("IVA INCLUIDO", 20);
-  return reply + "+00000000" + "Obrigado pela visita";
-}
 
 std::string PeriodReply(std::string_view code, std::string_view result = "000", char receipt = '1',
                         std::string_view display = "") {
@@ -106,27 +70,7 @@ std::vector<std::string> Lines(const PrintJob& job) {
   return lines;
 }
 
-std::vector<std::string> Queued() {
-  std::vector<std::string> texts;
-  while (const std::optional<QueuedMessage> message = TakeQueuedMessage()) {
-    texts.push_back(message->text);
-  }
-  return texts;
-}
-
-// Every device line down to level 5, with the fields that the receipts test for blanks.
-std::vector<std::string>& DetailedDeviceLog() {
-  static std::vector<std::string> captured;
-  static const bool capturing = [] {
-    AddLogTarget({.levels = {{LogClass::kDevice, 5}},
-                  .write = [](std::string_view line) { captured.emplace_back(line); }});
-    return true;
-  }();
-  static_cast<void>(capturing);
-  return captured;
-}
-
-class IngenicoTerminal : public TerminalOnAPipe<Device0b030001> {
+class IngenicoTerminal : public SibsTerminalOnAPipe<Device0b030001> {
  protected:
   static constexpr int kTimeOutSeconds = 30;
 
@@ -145,56 +89,6 @@ class IngenicoTerminal : public TerminalOnAPipe<Device0b030001> {
     Connect(driver);
     PollFor(10);  // The protocol machine leaves its start.
     DiscardQueuedMessages();
-  }
-
-  // What the driver sent since the last look, each frame by its message (its check byte
-  // checked), and each control byte by its name.
-  std::vector<std::string> SentMessages() {
-    const std::string bytes = Heard();
-    std::vector<std::string> messages;
-    for (std::size_t at = 0; at < bytes.size();) {
-      if (bytes[at] == '\x06' || bytes[at] == '\x15') {
-        messages.emplace_back(bytes[at] == '\x06' ? kAck : kNak);
-        ++at;
-        continue;
-      }
-      const std::size_t etx = bytes.find('\x03', at);
-      if (bytes[at] != '\x02' || etx == std::string::npos || etx + 1 >= bytes.size()) {
-        ADD_FAILURE() << "not a frame: " << testing::PrintToString(bytes.substr(at));
-        break;
-      }
-      const std::string message = bytes.substr(at + 1, etx - at - 1);
-      EXPECT_EQ(bytes.substr(at, etx - at + 2), Frame(message)) << "check byte of " << message;
-      messages.push_back(message);
-      at = etx + 2;
-    }
-    return messages;
-  }
-
-  void Acknowledge() {
-    TerminalSends("\x06");
-    PollFor(10);
-  }
-  // The frame is taken in one poll, and what it leads to is sent in the next.
-  void Answer(std::string_view message) {
-    TerminalSends(Frame(message));
-    PollFor(20);
-  }
-  // The terminal takes what was sent and answers it.
-  void Exchange(std::string_view answer) {
-    Acknowledge();
-    Answer(answer);
-  }
-  // The status is asked, and the terminal is ready.
-  void StatusReady() {
-    EXPECT_THAT(SentMessages(), ElementsAre(kStatusRequest));
-    Exchange(StatusReply());
-  }
-
-  static SMLnode PeriodRequest(int id, std::string_view command) {
-    SMLnode request = MakeEpayRequest(command, id);
-    request.Find("data")->AddInt("needreply", 1);
-    return request;
   }
 };
 
@@ -744,7 +638,6 @@ TEST_F(IngenicoTerminal, ARefundOfNothingCannotBeSent) {
 TEST_F(IngenicoTerminal, RandomFramesNeverGiveASecondReplyNorLeaveAnOperationOpen) {
   constexpr int kLongTimeOut = 600;
   Start({{"TIME_OUT", kLongTimeOut}, {"PRINT_RECEIPT", 4}});
-  std::mt19937 random(120);
   const std::vector<std::string> answers = {StatusReply(),
                                             StatusReply("004"),
                                             StatusReply("005"),
@@ -762,51 +655,7 @@ TEST_F(IngenicoTerminal, RandomFramesNeverGiveASecondReplyNorLeaveAnOperationOpe
                                             ""};
   const std::vector<std::string> commands = {
       std::string(epay::kPay), std::string(epay::kOpenPeriod), std::string(epay::kClosePeriod)};
-  int paid = 0;
-  int unpaid = 0;
-  for (int round = 0; round < 150; ++round) {
-    replies.clear();
-    SMLnode request = PeriodRequest(round, commands[random() % commands.size()]);
-    request.Find("data")->AddDouble("value", 1.00);
-    Submit(request);
-    for (int step = 0; step < 30 && terminal->operation_running(); ++step) {
-      std::string bytes;
-      switch (random() % 6) {
-        case 0: bytes = "\x06"; break;
-        case 1: bytes = "\x15"; break;
-        case 2:
-        case 3: {
-          bytes = Frame(answers[random() % answers.size()]);
-          if (random() % 4 == 0) bytes.resize(random() % bytes.size());
-          break;
-        }
-        case 4:
-          for (int n = random() % 40; n > 0; --n) bytes += static_cast<char>(random() % 256);
-          break;
-        case 5: clock.AdvanceMs(random() % 6000); break;
-      }
-      TerminalSends(bytes);
-      PollFor(10);
-    }
-    PollFor(15000);
-    if (terminal->operation_running()) {
-      // Acknowledged and unanswered: the time-out ends it, asking for a purchase.
-      clock.AdvanceMs(kLongTimeOut * 1000);
-      Operator cashier([&] { terminal->Poll(); });
-      if (!cashier.Finished()) cashier.Press("No");
-    }
-    PollFor(100);
-    ASSERT_THAT(replies, SizeIs(1)) << "round " << round;
-    EXPECT_EQ(replies[0].id, round);
-    (replies[0].reply == 1 ? paid : unpaid) += 1;
-    SentMessages();
-    DiscardQueuedMessages();
-  }
-  EXPECT_GT(paid, 0);
-  EXPECT_GT(unpaid, 0);
-  for (const std::string& line : DetailedDeviceLog()) {
-    EXPECT_FALSE(std::regex_search(line, std::regex("[0-9]{13,19}"))) << line;
-  }
+  PlayRandomFrames(120, answers, commands, kLongTimeOut);
 }
 
 TEST_F(IngenicoTerminal, ANewTerminalHasTheDefaultsAndItsWindowKeepsItsRules) {
