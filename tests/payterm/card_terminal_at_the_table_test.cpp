@@ -11,6 +11,7 @@
 #include "payterm/ingenico.h"
 #include "payterm/netpay.h"
 #include "payterm/pararede.h"
+#include "payterm/petrotec.h"
 #include "payterm/stx_frame.h"
 #include "printing/print_job.h"
 #include "support/closing_fixture.h"
@@ -132,6 +133,45 @@ class CardTerminalAtTheTable : public ClosingTest {
     });
   }
 
+  // The terminals of the interbank message family, which print their own receipts.
+  void PlayAnInterbankTerminal(const DeviceDriver& driver,
+                               const std::function<bool()>& asks_status) {
+    const auto stx = [](std::string_view message) {
+      return std::string(AsText(StxFrame(message)));
+    };
+    // A purchase reply with its result and display window.
+    const auto reply = [](std::string_view result, std::string_view display) {
+      std::string message = "P151001123" + std::string(result) + std::string(display);
+      message.resize(60, '0');
+      return message + "4111111111111234    ";
+    };
+    const auto sends = [](std::string bytes) { return [bytes] { return bytes; }; };
+    const std::vector<Case> cases = {
+        {"refuses", sends("\x06" + stx(reply("006", "CANCELADO       "))), false,
+         "Cancelled by the operator, client or POS"},
+        {"answers a bare result code", sends("\x06" + stx("008")), false, "Pinpad error"},
+        {"goes silent", sends("\x06"), false, "Communication Timeout"},
+        {"drops the line in its reply",
+         sends("\x06" + stx(reply("000", "PAGAM. EFECTUADO")).substr(0, 20)), false,
+         "Communication Timeout"},
+        {"sends garbage", sends("\x02garbage\x03\x01\x7f"), false, "Terminal is not responding"},
+        {"accepts", sends("\x06" + stx(reply("000", "PAGAM. EFECTUADO"))), true, ""},
+    };
+    int silent_table = 20;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      terminal.ClearReceived();
+      if (asks_status()) terminal.Expect(stx("M00002G8")).Reply("\x06" + stx("M000000"));
+      terminal.Expect("02978200000400\x03").Reply(c.answer());
+      if (c.shown == "Communication Timeout") {
+        SayNoWhenAskedToCloseTheTable(silent_table++, driver, c.shown);
+        continue;
+      }
+      PlayAtANewTable(c, driver, 0);
+    }
+    EXPECT_THAT(fdocfooter.Rows(), SizeIs(1));
+  }
+
   PtyPeer terminal;
   StandInDriver printer{kGenericPrinterType, MakeDriver<ProbeDriver>};
 
@@ -204,41 +244,15 @@ TEST_F(CardTerminalAtTheTable, OnlyTheParaRedeTerminalsAcceptanceClosesTheTable)
 TEST_F(CardTerminalAtTheTable, OnlyTheIngenicoTerminalsAcceptanceClosesTheTable) {
   const auto driver = Install<Device0b030001>(kIngenicoType);
   ASSERT_NE(driver, nullptr);
-  const auto stx = [](std::string_view message) { return std::string(AsText(StxFrame(message))); };
-  // A purchase reply with its result and display window.
-  const auto reply = [](std::string_view result, std::string_view display) {
-    std::string message = "P151001123" + std::string(result) + std::string(display);
-    message.resize(60, '0');
-    return message + "4111111111111234    ";
-  };
-  const auto sends = [](std::string bytes) { return [bytes] { return bytes; }; };
-  const std::vector<Case> cases = {
-      {"refuses", sends("\x06" + stx(reply("006", "CANCELADO       "))), false,
-       "Cancelled by the operator, client or POS"},
-      {"answers a bare result code", sends("\x06" + stx("008")), false, "Pinpad error"},
-      {"goes silent", sends("\x06"), false, "Communication Timeout"},
-      {"drops the line in its reply",
-       sends("\x06" + stx(reply("000", "PAGAM. EFECTUADO")).substr(0, 20)), false,
-       "Communication Timeout"},
-      {"sends garbage", sends("\x02garbage\x03\x01\x7f"), false, "Terminal is not responding"},
-      {"accepts", sends("\x06" + stx(reply("000", "PAGAM. EFECTUADO"))), true, ""},
-  };
-  int silent_table = 20;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    terminal.ClearReceived();
-    // A terminal whose status is not known is asked first.
-    if (!driver->status_known()) {
-      terminal.Expect(stx("M00002G8")).Reply("\x06" + stx("M000000"));
-    }
-    terminal.Expect("02978200000400\x03").Reply(c.answer());
-    if (c.shown == "Communication Timeout") {
-      SayNoWhenAskedToCloseTheTable(silent_table++, *driver, c.shown);
-      continue;
-    }
-    PlayAtANewTable(c, *driver, 0);
-  }
-  EXPECT_THAT(fdocfooter.Rows(), SizeIs(1));
+  // A terminal whose status is not known is asked first.
+  PlayAnInterbankTerminal(*driver, [&] { return !driver->status_known(); });
+}
+
+// A Petrotec that prints its own receipts is never asked its status first.
+TEST_F(CardTerminalAtTheTable, OnlyThePetrotecTerminalsAcceptanceClosesTheTable) {
+  const auto driver = Install<Device0b100001>(kPetrotecType);
+  ASSERT_NE(driver, nullptr);
+  PlayAnInterbankTerminal(*driver, [] { return false; });
 }
 
 }  // namespace
