@@ -221,7 +221,12 @@ void Device03010002::RelayLegacyPacket(ByteSpan packet) {
     relayed.U16(static_cast<std::uint16_t>(low + (middle >> 2) * 256))
         .U16(static_cast<std::uint16_t>((middle & 0x03) * 256 + quantity));
   }
-  SendDeviceNetMessage(kServerTerminal, FromAntenaMessage(instance_id, relayed.bytes()));
+  if (!SendDeviceNetMessage(kServerTerminal, FromAntenaMessage(instance_id, relayed.bytes()))) {
+    // Unacknowledged, the hand-held sends it again; acknowledged, the order would be lost unseen.
+    LogMessage(LogClass::kRadio, 1,
+               "(V2) legacy packet of %d not relayed: the server is not reached", handheld);
+    return;
+  }
   LogMessage(LogClass::kRadio, 3,
              "(V2) recv legacy (sent server): src %d, serial %d, n_seq %d, items %d, table %d, "
              "aux %d",

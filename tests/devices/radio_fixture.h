@@ -69,6 +69,7 @@ class RadioSite : public DeviceSite {
     port_end.emplace(pipe, DeviceLink::Side::kProvider);
     SetDeviceNetwork({.send = [this](int destination, ByteSpan body) {
       EXPECT_EQ(destination, kServerTerminal);
+      if (!server_reachable) return false;
       to_server.emplace_back(body.begin(), body.end());
       return true;
     }});
@@ -85,6 +86,7 @@ class RadioSite : public DeviceSite {
   }
 
   std::vector<Bytes> to_server;
+  bool server_reachable = true;  // Else the network takes nothing for the server.
   std::shared_ptr<ProbeDriver> port = std::make_shared<ProbeDriver>();
   std::shared_ptr<Driver> driver = std::make_shared<Driver>();
   std::shared_ptr<BiDirBuffer> pipe = std::make_shared<BiDirBuffer>();

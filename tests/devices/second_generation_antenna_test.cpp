@@ -213,6 +213,21 @@ TEST_F(SecondGenerationAntenna,
   EXPECT_TRUE(Logged("(V2) send legacy upload broadcast, items 1"));
 }
 
+TEST_F(SecondGenerationAntenna, ALegacyPacketTheServerDidNotGetIsNotAcknowledged) {
+  StartAnswered();
+  server_reachable = false;
+  Send(FrameFrom(135, 0, 0, LegacyPacket('P', 7, Hex("E80C05"), 1)));
+  Run(20);
+  // No acknowledgement: the hand-held sends it again, and the next one reaches the server.
+  EXPECT_EQ(Written(), Bytes());
+  EXPECT_TRUE(Logged("(V2) legacy packet of 7 not relayed: the server is not reached"));
+  server_reachable = true;
+  Send(FrameFrom(135, 0, 0, LegacyPacket('P', 7, Hex("E80C05"), 1)));
+  Run(20);
+  EXPECT_THAT(to_server, SizeIs(1));
+  EXPECT_NE(Written(), Bytes());
+}
+
 TEST_F(SecondGenerationAntenna, NativeFramesGoOutAsRequestedUnlessTooLong) {
   StartAnswered();
   antenna->Message(Hex("33 00000000 81 09 44 02 6300"));
