@@ -124,6 +124,9 @@ void Device0b030001::AbandonEpayOperation() {
 }
 
 void Device0b030001::Select(Operation operation, std::string request) {
+  // An opening whose second status never came ends here: its receipt is printed with what is
+  // known, and the next status reply serves the new operation, not that opening.
+  if (open_receipt_pending_) PrintOpenReceipt();
   request_ = std::move(request);
   operation_ = operation;
 }
@@ -229,12 +232,7 @@ void Device0b030001::TakeStatusEvent(Event event) {
   if (open_receipt_pending_) {
     // The period was opened: this status only brings the receipt's header up to date.
     status_known_ = event == Event::kStatusAck;
-    open_receipt_pending_ = false;
-    if (receipt_option_ != sibs::kTerminalPrints && SibsPointOfSalePrints(open_data_)) {
-      PrintSibsReceipt(
-          SibsOpenPeriodReceipt({status_data_, status_known_, settings_.full_receipt}, open_data_),
-          1);
-    }
+    PrintOpenReceipt();
     in_progress_ = false;
     Report(true, Acknowledgement(SibsDisplayText(SibsField(open_data_, sibs::kPeriodDisplay))));
     Reset();
@@ -284,6 +282,15 @@ void Device0b030001::TakeStatusEvent(Event event) {
     case Operation::kStatus: break;
   }
   Reset();
+}
+
+void Device0b030001::PrintOpenReceipt() {
+  open_receipt_pending_ = false;
+  if (receipt_option_ != sibs::kTerminalPrints && SibsPointOfSalePrints(open_data_)) {
+    PrintSibsReceipt(
+        SibsOpenPeriodReceipt({status_data_, status_known_, settings_.full_receipt}, open_data_),
+        1);
+  }
 }
 
 void Device0b030001::TakePurchaseEvent(Event event) {

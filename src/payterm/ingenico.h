@@ -126,6 +126,8 @@ class Device0b030001 : public SibsTerminalDriver {
   void TakeStatusEvent(Event event);
   void TakePeriodOrRefundEvent(Event event);
   void TakePurchaseEvent(Event event);
+  // The receipt of an opening that the point of sale prints, once the status has been asked again.
+  void PrintOpenReceipt();
   // A period's text, when the settings show them.
   std::string_view Acknowledgement(std::string_view text) const;
   void Select(Operation operation, std::string request);

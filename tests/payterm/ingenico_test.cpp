@@ -451,6 +451,32 @@ TEST_F(IngenicoReceipts, AnOpenedPeriodIsPrintedAfterTheStatusIsAskedAgain) {
   EXPECT_TRUE(JobHas(jobs[0], "Merchant Account:        ACCOUNT 12"));
 }
 
+// An opening whose second status the terminal refuses has failed; the next payment's status is
+// that payment's, which goes out, and the opening's receipt is printed then.
+TEST_F(IngenicoReceipts, AnOpeningWithoutItsSecondStatusLeavesTheNextPaymentToTheTerminal) {
+  Start({{"PRINT_RECEIPT", 3}});
+  Submit(PeriodRequest(1, epay::kOpenPeriod));
+  PollFor(10);
+  Exchange(StatusReply("004"));
+  Exchange(PeriodReply("P001", "000", '3'));
+  for (int nak = 0; nak < 4 && replies.empty(); ++nak) {
+    TerminalSends("\x15");
+    PollFor(20);
+  }
+  EXPECT_THAT(replies, ElementsAre(Reply{1, 1, 0, 0, "Terminal Period Close"}));
+  EXPECT_THAT(Printed(), IsEmpty());
+
+  SentMessages();
+  Submit(2, 5.00);
+  PollFor(10);
+  StatusReady();
+  EXPECT_THAT(SentMessages(), ElementsAre(kAck, MatchesRegex("P051003[0-9]{3}02978200000500")));
+  EXPECT_THAT(replies, SizeIs(1)) << "not paid by a status";
+  EXPECT_TRUE(JobHas(Printed().at(0), "OPEN PERIOD"));
+  Exchange(PurchaseReply("000", '1'));
+  EXPECT_THAT(replies.back(), (Reply{2, 1, 1, 5.00, "Successful payment"}));
+}
+
 TEST(SibsMessages, ResultAndDisplayTextsAndTheAmountPattern) {
   for (const auto& [result, text] :
        std::vector<std::pair<std::string, std::string>>{{"004", "Not open\aTPA"},
