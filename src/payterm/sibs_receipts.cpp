@@ -243,7 +243,8 @@ PrintJob StartSibsReceipt(const SibsReceiptLayout& layout) {
 
 void EndSibsReceipt(PrintJob& job, const SibsReceiptLayout& layout) {
   if (layout.full) job.AddCentredLine(kStars);
-  if (layout.status_known) job.AddCentredLine(Cut(layout.status, sibs::kFooter));
+  // The footer is the last status's, known or not: only the merchant's lines wait for a status.
+  job.AddCentredLine(Cut(layout.status, sibs::kFooter));
   job.AddCode(PrintJobCode::kEndDocument);
 }
 

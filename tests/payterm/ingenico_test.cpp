@@ -424,10 +424,13 @@ TEST_F(IngenicoReceipts, AShortLayoutPutsTheDateAndNumbersOnOneLine) {
   EXPECT_FALSE(JobHas(job, "1100-001 LISBOA")) << "the third merchant line is the full layout's";
   EXPECT_FALSE(JobHas(job, "Merchant Fiscal Number"));
   EXPECT_TRUE(JobHas(job, "POS Identification:            POS000042"));
-  // Without a known status, no merchant lines at all.
-  EXPECT_FALSE(JobHas(
-      Lines(SibsOpenPeriodReceipt({StatusReply(), false, true}, PeriodReply("P001", "000", '4'))),
-      "POS Identification"));
+  EXPECT_TRUE(JobHas(job, "OBRIGADO"));
+  // Without a known status, no merchant lines at all; the last status's footer still ends it.
+  const std::vector<std::string> unknown =
+      Lines(SibsOpenPeriodReceipt({StatusReply(), false, true}, PeriodReply("P001", "000", '4')));
+  EXPECT_FALSE(JobHas(unknown, "POS Identification"));
+  EXPECT_FALSE(JobHas(unknown, "RESTAURANTE GASTREL"));
+  EXPECT_EQ(unknown.back(), "OBRIGADO");
 }
 
 // Opened where the point of sale prints: the status is asked twice more, and its lines head
