@@ -67,7 +67,7 @@ void PaymentTerminalDriver::ReplyEpay(bool ok, double paid, std::string_view rea
   static_cast<void>(DispatchEpayReply(MakeEpayReply(answered.request, ok, paid, reason)));
 }
 
-void PaymentTerminalDriver::ReplyAfterTimeOut() {
+void PaymentTerminalDriver::ReplyAfterTimeOut(bool paid_when_refused) {
   if (!running_) return;
   const std::string reason = TranslateText("Communication Timeout\aTPA");
   if (running_->request.GetText("command.name") != epay::kPay) {
@@ -79,7 +79,9 @@ void PaymentTerminalDriver::ReplyAfterTimeOut() {
   const bool close =
       AskConfirmation("Communication Timeout. Do you want to close table?\aTPA", "Yes", "No");
   // The question waited: the operation may have been cancelled, and another begun, meanwhile.
-  if (running_ && running_->serial == asked_for) ReplyEpay(close, close ? requested : 0, reason);
+  if (running_ && running_->serial == asked_for) {
+    ReplyEpay(close, close || paid_when_refused ? requested : 0, reason);
+  }
 }
 
 const SMLnode& PaymentTerminalDriver::request() const {

@@ -207,10 +207,11 @@ void SibsTerminalDriver::TimeOut() {
     Restart();
     return;
   }
-  // A purchase asks whether to close the table; any other operation has failed. The question
-  // waits, and the driver's poll runs meanwhile: asking_ keeps it still.
+  // A purchase asks whether to close the table, and carries the amount asked for either way, as
+  // every purchase reply of the family does; any other operation has failed. The question waits,
+  // and the driver's poll runs meanwhile: asking_ keeps it still.
   asking_ = true;
-  ReplyAfterTimeOut();
+  ReplyAfterTimeOut(true);
   asking_ = false;
   Restart();
 }

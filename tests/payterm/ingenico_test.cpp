@@ -246,7 +246,8 @@ TEST_F(IngenicoTerminal, APaymentWithoutReplyAsksWhetherToCloseTheTableOnce) {
     EXPECT_THAT(replies, IsEmpty());
     cashier.Press(close ? "Yes" : "No");
     EXPECT_TRUE(cashier.Finished());
-    EXPECT_THAT(replies, ElementsAre(Reply{4, 1, close, close ? 8.0 : 0, "Communication Timeout"}));
+    EXPECT_THAT(replies, ElementsAre(Reply{4, 1, close, 8.0, "Communication Timeout"}))
+        << "every purchase reply carries the amount asked for";
     EXPECT_FALSE(terminal->operation_running());
   }
 }

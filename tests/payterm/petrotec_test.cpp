@@ -223,7 +223,8 @@ TEST_F(PetrotecTerminal, APeriodOperationWithoutReplyFailsWithoutAskingAboutTheT
   EXPECT_TRUE(cashier.Shows("Communication Timeout. Do you want to close table?"));
   cashier.Press("No");
   EXPECT_TRUE(cashier.Finished());
-  EXPECT_THAT(replies.back(), (Reply{6, 1, 0, 0, "Communication Timeout"}));
+  EXPECT_THAT(replies.back(), (Reply{6, 1, 0, 8.00, "Communication Timeout"}))
+      << "every purchase reply carries the amount asked for";
 }
 
 TEST_F(PetrotecTerminal, DeviceMessagesCloseThePeriodAndATerminalThatNeverAnswersIsNotResponding) {
