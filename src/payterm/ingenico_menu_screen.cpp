@@ -33,9 +33,9 @@ void Device0b030001::ShowOperatorMenu() {
   CommandCode pressed = kNoCommand;
   {
     Window window({15, 21, 34, 9}, "Ingenico");
-    Botao open(window, {1, 1, 10, 6}, "Open\\Period", kOpen);
-    Botao close(window, {12, 1, 10, 6}, "Close\\Period", kClose);
-    Botao refund(window, {23, 1, 10, 6}, "Refund", kRefund);
+    Botao open(window, {1, 1, 10, 6}, "Open\\Period\aTPA", kOpen);
+    Botao close(window, {12, 1, 10, 6}, "Close\\Period\aTPA", kClose);
+    Botao refund(window, {23, 1, 10, 6}, "Refund\aTPA", kRefund);
     while (pressed == kNoCommand && !ExitRequested()) pressed = window.Run({.exitable = true});
   }
   if (pressed == kNoCommand) return;

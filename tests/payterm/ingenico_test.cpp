@@ -10,6 +10,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "core/text.h"
+#include "core/translation.h"
 #include "devices/device_config.h"
 #include "devices/device_settings_dialog.h"
 #include "payterm/dle_frame.h"
@@ -565,6 +566,24 @@ TEST_F(IngenicoContractTotals, ContractsToldApartGoUnderTheMethodOfTheirCode) {
   // The contract whose code is no method's is not recorded without a method of the terminal.
   EXPECT_THAT(
       keys, ElementsAre(std::tuple{40030, 1, 1}, std::tuple{40030, 2, 4}, std::tuple{40070, 1, 2}));
+}
+
+// The menu's buttons are the terminal's texts, translated as such; its title is looked up bare.
+TEST_F(IngenicoTerminal, TheMenusButtonsAreTranslatedAsTheTerminalsTexts) {
+  RS_dictionary dictionary;
+  dictionary.Add("pt-PT", "Open\\Period\aTPA", "Abrir\\Periodo");
+  dictionary.Add("pt-PT", "Close\\Period\aTPA", "Fechar\\Periodo");
+  dictionary.Add("pt-PT", "Refund\aTPA", "Devolver");
+  SetProgramDictionary(dictionary);
+  ASSERT_TRUE(SetCurrentLanguage("pt-PT"));
+  Operator cashier([&] { terminal->ShowOperatorMenu(); });
+  EXPECT_EQ(cashier.Title(), "Ingenico");
+  for (const char* caption : {"Abrir Periodo", "Fechar Periodo", "Devolver"}) {
+    EXPECT_NE(cashier.Find(caption), nullptr) << caption;
+  }
+  cashier.PressKey(key::kEscape);
+  EXPECT_TRUE(cashier.Finished());
+  SetProgramDictionary({});
 }
 
 TEST_F(IngenicoTerminal, TheMenuRunsAPeriodOperationAndShowsWhatTheTerminalSays) {
