@@ -4,6 +4,7 @@
 
 #include "cash/listings.h"
 #include "core/format.h"
+#include "core/text.h"
 #include "core/translation.h"
 #include "screen/message_dialog.h"
 #include "screen/widgets.h"
@@ -98,8 +99,7 @@ struct ColumnWidgets {
   }
 };
 
-// What the widgets say of the field becomes its column: changed, removed, or added with nothing
-// set yet but a factor of 1.
+// What the widgets say of the field becomes its column: changed, removed, or added.
 void ApplyToField(const ColumnWidgets& widgets, int listing, int field) {
   std::optional<ListingColumnRow> row = gtrllscp.FindByKey(listing, field);
   if (row && widgets.print.checked()) {
@@ -109,7 +109,12 @@ void ApplyToField(const ColumnWidgets& widgets, int listing, int field) {
   } else if (row) {
     static_cast<void>(gtrllscp.Erase(*row));
   } else if (widgets.print.checked()) {
-    static_cast<void>(gtrllscp.Insert({.lscp_doc = listing, .lscp_codg = field, .lscp_facA = 1}));
+    // What was typed beside the new mark is kept (the column was added with every value 0, losing
+    // it); a factor left empty is 1.
+    ListingColumnRow added{.lscp_doc = listing, .lscp_codg = field};
+    widgets.Apply(added);
+    if (StrTrim(widgets.multiply.text()).empty()) added.lscp_facA = 1;
+    static_cast<void>(gtrllscp.Insert(added));
   }
 }
 

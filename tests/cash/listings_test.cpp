@@ -216,6 +216,12 @@ TEST_F(Listings, TheWindowsMakeEditPrintAndDeleteAListing) {
   // The new column is there with nothing set but its factor.
   manager.Choose("short_name\t0\t0\tN\t\t\tN\t0\tE\tN\t1.00\t0.00");
   manager.Press("Size").Type("13").PressKey(key::kEnter).Press("Order").Choose("code");
+  // What is typed beside a new mark is kept with it.
+  manager.Choose("name").Press("Print");
+  manager.Press("Column").Type("20").PressKey(key::kEnter);
+  manager.Press("Size").Type("10").PressKey(key::kEnter).Choose("code");
+  manager.Choose("name\t20\t10\tN\t\t\tN\t0\tE\tN\t1.00\t0.00").Press("Print").Choose("code");
+  manager.Choose("name");
   manager.Press("Cancel");
   EXPECT_TRUE(manager.Shows("Changes were made. Are you sure you want to clear all changes?"));
   manager.Press("Cancel");
