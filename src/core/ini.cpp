@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// Save never compresses, so what it wrote is read as it stands, whatever bytes a key begins with.
+constexpr Flags<FileFlag> kSettingsFile = {FileFlag::kLocal, FileFlag::kAsStored};
+
 struct Line {
   std::string text;
   std::string section;  // The one that it opens or stands in.
@@ -67,7 +70,7 @@ void AddLine(std::vector<Line>& lines, const std::string& key, std::string_view 
 }  // namespace
 
 bool Ini::Load(std::string_view path) {
-  const std::optional<std::string> text = ReadWholeFile(path, FileFlag::kLocal);
+  const std::optional<std::string> text = ReadWholeFile(path, kSettingsFile);
   if (!text) return false;
   entries_.clear();
   for (const Line& line : ParseLines(*text)) {
@@ -79,7 +82,7 @@ bool Ini::Load(std::string_view path) {
 
 bool Ini::Save(std::string_view path) {
   if (!changed_) return true;
-  const std::string old_text = ReadWholeFile(path, FileFlag::kLocal).value_or("");
+  const std::string old_text = ReadWholeFile(path, kSettingsFile).value_or("");
   changed_ = !ReplaceFile(path, MergedInto(old_text), FileFlag::kLocal);
   return !changed_;
 }

@@ -75,6 +75,21 @@ TEST(Settings, CountryMask) {
   EXPECT_FALSE(HasCountryFeature(CountryFeature::kServiceChargeWithoutTax));
 }
 
+TEST(Settings, AFileThatBeginsLikeACompressedOneLoadsAgainAsItWasWritten) {
+  TemporarySite site;
+  site.Write("kept.ini", "First=1\r\n\x1F\x8B\x08Odd=2\r\nLast=3\r\n");
+  Ini settings;
+  ASSERT_TRUE(settings.Load("kept.ini"));
+  settings.Remove("First");
+  ASSERT_TRUE(settings.Save("kept.ini"));
+  ASSERT_TRUE(site.Read("kept.ini").starts_with("\x1F\x8B\x08"));
+
+  Ini again;
+  ASSERT_TRUE(again.Load("kept.ini"));
+  EXPECT_EQ(again.Keys().size(), 2u);
+  EXPECT_EQ(again.GetInt("Last"), 3);
+}
+
 TEST(Settings, CompanyTextsAreCutToTheirFields) {
   Ini settings;
   settings.SetString("NOME", std::string(50, 'n'));
