@@ -16,6 +16,7 @@
 #include "screen/display.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
+#include "service/tables/mesa.h"
 #include "shop/business_day.h"
 #include "shop/store_number.h"
 #include "tabledb/config_keys.h"
@@ -221,8 +222,17 @@ void GeneralDefinitionsScreen() {
   families.SetInt(GetConfigInt("JPNBFM", 6));
   subfamilies.SetInt(GetConfigInt("JPNBSF", 6));
   zone.SetInt(GetStoreNumber());
-  max_quantity.SetText(GetConfigText("QTMAXN", "100"));
-  max_weight.SetText(GetConfigText("QTMAXP", "10"));
+  // An absent limit shows the one that applies, and stays absent unless it is changed.
+  const std::string default_limit = FormatDoubleShort(kDefaultLineQuantityLimit);
+  const std::optional<std::string> quantity_key = FindConfigText("QTMAXN");
+  const std::optional<std::string> weight_key = FindConfigText("QTMAXP");
+  max_quantity.SetText(quantity_key.value_or(default_limit));
+  max_weight.SetText(weight_key.value_or(default_limit));
+  const auto store_limit = [&](std::string_view key, const std::optional<std::string>& stored,
+                               TextBox& box) {
+    const std::string written = FormatDoubleShort(box.GetNumber());
+    if (stored || written != default_limit) SetConfigText(key, written);
+  };
   import_interval.SetText(GetConfigText("TIMIMP", "0"));
 
   RecordEditor editor(window, {.help_topic = kGeneralDefinitionsHelp}, gtrlsc01);
@@ -281,8 +291,8 @@ void GeneralDefinitionsScreen() {
     // an older form would otherwise keep the store as it was.
     SetConfigText("ZONABO", Format("%d", std::max(zone.GetInt(), kLowestZone)));
     SetConfigInt("ZONABO", 0);
-    SetConfigText("QTMAXN", FormatDoubleShort(max_quantity.GetNumber()));
-    SetConfigText("QTMAXP", FormatDoubleShort(max_weight.GetNumber()));
+    store_limit("QTMAXN", quantity_key, max_quantity);
+    store_limit("QTMAXP", weight_key, max_weight);
     SetConfigText("TIMIMP", Format("%d", import_interval.GetInt()));
     return true;
   };

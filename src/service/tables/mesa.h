@@ -36,6 +36,9 @@ inline constexpr std::size_t kTableNameSize = 32;  // 31 characters and the term
 inline constexpr std::size_t kFiscalTaxNumberSize = 13;
 inline constexpr std::size_t kFiscalTextSize = 41;
 
+// The largest quantity of one order line while QTMAXN or QTMAXP is absent.
+inline constexpr double kDefaultLineQuantityLimit = 999.0;
+
 // The part of a table's record that its image keeps as it is.
 struct MesaState {
   bool open = false;
@@ -241,7 +244,8 @@ struct Mesa {
   int CancelLines(const ListaDetalhe& to_cancel, int employee_code, int origin, bool waste,
                   int device, std::string_view reason);
   // Checks, stamps and adds a request's lines (request_lines.cpp); what they send to production
-  // goes to `tickets`.
+  // goes to `tickets`. A line's quantity is at most QTMAXN, or QTMAXP when weighed
+  // (kDefaultLineQuantityLimit when absent).
   RequestResult ApplyRequestLines(ListaDetalhe& table_lines, ListaDetalhe& new_lines,
                                   int request_number, int operation_kind, int source,
                                   RequestTickets& tickets);

@@ -21,12 +21,11 @@
 
 namespace {
 
-constexpr double kDefaultQuantityLimit = 999.0;
 constexpr double kTolerance = 1e-6;
 
 // The general definitions keep the limits as numbers in the key's text: a weight may be 2.5 kg.
 double QuantityLimit(std::string_view key) {
-  return FindConfigNumber(key, kWholeSite).value_or(kDefaultQuantityLimit);
+  return FindConfigNumber(key, kWholeSite).value_or(kDefaultLineQuantityLimit);
 }
 
 // The first failing check of one part of a new line, or 0.

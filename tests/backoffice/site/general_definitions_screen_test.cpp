@@ -34,10 +34,20 @@ TEST_F(GeneralDefinitions, TheZoneAndTheWeeklyDaysOffAreStoredOnOk) {
   EXPECT_EQ(Key("GDIAFG")->valor, -1);
   EXPECT_EQ(Key("GDIAFG")->dscr, "3");
   EXPECT_EQ(GetConfigInt("GSFANU"), 1);
-  // Shown with their defaults, and stored so.
-  EXPECT_EQ(GetConfigText("QTMAXN"), "100");
-  EXPECT_EQ(GetConfigText("QTMAXP"), "10");
   EXPECT_EQ(GetConfigInt("KEENPK"), 1);
+}
+
+TEST_F(GeneralDefinitions, AbsentOrderLimitsShowTheOnesThatApplyAndStayAbsentUntilChanged) {
+  Operator manager([] { GeneralDefinitionsScreen(); });
+  EXPECT_EQ(dynamic_cast<TextBox*>(manager.Find("Maximum Qty"))->text(), "999");
+  EXPECT_EQ(dynamic_cast<TextBox*>(manager.Find("in weight"))->text(), "999");
+  manager.Press("in weight").PressKey(key::kBackspace).PressKey(key::kBackspace);
+  manager.PressKey(key::kBackspace).Type("2.5").PressKey(key::kEnter);
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  // The request lines go on taking 999 units, as they did before the screen was opened.
+  EXPECT_FALSE(Key("QTMAXN"));
+  EXPECT_EQ(GetConfigText("QTMAXP"), "2.5");
 }
 
 TEST_F(GeneralDefinitions, AZoneStoredAsAValueIsChangedByTheTypedOne) {
