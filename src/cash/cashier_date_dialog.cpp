@@ -1,6 +1,7 @@
 #include "cash/cashier_date_dialog.h"
 
 #include "core/clock.h"
+#include "core/log.h"
 #include "core/translation.h"
 #include "screen/display.h"
 #include "screen/help.h"
@@ -110,11 +111,16 @@ std::optional<DayNumber> CashierDateUpdateDialog() {
   }
 }
 
-void WarnClockDateMismatch() {
+void WarnClockDateMismatch(ClockWarning warning) {
   enum Command : CommandCode { kOk = 1, kHelp = 4 };
   const DayNumber today = Today();
   const DayNumber business = GetLogicDate();
   if (today == business) return;
+  if (warning == ClockWarning::kLogOnly) {
+    LogMessage(LogClass::kFlow, 1, "Date Difference: clock %s, cashier %s", DateToText(today),
+               DateToText(business));
+    return;
+  }
 
   Window window({0, 0, 58, 31}, "Warning");
   window.Centre();

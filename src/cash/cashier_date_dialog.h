@@ -15,6 +15,10 @@ std::optional<DayNumber> CashierDateDialog();
 // cashier still open. The day close stores it.
 std::optional<DayNumber> CashierDateUpdateDialog();
 
+// Who sees the warning of the clock's date: an operator, or nobody, as the automatic opening at
+// start-up, where it is logged and the start goes on.
+enum class ClockWarning { kWaitForOk, kLogOnly };
+
 // When the calendar date is not the business date, says so and waits for OK. At the first
 // opening of a cashier in the day.
-void WarnClockDateMismatch();
+void WarnClockDateMismatch(ClockWarning warning = ClockWarning::kWaitForOk);

@@ -39,8 +39,8 @@ bool Stored(MovementResult result) { return result == MovementResult::kStored; }
 }  // namespace
 
 OpenCashierResult OpenCashier(int employee, int cashier_code, int shift,
-                              std::optional<double> cash_amount) {
-  if (AreAllCashiersClosed()) WarnClockDateMismatch();
+                              std::optional<double> cash_amount, ClockWarning warning) {
+  if (AreAllCashiersClosed()) WarnClockDateMismatch(warning);
   std::optional<CashierDefinition> definition = gtrlcaix.FindByKey(cashier_code);
   if (!definition) return OpenCashierResult::kUnknown;
   if (definition->aberta != 0) {

@@ -5,15 +5,18 @@
 
 #include <optional>
 
+#include "cash/cashier_date_dialog.h"
 #include "shop/cashier_movements.h"
 
 struct SafebagWithdrawal;
 
 enum class OpenCashierResult { kOpened, kUnknown, kAlreadyOpen, kShiftUsed, kNotStored };
 // Opens on the shift (kept within 1 to 9) with the amount in cash when one is given, else with the
-// opening values. The error of a refusal has been shown.
+// opening values. The error of a refusal has been shown. The first opening of the day warns of a
+// clock that is not on the business date, as `warning` says.
 OpenCashierResult OpenCashier(int employee, int cashier, int shift,
-                              std::optional<double> cash_amount);
+                              std::optional<double> cash_amount,
+                              ClockWarning warning = ClockWarning::kWaitForOk);
 // The employee's fixed fund in cash when he has one, else what the cashier's last close kept.
 double GetCashierOpeningValues(int employee, int cashier, PayMethodAmounts* amounts);
 // Who opened the cashier on its current shift; -1 when it is not open or nobody did.

@@ -59,7 +59,9 @@ void AutoOpenCashiers() {
   for (const int code : candidates) names.push_back(gtrlcaix.RowOrEmpty(code).dscr);
   if (!GoesAhead("Cashier will be opened in", "Cashiers will be opened in", names)) return;
   for (const int code : AutoOpenCashierCandidates()) {
-    static_cast<void>(OpenCashier(kNoEmployee, code, GetCashierShift(code), std::nullopt));
+    // A terminal restarted by itself after the day close may have nobody in front of it.
+    static_cast<void>(OpenCashier(kNoEmployee, code, GetCashierShift(code), std::nullopt,
+                                  ClockWarning::kLogOnly));
   }
 }
 

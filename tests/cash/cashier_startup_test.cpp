@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "cash/cashier_opening.h"
 #include "core/clock.h"
 #include "network/employees/clock_state.h"
 #include "shop/day_stamp.h"
@@ -49,6 +50,24 @@ TEST_F(CashierStartup, AutforOpensAtOnceAndSkipsWhoIsClockedIn) {
   EXPECT_EQ(gtrlses.FindByKey(kEva)->caixa, 1);
   EXPECT_TRUE(AutoOpenCashierCandidates().empty());
   EXPECT_TRUE(AutoOpenSessionCandidates().empty());
+}
+
+// A terminal restarted by itself the day after the close has nobody to press OK.
+TEST_F(CashierStartup, TheAutomaticOpeningOnAnotherDayThanTheClocksGoesOnWithoutWaiting) {
+  ASSERT_TRUE(SetConfigInt("AUTFOR", 1));
+  clock.SetNow({2026, 3, 15}, {9, 0, 0});
+  Operator server([] { CashierStartupStep(); });
+  ASSERT_TRUE(server.Finished()) << server.Title();
+  EXPECT_EQ(gtrlcaix.FindByKey(1)->aberta, 1);
+
+  // Opened by hand, the warning waits for OK.
+  ASSERT_TRUE(SetConfigInt("GCXAUT", 0, 2));
+  ASSERT_TRUE(gtrlcaix.Update({.codigo = 1, .dscr = "Main", .impr = 1}));
+  Operator manager([] { static_cast<void>(OpenCashier(kAna, 2, 1, 0.0)); });
+  EXPECT_EQ(manager.Title(), "Warning");
+  EXPECT_TRUE(manager.Shows("Date Difference"));
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
 }
 
 TEST(StarterSite, OpensItsCashierAndClocksItsEmployeesInByItself) {
