@@ -91,6 +91,9 @@ class Regrouping {
 
  private:
   bool IsMenu(const LinhaDetalhe& line) const { return line.promotion != 0; }
+  bool HasNoPositions(const LinhaDetalhe& menu) const {
+    return LoadComposition(menu.product_code, area_).position_count() == 0;
+  }
 
   void BuildCandidates() {
     std::vector<LinhaDetalhe> staying;
@@ -104,7 +107,9 @@ class Regrouping {
       std::erase_if(extras.addons, [](const LineData& addon) { return addon.promotion != 0; });
       std::erase_if(line.addons, [](const LineData& addon) { return addon.promotion == 0; });
       if (!extras.addons.empty()) kept_extras_[KeyOf(line)].push_back(std::move(extras));
-      if (!exhaustive_ && IsMenuComplete(line, area_)) {
+      // A menu without positions (a happy-hour menu outside its hour) has none that its
+      // components could move to, so even the exhaustive search keeps it whole.
+      if ((!exhaustive_ || HasNoPositions(line)) && IsMenuComplete(line, area_)) {
         line.promotion = kCompleteMenuMark;
         free_lines.push_back(std::move(line));
         continue;

@@ -219,6 +219,25 @@ TEST_F(ExhaustiveRegrouping, EveryComponentMayMoveToTheCheapestArrangement) {
 
 // Menus of a main and an open drink, with the drinks listed before the wines: each menu takes a
 // wine, which saves more than a drink in it, whatever the number of menus.
+TEST_F(ExhaustiveRegrouping, AMenuOutOfItsHourKeepsItsComponentAndItsPrice) {
+  constexpr int kHappyMenu = 41;
+  Product(kHappyMenu, 5.00);
+  EXPECT_TRUE(gtrlprom.Insert(
+      {.menu_code = kHappyMenu, .product_pos = 1, .product_code = kDrink, .hh_active_code = 3}));
+  LinhaDetalhe happy = Line(kHappyMenu, 1, 2.50);
+  happy.promotion = 1;
+  LineData drink = Line(kDrink, 1, 2.50).data();
+  drink.promotion = 1;
+  happy.addons.push_back(drink);
+
+  ListaDetalhe lines = List({happy, MenuWith(1, {{kMain, 6.00}}), Line(kDrink, 1, 2.50)});
+  RegroupMenusAndPromotions(lines, &Table(5));
+  EXPECT_NEAR(lines.TotalValue(), 14.00, 1e-9);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_NEAR(lines.QuantityOfProduct(kDrink), 2, 1e-9);
+  for (const LinhaDetalhe& line : lines.lines) EXPECT_NE(line.promotion, 0) << line.product_code;
+}
+
 TEST_F(ExhaustiveRegrouping, ManyMenusComeToTheLowestTotal) {
   for (const auto& [menus, lowest] : {std::pair{6, 72.00}, {8, 96.00}, {14, 168.00}}) {
     ListaDetalhe lines;
