@@ -136,8 +136,11 @@ void JoinTerminalNetwork() {
   SetReplication();
   // A new client, product or reservation takes its code from the server's counter of its table,
   // so that two terminals adding one at once do not give both the same code.
-  SetNewKeySource([](std::string_view table_name, int highest_key) {
-    return static_cast<int>(GetV2Counter(table_name, 1, static_cast<std::uint32_t>(highest_key)));
+  SetNewKeySource([](std::string_view table_name, int highest_key) -> std::optional<int> {
+    const std::optional<std::uint32_t> key =
+        GetV2Counter(table_name, 1, static_cast<std::uint32_t>(highest_key));
+    if (!key) return std::nullopt;
+    return static_cast<int>(*key);
   });
 }
 

@@ -106,14 +106,15 @@ std::vector<ListingDefinitionRow> TableListings(const tabela& table) {
 }
 
 int AddListing(const tabela& table) {
-  const int code = gtrllsdc.NewKey();
-  const bool stored = gtrllsdc.Insert({.lst_codg = code,
+  const std::optional<int> code = gtrllsdc.NewKey();
+  if (!code) return 0;
+  const bool stored = gtrllsdc.Insert({.lst_codg = *code,
                                        .lst_nome = TranslateText("New Configuration"),
                                        .lst_tabl = ListedTableName(table),
                                        .lst_lpp = 0,
                                        .lst_cols = kNewListingColumns}) &&
                       gtrllsdc.Save();
-  return stored ? code : 0;
+  return stored ? *code : 0;
 }
 
 bool DeleteListingConfig(const tabela&, int listing) {

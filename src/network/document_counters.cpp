@@ -101,6 +101,12 @@ std::int32_t WaitForCounterReply(std::string_view reason) {
   return *reply_slot;
 }
 
+void TellCounterRefused() {
+  QueueErrorDialog(
+      ErrorType::kDatabase,
+      TranslateText("The server could not store a new number: what needed it was not done."));
+}
+
 std::optional<DocCounterRow> GetCounter(int counter, int increment, FiscalDocRef* document,
                                         std::string_view series) {
   SerialNumberRequest request{increment, counter, std::string(series.substr(0, kMaxSeriesLength))};
@@ -109,9 +115,7 @@ std::optional<DocCounterRow> GetCounter(int counter, int increment, FiscalDocRef
   NetSendMessage(kToServer, EncodeSerialNumberRequest(request));
   const std::int32_t value = WaitForCounterReply("GetCounter");
   if (value == kCounterRefused) {
-    QueueErrorDialog(
-        ErrorType::kDatabase,
-        TranslateText("The server could not store a new number: what needed it was not done."));
+    TellCounterRefused();
     return std::nullopt;
   }
   if (value == kCounterUnsigned) {

@@ -51,4 +51,6 @@ std::string SeriesFromOldCounterLine(std::string_view line);
 
 // The value that the last reply carried, for the named counters' wait.
 std::int32_t WaitForCounterReply(std::string_view reason);
+// Tells the operator that the server refused a number (kCounterRefused).
+void TellCounterRefused();
 void ExpectCounterReply();

@@ -29,10 +29,16 @@ std::string DraftPath() {
 
 const std::map<std::string, std::uint32_t>& NamedCounters() { return Counters(); }
 
-std::uint32_t GetV2Counter(std::string_view name, int increment, std::uint32_t minimum) {
+std::optional<std::uint32_t> GetV2Counter(std::string_view name, int increment,
+                                          std::uint32_t minimum) {
   ExpectCounterReply();
   NetSendMessage(kToServer, EncodeCounterV2Request({increment, minimum, std::string(name)}));
-  return static_cast<std::uint32_t>(WaitForCounterReply("GetV2Counter"));
+  const std::int32_t value = WaitForCounterReply("GetV2Counter");
+  if (value == kCounterRefused) {
+    TellCounterRefused();
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
 }
 
 void HandleCounterV2Request(const NetMessage& message) {
@@ -42,6 +48,7 @@ void HandleCounterV2Request(const NetMessage& message) {
   // The file keeps a name as it was written but reads it back lower-cased, so a counter has
   // one spelling, lower-cased, or it would start again from the minimum after a restart.
   const auto [counter, added] = Counters().try_emplace(ToLower(request->name), request->minimum);
+  const std::uint32_t kept = counter->second;
   bool save = added;
   if (!added && request->minimum > counter->second) {
     counter->second = request->minimum;
@@ -49,11 +56,18 @@ void HandleCounterV2Request(const NetMessage& message) {
   }
   counter->second += static_cast<std::uint32_t>(request->increment);
   save |= request->increment != 0;
+  std::int32_t value = static_cast<std::int32_t>(counter->second);
   if (save && !SaveNamedCounters()) {
+    // What the file does not hold is taken back, so that the next request asks for it again.
     LogMessage(LogClass::kNet, 1, "The named counters could not be saved");
+    if (added) {
+      Counters().erase(counter);
+    } else {
+      counter->second = kept;
+    }
+    value = kCounterRefused;
   }
-  NetSendMessage(message.source,
-                 EncodeSerialNumberReply({.value = static_cast<std::int32_t>(counter->second)}));
+  NetSendMessage(message.source, EncodeSerialNumberReply({.value = value}));
 }
 
 bool SaveNamedCounters() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,10 @@
 inline constexpr std::string_view kNamedCountersFile = "files/data/counters.xml";
 
 // Asks the server and waits: the counter is first raised to the minimum, then increased. Names
-// are one counter whatever their case.
-std::uint32_t GetV2Counter(std::string_view name, int increment, std::uint32_t minimum);
+// are one counter whatever their case. Nothing, told to the operator, when the server could not
+// keep the new value: a number that a restart would hand out again is never given.
+std::optional<std::uint32_t> GetV2Counter(std::string_view name, int increment,
+                                          std::uint32_t minimum);
 
 void HandleCounterV2Request(const NetMessage& message);
 

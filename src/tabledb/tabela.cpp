@@ -440,7 +440,7 @@ bool tabela::MergeEdits(const tabela& original, const tabela& final) {
   return MergeStores(*this, original.rows(), final.rows());
 }
 
-int tabela::NewKey() const {
+std::optional<int> tabela::NewKey() const {
   const std::span<const int> keys = schema()->keys();
   if (keys.size() != 1 || schema()->kind(keys.front()) != ValueKind::kInteger) return 0;
   std::int64_t highest = 0;

@@ -145,8 +145,9 @@ class tabela {
   // Applies the rows erased and added, and the fields changed, between two copies. Returns whether
   // anything changed.
   bool MergeEdits(const tabela& original, const tabela& final);
-  // A key that no terminal has used, for a table with one numeric key. May wait for the server.
-  int NewKey() const;
+  // A key that no terminal has used, for a table with one numeric key (0 for any other table).
+  // May wait for the server; nothing, already told, when the server could not keep it.
+  [[nodiscard]] std::optional<int> NewKey() const;
 
   // Stores the changes as one transaction, or adds them to the open one. On failure they are
   // undone. The changes made in an edit session wait for that session's commit.
@@ -196,5 +197,6 @@ class tabela {
 
 // Gives the next value, above `highest_key`, of the server's counter of that name. Without it
 // NewKey counts on from the highest key.
-using NewKeySource = std::function<int(std::string_view table_name, int highest_key)>;
+using NewKeySource =
+    std::function<std::optional<int>(std::string_view table_name, int highest_key)>;
 void SetNewKeySource(NewKeySource source);

@@ -31,7 +31,7 @@ class Listings : public CashSite {
 
   // A listing of the table with those printed fields, stored.
   static int Listing(const tabela& table, std::vector<ListingColumnRow> columns, int width = 40) {
-    const int code = gtrllsdc.NewKey();
+    const int code = gtrllsdc.NewKey().value_or(0);
     EXPECT_TRUE(gtrllsdc.Insert({.lst_codg = code,
                                  .lst_nome = "Prices",
                                  .lst_tabl = ListedTableName(table),

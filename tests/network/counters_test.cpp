@@ -9,6 +9,7 @@
 #include "core/country.h"
 #include "core/error_queue.h"
 #include "core/format.h"
+#include "core/text.h"
 #include "network/connected_map.h"
 #include "network/counter_messages.h"
 #include "network/document_counters.h"
@@ -71,7 +72,7 @@ TEST(Counters, TwoTerminalsAddingAClientAtOnceGetTwoCodes) {
   ASSERT_TRUE(gtrlmcli.Insert({.code = 100, .name = "Ana"}));
   two.Send(kToServer,
            EncodeCounterV2Request({.increment = 1, .minimum = 100, .name = gtrlmcli.name()}));
-  const int here = gtrlmcli.NewKey();
+  const int here = gtrlmcli.NewKey().value_or(0);
   ASSERT_TRUE(two.WaitForType(TypeByte(kSerialNumberReply), 1));
   const int there = ValueOf(two.Received(TypeByte(kSerialNumberReply)).back());
   EXPECT_THAT((std::set{here, there}), testing::ElementsAre(101, 102));
@@ -133,6 +134,34 @@ TEST(Counters, ANumberIsAnsweredOnlyOnceTheServerHasStoredIt) {
     EXPECT_EQ(NextFromTerminal(two), 4);
   }
   EXPECT_EQ(NextFromTerminal(two), 5) << "4 was answered, and stays given";
+}
+
+TEST(Counters, ANamedCounterThatCannotBeSavedHandsOutNoKey) {
+  ServerOnTestDisk site;
+  ScriptedTerminal two(2);
+  ASSERT_TRUE(two.connected());
+  ASSERT_TRUE(gtrlmcli.Insert({.code = 100, .name = "Ana"}));
+  EXPECT_EQ(gtrlmcli.NewKey(), 101);
+  site.disk.FailAfter(0);
+  two.Send(kToServer,
+           EncodeCounterV2Request({.increment = 1, .minimum = 100, .name = gtrlmcli.name()}));
+  ASSERT_TRUE(two.WaitForType(TypeByte(kSerialNumberReply), 1));
+  EXPECT_EQ(ValueOf(two.Received(TypeByte(kSerialNumberReply)).back()), kCounterRefused);
+  EXPECT_FALSE(gtrlmcli.NewKey()) << "refused on the server's own terminal too";
+  EXPECT_FALSE(GetV2Counter("brand new", 1, 7));
+  bool told = false;
+  while (const std::optional<QueuedMessage> message = TakeQueuedMessage()) {
+    told = told ||
+           message->text == "The server could not store a new number: what needed it was not done.";
+  }
+  EXPECT_TRUE(told) << "the operator is told";
+
+  // What was refused is handed out once the disk takes it.
+  site.disk.Repair();
+  EXPECT_EQ(gtrlmcli.NewKey(), 102);
+  EXPECT_EQ(GetV2Counter("brand new", 1, 7), 8u);
+  LoadNamedCountersFile();
+  EXPECT_EQ(NamedCounters().at(ToLower(gtrlmcli.name())), 102u) << "and kept in the file";
 }
 
 // Requests while the disk fills up at random bytes or fails, each followed now and then by a power

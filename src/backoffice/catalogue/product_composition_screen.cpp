@@ -143,8 +143,9 @@ void ProductUnitsScreen(Table<ProductRow>& products, Table<ProductPartRow>&, Tab
       refresh = true;
     }
     if (ExitRequested()) break;
-    if (pressed == kNewUnit) {
-      const UnitRow added{.code = units.NewKey(),
+    const std::optional<int> new_code = pressed == kNewUnit ? units.NewKey() : std::optional<int>();
+    if (new_code) {
+      const UnitRow added{.code = *new_code,
                           .product_code = product_code,
                           .name = TranslateText("New Unit").substr(0, kUnitNameLength),
                           .conversion_unit = 1.0,

@@ -167,8 +167,10 @@ int NewProductDialog() {
     ShowErrorDialog(ErrorType::kDatabase, "Request code duplicated for new article");
     return -1;
   }
+  const std::optional<int> code = gtrlmart.NewKey();
+  if (!code) return -1;
   ProductRow product;
-  product.code = gtrlmart.NewKey();
+  product.code = *code;
   product.order_code = order_code;
   product.family_code = family_choice;
   product.name = name.text().substr(0, kNameLength);

@@ -127,7 +127,9 @@ int NewClientDialog() {
       return -1;
     }
   }
-  const int code = gtrlmcli.NewKey();
+  const std::optional<int> new_code = gtrlmcli.NewKey();
+  if (!new_code) return -1;
+  const int code = *new_code;
   if (gtrlmcli.ExistsByKey(code)) {
     ShowErrorDialog(ErrorType::kDatabase, "Client code already used");
     return -1;

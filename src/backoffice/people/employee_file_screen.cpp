@@ -126,8 +126,10 @@ int NewEmployeeDialog() {
     ShowErrorDialog(ErrorType::kInternal, "Code in use by other employee");
     return -1;
   }
+  const std::optional<int> new_code = typed != 0 ? typed : gtrlmemp.NewKey();
+  if (!new_code) return -1;
   RefreshCurrentDateTime();
-  EmployeeRow employee{.code = typed != 0 ? typed : gtrlmemp.NewKey(),
+  EmployeeRow employee{.code = *new_code,
                        .name = name.text().substr(0, 35),
                        .internal_name = short_name.text().substr(0, 16),
                        .hire_date = CurrentDate().business_date,

@@ -88,7 +88,9 @@ int NewReservationDialog() {
             StrIsBlank(end_hour.text()) ? row.Rsv_horai : ReadHourAndMinute(end_hour.text());
         row.Rsv_codigo = -1;
         if (!ValidateReservation(row)) break;
-        row.Rsv_codigo = gtrlrsv.NewKey();
+        const std::optional<int> code = gtrlrsv.NewKey();
+        if (!code) break;
+        row.Rsv_codigo = *code;
         gtrlrsv.Insert(row);
         return row.Rsv_codigo;
       }

@@ -50,7 +50,7 @@ int NewMapAreaDialog(std::string* name) {
     }
   }
   if (name != nullptr) *name = StrTrim(box.text());
-  return gtrltmap.NewKey();
+  return gtrltmap.NewKey().value_or(-1);
 }
 
 void EditTableMapAreas() {
