@@ -115,10 +115,9 @@ class RestaurantDay : public testing::Test {
     unsetenv("DisableHTTP");
     ASSERT_TRUE(server.WaitForLine("Loading files")) << server.output();
     if (on_a_later_date) {
-      // The business day is tomorrow's while the clock still reads today: the server says so
-      // and waits for the manager's OK.
-      ASSERT_TRUE(server.WaitForLine(Shown("Warning"))) << server.output();
-      ASSERT_TRUE(manager_.Key("Return"));
+      // The business day is tomorrow's while the clock still reads today: the server, started
+      // as after an automatic close with nobody at it, logs it and goes on.
+      ASSERT_TRUE(server.WaitForLine("Date Difference")) << server.output();
     }
     rui_.Start(site(), {"2", net_, "127.0.0.1"});
     ines_.Start(site(), {"3", net_, "127.0.0.1"});
