@@ -25,7 +25,7 @@
 #include "devices/tree_requests.h"
 #include "figure.h"
 #include "network/dispatch.h"
-#include "payterm/epay_message.h"
+#include "payterm/link/epay_message.h"
 #include "printing/print_job_send.h"
 #include "printing/print_templates.h"
 #include "printing/spool_file.h"

@@ -17,7 +17,7 @@
 #include "interfaces/internal_plugins.h"
 #include "interfaces/plugin_dialog.h"
 #include "interfaces/saft.h"
-#include "payterm/payment_terminal_menu.h"
+#include "payterm/link/payment_terminal_menu.h"
 #include "screen/message_dialog.h"
 #include "screen/toolbar_result.h"
 #include "screen/window_stack.h"

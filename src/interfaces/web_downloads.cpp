@@ -10,7 +10,7 @@
 #include "core/zip.h"
 #include "interfaces/http_server.h"
 #include "interfaces/saft.h"
-#include "payterm/mobile_wallet.h"
+#include "payterm/wallet/mobile_wallet.h"
 #include "screen/display.h"
 #include "screen/glyph.h"
 #include "screen/picture_container.h"

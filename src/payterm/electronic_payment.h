@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "payterm/epay_message.h"
+#include "payterm/link/epay_message.h"
 #include "shop/fecho_mesa.h"
 
 struct PaymentMethodRow;

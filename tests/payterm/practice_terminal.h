@@ -13,10 +13,10 @@
 #include "core/format.h"
 #include "core/money.h"
 #include "devices/device_driver.h"
-#include "payterm/dle_frame.h"
-#include "payterm/epay_message.h"
-#include "payterm/payment_terminal_driver.h"
-#include "payterm/terminal_link.h"
+#include "payterm/link/dle_frame.h"
+#include "payterm/link/epay_message.h"
+#include "payterm/link/payment_terminal_driver.h"
+#include "payterm/link/terminal_link.h"
 
 inline constexpr TreeCommand kPracticeCommands[] = {
     {epay::kQuery, kQueryCommand},

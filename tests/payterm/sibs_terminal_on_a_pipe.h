@@ -14,10 +14,10 @@
 #include "core/error_queue.h"
 #include "core/format.h"
 #include "core/log.h"
-#include "payterm/stx_frame.h"
+#include "payterm/link/stx_frame.h"
+#include "payterm/terminal_on_a_pipe.h"
 #include "support/card_number_watch.h"
 #include "support/operator.h"
-#include "terminal_on_a_pipe.h"
 
 namespace sibs_terminal {
 

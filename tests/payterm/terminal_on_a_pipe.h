@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "devices/device_driver.h"
-#include "payterm/dle_frame.h"
-#include "payterm/epay_message.h"
+#include "payterm/link/dle_frame.h"
+#include "payterm/link/epay_message.h"
 #include "support/device_site.h"
 
 struct EpayReplySeen {

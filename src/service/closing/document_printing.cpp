@@ -15,7 +15,7 @@
 #include "devices/device_config.h"
 #include "devices/device_message.h"
 #include "devices/driver_type.h"
-#include "payterm/mobile_wallet.h"
+#include "payterm/wallet/mobile_wallet.h"
 #include "printing/current_date_time.h"
 #include "printing/document_layout.h"
 #include "printing/document_print_record.h"

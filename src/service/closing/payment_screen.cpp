@@ -10,7 +10,7 @@
 #include "core/sml.h"
 #include "core/text.h"
 #include "core/translation.h"
-#include "payterm/wallet_settings.h"
+#include "payterm/wallet/wallet_settings.h"
 #include "screen/card_read.h"
 #include "screen/display.h"
 #include "screen/entry_dialog.h"

@@ -7,7 +7,7 @@
 #include "core/money.h"
 #include "core/sml.h"
 #include "core/text.h"
-#include "payterm/wallet_settings.h"
+#include "payterm/wallet/wallet_settings.h"
 #include "screen/entry_dialog.h"
 #include "screen/help.h"
 #include "screen/message_dialog.h"

@@ -2,7 +2,7 @@
 
 // The loyalty step on a table: the table as the loyalty system reads and changes it.
 
-#include "payterm/loyalty.h"
+#include "payterm/loyalty/loyalty.h"
 
 struct Mesa;
 

@@ -1,7 +1,7 @@
 // The open tables as the mobile wallet looks for the bill that a payment names, and where its
 // receipt goes.
 
-#include "payterm/mobile_wallet.h"
+#include "payterm/wallet/mobile_wallet.h"
 #include "service/closing/document_printing.h"
 #include "service/tables/mesa.h"
 

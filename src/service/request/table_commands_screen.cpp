@@ -8,7 +8,7 @@
 #include "core/translation.h"
 #include "devices/caller_id.h"
 #include "devices/drawer_state.h"
-#include "payterm/loyalty.h"
+#include "payterm/loyalty/loyalty.h"
 #include "printing/production_planning.h"
 #include "screen/entry_dialog.h"
 #include "screen/message_dialog.h"

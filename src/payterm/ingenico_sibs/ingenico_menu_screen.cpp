@@ -1,0 +1,127 @@
+// The Ingenico terminal's operator menu, its refund dialog and the window that waits for a period
+// operation or a refund.
+
+#include "core/error_queue.h"
+#include "core/money.h"
+#include "core/text.h"
+#include "core/translation.h"
+#include "payterm/ingenico_sibs/ingenico.h"
+#include "payterm/link/payment_terminal_menu.h"
+#include "screen/input.h"
+#include "screen/keys.h"
+#include "screen/toolbar_result.h"
+#include "screen/widgets.h"
+#include "screen/window.h"
+
+namespace {
+
+void ShowIngenicoMenu(DeviceDriver& driver) {
+  if (auto* ingenico = dynamic_cast<Device0b030001*>(&driver)) ingenico->ShowOperatorMenu();
+}
+
+const PaymentTerminalMenuRegistration kMenu{kIngenicoType, ShowIngenicoMenu};
+
+// The digits of a text at its positions, as a number: "31/12/2026" gives 2026 at 6 for 4.
+int DigitsAt(std::string_view text, std::size_t at, std::size_t length) {
+  return at < text.size() ? ParseInt(text.substr(at, length)) : 0;
+}
+
+}  // namespace
+
+void Device0b030001::ShowOperatorMenu() {
+  enum Command : CommandCode { kOpen = 1, kClose, kRefund };
+  CommandCode pressed = kNoCommand;
+  {
+    Window window({15, 21, 34, 9}, "Ingenico");
+    Botao open(window, {1, 1, 10, 6}, "Open\\Period\aTPA", kOpen);
+    Botao close(window, {12, 1, 10, 6}, "Close\\Period\aTPA", kClose);
+    Botao refund(window, {23, 1, 10, 6}, "Refund\aTPA", kRefund);
+    while (pressed == kNoCommand && !ExitRequested()) pressed = window.Run({.exitable = true});
+  }
+  if (pressed == kNoCommand) return;
+  // Also while an operation is selected and not yet begun: it would be lost.
+  if (!Idle()) {
+    QueueErrorDialog(ErrorType::kHardware, TranslateText("Terminal busy. Try again later\aTPA"));
+    return;
+  }
+  // Started here, the outcome is shown, not replied.
+  busy_ = false;
+  switch (pressed) {
+    case kOpen:
+      SelectOpenPeriod();
+      ShowWaitWindow("Open Accounting Period...\aTPA");
+      break;
+    case kClose:
+      SelectClosePeriod();
+      ShowWaitWindow("Close Accounting Period...\aTPA");
+      break;
+    case kRefund: ShowRefundDialog(nullptr); break;
+    default: break;
+  }
+}
+
+void Device0b030001::ShowWaitWindow(std::string_view text) {
+  ShowTerminalWaitWindow(*this, in_progress_, text);
+}
+
+void Device0b030001::ShowRefundDialog(const SMLnode* data) {
+  enum Command : CommandCode { kOk = 1, kCancel, kEdited };
+  refund_dialog_open_ = true;
+  bool refund = false;
+  {
+    Window window({18, 11, 25, 23}, "Electronic Refund (TPA)\aTPA");
+    TextBox amount(
+        window, {1, 1, 23}, "Amount",
+        {.format = FieldFormat::kAmount, .code = kEdited, .max_length = 6, .caption_width = 8});
+    TextBox pinpad(
+        window, {1, 5, 23}, "Pinpad's Id\aTPA",
+        {.format = FieldFormat::kInteger, .code = kEdited, .max_length = 8, .caption_width = 12});
+    TextBox date(window, {1, 9, 11}, "Date",
+                 {.format = FieldFormat::kDate, .code = kEdited, .max_length = 8});
+    TextBox time(window, {13, 9, 11}, "Time",
+                 {.format = FieldFormat::kTime, .code = kEdited, .max_length = 6});
+    Botao ok(window, {13, 16, 11, 6}, "Ok", kOk, {Icon::kOk});
+    Botao cancel(window, {1, 16, 11, 6}, "Cancel", kCancel, {Icon::kCancel}, key::kEscape);
+    if (data) {
+      date.SetText(data->GetText("original_receipt_date"));
+      time.SetText(data->GetText("original_receipt_time"));
+      amount.SetNumber(data->GetDouble("original_amount"));
+    }
+    const auto complete = [&] {
+      return amount.GetNumber() > 0 && !StrIsBlank(date.text()) && !StrIsBlank(time.text()) &&
+             !StrIsBlank(pinpad.text());
+    };
+    ok.SetEnabled(false);
+    for (bool done = false; !done;) {
+      switch (window.Run()) {
+        case kOk:
+          if (!complete()) break;
+          {
+            const std::string day = date.text();
+            // Seconds that the closing hour lacks ("hh:mm") count as 00.
+            const std::string hour = time.text();
+            SelectRefund({.cents = RoundToInt(amount.GetNumber() * 100),
+                          .pinpad = pinpad.GetInt(),
+                          .year = DigitsAt(day, 6, 4),
+                          .month = DigitsAt(day, 3, 2),
+                          .day = DigitsAt(day, 0, 2),
+                          .hour = DigitsAt(hour, 0, 2),
+                          .minute = DigitsAt(hour, 3, 2),
+                          .second = DigitsAt(hour, 6, 2)});
+          }
+          refund = true;
+          done = true;
+          break;
+        case kCancel: done = true; break;
+        default: break;
+      }
+      ok.SetEnabled(complete());
+    }
+  }
+  refund_dialog_open_ = false;
+  if (refund) {
+    ShowWaitWindow("Refund...\aTPA");
+  } else if (busy_) {
+    Report(false, "Operator canceled electronic refund\aTPA");
+  }
+}

@@ -1,0 +1,50 @@
+// The settings window of the Petrotec terminal: its name and time-out, who prints the receipts,
+// their layout, and whether the period's outcomes carry the terminal's texts.
+
+#include "core/translation.h"
+#include "devices/device_settings_dialog.h"
+#include "payterm/petrotec/petrotec.h"
+#include "screen/widgets.h"
+#include "screen/window.h"
+
+void PetrotecSettingsDialog(DriverInfo& info) {
+  enum Command : CommandCode { kOk = 1, kCancel = 2, kReceipt = 10 };
+  constexpr int kWidth = 21;
+  constexpr int kTerminalOnly = 1;
+  DriverInfo with_defaults = info;
+  ApplyDefaultSettings(PetrotecSettingsKeys(), with_defaults);
+
+  Window window({34, 6, 23, 37}, "TPA Petrotec\aTPA");
+  TextBox& name = AddDeviceNameField(window, {1, 1, kWidth}, with_defaults);
+  TextBox time_out(window, {1, 7, kWidth}, "Timeout (seconds)",
+                   {.format = FieldFormat::kInteger, .max_length = 5});
+  Lista receipt(window, {1, 13, kWidth, 8}, "Print receipt\aTPA", kReceipt);
+  CheckBox full_receipt(window, {1, 22, kWidth}, "Full Layout Receipt\aTPA");
+  CheckBox show_acknowledge(window, {1, 26, kWidth}, "Show Acknowledge\aTPA");
+  Botao cancel(window, {1, 30, 10, 6}, "Cancel", kCancel, {Icon::kCancel}, key::kEscape);
+  Botao ok(window, {12, 30, 10, 6}, "OK", kOk, {Icon::kOk});
+
+  time_out.SetInt(with_defaults.GetInt("TIME_OUT"));
+  receipt.AddItem(TranslateText("TPA only\aTPA"), kTerminalOnly);
+  receipt.AddItem(TranslateText("TPA and POS\aTPA"), 2);
+  receipt.AddItem(TranslateText("POS only\aTPA"), 0);
+  receipt.SelectCode(with_defaults.GetInt("PRINT_RECEIPT"));
+  full_receipt.SetChecked(with_defaults.GetInt("FULL_RECEIPT") == 1);
+  show_acknowledge.SetChecked(with_defaults.GetInt("SHOW_CLOSE_OPEN_ACK") == 1);
+
+  for (;;) {
+    // The terminal that prints alone lays its receipts out itself.
+    full_receipt.SetEnabled(receipt.SelectedCode() != kTerminalOnly);
+    switch (window.Run()) {
+      case kOk:
+        info.SetText(kDeviceNameKey, name.text());
+        info.SetInt("TIME_OUT", time_out.GetInt());
+        info.SetInt("PRINT_RECEIPT", static_cast<int>(receipt.SelectedCode()));
+        info.SetInt("SHOW_CLOSE_OPEN_ACK", show_acknowledge.checked() ? 1 : 0);
+        info.SetInt("FULL_RECEIPT", full_receipt.checked() ? 1 : 0);
+        return;
+      case kCancel: return;
+      default: break;
+    }
+  }
+}
