@@ -5,12 +5,14 @@
 namespace {
 
 constexpr int kShortestCardNumber = 13;
-constexpr int kLongestCardNumber = 19;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsGroupSeparator(char c) { return c == ' ' || c == '-'; }
+// What joins the digits of an amount, a date or a time: "12,34", "12/26", "13:45".
+bool IsNumberPunctuation(char c) { return c == ',' || c == '.' || c == '/' || c == ':'; }
+char At(std::string_view text, std::size_t at) { return at < text.size() ? text[at] : '\0'; }
 
-// A card number is printed in groups of three digits or more.
+// A group of a printed card number that another group follows has three digits or more.
 constexpr std::size_t kShortestGroup = 3;
 
 std::size_t DigitsFrom(std::string_view text, std::size_t at) {
@@ -44,31 +46,41 @@ std::string MaskCardNumberField(std::string_view text, std::size_t offset, std::
   return masked;
 }
 
-std::string MaskCardNumbersInText(std::string_view text) {
-  std::string masked(text);
-  for (std::size_t begin = 0; begin < masked.size();) {
-    if (!IsDigit(masked[begin])) {
+std::optional<CardNumberRun> NextCardNumberRun(std::string_view text, std::size_t from) {
+  for (std::size_t begin = from; begin < text.size();) {
+    if (!IsDigit(text[begin])) {
       ++begin;
       continue;
     }
-    // The run goes on through single separators between digits.
-    int digits = 0;
-    std::size_t end = begin;
-    while (end < masked.size()) {
-      if (IsDigit(masked[end])) {
-        ++digits;
-        ++end;
-      } else if (IsGroupSeparator(masked[end]) && DigitsFrom(masked, end + 1) >= kShortestGroup) {
-        ++end;
-      } else {
+    CardNumberRun run{.begin = begin, .end = begin};
+    for (;;) {
+      const std::size_t group = DigitsFrom(text, run.end);
+      run.end += group;
+      run.digits += static_cast<int>(group);
+      // A group of one or two digits ends the run; a longer one goes on through one separator to
+      // the next group, unless that group is part of an amount, a date or a time.
+      if (group < kShortestGroup || !IsGroupSeparator(At(text, run.end)) ||
+          !IsDigit(At(text, run.end + 1))) {
         break;
       }
+      const std::size_t next = run.end + 1 + DigitsFrom(text, run.end + 1);
+      if (IsNumberPunctuation(At(text, next)) && IsDigit(At(text, next + 1))) break;
+      ++run.end;
     }
-    if (digits >= kShortestCardNumber && digits <= kLongestCardNumber) {
-      masked.replace(begin, end - begin,
-                     MaskCardNumber(std::string_view(masked).substr(begin, end - begin)));
-    }
-    begin = end;
+    if (run.digits >= kShortestCardNumber) return run;
+    begin = run.end;
+  }
+  return std::nullopt;
+}
+
+std::string MaskCardNumbersInText(std::string_view text) {
+  std::string masked(text);
+  std::size_t from = 0;
+  while (const std::optional<CardNumberRun> run = NextCardNumberRun(masked, from)) {
+    const std::size_t length = run->end - run->begin;
+    masked.replace(run->begin, length,
+                   MaskCardNumber(std::string_view(masked).substr(run->begin, length)));
+    from = run->end;
   }
   return masked;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "core/card_number.h"
 #include "core/log.h"
 
 namespace {
@@ -11,6 +12,9 @@ std::deque<QueuedMessage> waiting;
 
 // A printer that fails at every poll must not bury the waiter in windows.
 void Queue(QueuedMessage message) {
+  // A device's text, a terminal's refusal among them, may carry the card number: the window and
+  // the log show its last four digits only.
+  message.text = MaskCardNumbersInText(message.text);
   if (std::ranges::find(waiting, message) != waiting.end()) return;
   if (message.error) {
     LogMessage(LogClass::kFlow, 1, "Error %d: %s", *message.error, message.text);

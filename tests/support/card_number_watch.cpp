@@ -2,41 +2,58 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "core/card_number.h"
 #include "core/log.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kShortestCardNumber = 13;
-constexpr std::size_t kLongestCardNumber = 19;
+std::set<std::string>& AllowedNumbers() {
+  static auto& allowed = *new std::set<std::string>;
+  return allowed;
+}
 
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+std::string DigitsOf(std::string_view text) {
+  std::string digits;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  return digits;
+}
+
+class ForgetAllowedNumbers : public testing::EmptyTestEventListener {
+  void OnTestEnd(const testing::TestInfo&) override { AllowedNumbers().clear(); }
+};
+
+// The program's log files, and the print jobs spooled in "temp" ("i", the printer and the
+// terminal). The database's journal, also named ".log", holds no log lines.
+bool IsWatchedFile(const fs::path& path) {
+  const std::string name = path.filename().string();
+  const std::string folder = path.parent_path().filename().string();
+  return (folder == "log" && path.extension() == ".log") ||
+         (folder == "temp" && name.size() > 5 && name[0] == 'i' && path.extension() != ".prn");
+}
 
 }  // namespace
 
 std::optional<std::string> FindCardNumberRun(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (!IsDigit(text[at])) {
-      ++at;
-      continue;
-    }
-    std::size_t end = at;
-    while (end < text.size() && IsDigit(text[end])) ++end;
-    const std::size_t length = end - at;
-    if (length >= kShortestCardNumber && length <= kLongestCardNumber) {
-      return std::string(text.substr(at, 2)) + "..." + std::string(text.substr(end - 2, 2)) + " (" +
-             std::to_string(length) + " digits)";
-    }
-    at = end;
+  std::size_t from = 0;
+  while (const std::optional<CardNumberRun> run = NextCardNumberRun(text, from)) {
+    const std::string_view found = text.substr(run->begin, run->end - run->begin);
+    from = run->end;
+    if (AllowedNumbers().contains(DigitsOf(found))) continue;
+    return std::string(found.substr(0, 2)) + "..." + std::string(found.substr(found.size() - 2)) +
+           " (" + std::to_string(run->digits) + " digits)";
   }
   return std::nullopt;
 }
+
+void AllowLongNumber(std::string_view digits) { AllowedNumbers().insert(DigitsOf(digits)); }
 
 void WatchLogForCardNumbers() {
   LogTarget watch{.write = [](std::string_view line) {
@@ -48,21 +65,20 @@ void WatchLogForCardNumbers() {
     watch.levels[log_class] = kMostDetailedLogLevel;
   }
   AddLogTarget(std::move(watch));
+  testing::UnitTest::GetInstance()->listeners().Append(new ForgetAllowedNumbers);
 }
 
-void CheckLogFilesForCardNumbers(const fs::path& folder) {
+void CheckFilesForCardNumbers(const fs::path& folder) {
   std::error_code error;
   for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
-    // The program's log files; the database's journal, also named ".log", holds no log lines.
-    if (!entry->is_regular_file(error) || entry->path().extension() != ".log" ||
-        entry->path().parent_path().filename() != "log") {
-      continue;
-    }
+    if (!entry->is_regular_file(error)) continue;
+    const fs::path& path = entry->path();
+    if (!IsWatchedFile(path)) continue;
     std::ostringstream contents;
-    contents << std::ifstream(entry->path(), std::ios::binary).rdbuf();
+    contents << std::ifstream(path, std::ios::binary).rdbuf();
     if (const std::optional<std::string> run = FindCardNumberRun(contents.str())) {
-      ADD_FAILURE() << "a card number reached " << entry->path().filename().string() << ": "
+      ADD_FAILURE() << "a card number reached " << fs::relative(path, folder).string() << ": "
                     << *run;
     }
   }

@@ -20,7 +20,7 @@ TemporaryFolder::TemporaryFolder(const fs::path& parent) {
 }
 
 TemporaryFolder::~TemporaryFolder() {
-  CheckLogFilesForCardNumbers(path_);
+  CheckFilesForCardNumbers(path_);
   std::error_code ignored;
   fs::remove_all(path_, ignored);
 }

@@ -110,7 +110,8 @@ void CardLines(PrintJob& job, std::string_view reply) {
       reading == static_cast<int>(CardReading::kChipOffline)) {
     for (int n = 0; n < kChipLines; ++n) {
       const std::string line = NetpayField(reply, kChipData + n * kChipLine, kChipLine);
-      if (!StrTrim(line).empty()) job.AddLine(line);
+      // The terminal's own text, which has no field for the card number.
+      if (!StrTrim(line).empty()) job.AddLine(MaskCardNumbersInText(line));
     }
   }
 }

@@ -312,9 +312,11 @@ TEST_F(GfiReceipt, ThePointOfSalePrintsTwoCopiesWithTheCardNumberMasked) {
   PollFor(10);
   Answer(PurchaseReply("00", "",
                        "COMPRA\r\nVISA 4111111111111234\n\x10"
-                       "EUR 12,34\n"));
+                       "EUR 12,34\nVISA 4111111111111111 0312\n4111 1111 1111 22\n"));
   EXPECT_THAT(replies, ElementsAre(Reply{1, 1, 1, 12.34, "Successful payment"}));
-  const std::vector<std::string> receipt = {"COMPRA", "VISA ************1234", "EUR 12,34"};
+  // Beside its expiry the number is one run with it, and a short last group is still a card.
+  const std::vector<std::string> receipt = {"COMPRA", "VISA ************1234", "EUR 12,34",
+                                            "VISA **************** 0312", "**** **** **11 22"};
   EXPECT_THAT(SpooledJobs(site, kSystemPrinter), ElementsAre(receipt, receipt));
 }
 
@@ -483,11 +485,19 @@ TEST_F(GfiPayment, OnlyTheTerminalsAcceptanceClosesTheTable) {
 }
 
 TEST_F(GfiPayment, ARefusedOrCancelledCardLeavesTheTableOpenWithOneAnswer) {
-  for (const auto& [result, shown] : std::vector<std::pair<std::string, std::string>>{
-           {"75", "CARTAO RECUSADO.|Transaction not completed"},
-           {"71", "Cancelled by the operator, client or POS.|Transaction not completed"}}) {
-    SCOPED_TRACE(result);
-    terminal.Expect(request).Reply("\x06" + Frame(PurchaseReply(result, "CARTAO RECUSADO")));
+  const struct {
+    std::string result;
+    std::string text;
+    std::string shown;
+  } cases[] = {{"75", "CARTAO RECUSADO", "CARTAO RECUSADO.|Transaction not completed"},
+               // The terminal's own words are shown, but never the card number in them.
+               {"75", "REFUSED CARD 4111111111111111",
+                "REFUSED CARD ************1111.|Transaction not completed"},
+               {"71", "CARTAO RECUSADO",
+                "Cancelled by the operator, client or POS.|Transaction not completed"}};
+  for (const auto& [result, text, shown] : cases) {
+    SCOPED_TRACE(text);
+    terminal.Expect(request).Reply("\x06" + Frame(PurchaseReply(result, text)));
     EXPECT_FALSE(PayByCard());
     EXPECT_THAT(QueuedTexts(), ElementsAre(shown));
     EXPECT_THAT(fdocfooter.Rows(), IsEmpty());

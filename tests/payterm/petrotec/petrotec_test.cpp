@@ -343,7 +343,8 @@ TEST_F(PetrotecTerminal, TheFrameTraceShowsTheCardOnlyByItsLastFourDigits) {
   PollFor(10);
   Exchange(PurchaseReply());
   const std::vector<std::string> log(DetailedDeviceLog().begin() + from, DetailedDeviceLog().end());
-  EXPECT_THAT(log, Contains(ContainsRegex("--> \\[24\\]: \\|P051001[0-9]{3}02978200001234\\|")));
+  // A frame of packed numbers is one run of digits, and the log keeps its last four only.
+  EXPECT_THAT(log, Contains(ContainsRegex("--> \\[24\\]: \\|P\\*{19}1234\\|")));
   EXPECT_THAT(log, Contains(ContainsRegex("<-- \\[150\\]: \\|P151.*\\*{12}1234 .*\\|")));
   for (const std::string_view line :
        {"<-- ACK", "--> ACK", "****** PET_PR_PURCHASE *********", "  *** PET_INT_WAIT_REPLY ***",

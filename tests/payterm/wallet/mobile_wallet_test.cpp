@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "devices/device_config.h"
 #include "printing/spool_file.h"
+#include "support/card_number_watch.h"
 #include "support/closing_fixture.h"
 #include "support/script_plugin.h"
 #include "tabledb/config_keys.h"
@@ -105,6 +106,7 @@ TEST_F(Wallet, AConsultationPrintsTheReferencesOfItsProcessAndTotal) {
   ASSERT_DOUBLE_EQ(table.total(), 12.50);
   const int process = table.opening.process;
   const std::string reference = FormatWalletReference(process, 12.50);
+  AllowLongNumber(reference);  // Printed whole, for the guest to type.
   EXPECT_EQ(FormatWalletReference(process, 0).substr(14), "000000");
   EXPECT_EQ(FormatWalletReference(process, -3).substr(14), "000000");
   EXPECT_EQ(FormatWalletReference(process + 10'000'000, 12.50), reference)
