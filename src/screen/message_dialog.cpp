@@ -61,19 +61,23 @@ std::string MessageLines(std::string_view text) {
 // A message with a row of buttons under it; the answer is the code of the button pressed.
 int RunMessage(std::string_view title, std::string_view text, std::string_view ok_caption,
                ButtonFace ok_face, std::string_view cancel_caption = {},
-               ButtonFace cancel_face = {}) {
+               ButtonFace cancel_face = {}, DefaultAnswer default_answer = DefaultAnswer::kOk) {
   Window window({0, 0, kWidth, kHeight}, title, WindowStyle::kFramed);
   window.Centre();
   Texto message(window, {1, 1}, MessageLines(text), {.font = FontSize::kNormal});
   message.SetWrap(kWidth - 2, kHeight - kButtonHeight - 3, Justify::kLeft, true);
   const int top = kHeight - kButtonHeight - 1;
   const int right = kWidth - kButtonWidth - 1;
+  const bool cancel_default = default_answer == DefaultAnswer::kCancel && !cancel_caption.empty();
   Botao ok(window, {right, top, kButtonWidth, kButtonHeight}, ok_caption, kOk, ok_face,
-           DefaultButtonHotkey());
+           cancel_default ? key::kNone : DefaultButtonHotkey());
   std::optional<Botao> cancel;
   if (!cancel_caption.empty()) {
+    // Escape answers Cancel below also when Enter is its key.
     cancel.emplace(window, CellRect{right - kButtonWidth - 1, top, kButtonWidth, kButtonHeight},
-                   cancel_caption, kCancel, cancel_face, key::kEscape);
+                   cancel_caption, kCancel, cancel_face,
+                   cancel_default ? DefaultButtonHotkey() : key::kEscape);
+    if (cancel_default) window.SetFocus(&*cancel);
   }
   for (;;) {
     const CommandCode pressed = window.Run({.pass = PassMode::kUnboundKeys});
@@ -123,9 +127,10 @@ void ShowWarningDialog(std::string_view text) {
 }
 
 bool AskConfirmation(std::string_view text, std::string_view ok_caption,
-                     std::string_view cancel_caption, ButtonFace ok_face, ButtonFace cancel_face) {
+                     std::string_view cancel_caption, ButtonFace ok_face, ButtonFace cancel_face,
+                     DefaultAnswer default_answer) {
   return RunMessage(TranslateText("Confirmation"), text, ok_caption, ok_face, cancel_caption,
-                    cancel_face) == kOk;
+                    cancel_face, default_answer) == kOk;
 }
 
 void ShowBufferedMessages() {

@@ -18,10 +18,15 @@ void ShowErrorDialog(ErrorType type, std::string_view text);
 // The "Warning" window with OK.
 void ShowWarningDialog(std::string_view text);
 
-// The "Confirmation" window: true for OK.
+// Which button of a question Enter presses, and has the focus.
+enum class DefaultAnswer { kOk, kCancel };
+
+// The "Confirmation" window: true for OK. A question whose OK may lose money or data makes Cancel
+// its default, so that a hurried Enter does no harm.
 bool AskConfirmation(std::string_view text, std::string_view ok_caption = "OK",
                      std::string_view cancel_caption = "Cancel", ButtonFace ok_face = {Icon::kOk},
-                     ButtonFace cancel_face = {Icon::kCancel});
+                     ButtonFace cancel_face = {Icon::kCancel},
+                     DefaultAnswer default_answer = DefaultAnswer::kOk);
 inline bool AskOkCancel(std::string_view text) { return AskConfirmation(text); }
 
 // The key of the OK button of these dialogs: Enter, or Delete while the request screen is open,

@@ -76,8 +76,12 @@ void PaymentTerminalDriver::ReplyAfterTimeOut(bool paid_when_refused) {
   }
   const double requested = running_->request.GetDouble("data.value");
   const std::uint64_t asked_for = running_->serial;
-  const bool close =
-      AskConfirmation("Communication Timeout. Do you want to close table?\aTPA", "Yes", "No");
+  // Yes closes the table as paid by card, which the terminal never confirmed: only a cashier who
+  // has seen the terminal's acceptance presses it, and Enter answers No.
+  const bool close = AskConfirmation(
+      "Communication Timeout. Do you want to close table?|The terminal did not confirm the "
+      "payment: the card may not have been charged.\aTPA",
+      "Yes", "No", {Icon::kOk}, {Icon::kCancel}, DefaultAnswer::kCancel);
   // The question waited: the operation may have been cancelled, and another begun, meanwhile.
   if (running_ && running_->serial == asked_for) {
     ReplyEpay(close, close || paid_when_refused ? requested : 0, reason);

@@ -91,8 +91,9 @@ class PaymentTerminalDriver : public DeviceDriver, public TreeRequestReceiver {
   void ReplyEpay(bool ok, double paid, std::string_view reason);
   void ReplyEpayRefusal(std::string_view reason) { ReplyEpay(false, 0, reason); }
   // The terminal gave no reply within its time-out. A payment asks the operator whether to close
-  // the table all the same (Yes answers it as paid in full); any other operation fails. A driver
-  // whose every purchase reply carries the amount asked for says so by `paid_when_refused`.
+  // the table all the same (Yes answers it as paid in full; No is the default, as the card may
+  // not have been charged); any other operation fails. A driver whose every purchase reply
+  // carries the amount asked for says so by `paid_when_refused`.
   void ReplyAfterTimeOut(bool paid_when_refused = false);
   // The request of the running operation; an empty document when none runs.
   const SMLnode& request() const;

@@ -7,6 +7,7 @@
 #include "core/error_queue.h"
 #include "payterm/practice_terminal.h"
 #include "payterm/terminal_on_a_pipe.h"
+#include "screen/window.h"
 #include "support/device_site.h"
 #include "support/operator.h"
 
@@ -85,8 +86,11 @@ TEST_F(PaymentTerminal, APeriodCloseThatTimesOutFailsWithoutAskingAboutTheTable)
   EXPECT_THAT(replies, ElementsAre(Reply{4, 1, 0, 0, "Communication Timeout"}));
 }
 
+// The terminal never confirmed the payment: only Yes closes the table, and a hurried Enter is No.
 TEST_F(PaymentTerminal, APaymentThatTimesOutAsksWhetherToCloseTheTable) {
-  for (const bool close : {true, false}) {
+  for (const char* answer : {"Yes", "No", "Enter"}) {
+    SCOPED_TRACE(answer);
+    const bool close = std::string_view(answer) == "Yes";
     replies.clear();
     Connect(std::make_shared<PracticeTerminal>());
     Submit(2, 8.00);
@@ -96,7 +100,14 @@ TEST_F(PaymentTerminal, APaymentThatTimesOutAsksWhetherToCloseTheTable) {
     clock.AdvanceMs(PracticeTerminal::kReplyWait * 10 + 100);
     Operator cashier([&] { terminal->Poll(); });
     EXPECT_TRUE(cashier.Shows("Communication Timeout. Do you want to close table?"));
-    cashier.Press(close ? "Yes" : "No");
+    EXPECT_TRUE(cashier.Shows("the card may not have been charged"));
+    const Grob* no = cashier.Find("No");
+    EXPECT_EQ(no->window()->focus(), no);
+    if (close || std::string_view(answer) == "No") {
+      cashier.Press(answer);
+    } else {
+      cashier.PressKey(key::kEnter);
+    }
     EXPECT_TRUE(cashier.Finished());
     EXPECT_THAT(replies, ElementsAre(Reply{2, 1, close, close ? 8.0 : 0, "Communication Timeout"}));
   }
