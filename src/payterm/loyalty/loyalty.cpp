@@ -42,6 +42,8 @@ constexpr int kPassesBetweenWarnings = 150;
 constexpr std::size_t kTaxNumberLength = kPaymentTaxNumberSize - 1;
 constexpr std::size_t kDisplayLineLength = 20;
 constexpr std::size_t kFooterLength = kFechoMesaReservedSize - 1;  // And its terminating 0.
+// As many payments as a stored document gives back when it is loaded again.
+constexpr int kMostLoyaltyPayments = 32;
 
 // A document of these types takes money back, so its amounts travel negated.
 bool IsCreditDocumentType(int doc_type) {
@@ -223,12 +225,18 @@ void ApplyLoyaltyHeader(const LoyaltyAnswer& answer, DocumentHeaderRow& header) 
   header = FromRecord<DocumentHeaderRow>(row);
 }
 
-void ApplyLoyaltyPayments(const LoyaltyAnswer& answer, double total, FechoMesa& record) {
+std::optional<std::string> ApplyLoyaltyPayments(const LoyaltyAnswer& answer, double total,
+                                                FechoMesa& record) {
   double charged = record.change != 0 ? total + record.change : 0;
   double paid = total;
+  std::vector<PaymentLine> lines = record.payments;
   if (const int count = answer.Int("pcount"); count > 0) {
+    if (count > kMostLoyaltyPayments) {
+      return TranslateText("The loyalty system answered %d payments; a bill holds at most %d.",
+                           count, kMostLoyaltyPayments);
+    }
     const std::string nif = answer.Decoded("nif");
-    std::vector<PaymentLine> lines(static_cast<std::size_t>(count));
+    lines.assign(static_cast<std::size_t>(count), PaymentLine{});
     double negative = 0;
     paid = 0;
     for (int i = 0; i < count; ++i) {
@@ -246,21 +254,28 @@ void ApplyLoyaltyPayments(const LoyaltyAnswer& answer, double total, FechoMesa& 
       paid += line.amount;
       if (line.amount < 0) negative += -line.amount;
     }
-    record.SetPayments(lines);
+    // Payments that leave part of the bill unpaid would close it as paid all the same.
+    if (paid >= 0 && IsNonZeroAmount(total - paid) && paid < total) {
+      return TranslateText("The loyalty system's payments of %s do not pay the total of %s.",
+                           FormatMoney(paid), FormatMoney(total));
+    }
     if (negative != 0) charged = paid + negative;
   }
+  record.SetPayments(lines);
   record.change = std::max(0.0, charged - total);
-  // What the loyalty system paid over the total comes off cash first, then off the others.
+  // What the loyalty system paid over the total comes off cash first, then off the others; a
+  // line gives up to what it holds, and never more than it has.
   double excess = paid - total;
   for (const bool cash : {true, false}) {
     for (PaymentLine& line : record.payments) {
-      if (std::fabs(excess) < 1e-9) return;
-      if ((line.method == 1) != cash) continue;
+      if (excess < 1e-9) return std::nullopt;
+      if ((line.method == 1) != cash || line.amount <= 0) continue;
       const double taken = std::min(line.amount, excess);
       line.amount = RoundMoneyAmount(line.amount - taken);
       excess -= taken;
     }
   }
+  return std::nullopt;
 }
 
 namespace {
@@ -303,6 +318,9 @@ bool OfflineLoyaltyEntry(int process, LoyaltyEvent event) {
       !offlineloyalty.Save()) {
     LogMessage(LogClass::kData, 1, "The offline loyalty step of process %d was not stored",
                process);
+    // Closed all the same, the sale would never reach the loyalty system.
+    ShowErrorDialog(ErrorType::kDatabase, "The offline loyalty step could not be recorded.");
+    return false;
   }
   return true;
 }
@@ -332,10 +350,26 @@ LoyaltyRun RunLoyaltyPlugin(LoyaltySale& sale, FechoMesa* record, LoyaltyEvent e
   if (output.size() < kShortestAnswer) return LoyaltyRun::kNoAnswer;
   const LoyaltyAnswer answer(output);
   if (answer.Int("abort") != 0) return LoyaltyRun::kAborted;
+  // An answer whose payments cannot stand is refused whole: the bill stays as it was.
+  const std::optional<FechoMesa> record_before =
+      record ? std::optional<FechoMesa>(*record) : std::nullopt;
+  const DocumentHeaderRow header_before = sale.header();
+  const bool discounted = sale.header().total != 0;
   if (record) ApplyLoyaltyToRecord(answer, *record);
   ApplyLoyaltyHeader(answer, sale.header());
-  if (sale.header().total != 0) sale.ApplyDiscounts(answer, PromotionsApart());
-  if (record) ApplyLoyaltyPayments(answer, sale.header().total, *record);
+  if (discounted) sale.ApplyDiscounts(answer, PromotionsApart());
+  if (record) {
+    if (const std::optional<std::string> refusal =
+            ApplyLoyaltyPayments(answer, sale.header().total, *record)) {
+      LogMessage(LogClass::kData, 1, "The loyalty answer of process %d was refused: %s",
+                 header_before.process, *refusal);
+      if (discounted) sale.TakeDiscountsBack();
+      sale.header() = header_before;
+      *record = *record_before;
+      ShowErrorDialog(ErrorType::kGeneral, *refusal);
+      return LoyaltyRun::kNoAnswer;
+    }
+  }
   const std::string display_text = answer.Decoded("costumer_display");
   if (!display_text.empty()) {
     const std::vector<std::string> display = Split(display_text, '\n');

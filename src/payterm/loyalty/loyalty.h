@@ -74,6 +74,9 @@ class LoyaltySale {
   // The answer's discounts and offers on the lines, numbered as Lines numbers them; then the
   // total is computed again.
   virtual void ApplyDiscounts(const LoyaltyAnswer& answer, bool promotions_apart) = 0;
+  // Puts the lines and the total back as they were before the last ApplyDiscounts, for an answer
+  // that is refused after its discounts were applied.
+  virtual void TakeDiscountsBack() = 0;
   // Two lines on the customer display; with none, the display's loyalty content is cleared.
   virtual void ShowOnCustomerDisplay(std::optional<std::pair<std::string, std::string>> lines) = 0;
 };
@@ -99,15 +102,18 @@ void ApplyLoyaltyToRecord(const LoyaltyAnswer& answer, FechoMesa& record);
 // The answer's "header." keys, each into the header's field of that name.
 void ApplyLoyaltyHeader(const LoyaltyAnswer& answer, DocumentHeaderRow& header);
 // The answer's payments, replacing the record's, with the change and the excess over the total
-// taken off.
-void ApplyLoyaltyPayments(const LoyaltyAnswer& answer, double total, FechoMesa& record);
+// taken off. An answer of more payments than a bill holds, or whose payments leave part of the
+// total unpaid, changes nothing and gives the reason it is refused.
+[[nodiscard]] std::optional<std::string> ApplyLoyaltyPayments(const LoyaltyAnswer& answer,
+                                                              double total, FechoMesa& record);
 
 // The text converted to UTF-8 and percent-encoded.
 std::string UrlEncodeUtf8(std::string_view text);
 // "i:rate;" for every client discount group that gives the product's group a rate.
 std::string DiscountGroupRatesText(const ProductRow& product);
 
-// Queues the step; false when the operator cancelled the card number of a closing.
+// Queues the step; false when the operator cancelled the card number of a closing, or when the
+// step could not be stored, which the operator is told.
 bool OfflineLoyaltyEntry(int process, LoyaltyEvent event);
 
 // The people of a walk-in client at the table, from the loyalty system: the count, or -4 when the

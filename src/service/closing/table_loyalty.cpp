@@ -1,6 +1,7 @@
 #include "service/closing/table_loyalty.h"
 
 #include <array>
+#include <utility>
 
 #include "core/format.h"
 #include "service/customer_display.h"
@@ -60,6 +61,7 @@ std::vector<LoyaltyLine> TableLoyalty::Lines(bool promotions_apart) const {
 
 void TableLoyalty::ApplyDiscounts(const LoyaltyAnswer& answer, bool promotions_apart) {
   ListaDetalhe& lines = table_.lines;
+  lines_before_ = lines;
   if (const int group = answer.Int("client_group"); group != 0) {
     lines.ApplyDiscountRates(LoadDiscountGroupRates(group), 0);
   }
@@ -115,6 +117,12 @@ void TableLoyalty::ApplyDiscounts(const LoyaltyAnswer& answer, bool promotions_a
     lines.ApplyDiscountRates(rates, answer.Int("pvp"));
   }
   lines.Recompute();
+  table_.RecomputeTotal();
+}
+
+void TableLoyalty::TakeDiscountsBack() {
+  if (!lines_before_) return;
+  table_.lines = *std::exchange(lines_before_, std::nullopt);
   table_.RecomputeTotal();
 }
 

@@ -2,7 +2,10 @@
 
 // The loyalty step on a table: the table as the loyalty system reads and changes it.
 
+#include <optional>
+
 #include "payterm/loyalty/loyalty.h"
+#include "service/lines/lista_detalhe.h"
 
 struct Mesa;
 
@@ -15,10 +18,12 @@ class TableLoyalty : public LoyaltySale {
   int table_number() const override;
   std::vector<LoyaltyLine> Lines(bool promotions_apart) const override;
   void ApplyDiscounts(const LoyaltyAnswer& answer, bool promotions_apart) override;
+  void TakeDiscountsBack() override;
   void ShowOnCustomerDisplay(std::optional<std::pair<std::string, std::string>> lines) override;
 
  private:
   Mesa& table_;
+  std::optional<ListaDetalhe> lines_before_;  // As ApplyDiscounts found them.
 };
 
 // ProcessLoyaltyForTable on the table.

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "core/error_queue.h"
 #include "core/text.h"
 #include "network/dispatch.h"
 #include "payterm/loyalty/loyalty_offline_dialog.h"
@@ -9,9 +10,11 @@
 #include "service/closing/close_message.h"
 #include "service/closing/table_loyalty.h"
 #include "shop/area_options.h"
+#include "shop/business_day.h"
 #include "support/closing_fixture.h"
 #include "support/operator.h"
 #include "support/script_plugin.h"
+#include "support/test_disk.h"
 #include "tabledb/dictionary/site.h"
 
 namespace {
@@ -84,6 +87,51 @@ TEST_F(Loyalty, ThePaymentsOfTheAnswerReplaceTheClosingsAndTheExcessComesOffCash
   EXPECT_THAT(arguments[1], HasSubstr("&l1=0,0,1,110,45,0,"));
   EXPECT_THAT(arguments[1], HasSubstr("&lcount=1&group_quantity_0=1.00&group_value_0=45.00&"));
   EXPECT_THAT(arguments[3], HasSubstr("&event_type=1&"));
+}
+
+// The loyalty system's payments stand only where a bill can hold them and they pay it whole; any
+// other answer changes nothing of the closing.
+TEST_F(Loyalty, PaymentsThatABillCannotHoldOrThatLeaveItUnpaidAreRefused) {
+  const PaymentLine cash{.amount = 45.00, .method = 1, .dscr = "Table 5"};
+  for (const char* answer : {"pcount=1&p1=5,20.00", "pcount=2&p1=1,10.00&p2=5,20.00",
+                             "pcount=2000000000", "pcount=33"}) {
+    SCOPED_TRACE(answer);
+    FechoMesa record = Record(1, {cash});
+    const FechoMesa before = record;
+    const std::optional<std::string> refusal =
+        ApplyLoyaltyPayments(LoyaltyAnswer(answer), 45.00, record);
+    EXPECT_TRUE(refusal.has_value());
+    EXPECT_EQ(record, before);
+  }
+  FechoMesa record = Record(1, {cash});
+  EXPECT_EQ(ApplyLoyaltyPayments(LoyaltyAnswer("pcount=2&p1=1,25.00&p2=5,20.00"), 45.00, record),
+            std::nullopt);
+  ASSERT_EQ(record.payments.size(), 2u);
+  EXPECT_DOUBLE_EQ(record.payments[0].amount, 25.00);
+  EXPECT_DOUBLE_EQ(record.payments[1].amount, 20.00);
+}
+
+TEST_F(Loyalty, ARefusedAnswerLeavesTheBillAsItWasAndTheTableOpen) {
+  LoyaltyAnswers("discount=5&pcount=1&p1=5,20.00");
+  CapturePayments();
+  Mesa& table = Ordered(5, {{kDinner, 1}});
+  bool closed = true;
+  Operator cashier(
+      [&] { closed = Close(table, Record(1, {{.amount = 45.00, .method = 1, .dscr = "T5"}})); });
+  // The plug-in ends while the screens wait for it.
+  for (int pass = 0; pass < 1000000 && !cashier.Shows("do not pay the total"); ++pass) {
+    cashier.Refresh();
+  }
+  EXPECT_TRUE(cashier.Shows("do not pay the total"));
+  cashier.Press("OK");
+  // The step could not be done: the operator chooses as when the loyalty system is silent.
+  EXPECT_TRUE(cashier.Shows("Do you want to:"));
+  cashier.Press("Cancel");
+  ASSERT_TRUE(cashier.Finished());
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_DOUBLE_EQ(table.total(), 45.00);
+  EXPECT_DOUBLE_EQ(table.lines.lines[0].DiscountTotal(), 0);
 }
 
 }  // namespace
@@ -241,6 +289,33 @@ TEST_F(Loyalty, AWalkInGivesThePeopleThatThePluginCounts) {
   EXPECT_EQ(LoyaltyWalkIn(kArea, 5), -1);
   SetAreaOption(AreaSetting::kLoyaltyAsksPeople, 0);
   EXPECT_EQ(LoyaltyWalkIn(kArea, 5), -4);
+}
+
+}  // namespace
+
+namespace {
+
+// The disk comes first: the site's files are opened on it.
+struct OnTestDisk {
+  TestDisk disk;
+};
+class LoyaltyOnAFailingDisk : public OnTestDisk, public Loyalty {};
+
+// A step queued behind the pending ones that cannot be stored is told, and stops the closing, so
+// that no sale closes without ever reaching the loyalty system.
+TEST_F(LoyaltyOnAFailingDisk, AnOfflineStepThatIsNotStoredIsToldAndStopsTheClosing) {
+  Mesa& table = Ordered(5, {{kCoffee, 1}});
+  ASSERT_TRUE(offlineloyalty.Insert(
+      {.process = 999, .event = LoyaltyEvent::kClosing, .date = GetLogicDate()}));
+  disk.FailAfter(0);
+  LoyaltyOutcome outcome = LoyaltyOutcome::kGoOn;
+  Operator cashier([&] { outcome = StepOf(table, LoyaltyEvent::kAfterPayment); });
+  EXPECT_TRUE(cashier.Shows("The offline loyalty step could not be recorded."));
+  cashier.Press("OK");
+  ASSERT_TRUE(cashier.Finished());
+  EXPECT_EQ(outcome, LoyaltyOutcome::kStop);
+  disk.Repair();
+  DiscardQueuedMessages();
 }
 
 }  // namespace
