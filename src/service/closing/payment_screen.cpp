@@ -20,6 +20,7 @@
 #include "service/closing/client_credit.h"
 #include "service/closing/client_picker_dialog.h"
 #include "service/closing/close_confirmation.h"
+#include "service/closing/closing_rights.h"
 #include "service/closing/fiscal_data_dialog.h"
 #include "service/closing/invoice_minimum.h"
 #include "service/closing/line_transfer.h"
@@ -29,7 +30,6 @@
 #include "service/customer_display.h"
 #include "service/tables/mesa.h"
 #include "service/tables/simplified_invoice.h"
-#include "shop/access_rights.h"
 #include "shop/area_options.h"
 #include "shop/document_types.h"
 #include "shop/exclusions.h"
@@ -78,14 +78,6 @@ bool IsDeliveryTable(const Mesa& table) {
          gtrldlvr.FindByKey(table.opening.process).has_value();
 }
 
-bool IsManualInvoiceArea(const Mesa& table) {
-  return GetAreaOptionValue(table.area(), AreaSetting::kManualInvoiceImport, 0) != 0;
-}
-
-bool IsExternalSoftwareArea(const Mesa& table) {
-  return table.AreaFlags().Has(AreaOption::kExternalSoftwareRecords);
-}
-
 int DefaultMethod(const Mesa& table, std::span<const MobilePayRow> wallet) {
   if (!wallet.empty()) return GetWalletPaymentMethodCode();
   if (IsDeliveryTable(table)) return gtrldlvr.FindByKey(table.opening.process)->mpag;
@@ -111,18 +103,6 @@ std::string ClientCaption(int client_code) {
 }
 
 }  // namespace
-
-ClosingRights ClosingRightsOf(const Mesa& table, const EmployeeRow& employee) {
-  const int level = employee.category;
-  const bool subtotal_ok = table.state.subtotal_printed ||
-                           IsOptionAllowedForLevel(level, AccessOption::kCloseBeforeSubtotal);
-  return {
-      .close = subtotal_ok && IsOptionAllowedForLevel(level, AccessOption::kCloseTables) &&
-               !IsAccessExcluded(ExcludedAccess::kCloseTables, table.area(), POSTO),
-      .client_account = !IsExternalSoftwareArea(table) && !IsManualInvoiceArea(table) &&
-                        IsOptionAllowedForLevel(level, AccessOption::kToCurrentAccount),
-  };
-}
 
 int ChoosePaymentMethodFromTree(const SMLnode& tree, int button_index, int level) {
   const SMLnode* method = tree.Child(button_index);

@@ -38,10 +38,3 @@ SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, 
 // The method of a pressed method button; a group asks for one of its methods in "Select Method".
 // -1 when none was chosen.
 int ChoosePaymentMethodFromTree(const SMLnode& tree, int button_index, int level);
-
-// Whether the employee may close the table here, and pay it on a client's account.
-struct ClosingRights {
-  bool close = false;
-  bool client_account = false;
-};
-ClosingRights ClosingRightsOf(const Mesa& table, const EmployeeRow& employee);

@@ -14,6 +14,7 @@
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "service/closing/close_confirmation.h"
+#include "service/closing/closing_rights.h"
 #include "service/closing/fiscal_data_dialog.h"
 #include "service/closing/invoice_minimum.h"
 #include "service/closing/line_transfer.h"
@@ -80,6 +81,8 @@ void ShowPayments(Lista& list, const std::vector<PaymentLine>& lines, int wanted
 
 SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa& record,
                                       std::span<const MobilePayRow> wallet, bool part) {
+  // Reached also straight from a table's wallet payments: it asks the rights itself.
+  const bool may_close = ClosingRightsOf(table, employee).close;
   Window window({9, 6, 61, 42}, "Payment");
   window.Centre();
   TextBox& value = window.Add<TextBox>(
@@ -114,6 +117,11 @@ SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, 
       hidden->SetVisible(false);
       hidden->Disable();
     }
+  }
+  // Dividing the bill or paying a part closes documents as well.
+  if (!may_close) {
+    partial.Disable();
+    multiple.Disable();
   }
   window.Add<Texto>({27, 35}, "Close");
   Botao& print = window.Add<Botao>({27, 37, 10, 5}, "Print", kPrint, ButtonFace{Icon::kPrint});
@@ -162,7 +170,7 @@ SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, 
       }
     }
     value.SetEnabled(!settled);
-    for (Botao* closing : {&ok, &print, &plain}) closing->SetEnabled(settled);
+    for (Botao* closing : {&ok, &print, &plain}) closing->SetEnabled(settled && may_close);
     table_total.SetNumber(table.total());
     total_paid.SetNumber(totals.paid);
     const ShownChange shown = ChangeToShow(totals.change, totals.remaining);

@@ -21,6 +21,7 @@
 #include "screen/window.h"
 #include "service/closing/cancel_lines_screen.h"
 #include "service/closing/close_checks.h"
+#include "service/closing/closing_rights.h"
 #include "service/closing/offer_screen.h"
 #include "service/closing/transfer_table_screen.h"
 #include "service/customer_display.h"
@@ -99,9 +100,8 @@ void PayImmediately(RequestScreen& screen) {
   Mesa* table = s.table();
   if (table == nullptr) return;
   s.client = kNoClient;
-  const bool may_pay = (Allowed(s, AccessOption::kCloseBeforeSubtotal) ||
-                        table->State() == TableStatus::kSubtotalPrinted) &&
-                       Allowed(s, AccessOption::kCloseTables);
+  // Without the rights that every close asks, the table is only released.
+  const bool may_pay = ClosingRightsOf(*table, s.employee).close;
   if (may_pay) {
     const PaidAtOnce paid = PayTableAtOnce(
         *table, {.paid = w.paid->GetNumber(),

@@ -4,18 +4,24 @@
 
 #include "core/clock.h"
 #include "core/money.h"
+#include "core/settings.h"
 #include "screen/grob.h"
 #include "screen/widgets/botao.h"
 #include "service/closing/close_checks.h"
+#include "service/closing/closing_rights.h"
 #include "service/closing/payment_rules.h"
 #include "service/tables/table_image.h"
+#include "shop/access_options.h"
 #include "shop/area_options.h"
 #include "shop/document_types.h"
+#include "shop/exclusions.h"
 #include "shop/fecho_mesa.h"
 #include "support/operator.h"
 #include "support/table_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/people.h"
 
 namespace {
 
@@ -151,6 +157,60 @@ TEST_F(Payment, WithoutTheRightToCloseOnlyCancelRemains) {
                 }),
             PaymentResult::kCancelled);
   EXPECT_TRUE(record.payments.empty());
+}
+
+// Each right that closing asks, denied in turn: none of the ways to close lets the waiter close.
+TEST_F(Payment, AWaiterDeniedARightToCloseClosesOnNoScreen) {
+  const auto deny_option = [](int option) {
+    return [option] {
+      EXPECT_TRUE(gtrlaccs.Insert({.group_code = 0, .access_id = option, .allow = 0}));
+    };
+  };
+  const auto exclude = [](ExclusionKind kind, int where) {
+    return [kind, where] {
+      EXPECT_TRUE(gtrlexcl.Insert({.local_code = where,
+                                   .ex_type = kind,
+                                   .entity = static_cast<int>(ExcludedAccess::kCloseTables),
+                                   .entity_type = ExcludedEntity::kAccessOption}));
+    };
+  };
+  const struct {
+    const char* right;
+    std::function<void()> deny;
+  } cases[] = {
+      {"closing tables", deny_option(static_cast<int>(AccessOption::kCloseTables))},
+      {"closing before the subtotal",
+       deny_option(static_cast<int>(AccessOption::kCloseBeforeSubtotal))},
+      {"the area", exclude(ExclusionKind::kArea, kArea)},
+      {"the terminal", exclude(ExclusionKind::kTerminal, POSTO)},
+  };
+  const MobilePayRow wallet[] = {{.amount = 5, .status = MobilePayStatus::kConfirmed},
+                                 {.amount = 15, .status = MobilePayStatus::kConfirmed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.right);
+    gtrlaccs.Clear();
+    gtrlexcl.Clear();
+    Mesa& table = Bill(20.00);
+    EXPECT_TRUE(ClosingRightsOf(table, employee).close);
+    c.deny();
+    EXPECT_FALSE(ClosingRightsOf(table, employee).close);
+
+    // Two wallet payments lead past the payment screen to the split one, which pays the bill
+    // but closes nothing.
+    EXPECT_EQ(PaymentScreen(table, employee, record, wallet), PaymentResult::kAdvanced);
+    SplitPaymentResult result = SplitPaymentResult::kClosed;
+    Operator waiter([&] { result = SplitPaymentScreen(table, employee, record, wallet); });
+    for (const char* caption : {"OK", "Print", "No det.", "Partial", "Multiple"}) {
+      const Grob* button = waiter.Find(caption);
+      ASSERT_NE(button, nullptr) << caption;
+      EXPECT_FALSE(button->enabled()) << caption;
+    }
+    waiter.PressKey(key::kEnter).PressKey(key::kEscape);
+    ASSERT_TRUE(waiter.Finished());
+    EXPECT_EQ(result, SplitPaymentResult::kCancelled);
+    EXPECT_TRUE(record.payments.empty());
+    table.Clear();
+  }
 }
 
 TEST_F(Payment, TwoWalletPaymentsGoStraightToTheSplitScreen) {
