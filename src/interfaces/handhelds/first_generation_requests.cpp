@@ -111,8 +111,9 @@ void DispatchRequest(RadioRequest request, const std::vector<RadioPair>& pairs) 
     AcknowledgeRadioMessage(request.handheld);
     return;
   }
-  // A new request ends whatever the hand-held was still being sent.
-  DropRadioMessages(request.handheld);
+  // A new request ends the repeats of what the hand-held was sent before; an answer that has not
+  // gone out yet, such as the refusal of its last request, is still sent.
+  DropSentRadioMessages(request.handheld);
   if (request.letter == kEmployeeCommand) {
     request.aux &= 0xff;
     const ServedRadioRequest served(request.handheld, request, pairs);

@@ -59,7 +59,8 @@ Ticks RetryDelay(int tries) {
   return kRetrySeconds.at(static_cast<std::size_t>(tries)) * kTicksPerSecond;
 }
 
-// The oldest message that is due and has no older one to its hand-held before it.
+// The oldest message that is due, has no older one to its hand-held before it and has a receiver
+// to go through.
 std::optional<std::size_t> PickNextRadioMessage(Ticks now) {
   auto& queue = radio().queue;
   for (std::size_t at = 0; at < queue.size(); ++at) {
@@ -79,6 +80,8 @@ std::optional<std::size_t> PickNextRadioMessage(Ticks now) {
         queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(at),
         [&](const AntennaOutMessage& other) { return other.handheld == message.handheld; });
     if (older != queue.begin() + static_cast<std::ptrdiff_t>(at)) continue;
+    // A hand-held last heard through slot 0 waits to be heard elsewhere; the others go meanwhile.
+    if (BestAntennaForTerminal(message.handheld) == 0) continue;
     // Counted from the first send, so that sends made on time keep the schedule.
     message.time = now - RetryDelay(message.tries);
     return at;
@@ -93,7 +96,6 @@ bool SendNextRadioMessage() {
   if (!picked) return false;
   AntennaOutMessage& message = radio().queue[*picked];
   const int slot = BestAntennaForTerminal(message.handheld);
-  if (slot == 0) return false;
   radio().next_send = now + kSendGap;
   ++message.tries;
   LogMessage(LogClass::kRadio, 3, "(com) to hand-held %d through %d: kind %d, send %d",
@@ -122,6 +124,12 @@ void QueueRadioMessage(AntennaOutKind kind, int handheld, Bytes body) {
 void DropRadioMessages(int handheld) {
   std::erase_if(radio().queue,
                 [&](const AntennaOutMessage& message) { return message.handheld == handheld; });
+}
+
+void DropSentRadioMessages(int handheld) {
+  std::erase_if(radio().queue, [&](const AntennaOutMessage& message) {
+    return message.handheld == handheld && message.tries > 0;
+  });
 }
 
 void AcknowledgeRadioMessage(int handheld) {

@@ -4,7 +4,8 @@
 // and given to the receiver that heard that hand-held last, one device message every 150 ms at
 // most. An answer goes out again 3, 6, 10, 14, 18 and 25 s after its first send until the
 // hand-held acknowledges it; after the seventh send everything queued for that hand-held is
-// dropped. A hand-held is sent one message at a time, the oldest first.
+// dropped. A hand-held is sent one message at a time, the oldest first. Slot 0 names no receiver:
+// what is queued for a hand-held last heard there waits, and the other hand-helds' answers go.
 
 #include <cstdint>
 
@@ -32,6 +33,8 @@ inline constexpr int AntennaSlotOf(std::int64_t device) {
 void QueueRadioMessage(AntennaOutKind kind, int handheld, Bytes body);
 // Drops everything queued for the hand-held.
 void DropRadioMessages(int handheld);
+// Drops what the hand-held was sent and did not acknowledge; what never went out stays queued.
+void DropSentRadioMessages(int handheld);
 // The hand-held received its oldest queued message: it is dropped, and a control byte holds.
 void AcknowledgeRadioMessage(int handheld);
 std::size_t QueuedRadioMessages();

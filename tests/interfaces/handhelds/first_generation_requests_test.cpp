@@ -74,16 +74,22 @@ TEST_F(FirstGenerationRequests, AReceiptOrADeliveryEndsTheRepeatsOfTheOldestAnsw
   EXPECT_EQ(QueuedRadioMessages(), 0u);
 }
 
-TEST_F(FirstGenerationRequests, APacketSentAgainIsServedOnceAndANewOneEndsWhatWasQueued) {
+TEST_F(FirstGenerationRequests, APacketSentAgainIsServedOnceAndANewOneEndsWhatWasSentBefore) {
   const HandheldPacket order{.letter = 'P', .order = 5, .pairs = {{11, 2}}};
   Heard(order);  // Answered: nobody is clocked in on hand-held 7.
-  Answer(7);
+  clock.RunForMs(200);
+  ASSERT_EQ(MessagesTo(kReceiver).size(), 1u);
+  Answer(7);  // Waits behind the first, unsent.
   Heard(order);
   EXPECT_TRUE(Logged("(com) rejecting repeated packet"));
-  EXPECT_EQ(QueuedRadioMessages(), 2u);  // Served again, it would have dropped both answers.
+  EXPECT_EQ(QueuedRadioMessages(), 2u);  // Served again, it would have dropped the first answer.
 
   Heard({.letter = 'S', .order = 6});
-  EXPECT_EQ(QueuedRadioMessages(), 1u) << "only the new request's answer is left";
+  EXPECT_EQ(QueuedRadioMessages(), 2u)
+      << "the answer sent is dropped; the one not sent yet stays, before the new request's";
+  clock.RunForMs(200);
+  ASSERT_EQ(MessagesTo(kReceiver).size(), 2u);
+  EXPECT_EQ(MessagesTo(kReceiver)[1], HandheldTextMessage(7, "Request sent"));
 }
 
 TEST_F(FirstGenerationRequests, APacketOfTooManyPairsOrFewerThanItSaysIsDroppedWholeAndLogged) {
@@ -128,6 +134,25 @@ TEST_F(FirstGenerationRequests, AnswersGoThroughTheReceiverThatHeardTheHandheldL
 
   EXPECT_THAT(MessagesTo(kReceiver), IsEmpty());
   EXPECT_EQ(MessagesTo(kOtherReceiver).size(), 1u);
+}
+
+TEST_F(FirstGenerationRequests, AHandheldHeardThroughSlotZeroHoldsNoOtherHandheldsAnswers) {
+  constexpr std::uint32_t kHundredthReceiver = 0x03010064;
+  Heard({.letter = 'R', .handheld = 7, .order = 1}, kHundredthReceiver);
+  Heard({.letter = 'R', .handheld = 8, .order = 1});
+  EXPECT_EQ(BestAntennaForTerminal(7), 0);
+  Answer(7);
+  Answer(8);
+  clock.RunForMs(300);
+  EXPECT_THAT(MessagesTo(kReceiver), testing::ElementsAre(HandheldTextMessage(8, "Request sent")))
+      << "the answer to hand-held 8 does not wait behind the one that cannot go";
+  EXPECT_EQ(QueuedRadioMessages(), 2u);
+
+  // Heard again elsewhere, though only repeating itself.
+  Heard({.letter = 'R', .handheld = 7, .order = 1}, kOtherReceiver);
+  clock.RunForMs(300);
+  EXPECT_THAT(MessagesTo(kOtherReceiver),
+              testing::ElementsAre(HandheldTextMessage(7, "Request sent")));
 }
 
 TEST_F(FirstGenerationRequests, OnlyTheServerServesThem) {

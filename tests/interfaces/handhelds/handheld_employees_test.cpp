@@ -94,7 +94,9 @@ TEST_F(HandheldEmployeesOnAir, InitialisingWith897UploadsEveryTextAndAgainWithou
   EXPECT_EQ(AsText(upload.Take(16)), "1Request 2Cancel");
 
   Heard({.letter = 'O', .handheld = 7, .order = 3, .aux = 6, .pairs = {{0, 0}}});
-  EXPECT_EQ(QueuedRadioMessages(), 1U);
+  // The upload that went is dropped; the first answer, which waited behind it, still goes, and
+  // the new one after it.
+  EXPECT_EQ(QueuedRadioMessages(), 2U);
   EXPECT_EQ(StoredTextsSize(), 16388U);
 }
 
