@@ -61,6 +61,12 @@ void HandheldCancelRequest(Mesa& table, const RadioRequest& request, std::vector
     held = FindMesa(number);
     if (held == nullptr) return;
   }
+  if (result == kCancellationNotStored) {
+    // The table is as it was stored; nothing of the cancellation was wrong on it.
+    held->Unlock(false);
+    TellHandheldNotStored();
+    return;
+  }
   held->Unlock(true);
   if (result == 0) {
     InformHandheld("  Cancelation      executed.\aCOM");

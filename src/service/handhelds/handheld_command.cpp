@@ -60,6 +60,11 @@ void AnswerHandheldText(const std::string& text, RadioResult result) {
   RadioTerminalWriteLine(text, result);
 }
 
+void TellHandheldNotStored() {
+  AnswerHandheldText(RequestResultHandheldText(static_cast<int>(RequestResult::kNotStored)),
+                     RadioResult::kRefused);
+}
+
 void SendHandheldData(ByteSpan block) {
   if (Listener()) Listener()({.data = Bytes(block.begin(), block.end())});
   RadioTerminalSendData(block);

@@ -17,5 +17,6 @@ void HandheldDiscountRequest(Mesa& table, const RadioRequest& request, int emplo
   const int percentage = std::min(request.aux, 100);
   held->lines.SetOfferShare(percentage * 0.01);
   held->RecomputeTotal();
-  held->Unlock(true);
+  // Nothing is answered once the discount is stored.
+  if (!held->Unlock(true)) TellHandheldNotStored();
 }

@@ -22,6 +22,9 @@ void AnswerHandheld(RadioResult result, std::string_view text, const Arguments&.
   }
 }
 
+// The refusal of a request that the disk did not take: the table is as it was stored.
+void TellHandheldNotStored();
+
 template <typename... Arguments>
 void RefuseHandheld(std::string_view text, const Arguments&... arguments) {
   AnswerHandheld(RadioResult::kRefused, text, arguments...);

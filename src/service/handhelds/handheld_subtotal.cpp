@@ -34,11 +34,7 @@ void HandheldSubtotalRequest(Mesa& table, const RadioRequest& request, int emplo
   const bool locked = !table.state.subtotal_printed || signed_documents;
   Mesa* held = locked ? HoldForHandheld(table, RadioResult::kDone) : &table;
   if (held == nullptr) return;
-  if (number < 100) {
-    InformHandheld("SubTotal Tbl. %-2d%16s\aCOM", number, FormatMoney(held->total()));
-  } else {
-    InformHandheld("SubTotal T.%-4d %16s\aCOM", number, FormatMoney(held->total()));
-  }
+  const double total = held->total();
   std::optional<Transaction> transaction;
   if (print) {
     RefreshCurrentDateTime();
@@ -46,10 +42,19 @@ void HandheldSubtotalRequest(Mesa& table, const RadioRequest& request, int emplo
     held->PrintConsultation(employee, HandheldOrigin(request), held->opening.client_code,
                             GetLogicDate(), held->AreaPrintMode(), 0, nullptr);
   }
-  if (!locked) return;
-  held->state.subtotal_printed = true;
-  held->Unlock(true);
-  if (transaction && !transaction->Commit()) {
-    LogMessage(LogClass::kData, 1, "The sub-total of table %d was not stored", number);
+  if (locked) {
+    held->state.subtotal_printed = true;
+    const bool stored = held->Unlock(true) && (!transaction || transaction->Commit());
+    if (!stored) {
+      LogMessage(LogClass::kData, 1, "The sub-total of table %d was not stored", number);
+      // The table is back as it was stored, its sub-total not printed.
+      TellHandheldNotStored();
+      return;
+    }
+  }
+  if (number < 100) {
+    InformHandheld("SubTotal Tbl. %-2d%16s\aCOM", number, FormatMoney(total));
+  } else {
+    InformHandheld("SubTotal T.%-4d %16s\aCOM", number, FormatMoney(total));
   }
 }

@@ -91,8 +91,7 @@ MoveLinesResult Mesa::MoveLines(Mesa& source, Mesa& destination, RadioPairs item
     if (!table->detached) held.push_back(table);
   }
   if (!StoreTables(held)) {
-    AnswerHandheldText(RequestResultHandheldText(static_cast<int>(RequestResult::kNotStored)),
-                       RadioResult::kRefused);
+    TellHandheldNotStored();
     for (const bool from_source : {false, true}) {
       if (Mesa* table = again(from_source)) table->Unlock(false);
     }

@@ -303,6 +303,27 @@ TEST_F(HandheldRequestsOnAFailingDisk, ATransferIsToldDoneOnlyOnceBothTablesAreS
   }
 }
 
+TEST_F(HandheldRequestsOnAFailingDisk, ADiscountSubtotalOrCancellationTheDiskRefusesIsToldSo) {
+  Ordered(5, {{kCoffee, 2}});
+  const struct {
+    char letter;
+    int aux;
+    std::vector<RadioPair> items;
+  } requests[] = {{'D', 10, {}}, {'S', 0, {}}, {'A', 1, {{kCoffee, 1}}}};
+  for (const auto& [letter, aux, items] : requests) {
+    SCOPED_TRACE(letter);
+    disk.FailAfter(0);
+    EXPECT_THAT(Send(letter, 5, aux, items),
+                ElementsAre(Refusal("Request was not stored on disk.")));
+    disk.Repair();
+    EXPECT_EQ(FindMesa(5)->LockStatus(), -1);
+    EXPECT_THAT(Quantities(*FindMesa(5)), ElementsAre(std::pair(kCoffee, 2.0)));
+    EXPECT_DOUBLE_EQ(FindMesa(5)->total(), 3.00) << "no discount";
+    EXPECT_FALSE(FindMesa(5)->state.subtotal_printed);
+  }
+  EXPECT_THAT(Stored(5), ElementsAre(std::pair(kCoffee, 2.0)));
+}
+
 TEST_F(HandheldRequests, ADiscountAboveOneHundredGivesEverything) {
   Ordered(5, {{kCoffee, 2}});
   EXPECT_THAT(Send('D', 5, 150), IsEmpty());
