@@ -308,14 +308,18 @@ void SendHourlySales(int handheld, int code, int argument) {
   double sum = 0;
   for (const double value : values) sum += value;
   const double largest = *std::ranges::max_element(values);
+  // The fields hold no sign: a refund that takes an hour, or the day, below nothing goes as 0,
+  // and so does a bar below the axis.
   ByteWriter payload;
   payload.U16(static_cast<std::uint16_t>(code))
-      .U16(static_cast<std::uint16_t>(RoundToInt(quantity)));
-  payload.U32(static_cast<std::uint32_t>(RoundToInt(sum)));
+      .U16(static_cast<std::uint16_t>(std::clamp(RoundToInt(quantity), 0, 0xffff)));
+  payload.U32(static_cast<std::uint32_t>(std::max(RoundToInt(sum), 0)));
   for (int bar = 0; bar < kHours; ++bar) {
     const double value = values[static_cast<std::size_t>((bar + kFirstBarHour) % kHours)];
     const bool drawn = sum != 0 && largest > 0;
-    payload.U8(drawn ? static_cast<std::uint8_t>(RoundToInt(value * kBarHeight / largest)) : 0);
+    payload.U8(drawn ? static_cast<std::uint8_t>(
+                           std::clamp(RoundToInt(value * kBarHeight / largest), 0, kBarHeight))
+                     : 0);
   }
   Answer(handheld, kAnswerPorts, payload.Take());
 }

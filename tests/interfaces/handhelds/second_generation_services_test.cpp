@@ -290,4 +290,33 @@ TEST_F(SecondGenerationServices, HourlySalesBelowHalfAUnitStillDrawTheirBars) {
   EXPECT_EQ(sales[0][8 + 4], 32);  // 10:00, the only and so the largest.
 }
 
+// A sale of request code 11 on the day.
+void Sold(int line, double quantity, double price, std::string time) {
+  ASSERT_TRUE(fdocdetail.Insert({.seq_number = line,
+                                 .operation_type = 1,
+                                 .request_code = 11,
+                                 .qnt = quantity,
+                                 .base_price = price,
+                                 .operation_time = std::move(time)}));
+}
+
+TEST_F(SecondGenerationServices, HourlySalesBelowNothingGoAsZeroNotAsWrappedBytes) {
+  Sold(1, -2, 5, "10:30");  // A refund of two.
+  std::vector<Bytes> sales = On(Asked(4, {0xE7, 0, 11, 0}, 0x82), 0x44);
+  ASSERT_THAT(sales, SizeIs(1));
+  EXPECT_EQ(sales[0], (Bytes{0xE7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                             0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}))
+      << "a day of refunds only: no quantity, no total, no bars";
+
+  Sold(2, 1, 40, "12:05");
+  sales = On(Asked(4, {0xE7, 0, 11, 0}, 0x83), 0x44);
+  ASSERT_THAT(sales, SizeIs(1));
+  ASSERT_THAT(sales[0], SizeIs(32));
+  EXPECT_EQ(sales[0][2], 0) << "a quantity of -1";
+  EXPECT_EQ(sales[0][3], 0);
+  EXPECT_EQ(sales[0][4], 30);      // The total.
+  EXPECT_EQ(sales[0][8 + 4], 0);   // 10:00, -8 of the largest's 32.
+  EXPECT_EQ(sales[0][8 + 6], 32);  // 12:00, the largest.
+}
+
 }  // namespace
