@@ -179,6 +179,8 @@ bool WaitUntil(const std::function<bool()>& done, int timeout_ms, Urgency urgenc
   return done() || RunPasses([&](bool) { return done(); }, timeout_ms, urgency, reason);
 }
 
+int WaitsInProgress() { return waits_in_progress; }
+
 void QuickScheduler() {
   static int calls = 0;
   static Ticks last_pass = 0;

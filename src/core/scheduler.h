@@ -59,6 +59,9 @@ void RunScheduler(const Wait& wait, std::string_view reason);
 // Runs the scheduler until `done` holds. False when the time ran out first.
 bool WaitUntil(const std::function<bool()>& done, int timeout_ms, Urgency urgency,
                std::string_view reason);
+// How many waits are running now, each inside the one before: what runs at one depth is the code
+// of the wait below, not a task of a wait within it.
+int WaitsInProgress();
 // For long loops: now and then, one pass of the urgent tasks.
 void QuickScheduler();
 void DelayMs(int milliseconds);

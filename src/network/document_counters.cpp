@@ -52,7 +52,12 @@ DocCounterRow CurrentCounterRow(int counter, const std::string& series) {
 // request of another terminal is stored on its own; this terminal's own request shares the fate of
 // its open transaction, which undoes the number when it is dropped.
 bool StoreCounterRow(const DocCounterRow& row, bool for_another_terminal) {
-  if (!for_another_terminal) return doccounter.InsertOrUpdate(row) && doccounter.Save();
+  if (!for_another_terminal) {
+    // A number is drawn for a piece of work and is not that work: what goes with the work's own
+    // transaction does not go with the number's.
+    const CompanionsAside aside;
+    return doccounter.InsertOrUpdate(row) && doccounter.Save();
+  }
   const IndependentWork own;
   if (!doccounter.InsertOrUpdate(row) || !doccounter.Save()) return false;
   answered_rows[{row.counter, row.doc_series}] = row;

@@ -7,8 +7,16 @@
 
 #include "core/error_queue.h"
 #include "core/path.h"
+#include "core/scheduler.h"
 #include "core/translation.h"
 #include "tabledb/transaction_store.h"
+
+struct CommitCompanion::Companion {
+  FileWrite write;
+  int work_depth = 0;
+  int wait_depth = 0;
+  bool stored = false;
+};
 
 namespace {
 
@@ -39,6 +47,27 @@ struct Work {
   std::vector<TouchedTable> touched;
   bool failed = false;
 };
+
+// The companions that live, oldest first.
+std::vector<std::shared_ptr<CommitCompanion::Companion>>& Companions() {
+  static auto& companions = *new std::vector<std::shared_ptr<CommitCompanion::Companion>>;
+  return companions;
+}
+
+int companions_aside = 0;
+
+// The companions of the code that stores now, whose writes have not been stored yet.
+std::vector<std::shared_ptr<CommitCompanion::Companion>> RidingCompanions(int work_depth) {
+  std::vector<std::shared_ptr<CommitCompanion::Companion>> riding;
+  if (companions_aside > 0) return riding;
+  for (const auto& companion : Companions()) {
+    if (!companion->stored && companion->work_depth == work_depth &&
+        companion->wait_depth == WaitsInProgress()) {
+      riding.push_back(companion);
+    }
+  }
+  return riding;
+}
 
 // A deque, as a wait inside a commit may add work while the commit holds its own.
 std::deque<Work>& Works() {
@@ -188,6 +217,9 @@ bool EndTransaction() {
     return true;
   }
 
+  const std::vector<std::shared_ptr<CommitCompanion::Companion>> riding =
+      RidingCompanions(WorkDepth());
+  for (const auto& companion : riding) level.files.push_back(companion->write);
   PendingTransaction transaction{std::move(work.touched), std::move(level.files)};
   const bool refused = work.failed;
   ForgetOutermost(work);
@@ -200,6 +232,7 @@ bool EndTransaction() {
     RunBackwards(level.on_rollback);
     return false;
   }
+  for (const auto& companion : riding) companion->stored = true;
   for (const TouchedTable& touched : transaction.tables) touched.table->RunCallbacks();
   for (const auto& action : level.after_commit) action();
   return true;
@@ -240,6 +273,27 @@ void AfterCommit(std::function<void()> action) {
 void OnRollback(std::function<void()> action) {
   if (IsTransactionOpen()) Current().levels.back().on_rollback.push_back(std::move(action));
 }
+
+CommitCompanion::CommitCompanion(FileWrite write)
+    : companion_(std::make_shared<Companion>(Companion{
+          .write = std::move(write), .work_depth = WorkDepth(), .wait_depth = WaitsInProgress()})) {
+  Companions().push_back(companion_);
+}
+
+CommitCompanion::~CommitCompanion() { std::erase(Companions(), companion_); }
+
+bool CommitCompanion::stored() const { return companion_->stored; }
+
+bool CommitCompanion::Store() {
+  if (companion_->stored) return true;
+  if (IsTransactionOpen()) return false;
+  // A transaction of nothing but the companion's write.
+  BeginTransaction();
+  return EndTransaction() && companion_->stored;
+}
+
+CompanionsAside::CompanionsAside() { ++companions_aside; }
+CompanionsAside::~CompanionsAside() { --companions_aside; }
 
 IndependentWork::IndependentWork() { Works().emplace_back(); }
 

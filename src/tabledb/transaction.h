@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/bytes.h"
@@ -54,6 +55,38 @@ struct FileWrite {
 // Adds the write to the open transaction. Without one it is a transaction of its own, which may
 // fail.
 bool RecordJournalChange(FileWrite write);
+
+// A write that goes with the work of a scope. While it lives, each outermost transaction that the
+// scope's own code stores (not one of a task that a wait within it runs, nor of an IndependentWork
+// within it) makes the write too, so that it is durable exactly when the first of them is.
+class CommitCompanion {
+ public:
+  explicit CommitCompanion(FileWrite write);
+  CommitCompanion(const CommitCompanion&) = delete;
+  CommitCompanion& operator=(const CommitCompanion&) = delete;
+  ~CommitCompanion();
+
+  // Whether a stored transaction made the write.
+  bool stored() const;
+  // Unless a transaction made it already, makes the write in one of its own; true once it is
+  // stored. Outside any open transaction only.
+  [[nodiscard]] bool Store();
+
+  struct Companion;
+
+ private:
+  std::shared_ptr<Companion> companion_;
+};
+
+// For work on the side of the scope's own, such as drawing a number for it: while this lives, the
+// transactions stored carry no companion.
+class CompanionsAside {
+ public:
+  CompanionsAside();
+  CompanionsAside(const CompanionsAside&) = delete;
+  CompanionsAside& operator=(const CompanionsAside&) = delete;
+  ~CompanionsAside();
+};
 
 // Runs once the outermost transaction is stored, and never if it is not; at once when none is open.
 void AfterCommit(std::function<void()> action);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core/error_queue.h"
+#include "core/scheduler.h"
 #include "item_table.h"
 #include "support/temporary_site.h"
 #include "tabledb/edit_session.h"
@@ -135,6 +136,52 @@ TEST_F(Transactions, IndependentWorkCommitsByItselfWhileTheOperatorsTransactionW
   ASSERT_TRUE(stored.Open());
   EXPECT_EQ(stored.size(), 1);
   EXPECT_TRUE(StoredCodes().empty());
+}
+
+TEST_F(Transactions, ACompanionGoesWithTheFirstTransactionThatItsScopeStores) {
+  const std::string kMark = "temp/mark.000";
+  {
+    CommitCompanion companion({.path = kMark, .data = {'m'}});
+    // None of this is the scope's own work: a number drawn for it, an independent work, and a
+    // task that a wait within it runs.
+    {
+      const CompanionsAside aside;
+      ASSERT_TRUE(items.Insert({.code = 1}));
+      ASSERT_TRUE(items.Save());
+    }
+    {
+      const IndependentWork work;
+      ASSERT_TRUE(items.Insert({.code = 2}));
+      ASSERT_TRUE(items.Save());
+    }
+    bool ran = false;
+    const SchedulerTask task(
+        "store",
+        [&] {
+          if (std::exchange(ran, true)) return false;
+          EXPECT_TRUE(items.Insert({.code = 3}));
+          EXPECT_TRUE(items.Save());
+          return true;
+        },
+        TaskFlag::kIdle);
+    RunScheduler({.timeout_ms = 0}, "test");
+    ASSERT_TRUE(ran);
+    EXPECT_THAT(StoredCodes(), ElementsAre(1, 2, 3));
+    EXPECT_FALSE(companion.stored());
+    EXPECT_FALSE(site.Has(kMark));
+
+    Transaction transaction;
+    ASSERT_TRUE(items.Insert({.code = 4}));
+    ASSERT_TRUE(items.Save());
+    EXPECT_FALSE(companion.Store()) << "not while a transaction is open";
+    ASSERT_TRUE(transaction.Commit());
+    EXPECT_TRUE(companion.stored());
+    EXPECT_EQ(site.Read(kMark), "m");
+    EXPECT_TRUE(companion.Store());
+  }
+  CommitCompanion alone({.path = kMark, .data = {'n'}});
+  EXPECT_TRUE(alone.Store()) << "in a transaction of its own";
+  EXPECT_EQ(site.Read(kMark), "n");
 }
 
 TEST_F(Transactions, CallbacksRunAtOnceAndAfterEverySave) {
