@@ -19,6 +19,8 @@
 #include "devices/handheld_messages.h"
 #include "interfaces/handhelds/second_generation_services.h"
 #include "service/handhelds/radio_request.h"
+#include "tabledb/journal.h"
+#include "tabledb/transaction.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ constexpr int kSendsBeforeRest = 15;
 constexpr Ticks kRest = 3000;
 constexpr std::size_t kScreenLine = 16;
 constexpr std::size_t kScreenField = 20;
+// Byte n: the id of the last request from hand-held n that was served and stored.
+constexpr std::string_view kServedRequestsPath = "temp/radio_requests.000";
 
 enum class EntryState { kNew = 0, kWaiting = 1, kGivenUp = 2 };
 
@@ -52,7 +56,8 @@ struct AntennaV2QueueEntry {
   int tries = 0;
   std::uint8_t id = 0;
   Bytes payload;
-  bool sent_away = false;  // Removed after the pass.
+  bool sent_away = false;    // Removed after the pass.
+  std::uint64_t serial = 0;  // In the order of queueing.
 };
 
 // By hand-held: the id of the next confirmed message to it (0: none yet) and of the last message
@@ -60,6 +65,10 @@ struct AntennaV2QueueEntry {
 struct AntennaV2Sequence {
   std::uint8_t next = 0;
   std::uint8_t received = 0;
+  // Of the requests: the last one served and stored, as kept over a restart, and the one being
+  // served now (0 for none).
+  std::uint8_t stored = 0;
+  std::uint8_t serving = 0;
 };
 
 struct ReceivedFrame {
@@ -81,6 +90,7 @@ struct SecondGeneration {
   std::array<AntennaV2Sequence, 256> sequences{};
   std::optional<ReceivedFrame> last;
   SchedulerTask sender;
+  std::uint64_t next_serial = 0;
 };
 
 SecondGeneration& link() {
@@ -100,11 +110,28 @@ std::string LinkPacketText(std::uint8_t ports, ByteSpan payload, std::uint8_t id
   return Format("(unknown protocol) size %d bytes", payload.size());
 }
 
-void ConfirmAntennaV2Message(std::uint8_t handheld, std::uint8_t id) {
-  QueueAntennaV2Message({.unconfirmed = true,
-                         .destination = handheld,
-                         .ports = kAntennaV2LinkPorts,
-                         .payload = {kConfirmation, id}});
+void Enqueue(AntennaV2QueueEntry entry, std::optional<std::uint64_t> before_serial = {}) {
+  SecondGeneration& state = link();
+  const bool was_empty = state.queue.empty();
+  entry.serial = state.next_serial++;
+  auto at = state.queue.end();
+  if (before_serial) {
+    at = std::ranges::find_if(state.queue, [&](const AntennaV2QueueEntry& queued) {
+      return queued.serial >= *before_serial;
+    });
+  }
+  state.queue.insert(at, std::move(entry));
+  if (was_empty && state.sender) state.sender.SetPeriod(kSendPeriodMs);
+}
+
+// Queued before the messages queued from `before_serial` on, when given.
+void ConfirmAntennaV2Message(std::uint8_t handheld, std::uint8_t id,
+                             std::optional<std::uint64_t> before_serial = {}) {
+  Enqueue({.unconfirmed = true,
+           .destination = handheld,
+           .ports = kAntennaV2LinkPorts,
+           .payload = {kConfirmation, id}},
+          before_serial);
 }
 
 void DispatchAntennaV2Request(std::uint8_t handheld, std::uint8_t ports, ByteSpan payload) {
@@ -261,6 +288,60 @@ void AppendScreenLine(ByteWriter& payload, std::string_view line) {
   payload.Append(field);
 }
 
+// A request is confirmed only once what it changed is stored, and its id with it, in the same
+// transaction: a hand-held that sends it again, also to the server started again, is confirmed
+// again without its being served twice. Until it is stored, a request sent again is not
+// confirmed: one still being served is left to finish, and one whose service stored nothing is
+// served again.
+void ServeAntennaV2Request(const ReceivedFrame& frame) {
+  AntennaV2Sequence& sequence = link().sequences[frame.source];
+  const bool asks_confirmation = (frame.id & kConfirmedId) != 0;
+  if (frame.id != 0 && frame.id == sequence.received) {
+    if (frame.id == sequence.serving) return;
+    if (frame.id == sequence.stored) {
+      if (asks_confirmation) ConfirmAntennaV2Message(frame.source, frame.id);
+      return;
+    }
+  }
+  if (frame.id == 0) {
+    HandleAntennaV2Packet(frame.source, frame.ports, frame.payload);
+    return;
+  }
+  sequence.received = frame.id;
+  const std::uint8_t served_before = std::exchange(sequence.serving, frame.id);
+  const std::uint64_t first_answer = link().next_serial;
+  bool stored = false;
+  {
+    // Served on its own, apart from what the operator of this terminal may have open.
+    const IndependentWork own;
+    CommitCompanion id({.path = std::string(kServedRequestsPath),
+                        .mode = WriteMode::kInPlace,
+                        .offset = frame.source,
+                        .data = {frame.id}});
+    HandleAntennaV2Packet(frame.source, frame.ports, frame.payload);
+    stored = id.Store();
+  }
+  sequence.serving = served_before;
+  if (!stored) {
+    LogMessage(LogClass::kRadio, 1, "(V2) request %02X of %d not confirmed: it was not stored",
+               frame.id, frame.source);
+    return;
+  }
+  sequence.stored = frame.id;
+  // As the hand-held hears it: the confirmation before the request's answers.
+  if (asks_confirmation) ConfirmAntennaV2Message(frame.source, frame.id, first_answer);
+}
+
+// The requests served and stored before the program started.
+void LoadServedRequests() {
+  const std::string served = ReadAcknowledgedFile(kServedRequestsPath).value_or("");
+  auto& sequences = link().sequences;
+  for (std::size_t handheld = 0; handheld < std::min(served.size(), sequences.size()); ++handheld) {
+    const auto id = static_cast<std::uint8_t>(served[handheld]);
+    sequences[handheld].received = sequences[handheld].stored = id;
+  }
+}
+
 }  // namespace
 
 void HandleFromAntenaV2(const NetMessage& message) {
@@ -291,18 +372,16 @@ void HandleFromAntenaV2(const NetMessage& message) {
   }
   LogMessage(LogClass::kRadio, 3, "%s", text);
   state.last = frame;
-  const bool asks_confirmation = (frame.id & kConfirmedId) != 0;
-  if (frame.ports != kAntennaV2LinkPorts && asks_confirmation) {
-    ConfirmAntennaV2Message(frame.source, frame.id);
+  if (frame.ports != kAntennaV2LinkPorts) {
+    ServeAntennaV2Request(frame);
+    return;
   }
   std::uint8_t& received = state.sequences[frame.source].received;
   if (frame.id == 0 || frame.id != received) {
     if (frame.id != 0) received = frame.id;
     HandleAntennaV2Packet(frame.source, frame.ports, frame.payload);
   }
-  if (frame.ports == kAntennaV2LinkPorts && asks_confirmation) {
-    ConfirmAntennaV2Message(frame.source, frame.id);
-  }
+  if ((frame.id & kConfirmedId) != 0) ConfirmAntennaV2Message(frame.source, frame.id);
 }
 
 void QueueAntennaV2Message(AntennaV2Template message) {
@@ -312,21 +391,19 @@ void QueueAntennaV2Message(AntennaV2Template message) {
                message.payload.size(), message.destination, kLongestAntennaV2Payload);
     return;
   }
-  const bool was_empty = state.queue.empty();
   if (!message.unconfirmed && message.destination != kAntennaV2Address &&
       state.sequences[message.destination].next == 0) {
     state.sequences[message.destination].next = kConfirmedId;
-    state.queue.push_back({.destination = message.destination,
-                           .ports = kAntennaV2LinkPorts,
-                           .payload = {kClearPing}});
+    Enqueue({.destination = message.destination,
+             .ports = kAntennaV2LinkPorts,
+             .payload = {kClearPing}});
     LogMessage(LogClass::kRadio, 2, "clear ping to terminal %d added to send queue",
                message.destination);
   }
-  state.queue.push_back({.unconfirmed = message.unconfirmed,
-                         .destination = message.destination,
-                         .ports = message.ports,
-                         .payload = std::move(message.payload)});
-  if (was_empty && state.sender) state.sender.SetPeriod(kSendPeriodMs);
+  Enqueue({.unconfirmed = message.unconfirmed,
+           .destination = message.destination,
+           .ports = message.ports,
+           .payload = std::move(message.payload)});
 }
 
 void SendAntennaV2ScreenText(int handheld, std::string_view line1, std::string_view line2) {
@@ -344,6 +421,7 @@ void StartRadioTerminalProcess() {
   LogMessage(LogClass::kRadio, 1, "radio global optimization started");
   SecondGeneration& state = link();
   state.sequences = {};
+  LoadServedRequests();
   state.sender = SchedulerTask("Radio Terminal Global Process", ProcessAntennaV2Queue,
                                TaskFlag::kIdle, state.queue.empty() ? 0 : kSendPeriodMs);
 }

@@ -7,8 +7,9 @@
 // with a clear ping, and has at most one confirmed message under way to each. A confirmed message
 // is never given up for good: after 15 sends it rests 30 s and starts again, until the hand-held
 // confirms it or clears its queue with a clear ping. A copy of a frame that a second antenna heard
-// within a second is ignored, and a request repeated with the same id is confirmed again but not
-// served twice.
+// within a second is ignored. A request is confirmed only once what it changed is stored with its
+// id, which the server keeps over a restart: one repeated with the same id is confirmed again but
+// not served twice.
 
 #include <cstdint>
 #include <string_view>
