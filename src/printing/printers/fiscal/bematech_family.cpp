@@ -6,6 +6,10 @@
 // The day's reading and reduction wait in the queue behind the sales before them, so that the
 // reduction of a day holds every receipt sent before the day close.
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/clock.h"
 #include "core/format.h"
 #include "core/money.h"
@@ -43,6 +47,9 @@ constexpr Ticks kStatusTimeout = 1500;
 constexpr std::uint8_t kDrawerOpen = 0x01;
 constexpr std::string_view kDefaultTaxCode = "01";
 constexpr int kMethodWithoutLines = 1;
+// The widths of the numbers in the commands.
+constexpr int kQuantityDigits = 7;
+constexpr int kPriceDigits = 8;
 
 Bytes Frame(std::string_view command) {
   ByteWriter frame;
@@ -153,29 +160,49 @@ class BematechFamily : public FiscalFamily {
     }
   }
 
+  // The whole receipt is checked before its first command goes: a number that its field cannot
+  // say refuses the sale, which is not begun.
   void IssueReceipt(const FiscalSaleMessage& sale) const {
-    Issue(Command(kOpenReceipt));
+    std::vector<std::string> commands = {Command(kOpenReceipt)};
     const std::optional<double> uniform = UniformDiscount(sale.lines);
+    // A sale given away whole cannot be said at the closing: each item goes at 0 instead.
+    const bool given_away = uniform && Hundredths(*uniform) > kMostFourDigitDiscount;
+    if (uniform && Hundredths(*uniform) < 0) return printer_.RefuseSale(sale, "discount");
     std::optional<int> kept_method;
     for (const FiscalSaleLine& line : sale.lines) {
       if (!IsPriced(line)) continue;
-      const std::int64_t discount = uniform ? 0 : Hundredths(LineDiscountPercentage(line));
-      Issue(Command(kSellItem) + ItemText(sale, line, discount));
+      std::int64_t discount = uniform ? 0 : Hundredths(LineDiscountPercentage(line));
+      std::int64_t price = Cents(line.base_price);
+      // A line given away goes at 0, as four digits cannot say 100 %.
+      if (given_away || discount > kMostFourDigitDiscount) price = discount = 0;
+      if (discount < 0) return printer_.RefuseSale(sale, "discount");
+      if (!FitsDigits(Thousandths(line.qnt), kQuantityDigits)) {
+        return printer_.RefuseSale(sale, "quantity");
+      }
+      if (!FitsDigits(price, kPriceDigits)) return printer_.RefuseSale(sale, "price");
+      commands.push_back(Command(kSellItem) + ItemText(sale, line, price, discount));
       if (!kept_method) {
         const std::vector<FiscalPayment> payments = SalePayments(sale.process());
         kept_method = payments.empty() ? 0 : payments.front().method;
       }
     }
-    Issue(Format(" D%04d", uniform ? Hundredths(*uniform) : 0));
+    commands.push_back(Format(" D%04d", uniform && !given_away ? Hundredths(*uniform) : 0));
+    std::vector<std::pair<int, double>> payments;
     if (sale.single_payment()) {
       const int method = kept_method ? SentPaymentMethod(*kept_method) : kMethodWithoutLines;
-      Issue(Payment(method, std::max(sale.document_total(), sale.NetTotal())));
+      payments.emplace_back(method, std::max(sale.document_total(), sale.NetTotal()));
     } else {
       for (const FiscalPayment& payment : SalePayments(sale.process())) {
-        if (payment.value > 0) Issue(Payment(SentPaymentMethod(payment.method), payment.value));
+        if (payment.value > 0)
+          payments.emplace_back(SentPaymentMethod(payment.method), payment.value);
       }
     }
-    Issue(kEndClosing);
+    for (const auto& [method, amount] : payments) {
+      // The method and the amount fit their fields as the payments' own fields hold them.
+      commands.push_back(Format("H%02d%014d", method, Cents(amount)));
+    }
+    commands.emplace_back(kEndClosing);
+    for (const std::string& command : commands) Issue(command);
   }
 
   static bool IsPriced(const FiscalSaleLine& line) { return IsNonZeroAmount(line.base_price); }
@@ -183,7 +210,7 @@ class BematechFamily : public FiscalFamily {
   // The product's own code, name and tax code when the table, the product and its tax row are
   // there; else what the line carries, at tax code 01. Texts go as they are.
   static std::string ItemText(const FiscalSaleMessage& sale, const FiscalSaleLine& line,
-                              std::int64_t discount) {
+                              std::int64_t price, std::int64_t discount) {
     int code = line.order_code;
     std::string name = line.description;
     std::string tax_code(kDefaultTaxCode);
@@ -198,11 +225,7 @@ class BematechFamily : public FiscalFamily {
       }
     }
     return Format("%-13d%-29.29s%2.2s%07d%08d%04d", code, name, tax_code, Thousandths(line.qnt),
-                  Cents(line.base_price), discount);
-  }
-
-  static std::string Payment(int method, double amount) {
-    return Format("H%02d%014d", method, Cents(amount));
+                  price, discount);
   }
 
   struct State {

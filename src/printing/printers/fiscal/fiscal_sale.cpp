@@ -157,3 +157,9 @@ std::int64_t Hundredths(double percentage) {
 std::int64_t Thousandths(double quantity) {
   return static_cast<std::int64_t>(RoundToWhole(quantity * 1000));
 }
+
+bool FitsDigits(std::int64_t number, int digits) {
+  std::int64_t most = 1;
+  for (int i = 0; i < digits; ++i) most *= 10;
+  return number >= 0 && number < most;
+}

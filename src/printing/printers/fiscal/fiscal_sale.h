@@ -124,3 +124,10 @@ std::string CommandText(std::string_view text, std::string_view also = {});
 std::int64_t Cents(double amount);
 std::int64_t Thousandths(double quantity);
 std::int64_t Hundredths(double percentage);
+
+// The number goes into a field of that many digits as it is: from 0 up to the largest that they
+// can say. A number that does not fit is not cut, since the printer would take another amount.
+bool FitsDigits(std::int64_t number, int digits);
+// The largest hundredths of a percentage that four digits say: 99.99 %. A discount of more is
+// a line, or a sale, given away, which the families that speak percentages alone send at 0.
+inline constexpr std::int64_t kMostFourDigitDiscount = 9999;

@@ -193,6 +193,16 @@ void Device01010003::DropUnprintedSale(const FiscalWork& work, int tries) const 
       TranslateText("Fiscal printer %s did not print the sale of process %d.", name(), process));
 }
 
+void Device01010003::RefuseSale(const FiscalSaleMessage& sale, std::string_view what) const {
+  LogMessage(LogClass::kDebug, 1,
+             "Fiscal printer %s: sale of process %d refused: its %s does not fit the printer",
+             name(), sale.process(), what);
+  QueueErrorDialog(ErrorType::kPrinter,
+                   TranslateText("Fiscal printer %s cannot print the %s of the sale of process "
+                                 "%d. The sale was not printed.",
+                                 name(), TranslateText(what), sale.process()));
+}
+
 void Device01010003::WriteToPrinter(ByteSpan bytes) const {
   if (const DeviceLink* port = input()) port->Send(*this, bytes);
 }

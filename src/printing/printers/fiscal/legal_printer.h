@@ -70,6 +70,10 @@ class Device01010003 : public DeviceDriver {
   // A sale that the printer never took whole in `tries` is not printed: it is logged, and the
   // operator of this terminal is told which printer left which process out.
   void DropUnprintedSale(const FiscalWork& work, int tries) const;
+  // A sale with a number that the printer's field cannot say (`what`: "quantity", "price",
+  // "discount", "payment method", "amount") is not printed rather than printed at another
+  // amount: it is logged, and the operator of this terminal is told.
+  void RefuseSale(const FiscalSaleMessage& sale, std::string_view what) const;
 
   // The port: nothing is written, and nothing read, while no port is connected.
   void WriteToPrinter(ByteSpan bytes) const;

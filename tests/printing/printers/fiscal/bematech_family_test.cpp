@@ -150,6 +150,17 @@ TEST_F(Bematech, DiscountsAndPaymentsFollowTheSale) {
        {.lines = {SaleLine(5, "Note", 1, 0)}, .paid = 0},
        {},
        {" D0000", "H0100000000000000"}},
+      {"a line given away among others goes at 0 in its 64 bytes",
+       {.lines = {SaleLine(5, "Coffee", 1, 2.00, 2.00), SaleLine(6, "Cake", 1, 4.00)},
+        .paid = 4.00},
+       {{4.00, 1}},
+       {Item("1005", "Coffee", "01", "0001000", "00000000", "0000"),
+        Item("1006", "Cake", "01", "0001000", "00000400", "0000"), " D0000", "H0100000000000400"}},
+      {"a bill given away whole is charged 0",
+       {.lines = {SaleLine(5, "Coffee", 1, 2.00, 2.00), SaleLine(6, "Cake", 2, 4.00, 4.00)}},
+       {{0, 1}},
+       {Item("1005", "Coffee", "01", "0001000", "00000000", "0000"),
+        Item("1006", "Cake", "01", "0002000", "00000000", "0000"), " D0000", "H0100000000000000"}},
   };
   StartPrinter();
   for (const ReceiptCase& c : cases) {
@@ -160,6 +171,23 @@ TEST_F(Bematech, DiscountsAndPaymentsFollowTheSale) {
     expected.push_back(kEnd);
     EXPECT_EQ(Printed(), expected);
   }
+}
+
+TEST_F(Bematech, ANumberThatItsFieldCannotSayRefusesTheSaleAndTellsIt) {
+  const std::vector<ReceiptCase> cases = {
+      {"quantity", {.lines = {SaleLine(5, "Coffee", 10000, 1.00)}}, {{10000, 1}}, {}},
+      {"price", {.lines = {SaleLine(5, "Coffee", 1, 1'000'000)}}, {{1'000'000, 1}}, {}},
+  };
+  StartPrinter();
+  for (const ReceiptCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintCase(c, 100);
+    EXPECT_THAT(Printed(), IsEmpty());
+    EXPECT_THAT(QueuedTexts(), ElementsAre("Fiscal printer Fiscal cannot print the " + c.name +
+                                           " of the sale of process 77. The sale was not "
+                                           "printed."));
+  }
+  EXPECT_TRUE(driver().jobs().empty());
 }
 
 TEST_F(Bematech, ASilentPrinterIsReportedOnceAndGetsTheSaleWhenItAnswers) {
