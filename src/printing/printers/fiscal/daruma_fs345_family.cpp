@@ -65,6 +65,8 @@ constexpr Ticks kReportPause = 2000;
 constexpr std::size_t kMostReply = 1023;
 constexpr std::size_t kStatusLength = 7;  // ":" and the digits up to the last one tested.
 constexpr int kMostProductCode = 6;
+constexpr std::size_t kQuantityCharacters = 5;
+constexpr int kPriceDigits = 9;
 constexpr int kNoClient = 0;
 constexpr int kPassingClient = 999999;
 
@@ -253,7 +255,14 @@ class DarumaFs345Family : public QueuedCommandsFamily {
         printer_.jobs().pop_front();
         return;
       }
-      commands_ = Receipt(*sale);
+      std::string refused;
+      std::optional<std::deque<std::string>> commands = Receipt(*sale, refused);
+      if (!commands) {
+        printer_.RefuseSale(*sale, refused);
+        printer_.jobs().pop_front();
+        return;
+      }
+      commands_ = std::move(*commands);
       built_ = true;
     }
     state_ = SendState::kAskStatus;
@@ -296,14 +305,27 @@ class DarumaFs345Family : public QueuedCommandsFamily {
 
   void Write(std::string_view command) const { printer_.WriteToPrinter(AsBytes(command)); }
 
-  static std::deque<std::string> Receipt(const FiscalSaleMessage& sale) {
+  // Empty, with what does not fit in `refused`, when a number cannot be said in its field.
+  static std::optional<std::deque<std::string>> Receipt(const FiscalSaleMessage& sale,
+                                                        std::string& refused) {
     std::deque<std::string> commands = {std::string(kOpenReceipt)};
     const std::optional<double> uniform = UniformDiscount(sale.lines);
+    const std::int64_t sale_discount = uniform ? Hundredths(*uniform) : 0;
+    // A sale given away whole cannot be said on the subtotal: each item goes at 0 instead.
+    const bool given_away = sale_discount > kMostFourDigitDiscount;
+    if (sale_discount < 0) {
+      refused = "discount";
+      return std::nullopt;
+    }
     for (const FiscalSaleLine& line : sale.lines) {
-      commands.push_back(Item(sale, line, uniform ? 0 : Hundredths(LineDiscountPercentage(line))));
+      const std::int64_t discount = uniform ? 0 : Hundredths(LineDiscountPercentage(line));
+      std::optional<std::string> item =
+          Item(sale, line, given_away || discount > kMostFourDigitDiscount, discount, refused);
+      if (!item) return std::nullopt;
+      commands.push_back(std::move(*item));
     }
     commands.push_back(std::string(kSubtotal) +
-                       Format("%04d000000000000", uniform ? Hundredths(*uniform) : 0));
+                       Format("%04d000000000000", given_away ? 0 : sale_discount));
 
     const std::vector<FiscalPayment> payments = SalePayments(sale.process());
     if (sale.single_payment()) {
@@ -330,9 +352,11 @@ class DarumaFs345Family : public QueuedCommandsFamily {
 
   // The product's code, name and printer tax code when the table and the product are there, the
   // "TA" form without its tax row; a line without its product goes in the "TA" form with its own
-  // code and description. A quantity that is not whole goes as one item at the line's price.
-  static std::string Item(const FiscalSaleMessage& sale, const FiscalSaleLine& line,
-                          std::int64_t discount) {
+  // code and description. A quantity that is not whole goes as one item at the line's price. A
+  // line given away goes at 0, as four digits cannot say 100 %.
+  static std::optional<std::string> Item(const FiscalSaleMessage& sale, const FiscalSaleLine& line,
+                                         bool given_away, std::int64_t discount,
+                                         std::string& refused) {
     int code = line.product_code;
     std::string name = line.description;
     std::optional<std::string> tax_code;
@@ -347,7 +371,16 @@ class DarumaFs345Family : public QueuedCommandsFamily {
     const std::int64_t thousandths = Thousandths(line.qnt);
     const bool whole = thousandths % 1000 == 0;
     const std::string quantity = whole ? Format("%d", thousandths / 1000) : std::string("1");
-    const std::int64_t price = whole ? Cents(line.base_price) : Cents(line.base_price * line.qnt);
+    std::int64_t price = whole ? Cents(line.base_price) : Cents(line.base_price * line.qnt);
+    if (given_away) price = discount = 0;
+    if (discount < 0) {
+      refused = "discount";
+    } else if (thousandths < 0 || quantity.size() > kQuantityCharacters) {
+      refused = "quantity";
+    } else if (!FitsDigits(price, kPriceDigits)) {
+      refused = "price";
+    }
+    if (!refused.empty()) return std::nullopt;
     const std::string fields =
         Format("%6.6s0000%04d%09d%5.5s%-16.16s", Format("%d", code).substr(0, kMostProductCode),
                discount, price, quantity, SiteText(ToAscii(name)));

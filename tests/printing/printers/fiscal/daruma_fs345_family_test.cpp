@@ -125,6 +125,16 @@ TEST_F(DarumaFs345, ItemsDiscountsAndPaymentsFollowTheSale) {
        {{4.00, 1}, {0, 2}, {2.00, 3}},
        {Item("TA", "7", "0000", "000000600", "1", "Wine"), Subtotal("0000"), Payment('A', "400"),
         Payment('C', "200")}},
+      {"a line given away among others goes at 0",
+       {.lines = {SaleLine(7, "Wine", 1, 2.00, 2.00), SaleLine(8, "Ham", 1, 4.00)}, .paid = 4.00},
+       {{4.00, 1}},
+       {Item("TA", "7", "0000", "000000000", "1", "Wine"),
+        Item("TA", "8", "0000", "000000400", "1", "Ham"), Subtotal("0000"), Payment('A', "400")}},
+      {"a bill given away whole is charged 0, not 90 %",
+       {.lines = {SaleLine(7, "Wine", 1, 2.00, 2.00), SaleLine(8, "Ham", 2, 4.00, 4.00)}},
+       {{0, 1}},
+       {Item("TA", "7", "0000", "000000000", "1", "Wine"),
+        Item("TA", "8", "0000", "000000000", "2", "Ham"), Subtotal("0000"), Payment('A', "0")}},
   };
   for (const ReceiptCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,6 +145,26 @@ TEST_F(DarumaFs345, ItemsDiscountsAndPaymentsFollowTheSale) {
     expected.push_back(kEnd);
     EXPECT_EQ(Printed(), expected);
   }
+}
+
+TEST_F(DarumaFs345, ANumberThatItsFieldCannotSayRefusesTheSaleAndTellsIt) {
+  const std::vector<ReceiptCase> cases = {
+      {"quantity", {.lines = {SaleLine(7, "Wine", 100'000, 1.00)}}, {{100'000, 1}}, {}},
+      {"price", {.lines = {SaleLine(7, "Wine", 1, 10'000'000)}}, {{10'000'000, 1}}, {}},
+  };
+  for (const ReceiptCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintCase(c, 500);
+    EXPECT_THAT(Printed(), IsEmpty());
+    EXPECT_THAT(QueuedTexts(), ElementsAre("Fiscal printer Fiscal cannot print the " + c.name +
+                                           " of the sale of process 77. The sale was not "
+                                           "printed."));
+    EXPECT_TRUE(driver().Stop(false));
+  }
+  // The queue goes on.
+  QueueCoffee();
+  Run(500);
+  EXPECT_EQ(Printed(), coffee_receipt);
 }
 
 TEST_F(DarumaFs345, TheBuyerGoesBeforeTheEndAndItsTextsCannotBreakTheCommand) {
