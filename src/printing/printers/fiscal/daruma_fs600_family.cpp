@@ -41,7 +41,9 @@ constexpr int kUnlimited = 255;
 constexpr std::size_t kMostLine = 4096;
 constexpr std::size_t kStatusLength = 15;
 constexpr std::size_t kMostFooter = 619;
-constexpr std::int64_t kMostDiscountForm0 = 9999;
+constexpr std::int64_t kMostDiscountForm0 = kMostFourDigitDiscount;
+constexpr int kQuantityDigits = 7;
+constexpr int kPriceDigits = 8;
 constexpr std::string_view kFallbackTaxCode = "17";
 constexpr int kClosingMethod = 1;
 
@@ -298,10 +300,14 @@ class DarumaFs600Family : public QueuedCommandsFamily {
     }
     const std::optional<FiscalSaleMessage> sale = printer_.ReadSale(work);
     if (!sale) return {};
-    return Receipt(*sale);
+    std::string refused;
+    std::deque<std::string> frames = Receipt(*sale, refused);
+    if (!refused.empty()) printer_.RefuseSale(*sale, refused);
+    return frames;
   }
 
-  static std::deque<std::string> Receipt(const FiscalSaleMessage& sale) {
+  // No frames, with what does not fit in `refused`, when a number cannot be said in its field.
+  static std::deque<std::string> Receipt(const FiscalSaleMessage& sale, std::string& refused) {
     const FiscalBuyer buyer = SaleBuyer(sale);
     std::deque<std::string> frames = {
         Frame(kBuyer, Format("%.20s", SiteText(buyer.tax_number)) + std::string(kFieldEnd) +
@@ -309,19 +315,31 @@ class DarumaFs600Family : public QueuedCommandsFamily {
                           Format("%.79s", SiteText(buyer.address)) + std::string(kFieldEnd))};
 
     const std::optional<double> uniform = UniformDiscount(sale.lines);
+    std::int64_t subtotal_discount = uniform ? Hundredths(*uniform) : 0;
+    // A sale given away whole cannot be said on the subtotal's four digits: each item goes with
+    // its net value instead.
+    const bool given_away = subtotal_discount > kMostDiscountForm0;
+    if (subtotal_discount < 0) refused = "discount";
     std::int64_t net_total = 0;
     for (const FiscalSaleLine& line : sale.lines) {
       const std::int64_t q = Thousandths(line.qnt);
       const std::int64_t p = Cents(line.base_price);
       if (q == 0 || p == 0) continue;
-      const std::int64_t d = uniform ? 0 : Hundredths(LineDiscountPercentage(line));
+      const std::int64_t d = given_away ? subtotal_discount
+                             : uniform  ? 0
+                                        : Hundredths(LineDiscountPercentage(line));
       const std::int64_t gross = p * q / 1000;
       const std::int64_t net = gross - gross * d / 10000;
       net_total += net;
+      if (d < 0) refused = "discount";
+      if (q > 0 && !FitsDigits(q, kQuantityDigits)) refused = "quantity";
+      if (p > 0 && !FitsDigits(p, kPriceDigits)) refused = "price";
+      if (!refused.empty()) return {};
       if (q > 0 && p > 0) frames.push_back(Frame(kItem, ItemFields(sale, line, q, p, d, net)));
     }
+    if (!refused.empty()) return {};
+    if (given_away) subtotal_discount = 0;
 
-    const std::int64_t subtotal_discount = uniform ? Hundredths(*uniform) : 0;
     frames.push_back(Frame(kSubtotal, Format("0%04d00000000", subtotal_discount)));
     net_total -= net_total * subtotal_discount / 10000;
 

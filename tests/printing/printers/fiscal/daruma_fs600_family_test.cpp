@@ -109,6 +109,20 @@ TEST_F(DarumaFs600, ItemsPaymentsAndTheFooterFollowTheSale) {
              "6", "", "Cake"),
         Item("17", "0001000", "00000100", kNoDiscount, "7", "", "Tea"), kSubtotal,
         Payment("01", "100")}},
+      {"a bill given away whole goes item by item at its net value of 0",
+       {.lines = {SaleLine(6, "Cake", 1, 2.00, 2.00), SaleLine(7, "Tea", 2, 1.00, 1.00)}},
+       {{0, 1}},
+       {Item("17", "0001000", "00000200",
+             "1"
+             "00000000000"
+             "15",
+             "6", "", "Cake"),
+        Item("17", "0002000", "00000100",
+             "1"
+             "00000000000"
+             "15",
+             "7", "", "Tea"),
+        kSubtotal, Payment("01", "0")}},
       {"payments that fall short leave the rest to the printer",
        {.lines = {SaleLine(7, "Tea", 1, 20.00)},
         .payments = 2,
@@ -129,6 +143,22 @@ TEST_F(DarumaFs600, ItemsPaymentsAndTheFooterFollowTheSale) {
                                              : "\x1C\x46\xD2"
                                                "0Thank you\nCome   again\n\xFF");
     EXPECT_EQ(Printed(), expected);
+  }
+}
+
+TEST_F(DarumaFs600, ANumberThatItsFieldCannotSayRefusesTheSaleAndTellsIt) {
+  const std::vector<ReceiptCase> cases = {
+      {"quantity", {.lines = {SaleLine(7, "Tea", 10'000, 1.00)}}, {{10'000, 1}}, {}},
+      {"price", {.lines = {SaleLine(7, "Tea", 1, 1'000'000)}}, {{1'000'000, 1}}, {}},
+  };
+  for (const ReceiptCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintCase(c, 6000);
+    EXPECT_THAT(Printed(), IsEmpty());
+    EXPECT_THAT(QueuedTexts(), ElementsAre("Fiscal printer Fiscal cannot print the " + c.name +
+                                           " of the sale of process 77. The sale was not "
+                                           "printed."));
+    EXPECT_TRUE(driver().jobs().empty());
   }
 }
 
