@@ -524,7 +524,7 @@ void ScriptedSwedaIfSt200::Answer(const std::string& command) {
   std::optional<std::string> status = status_;
   if (once_ && command.starts_with(once_->prefix)) {
     status = once_->status;
-    Send("\x06");
+    if (once_->acknowledged) Send("\x06");
     once_.reset();
     if (status) SendStatus(*status);
     return;

@@ -301,6 +301,9 @@ class ScriptedSwedaIfSt200 : public ScriptedFiscalPrinter {
   void AnswerOnce(std::string prefix, std::optional<std::string> status) {
     once_ = Once{std::move(prefix), std::move(status)};
   }
+  // The next command that begins so is taken, but neither its acknowledgement nor its status
+  // comes, once.
+  void LoseAnswersTo(std::string prefix) { once_ = Once{std::move(prefix), std::nullopt, false}; }
   // A status frame outside the script.
   void SendStatus(std::string_view status);
   // The sequence character of each frame.
@@ -314,6 +317,7 @@ class ScriptedSwedaIfSt200 : public ScriptedFiscalPrinter {
   struct Once {
     std::string prefix;
     std::optional<std::string> status;
+    bool acknowledged = true;
   };
   std::optional<std::string> status_ = Status();
   int refuse_ = 0;

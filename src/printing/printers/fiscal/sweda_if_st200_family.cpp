@@ -2,8 +2,9 @@
 // in frames {STX, sequence, text, ETX, sum of them all}. The printer acknowledges each frame
 // with ACK or NAK and then sends its status in a frame of the same form, which the driver
 // acknowledges in turn. One command goes at a time: the next once the last was acknowledged and
-// its status came. A refused frame is written again, four times at most; a command without
-// an answer for 10 s is written again after it.
+// its status came. A refused frame is written again, four times at most. A command
+// acknowledged whose status does not come within 10 s was taken; one not acknowledged either
+// is written again, or, in the middle of a receipt, the receipt is cancelled and sent whole.
 //
 // A command that meets an error of the printer cancels the open receipt: the rest of it is
 // dropped and "08" sent. A reduction that the printer asks for goes before everything else. The
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "core/clock.h"
 #include "core/code_page.h"
@@ -199,10 +202,7 @@ class sweda_if_st200 : public QueuedCommandsFamily {
       TakeWork(work);
     }
     if (send_state_ == SendState::kSending && TickClock() - last_write_ >= kReplyTimeout) {
-      ClearReplyFlags();
-      send_state_ = SendState::kIdle;
-      Set(Condition::kTimeout);
-      LogMessage(LogClass::kDebug, 1, "Fiscal: Timeout during communication with printer");
+      TimedOut();
     }
     return send_state_ == SendState::kIdle && commands_.empty() && printer_.jobs().empty();
   }
@@ -332,6 +332,7 @@ class sweda_if_st200 : public QueuedCommandsFamily {
         commands_.push_front(std::string(kCancelReceipt));
       }
       refused_.clear();
+      sent_.clear();
       send_state_ = SendState::kIdle;
     }
     // A forced stop may have dropped the command that was written.
@@ -355,7 +356,7 @@ class sweda_if_st200 : public QueuedCommandsFamily {
         }
       } else if (ack_seen_ && check_good_) {
         if (commands_.front() != kCancelReceipt) retried_.clear();
-        commands_.pop_front();
+        TakeFirst();
         ClearReplyFlags();
         send_state_ = SendState::kIdle;
       }
@@ -367,6 +368,48 @@ class sweda_if_st200 : public QueuedCommandsFamily {
       WriteFirst();
       send_state_ = SendState::kSending;
     }
+  }
+
+  // No status within 10 s. An acknowledged command was taken: only its status was lost, and
+  // the receipt goes on. One without an acknowledgement may have been taken or not: the
+  // first command of a work, a cancel and the drawer's opening are written again, as the
+  // printer refuses an opening twice and the others do no harm twice; in the middle of a
+  // receipt, the receipt is cancelled and sent again whole, so that no item is printed twice.
+  void TimedOut() {
+    const bool taken = ack_seen_;
+    ClearReplyFlags();
+    send_state_ = SendState::kIdle;
+    Set(Condition::kTimeout);
+    LogMessage(LogClass::kDebug, 1, "Fiscal: Timeout during communication with printer");
+    if (commands_.empty()) return;
+    if (taken) {
+      TakeFirst();
+    } else if (!sent_.empty() && !StartsWork(commands_.front()) &&
+               commands_.front() != kCancelReceipt && commands_.front() != kOpenDrawer) {
+      for (auto command = sent_.rbegin(); command != sent_.rend(); ++command) {
+        commands_.push_front(*command);
+      }
+      commands_.push_front(std::string(kCancelReceipt));
+      sent_.clear();
+    }
+  }
+
+  // The printer has the first command: it leaves the queue, and is kept as a part of the
+  // receipt that the printer holds open.
+  void TakeFirst() {
+    const std::string& command = commands_.front();
+    if (command == kCloseReceipt || command == kCancelReceipt) {
+      sent_.clear();
+    } else if (command.starts_with(kBuyer)) {
+      sent_ = {command};
+    } else if (command == kOpenReceipt) {
+      if (sent_.size() != 1 || !sent_.front().starts_with(kBuyer)) sent_.clear();
+      sent_.push_back(command);
+    } else if (command != kDailyReading && command != kReduction && command != kOpenDrawer &&
+               !sent_.empty()) {
+      sent_.push_back(command);
+    }
+    commands_.pop_front();
   }
 
   // A receipt begins with its buyer when it has one.
@@ -482,7 +525,8 @@ class sweda_if_st200 : public QueuedCommandsFamily {
         if (Cents(sent) >= due) break;
       }
     }
-    if (due != 0) commands_.emplace_back(kCloseReceipt);
+    // A receipt of 0 is closed all the same: left open, it would refuse the next.
+    commands_.emplace_back(kCloseReceipt);
   }
 
   void Cancel(Condition condition) {
@@ -565,7 +609,9 @@ class sweda_if_st200 : public QueuedCommandsFamily {
   std::string receiving_;
   std::string refused_;  // The command that the receipt being dropped failed on.
   std::string retried_;  // The start of a receipt asked again after its refusal.
-  int writes_ = 0;       // Of the command at the front.
+  // The commands of the receipt that the printer holds open, from its buyer or its opening.
+  std::vector<std::string> sent_;
+  int writes_ = 0;  // Of the command at the front.
   std::uint8_t sequence_ = kFirstSequence;
   bool nak_seen_ = false;
   bool ack_seen_ = false;

@@ -167,6 +167,10 @@ TEST_F(SwedaIfSt200, DiscountsAndPaymentsFollowTheSale) {
        OnTable({SaleLine(7, "Coffee", 1, 2.00), SaleLine(8, "Cake", 1, 3.00)}),
        {{1.00, 1}, {3.00, 2}},
        {"01", coffee, cake, "06|01|1,00", "06|02|4,00", "07"}},
+      {"a sale of 0 closes its receipt",
+       OnTable({SaleLine(7, "Note", 1, 0)}),
+       {},
+       {"01", "06|01|0,00", "07"}},
       {"payments beyond the total are not sent",
        OnTable({SaleLine(7, "Coffee", 1, 2.00), SaleLine(8, "Cake", 1, 3.00)}),
        {{5.00, 1}, {5.00, 2}},
@@ -220,17 +224,43 @@ TEST_F(SwedaIfSt200, ASilentPrinterIsToldOnceAndEachCommandIsWrittenAgainAfterTe
   EXPECT_TRUE(driver().Stop(false));
 }
 
-TEST_F(SwedaIfSt200, AStatusLostInTheMiddleOfAReceiptHoldsItTenSeconds) {
+TEST_F(SwedaIfSt200,
+       AStatusLostAfterTheAcknowledgementHoldsTheReceiptTenSecondsAndPrintsNoItemTwice) {
   printer.AnswerOnce("02|", std::nullopt);
   QueueCoffee();
   Run(9000);
   EXPECT_THAT(printer.commands(), ElementsAre("01", coffee_receipt[1]));
   EXPECT_FALSE(driver().Stop(false));
   Run(2000);
-  EXPECT_THAT(printer.commands(),
-              ElementsAre("01", coffee_receipt[1], coffee_receipt[1], "06|01|2,50", "07"));
+  // The printer acknowledged the item: it has it.
+  EXPECT_EQ(printer.commands(), coffee_receipt);
   EXPECT_THAT(QueuedTexts(), ElementsAre(kTimeout));
   EXPECT_TRUE(driver().Stop(false));
+}
+
+TEST_F(SwedaIfSt200, ACommandWithoutAnyAnswerInTheMiddleOfAReceiptCancelsItAndSendsItWhole) {
+  AddProduct(8, "Cake", "T18,00%");
+  SetPayments({{4.00, 1}});
+  printer.LoseAnswersTo("02|1,000|8|");
+  Queue(SaleMessage(OnTable({SaleLine(7, "Coffee", 1, 1.00), SaleLine(8, "Cake", 1, 3.00)})));
+  Run(12'000);
+  const std::string coffee = "02|1,000|7|1,00|UN|T18,00%|Coffee";
+  const std::string cake = "02|1,000|8|3,00|UN|T18,00%|Cake";
+  // Whether the printer took the cake or not, the receipt that it holds goes, and the next
+  // has each item once.
+  EXPECT_THAT(printer.commands(),
+              ElementsAre("01", coffee, cake, "08", "01", coffee, cake, "06|01|4,00", "07"));
+  EXPECT_THAT(QueuedTexts(), ElementsAre(kTimeout));
+  EXPECT_TRUE(driver().Stop(false));
+
+  // A lost opening is asked again, as the printer refuses an opening twice.
+  printer.Clear();
+  printer.LoseAnswersTo("01");
+  QueueCoffee();
+  Run(12'000);
+  std::vector<std::string> expected = {"01"};
+  expected.insert(expected.end(), coffee_receipt.begin(), coffee_receipt.end());
+  EXPECT_EQ(printer.commands(), expected);
 }
 
 TEST_F(SwedaIfSt200, PaperIsToldOnEveryTerminalUnderTheModelsName) {
