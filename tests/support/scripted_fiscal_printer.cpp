@@ -462,7 +462,7 @@ void ScriptedEpson::Answer(const std::string& command) {
   Reply(word);
 }
 
-void ScriptedEpson::Reply(std::uint16_t command) {
+void ScriptedEpson::Reply(std::uint16_t command, std::optional<std::uint8_t> sequence) {
   constexpr std::uint16_t kSubtotal = 0x0A03;
   constexpr std::uint16_t kStateQuery = 0x0810;
   std::vector<std::string> fields = {EpsonWord(printer_status_),
@@ -472,7 +472,10 @@ void ScriptedEpson::Reply(std::uint16_t command) {
                                      "",
                                      command == kSubtotal ? total_ : std::string()};
   if (command == kStateQuery) fields.emplace_back(1, state_);
-  std::string frame = {kStx, static_cast<char>(sequences_.empty() ? 0x81 : sequences_.back())};
+  const std::uint8_t answered = sequence             ? *sequence
+                                : sequences_.empty() ? 0x81
+                                                     : sequences_.back();
+  std::string frame = {kStx, static_cast<char>(answered)};
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) frame += kFs;
     for (const char byte : fields[i]) {

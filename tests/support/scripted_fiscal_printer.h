@@ -258,8 +258,9 @@ class ScriptedEpson : public ScriptedFiscalPrinter {
     lose_ = command;
     lose_always_ = always;
   }
-  // The reply to a command, outside the script, with the sequence of the last frame received.
-  void Reply(std::uint16_t command);
+  // The reply to a command, outside the script, with the sequence of the last frame received
+  // unless another is given.
+  void Reply(std::uint16_t command, std::optional<std::uint8_t> sequence = std::nullopt);
   // The sequence byte of each command.
   const std::vector<std::uint8_t>& sequences() const { return sequences_; }
 

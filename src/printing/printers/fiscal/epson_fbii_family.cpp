@@ -190,9 +190,11 @@ std::string FieldText(std::string_view text, std::size_t length) {
   return ToAscii(text).substr(0, length);
 }
 
-// A number in decimal, whole: cut to the width of its field it would be another amount, which the
-// printer would take, so a number too long goes whole and the printer refuses the sale.
+// A number in decimal, whole. The sale's quantities and prices are checked against their fields
+// first: cut, a number would be another amount, which the printer would take.
 std::string Number(std::int64_t number) { return Format("%d", number); }
+constexpr int kQuantityDigits = 7;
+constexpr int kPriceDigits = 8;
 
 class epson : public FiscalFamily {
  public:
@@ -437,8 +439,15 @@ class epson : public FiscalFamily {
       Write(std::string(1, kNak));
       return false;
     }
+    const auto sequence = static_cast<std::uint8_t>(frame[1]);
+    if (sequence > kInProgressSequence && sequence != InFlightSequence()) {
+      // A late answer to a frame given up, or a reply repeated: it is no answer to the frame
+      // in flight, and says nothing of it. Acknowledged, so that the printer lets it go.
+      Write(std::string(1, kAck));
+      return false;
+    }
     last_reply_ = receiving_;
-    if (static_cast<std::uint8_t>(frame[1]) > kInProgressSequence) {
+    if (sequence > kInProgressSequence) {
       const std::vector<std::string> fields = ReplyFields(frame);
       words_.printer_status = FieldWord(fields, 1);
       words_.fiscal_status = FieldWord(fields, 2);
@@ -446,6 +455,12 @@ class epson : public FiscalFamily {
     }
     if (frame != kInProgress) Write(std::string(1, kAck));
     return true;
+  }
+
+  // The sequence byte of the frame written and not yet answered; 0 when there is none.
+  std::uint8_t InFlightSequence() const {
+    if (link_ == Link::kWrite || frames_.empty() || frames_.front().bytes.size() < 2) return 0;
+    return static_cast<std::uint8_t>(frames_.front().bytes[1]);
   }
 
   // A drawer asks its state (2), the drawer bit of the last status, or to be opened (1), which
@@ -607,6 +622,13 @@ class epson : public FiscalFamily {
       return;
     }
     const FiscalSaleMessage& sale = *sale_;
+    if (const std::optional<std::string_view> refused = FieldThatDoesNotFit(sale)) {
+      printer_.RefuseSale(sale, *refused);
+      sale_.reset();
+      Erase(*work);
+      state_ = State::kIdle;
+      return;
+    }
     const FiscalBuyer buyer = SaleBuyer(sale);
     if (!buyer.tax_number.empty()) {
       Queue(kBuyer, kBuyerExtension,
@@ -654,6 +676,21 @@ class epson : public FiscalFamily {
     Queue(kSubtotal, 0);
   }
 
+  // The number of the sale that its field cannot say, if any: such a sale is not begun.
+  static std::optional<std::string_view> FieldThatDoesNotFit(const FiscalSaleMessage& sale) {
+    const std::optional<double> uniform = UniformDiscount(sale.lines);
+    if (uniform && Hundredths(*uniform) < 0) return "discount";
+    for (const FiscalSaleLine& line : sale.lines) {
+      const std::int64_t q = Thousandths(line.qnt);
+      const std::int64_t p = Cents(line.base_price);
+      if (q == 0 || p == 0) continue;
+      if (!FitsDigits(q, kQuantityDigits)) return "quantity";
+      if (!FitsDigits(p, kPriceDigits)) return "price";
+      if (!uniform && Hundredths(LineDiscountPercentage(line)) < 0) return "discount";
+    }
+    return std::nullopt;
+  }
+
   // The payments against the printer's total: the last one raised to it when they fall short,
   // and none sent once it is reached; then the footer and the closing.
   void QueuePayments() {
@@ -675,7 +712,7 @@ class epson : public FiscalFamily {
         if (sent >= total) break;
       }
     }
-    if (total == 0) return;
+    // A receipt of 0 is closed all the same: left open, it would hold every sale after it.
     const std::vector<std::string> footer = sale_->footer.RenderTextLines();
     std::vector<std::string> lines(kFooterLines);
     for (std::size_t i = 0; i < lines.size() && i < footer.size(); ++i) {

@@ -141,10 +141,11 @@ TEST_F(EpsonFbii, ItemsDiscountsBuyerAndPaymentsFollowTheSale) {
        {{10.00, 1}, {10.00, 2}, {5.00, 3}},
        {kOpen, Item("7", "Coffee", "1000", "", "1500", "F1"), kSubtotal, Payment(1, "1000"),
         Payment(2, "1000")}},
-      {"a price too long for its field goes whole, for the printer to refuse",
-       {.lines = {SaleLine(7, "Coffee", 1, 1'000'000.00)}},
+      {"a bill given away whole goes item by item at its net value",
+       {.lines = {SaleLine(7, "Coffee", 1, 2.00, 2.00), SaleLine(8, "Cake", 1, 3.00, 3.00)}},
        {},
-       {kOpen, Item("7", "Coffee", "1000", "", "100000000", "F1"), kSubtotal, Payment(1, "1500")}},
+       {kOpen, Item("7", "Coffee", "1000", "", "200", "F1"),
+        Item("8", "Cake", "1000", "", "300", "F1"), "0A04|0006|0", kSubtotal, Payment(1, "1500")}},
       {"a line without quantity or price is not sent",
        {.lines = {SaleLine(7, "Coffee", 1, 15.00), SaleLine(9, "Water", 1, 0)}, .paid = 15.00},
        {},
@@ -174,6 +175,45 @@ TEST_F(EpsonFbii, SiteTextsAreEscapedSoThatNoneEndsTheFrameOrAField) {
   EXPECT_EQ(printed[0], "0A20|0001|12\x1B|A\x02|B||");
   EXPECT_EQ(printed[2], Item("5", "So\x03up\x1C", "1000", "", "1000", "F1"));
   EXPECT_EQ(printed[5], "0A22|0000|Thank you|Bye||||||");
+}
+
+TEST_F(EpsonFbii, ANumberThatItsFieldCannotSayRefusesTheSaleAndTellsIt) {
+  const std::vector<ReceiptCase> cases = {
+      {"quantity", {.lines = {SaleLine(7, "Coffee", 10'000, 1.00)}}, {}, {}},
+      {"price", {.lines = {SaleLine(7, "Coffee", 1, 1'000'000.00)}}, {}, {}},
+  };
+  for (const ReceiptCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintCase(c, 4000);
+    EXPECT_THAT(Printed(), IsEmpty());
+    EXPECT_THAT(QueuedTexts(), ElementsAre("Fiscal printer Fiscal cannot print the " + c.name +
+                                           " of the sale of process 77. The sale was not "
+                                           "printed."));
+    EXPECT_TRUE(driver().jobs().empty());
+  }
+}
+
+TEST_F(EpsonFbii, ASaleOf0ClosesItsReceipt) {
+  printer.SetTotal("0");
+  PrintCase({"", {.lines = {SaleLine(9, "Water", 1, 0)}}, {}, {}}, 4000);
+  EXPECT_THAT(Printed(), ElementsAre(kOpen, kSubtotal, Payment(1, "0"), kNoFooter, kClose));
+  EXPECT_TRUE(driver().jobs().empty());
+}
+
+TEST_F(EpsonFbii, AReplyThatAnswersAnotherFrameIsNotTakenForTheOneInFlight) {
+  printer.LoseReplyTo(0x0A02);
+  QueueSoup();
+  Run(1000);
+  ASSERT_EQ(Printed(), std::vector<std::string>(soup_receipt.begin(), soup_receipt.begin() + 2));
+  // The opening's reply once more: the item is still unanswered.
+  const std::vector<std::uint8_t>& sequences = printer.sequences();
+  printer.Reply(0x0A01, sequences[sequences.size() - 2]);
+  Run(1000);
+  EXPECT_EQ(Printed().size(), 2u);
+  printer.Reply(0x0A02);
+  Run(1000);
+  EXPECT_EQ(Printed(), soup_receipt);
+  EXPECT_THAT(QueuedTexts(), IsEmpty());
 }
 
 TEST_F(EpsonFbii, ASilentPrinterIsToldOnceAndGetsTheSaleWhenItAnswers) {
