@@ -24,6 +24,8 @@ class FiscalCommands {
   std::size_t size() const { return commands_.size(); }
   std::string& front() { return commands_.front(); }
   const std::string& front() const { return commands_.front(); }
+  const std::string& back() const { return commands_.back(); }
+  const std::string& at(std::size_t i) const { return commands_.at(i); }
 
   void push_back(std::string command) {
     commands_.push_back(std::move(command));

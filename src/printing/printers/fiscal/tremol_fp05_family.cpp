@@ -2,8 +2,9 @@
 // {STX, length + 0x22, sequence, text, two check characters, LF} after a pause of 40 ms on the
 // link, one outstanding at a time. The printer answers with an acknowledgement {ACK, three bytes,
 // check, LF} whose last two bytes are the result, with a frame of its own, or with one control
-// byte. A command is written once: a refusal, a NAK or 10 s without a reply cancels the open
-// receipt with "9" and drops every command queued behind it, and the operator is told why.
+// byte. A command is written once: a refusal cancels the open receipt with "9" and drops every
+// command queued behind it, and the operator is told why. A NAK or 10 s without a reply leaves
+// unknown whether the printer has the command: the receipt is cancelled and sent again whole.
 //
 // At start the printer's date and time are set and the operator is programmed. Sales, the daily
 // reading and the day's reduction wait in the driver's queue, in the order they came, until the
@@ -12,6 +13,9 @@
 //
 // The operator passcode goes to the printer with the operator and with every receipt; it is kept
 // out of the log, as is the pipe's dump of a printer of this family.
+
+#include <string>
+#include <vector>
 
 #include "core/clock.h"
 #include "core/code_page.h"
@@ -137,6 +141,7 @@ class tremol_fp05 : public QueuedCommandsFamily {
     codes_ = 0;
     last_step_ = 0;
     last_write_ = 0;
+    receipt_.clear();
     const PackedDate date = DayNumberToDate(GetLogicDate());
     const HmsTime time = GetNowSplit().time;
     commands_.push_back(Format("H%s %02d:%02d",
@@ -155,6 +160,12 @@ class tremol_fp05 : public QueuedCommandsFamily {
     }
     printer_.jobs().push_back({Bytes(message.begin(), message.end()), 1});
     return true;
+  }
+
+  bool Stop(bool force) override {
+    const bool stopped = QueuedCommandsFamily::Stop(force);
+    if (force) receipt_.clear();
+    return stopped;
   }
 
   bool Poll() override {
@@ -186,9 +197,8 @@ class tremol_fp05 : public QueuedCommandsFamily {
           state_ = SendState::kWaiting;
         } else {
           // Refused by a NAK, or not answered: the printer may have taken it, so it is not sent
-          // again.
-          const bool was_cancel = commands_.front() == kCancel;
-          DropCommands(was_cancel);
+          // again on its own.
+          GiveUp();
           Set(Condition::kTimeout);
         }
         break;
@@ -200,9 +210,10 @@ class tremol_fp05 : public QueuedCommandsFamily {
                reply->bytes[0] == static_cast<char>(kRepeat))) {
             state_ = SendState::kSend;
           } else if (Accepted(*reply)) {
-            commands_.pop_front();
+            Taken();
             state_ = SendState::kIdle;
           } else {
+            receipt_.clear();
             DropCommands(commands_.front() == kCancel);
           }
         } else if (now - last_write_ >= kReplyTimeout) {
@@ -210,6 +221,41 @@ class tremol_fp05 : public QueuedCommandsFamily {
         }
         break;
     }
+  }
+
+  // The printer took the front command.
+  void Taken() {
+    const std::string& command = commands_.front();
+    if (!receipt_.empty() && command != kCancel) {
+      ++receipt_taken_;
+      if (command == kClose) receipt_.clear();
+    }
+    commands_.pop_front();
+  }
+
+  // A command of a receipt that was neither taken nor refused: whether the printer has it is
+  // not known, so the receipt is cancelled and sent again whole, four times at most; then it is
+  // dropped, and the operator told. Any other command goes with what waits behind it.
+  void GiveUp() {
+    const bool cancel = commands_.front() == kCancel;
+    if (!receipt_.empty() && cancel) {
+      // A cancel is not written twice: the receipt follows, and a printer that still holds the
+      // last one open refuses its opening, which cancels it.
+      state_ = SendState::kIdle;
+      commands_.pop_front();
+      return;
+    }
+    if (!receipt_.empty() && receipt_tries_ < Device01010003::kSaleAttempts) {
+      state_ = SendState::kIdle;
+      ++receipt_tries_;
+      for (std::size_t i = receipt_taken_; i > 0; --i) commands_.push_front(receipt_[i - 1]);
+      commands_.push_front(std::string(kCancel));
+      receipt_taken_ = 0;
+      return;
+    }
+    if (!receipt_.empty()) printer_.DropUnprintedSale(receipt_work_, receipt_tries_);
+    receipt_.clear();
+    DropCommands(cancel);
   }
 
   // Ends the receipt in progress: what waits behind it goes, and the printer cancels it.
@@ -337,6 +383,14 @@ class tremol_fp05 : public QueuedCommandsFamily {
     } else if (const std::optional<FiscalSaleMessage> sale = printer_.ReadSale(work)) {
       codes_ = 0;
       QueueReceipt(*sale);
+      if (!commands_.empty() && commands_.back() == kClose) {
+        // Built whole: its commands, to send again should one of them get no answer.
+        receipt_.clear();
+        for (std::size_t i = 0; i < commands_.size(); ++i) receipt_.push_back(commands_.at(i));
+        receipt_taken_ = 0;
+        receipt_tries_ = 1;
+        receipt_work_ = work;
+      }
     }
     commands_.EndOfWork(work);
   }
@@ -483,6 +537,12 @@ class tremol_fp05 : public QueuedCommandsFamily {
 
   Ticks last_write_ = 0;
   std::uint64_t codes_ = 0;  // The conditions told, by number.
+  // The receipt whose commands are queued, until the printer takes its closing; how many of
+  // them it took, and how many times it was sent.
+  std::vector<std::string> receipt_;
+  std::size_t receipt_taken_ = 0;
+  int receipt_tries_ = 0;
+  FiscalWork receipt_work_;
   Ticks last_step_ = 0;
   int writes_ = 0;  // Of the command at the front.
   std::string buffer_;

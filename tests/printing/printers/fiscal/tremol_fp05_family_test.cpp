@@ -211,7 +211,7 @@ TEST_F(Tremol, ARefusalCancelsTheReceiptAndTellsItsResult) {
   }
 }
 
-TEST_F(Tremol, ASilentPrinterIsToldOnceAsATimeoutAndTheReceiptCancelled) {
+TEST_F(Tremol, ASilentPrinterIsToldOnceAndTheReceiptCancelledAndSentAgainFourTimesAtMost) {
   Started();
   printer.SetResult(std::nullopt);
   QueueCoffee();
@@ -222,10 +222,11 @@ TEST_F(Tremol, ASilentPrinterIsToldOnceAsATimeoutAndTheReceiptCancelled) {
   EXPECT_THAT(QueuedTexts(), ElementsAre(kTimeout));
   EXPECT_THAT(printer.commands(), ElementsAre(kOpen, "9"));
 
-  // A cancel that goes unanswered is not sent again, nor told twice.
-  Run(30'000);
-  EXPECT_THAT(printer.commands(), ElementsAre(kOpen, "9"));
-  EXPECT_THAT(QueuedTexts(), IsEmpty());
+  // Each cancel unanswered is not sent again: the receipt follows it, four times in all.
+  Run(100'000);
+  EXPECT_THAT(printer.commands(), ElementsAre(kOpen, "9", kOpen, "9", kOpen, "9", kOpen, "9"));
+  EXPECT_THAT(QueuedTexts(),
+              ElementsAre("Fiscal printer Fiscal did not print the sale of process 77."));
   EXPECT_TRUE(driver().Stop(false));
 
   // The next sale is told again.
@@ -234,20 +235,26 @@ TEST_F(Tremol, ASilentPrinterIsToldOnceAsATimeoutAndTheReceiptCancelled) {
   EXPECT_THAT(QueuedTexts(), ElementsAre(kTimeout));
 }
 
-TEST_F(Tremol, AReplyLostInTheMiddleOfAReceiptCancelsItAndTheNextSaleGoesWhole) {
+TEST_F(Tremol, AReplyLostInTheMiddleOfAReceiptCancelsItAndSendsItWhole) {
   Started();
+  const std::vector<std::string> receipt = {kOpen, kCoffeeItem, "31;1", "50;0;3.00", "6"};
   printer.AnswerOnce("1", std::nullopt);
   QueueCoffee();
   Run(15'000);
-  EXPECT_THAT(printer.commands(), ElementsAre(kOpen, kCoffeeItem, "9"));
+  std::vector<std::string> expected = {kOpen, kCoffeeItem, "9"};
+  expected.insert(expected.end(), receipt.begin(), receipt.end());
+  EXPECT_EQ(printer.commands(), expected);
   EXPECT_THAT(QueuedTexts(), ElementsAre(kTimeout));
+  EXPECT_TRUE(driver().Stop(false));
 
-  // A NAK gives up at once.
+  // A NAK too leaves unknown what the printer holds.
   printer.Clear();
   printer.AnswerOnce("31", "\x15");
   QueueCoffee();
-  Run(4000);
-  EXPECT_THAT(printer.commands(), ElementsAre(kOpen, kCoffeeItem, "31;1", "9"));
+  Run(8000);
+  expected = {kOpen, kCoffeeItem, "31;1", "9"};
+  expected.insert(expected.end(), receipt.begin(), receipt.end());
+  EXPECT_EQ(printer.commands(), expected);
   EXPECT_THAT(QueuedTexts(), ElementsAre(kTimeout));
 
   // A late answer that came while nothing was asked is no answer to the next command.
@@ -256,7 +263,7 @@ TEST_F(Tremol, AReplyLostInTheMiddleOfAReceiptCancelsItAndTheNextSaleGoesWhole) 
   Run(1000);
   QueueCoffee();
   Run(5000);
-  EXPECT_THAT(printer.commands(), ElementsAre(kOpen, kCoffeeItem, "31;1", "50;0;3.00", "6"));
+  EXPECT_EQ(printer.commands(), receipt);
   EXPECT_THAT(QueuedTexts(), IsEmpty());
 }
 
