@@ -315,7 +315,7 @@ class DarumaFs600Family : public QueuedCommandsFamily {
                           Format("%.79s", SiteText(buyer.address)) + std::string(kFieldEnd))};
 
     const std::optional<double> uniform = UniformDiscount(sale.lines);
-    std::int64_t subtotal_discount = uniform ? Hundredths(*uniform) : 0;
+    std::int64_t subtotal_discount = uniform ? DiscountHundredths(*uniform) : 0;
     // A sale given away whole cannot be said on the subtotal's four digits: each item goes with
     // its net value instead.
     const bool given_away = subtotal_discount > kMostDiscountForm0;
@@ -327,7 +327,7 @@ class DarumaFs600Family : public QueuedCommandsFamily {
       if (q == 0 || p == 0) continue;
       const std::int64_t d = given_away ? subtotal_discount
                              : uniform  ? 0
-                                        : Hundredths(LineDiscountPercentage(line));
+                                        : DiscountHundredths(LineDiscountPercentage(line));
       const std::int64_t gross = p * q / 1000;
       const std::int64_t net = gross - gross * d / 10000;
       net_total += net;

@@ -642,7 +642,7 @@ class epson : public FiscalFamily {
     for (const FiscalSaleLine& line : sale.lines) {
       const std::int64_t p = Cents(line.base_price);
       const std::int64_t q = Thousandths(line.qnt);
-      const std::int64_t d = uniform ? 0 : Hundredths(LineDiscountPercentage(line));
+      const std::int64_t d = uniform ? 0 : DiscountHundredths(LineDiscountPercentage(line));
       const std::int64_t gross = p * q / 1000;
       const std::int64_t net = gross - gross * d / kWholeDiscount;
       net_total += net;
@@ -666,7 +666,7 @@ class epson : public FiscalFamily {
         Queue(kDiscount, kItemNetValue, {Number(net)});
       }
     }
-    const std::int64_t sale_discount = uniform ? Hundredths(*uniform) : 0;
+    const std::int64_t sale_discount = uniform ? DiscountHundredths(*uniform) : 0;
     net_total -= net_total * sale_discount / kWholeDiscount;
     if (sale_discount > 0 && sale_discount < kWholeDiscount) {
       Queue(kDiscount, kSalePercentage, {Number(sale_discount)});

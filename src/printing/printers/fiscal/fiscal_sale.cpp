@@ -1,5 +1,7 @@
 #include "printing/printers/fiscal/fiscal_sale.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "core/format.h"
@@ -162,4 +164,9 @@ bool FitsDigits(std::int64_t number, int digits) {
   std::int64_t most = 1;
   for (int i = 0; i < digits; ++i) most *= 10;
   return number >= 0 && number < most;
+}
+
+std::int64_t DiscountHundredths(double percentage) {
+  constexpr std::int64_t kWhole = 10000;
+  return std::min(Hundredths(percentage), kWhole);
 }

@@ -131,3 +131,6 @@ bool FitsDigits(std::int64_t number, int digits);
 // The largest hundredths of a percentage that four digits say: 99.99 %. A discount of more is
 // a line, or a sale, given away, which the families that speak percentages alone send at 0.
 inline constexpr std::int64_t kMostFourDigitDiscount = 9999;
+// A discount in hundredths of a percentage, at most 100 %: a discount beyond the price gives
+// the line away, and takes nothing off the rest of the sale.
+std::int64_t DiscountHundredths(double percentage);
