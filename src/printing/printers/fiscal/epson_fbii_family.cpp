@@ -489,6 +489,7 @@ class epson : public FiscalFamily {
     const auto timed_out = [&] {
       if (now - link_since_ < kLinkTimeout) return false;
       printer_.ReportCode(kTimeoutCode, true);
+      acknowledged_ = link_ == Link::kAwaitReply;
       SetLink(Link::kWrite);
       step = Step::kFailed;
       return true;
@@ -574,6 +575,12 @@ class epson : public FiscalFamily {
     if (!sale) {  // Dropped by a forced stop.
       Enter(State::kIdle);
       return;
+    }
+    // A closing that the printer acknowledged was taken, though its reply was lost: the receipt
+    // is printed. Sent again, the sale would be printed twice.
+    if (step == Step::kFailed && acknowledged_ && !frames_.empty() &&
+        frames_.front().command == kCloseReceipt) {
+      step = Step::kAnswered;
     }
     const bool subtotal = !frames_.empty() && frames_.front().command == kSubtotal;
     std::optional<std::uint64_t> total;
@@ -744,6 +751,7 @@ class epson : public FiscalFamily {
   std::string receiving_;                  // The reply being received.
   std::string last_reply_;                 // The last whole one.
   std::string kept_reply_;                 // The reply frame that answered the frame sent.
+  bool acknowledged_ = false;  // The frame that failed last was acknowledged before it did.
 };
 
 const FiscalFamilyRegistration kRegistration{9, MakeFamily<epson>};

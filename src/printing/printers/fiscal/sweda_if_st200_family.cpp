@@ -372,9 +372,10 @@ class sweda_if_st200 : public QueuedCommandsFamily {
 
   // No status within 10 s. An acknowledged command was taken: only its status was lost, and
   // the receipt goes on. One without an acknowledgement may have been taken or not: the
-  // first command of a work, a cancel and the drawer's opening are written again, as the
-  // printer refuses an opening twice and the others do no harm twice; in the middle of a
-  // receipt, the receipt is cancelled and sent again whole, so that no item is printed twice.
+  // first command of a work, a closing, a cancel and the drawer's opening are written again,
+  // as the printer refuses an opening or a closing twice and the others do no harm twice; in
+  // the middle of a receipt, the receipt is cancelled and sent again whole, so that no item
+  // nor payment is printed twice.
   void TimedOut() {
     const bool taken = ack_seen_;
     ClearReplyFlags();
@@ -385,7 +386,8 @@ class sweda_if_st200 : public QueuedCommandsFamily {
     if (taken) {
       TakeFirst();
     } else if (!sent_.empty() && !StartsWork(commands_.front()) &&
-               commands_.front() != kCancelReceipt && commands_.front() != kOpenDrawer) {
+               commands_.front() != kCancelReceipt && commands_.front() != kCloseReceipt &&
+               commands_.front() != kOpenDrawer) {
       for (auto command = sent_.rbegin(); command != sent_.rend(); ++command) {
         commands_.push_front(*command);
       }

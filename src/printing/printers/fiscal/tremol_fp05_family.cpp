@@ -235,7 +235,8 @@ class tremol_fp05 : public QueuedCommandsFamily {
 
   // A command of a receipt that was neither taken nor refused: whether the printer has it is
   // not known, so the receipt is cancelled and sent again whole, four times at most; then it is
-  // dropped, and the operator told. Any other command goes with what waits behind it.
+  // dropped, and the operator told. Its closing alone is written again, since a receipt
+  // already closed cannot be cancelled. Any other command goes with what waits behind it.
   void GiveUp() {
     const bool cancel = commands_.front() == kCancel;
     if (!receipt_.empty() && cancel) {
@@ -248,6 +249,8 @@ class tremol_fp05 : public QueuedCommandsFamily {
     if (!receipt_.empty() && receipt_tries_ < Device01010003::kSaleAttempts) {
       state_ = SendState::kIdle;
       ++receipt_tries_;
+      // A closing is written again: the printer refuses one for a receipt that it closed.
+      if (commands_.front() == kClose) return;
       for (std::size_t i = receipt_taken_; i > 0; --i) commands_.push_front(receipt_[i - 1]);
       commands_.push_front(std::string(kCancel));
       receipt_taken_ = 0;
