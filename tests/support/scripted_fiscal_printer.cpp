@@ -455,6 +455,15 @@ void ScriptedEpson::Answer(const std::string& command) {
   }
   Send("\x06");
   const auto word = static_cast<std::uint16_t>(std::stoi(command.substr(0, 4), nullptr, 16));
+  constexpr std::uint16_t kOpenReceipt = 0x0A01;
+  constexpr std::uint16_t kCloseReceipt = 0x0A06;
+  constexpr std::uint16_t kCancelReceipt = 0x0A18;
+  if (word == kOpenReceipt) receipt_open_ = true;
+  if (word == kCloseReceipt || word == kCancelReceipt) receipt_open_ = false;
+  if (lose_text_ == command) {
+    lose_text_.reset();
+    return;
+  }
   if (lose_ == word) {
     if (!lose_always_) lose_.reset();
     return;
@@ -465,8 +474,13 @@ void ScriptedEpson::Answer(const std::string& command) {
 void ScriptedEpson::Reply(std::uint16_t command, std::optional<std::uint8_t> sequence) {
   constexpr std::uint16_t kSubtotal = 0x0A03;
   constexpr std::uint16_t kStateQuery = 0x0810;
+  constexpr std::uint16_t kOpenReceiptState = 0x0001;
+  const std::uint16_t fiscal =
+      show_open_receipt_ && receipt_open_
+          ? static_cast<std::uint16_t>((fiscal_status_ & 0xFFF0) | kOpenReceiptState)
+          : fiscal_status_;
   std::vector<std::string> fields = {EpsonWord(printer_status_),
-                                     EpsonWord(fiscal_status_),
+                                     EpsonWord(fiscal),
                                      EpsonWord(command),
                                      EpsonWord(third_word_),
                                      "",

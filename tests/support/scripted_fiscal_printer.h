@@ -258,6 +258,11 @@ class ScriptedEpson : public ScriptedFiscalPrinter {
     lose_ = command;
     lose_always_ = always;
   }
+  // The next frame whose command reads so is acknowledged but its reply is lost, once.
+  void LoseReplyTo(std::string command) { lose_text_ = std::move(command); }
+  // While on, a receipt opened (0A01) and not yet closed (0A06) nor cancelled (0A18) shows as
+  // 1 in the low four bits of the fiscal status, as the printer asks for 0A18 then.
+  void ShowOpenReceipt(bool show) { show_open_receipt_ = show; }
   // The reply to a command, outside the script, with the sequence of the last frame received
   // unless another is given.
   void Reply(std::uint16_t command, std::optional<std::uint8_t> sequence = std::nullopt);
@@ -278,6 +283,9 @@ class ScriptedEpson : public ScriptedFiscalPrinter {
   int refuse_ = 0;
   std::optional<std::uint16_t> lose_;
   bool lose_always_ = false;
+  std::optional<std::string> lose_text_;
+  bool show_open_receipt_ = false;
+  bool receipt_open_ = false;
   std::vector<std::uint8_t> sequences_;
 };
 

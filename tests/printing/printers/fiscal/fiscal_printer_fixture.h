@@ -94,16 +94,18 @@ struct ReceiptCase {
   std::vector<std::string> expected;
 };
 
-// A Legal Printer of one family, with the scripted printer of that family at its port.
-template <typename ScriptedPrinter>
-class FiscalPrinterOn : public DeviceSite {
+// A Legal Printer of one family, with a scripted printer at its port.
+class FiscalPrinterBench : public DeviceSite {
  protected:
-  explicit FiscalPrinterOn(int family) {
+  explicit FiscalPrinterBench(int family) {
     driver().settings.SetText("NAME", "Fiscal");
     driver().settings.SetInt("PRINTERTYPE", family);
   }
 
-  ~FiscalPrinterOn() override { ClearTableList(); }
+  ~FiscalPrinterBench() override { ClearTableList(); }
+
+  // The printer at the far end of the port.
+  virtual ScriptedFiscalPrinter& far_end() const = 0;
 
   // A table of the map, which the sales of its number need for their products' codes and taxes.
   static void AddTable(int number, int area) {
@@ -133,7 +135,7 @@ class FiscalPrinterOn : public DeviceSite {
   void Run(int milliseconds) {
     for (int elapsed = 0; elapsed < milliseconds; elapsed += 10) {
       driver().Poll();
-      printer.Serve();
+      far_end().Serve();
       clock.AdvanceMs(10);
     }
   }
@@ -141,7 +143,7 @@ class FiscalPrinterOn : public DeviceSite {
   // The case's payments and sale, with `milliseconds` for the printer to take it.
   void PrintCase(const ReceiptCase& c, int milliseconds) {
     SetPayments(c.payments);
-    printer.Clear();
+    far_end().Clear();
     Queue(SaleMessage(c.sale));
     Run(milliseconds);
   }
@@ -157,14 +159,14 @@ class FiscalPrinterOn : public DeviceSite {
       std::string noise;
       for (int i = 0; i < 64; ++i) noise += static_cast<char>(byte(random));
       if (round % 7 == 0) noise += reply_end;
-      printer.Send(noise);
+      far_end().Send(noise);
       Run(50);
     }
   }
 
   // The printer's commands but its status requests.
   std::vector<std::string> CommandsBut(const std::string& status_request) const {
-    std::vector<std::string> commands = printer.commands();
+    std::vector<std::string> commands = far_end().commands();
     std::erase(commands, status_request);
     return commands;
   }
@@ -178,7 +180,17 @@ class FiscalPrinterOn : public DeviceSite {
   }
 
   PrinterOnPort<Device01010003> bench{1};
-  ScriptedPrinter printer{bench.pipe};
+};
+
+// The scripted printer of the family.
+template <typename ScriptedPrinter>
+class FiscalPrinterOn : public FiscalPrinterBench {
+ protected:
+  explicit FiscalPrinterOn(int family) : FiscalPrinterBench(family) {}
+
+  ScriptedFiscalPrinter& far_end() const override { return printer; }
+
+  mutable ScriptedPrinter printer{bench.pipe};
 };
 
 using FiscalPrinterTest = FiscalPrinterOn<ScriptedBematech>;
