@@ -179,15 +179,7 @@ TEST_F(Bematech, ANumberThatItsFieldCannotSayRefusesTheSaleAndTellsIt) {
       {"price", {.lines = {SaleLine(5, "Coffee", 1, 1'000'000)}}, {{1'000'000, 1}}, {}},
   };
   StartPrinter();
-  for (const ReceiptCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    PrintCase(c, 100);
-    EXPECT_THAT(Printed(), IsEmpty());
-    EXPECT_THAT(QueuedTexts(), ElementsAre("Fiscal printer Fiscal cannot print the " + c.name +
-                                           " of the sale of process 77. The sale was not "
-                                           "printed."));
-  }
-  EXPECT_TRUE(driver().jobs().empty());
+  ExpectRefused(cases, 100, [this] { return Printed(); });
 }
 
 TEST_F(Bematech, ASilentPrinterIsReportedOnceAndGetsTheSaleWhenItAnswers) {

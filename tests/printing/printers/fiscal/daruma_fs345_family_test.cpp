@@ -152,15 +152,7 @@ TEST_F(DarumaFs345, ANumberThatItsFieldCannotSayRefusesTheSaleAndTellsIt) {
       {"quantity", {.lines = {SaleLine(7, "Wine", 100'000, 1.00)}}, {{100'000, 1}}, {}},
       {"price", {.lines = {SaleLine(7, "Wine", 1, 10'000'000)}}, {{10'000'000, 1}}, {}},
   };
-  for (const ReceiptCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    PrintCase(c, 500);
-    EXPECT_THAT(Printed(), IsEmpty());
-    EXPECT_THAT(QueuedTexts(), ElementsAre("Fiscal printer Fiscal cannot print the " + c.name +
-                                           " of the sale of process 77. The sale was not "
-                                           "printed."));
-    EXPECT_TRUE(driver().Stop(false));
-  }
+  ExpectRefused(cases, 500, [this] { return Printed(); });
   // The queue goes on.
   QueueCoffee();
   Run(500);

@@ -151,15 +151,7 @@ TEST_F(DarumaFs600, ANumberThatItsFieldCannotSayRefusesTheSaleAndTellsIt) {
       {"quantity", {.lines = {SaleLine(7, "Tea", 10'000, 1.00)}}, {{10'000, 1}}, {}},
       {"price", {.lines = {SaleLine(7, "Tea", 1, 1'000'000)}}, {{1'000'000, 1}}, {}},
   };
-  for (const ReceiptCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    PrintCase(c, 6000);
-    EXPECT_THAT(Printed(), IsEmpty());
-    EXPECT_THAT(QueuedTexts(), ElementsAre("Fiscal printer Fiscal cannot print the " + c.name +
-                                           " of the sale of process 77. The sale was not "
-                                           "printed."));
-    EXPECT_TRUE(driver().jobs().empty());
-  }
+  ExpectRefused(cases, 6000, [this] { return Printed(); });
 }
 
 TEST_F(DarumaFs600, ASilentOrNotReadyPrinterIsToldOnceAndKeepsTheSale) {

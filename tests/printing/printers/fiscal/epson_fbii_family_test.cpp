@@ -187,15 +187,7 @@ TEST_F(EpsonFbii, ANumberThatItsFieldCannotSayRefusesTheSaleAndTellsIt) {
       {"quantity", {.lines = {SaleLine(7, "Coffee", 10'000, 1.00)}}, {}, {}},
       {"price", {.lines = {SaleLine(7, "Coffee", 1, 1'000'000.00)}}, {}, {}},
   };
-  for (const ReceiptCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    PrintCase(c, 4000);
-    EXPECT_THAT(Printed(), IsEmpty());
-    EXPECT_THAT(QueuedTexts(), ElementsAre("Fiscal printer Fiscal cannot print the " + c.name +
-                                           " of the sale of process 77. The sale was not "
-                                           "printed."));
-    EXPECT_TRUE(driver().jobs().empty());
-  }
+  ExpectRefused(cases, 4000, [this] { return Printed(); });
 }
 
 TEST_F(EpsonFbii, ASaleOf0ClosesItsReceipt) {

@@ -171,6 +171,22 @@ class FiscalPrinterBench : public DeviceSite {
     return commands;
   }
 
+  // Each case's sale has a number, named by the case, that the printer's field cannot say: it is
+  // refused whole, so that `printed` (the commands but the status) stays empty, and told.
+  void ExpectRefused(const std::vector<ReceiptCase>& cases, int milliseconds,
+                     const std::function<std::vector<std::string>()>& printed) {
+    for (const ReceiptCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      PrintCase(c, milliseconds);
+      EXPECT_TRUE(printed().empty());
+      EXPECT_EQ(QueuedTexts(),
+                std::vector<std::string>({"Fiscal printer Fiscal cannot print the " + c.name +
+                                          " of the sale of process 77. The sale "
+                                          "was not printed."}));
+      EXPECT_TRUE(driver().jobs().empty());
+    }
+  }
+
   static std::vector<std::string> QueuedTexts() {
     std::vector<std::string> texts;
     while (const std::optional<QueuedMessage> message = TakeQueuedMessage()) {
