@@ -193,8 +193,8 @@ std::string FieldText(std::string_view text, std::size_t length) {
 // A number in decimal, whole. The sale's quantities and prices are checked against their fields
 // first: cut, a number would be another amount, which the printer would take.
 std::string Number(std::int64_t number) { return Format("%d", number); }
-constexpr int kQuantityDigits = 7;
-constexpr int kPriceDigits = 8;
+constexpr std::size_t kQuantityField = 7;
+constexpr std::size_t kPriceField = 8;
 
 class epson : public FiscalFamily {
  public:
@@ -685,15 +685,12 @@ class epson : public FiscalFamily {
 
   // The number of the sale that its field cannot say, if any: such a sale is not begun.
   static std::optional<std::string_view> FieldThatDoesNotFit(const FiscalSaleMessage& sale) {
-    const std::optional<double> uniform = UniformDiscount(sale.lines);
-    if (uniform && Hundredths(*uniform) < 0) return "discount";
     for (const FiscalSaleLine& line : sale.lines) {
       const std::int64_t q = Thousandths(line.qnt);
       const std::int64_t p = Cents(line.base_price);
       if (q == 0 || p == 0) continue;
-      if (!FitsDigits(q, kQuantityDigits)) return "quantity";
-      if (!FitsDigits(p, kPriceDigits)) return "price";
-      if (!uniform && Hundredths(LineDiscountPercentage(line)) < 0) return "discount";
+      if (Number(q).size() > kQuantityField) return "quantity";
+      if (Number(p).size() > kPriceField) return "price";
     }
     return std::nullopt;
   }
