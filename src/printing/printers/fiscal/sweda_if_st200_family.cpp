@@ -68,6 +68,7 @@ constexpr std::size_t kTaxDescription = 7;
 constexpr std::string_view kFallbackTaxCode = "F1";
 constexpr std::size_t kMostDescription = 233;
 constexpr int kMethodForNoPayment = 1;
+constexpr int kLastMethod = 20;
 
 constexpr std::uint8_t kDrawerOpen = 0x01;
 constexpr std::uint8_t kDrawerState = 0x02;
@@ -444,6 +445,13 @@ class sweda_if_st200 : public QueuedCommandsFamily {
   // The receipt's commands. Data that the printer cannot take cancels what was begun and is
   // shown.
   void QueueReceipt(const FiscalSaleMessage& sale) {
+    // The printer knows the methods 1 to 20: a sale paid by another is not begun.
+    for (const FiscalPayment& payment : SalePayments(sale.process())) {
+      const int method = SentPaymentMethod(payment.method);
+      if (payment.value >= kLeast && (method < kMethodForNoPayment || method > kLastMethod)) {
+        return printer_.RefuseSale(sale, "payment method");
+      }
+    }
     const FiscalBuyer buyer = SaleBuyer(sale);
     if (!buyer.tax_number.empty()) {
       commands_.push_back(Format("%s%s|%s|%s\n%s", kBuyer, SiteText(buyer.tax_number, 20),

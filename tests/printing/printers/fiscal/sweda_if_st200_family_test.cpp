@@ -186,6 +186,22 @@ TEST_F(SwedaIfSt200, DiscountsAndPaymentsFollowTheSale) {
                           "least 0,01. Current receipt has been canceled."));
 }
 
+TEST_F(SwedaIfSt200, ASalePaidByAMethodThePrinterDoesNotKnowIsRefusedAndTold) {
+  SetPayments({{1.00, 1}, {1.50, 21}});
+  Queue(SaleMessage(OnTable({SaleLine(7, "Coffee", 2, 1.25)}, 2.50)));
+  Run(1000);
+  EXPECT_THAT(printer.commands(), IsEmpty());
+  EXPECT_THAT(QueuedTexts(), ElementsAre("Fiscal printer Fiscal cannot print the payment method of "
+                                         "the sale of process 77. The sale was not printed."));
+  EXPECT_TRUE(driver().Stop(false));
+
+  // Method 20 is the printer's last.
+  SetPayments({{2.50, 20}});
+  Queue(SaleMessage(OnTable({SaleLine(7, "Coffee", 2, 1.25)}, 2.50)));
+  Run(1000);
+  EXPECT_THAT(printer.commands(), ElementsAre("01", coffee_receipt[1], "06|20|2,50", "07"));
+}
+
 TEST_F(SwedaIfSt200, SiteTextsCanNeitherEndTheFrameNorShiftTheFields) {
   EXPECT_TRUE(gtrlmcli.Insert({.code = 41,
                                .name = "Rui|\x03Sousa",
