@@ -167,7 +167,6 @@ class BematechFamily : public FiscalFamily {
     const std::optional<double> uniform = UniformDiscount(sale.lines);
     // A sale given away whole cannot be said at the closing: each item goes at 0 instead.
     const bool given_away = uniform && Hundredths(*uniform) > kMostFourDigitDiscount;
-    if (uniform && Hundredths(*uniform) < 0) return printer_.RefuseSale(sale, "discount");
     std::optional<int> kept_method;
     for (const FiscalSaleLine& line : sale.lines) {
       if (!IsPriced(line)) continue;
@@ -175,7 +174,6 @@ class BematechFamily : public FiscalFamily {
       std::int64_t price = Cents(line.base_price);
       // A line given away goes at 0, as four digits cannot say 100 %.
       if (given_away || discount > kMostFourDigitDiscount) price = discount = 0;
-      if (discount < 0) return printer_.RefuseSale(sale, "discount");
       if (!FitsDigits(Thousandths(line.qnt), kQuantityDigits)) {
         return printer_.RefuseSale(sale, "quantity");
       }

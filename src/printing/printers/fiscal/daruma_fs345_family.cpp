@@ -313,10 +313,6 @@ class DarumaFs345Family : public QueuedCommandsFamily {
     const std::int64_t sale_discount = uniform ? Hundredths(*uniform) : 0;
     // A sale given away whole cannot be said on the subtotal: each item goes at 0 instead.
     const bool given_away = sale_discount > kMostFourDigitDiscount;
-    if (sale_discount < 0) {
-      refused = "discount";
-      return std::nullopt;
-    }
     for (const FiscalSaleLine& line : sale.lines) {
       const std::int64_t discount = uniform ? 0 : Hundredths(LineDiscountPercentage(line));
       std::optional<std::string> item =
@@ -373,9 +369,7 @@ class DarumaFs345Family : public QueuedCommandsFamily {
     const std::string quantity = whole ? Format("%d", thousandths / 1000) : std::string("1");
     std::int64_t price = whole ? Cents(line.base_price) : Cents(line.base_price * line.qnt);
     if (given_away) price = discount = 0;
-    if (discount < 0) {
-      refused = "discount";
-    } else if (thousandths < 0 || quantity.size() > kQuantityCharacters) {
+    if (quantity.size() > kQuantityCharacters) {
       refused = "quantity";
     } else if (!FitsDigits(price, kPriceDigits)) {
       refused = "price";

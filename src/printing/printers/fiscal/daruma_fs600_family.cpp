@@ -319,7 +319,6 @@ class DarumaFs600Family : public QueuedCommandsFamily {
     // A sale given away whole cannot be said on the subtotal's four digits: each item goes with
     // its net value instead.
     const bool given_away = subtotal_discount > kMostDiscountForm0;
-    if (subtotal_discount < 0) refused = "discount";
     std::int64_t net_total = 0;
     for (const FiscalSaleLine& line : sale.lines) {
       const std::int64_t q = Thousandths(line.qnt);
@@ -331,13 +330,11 @@ class DarumaFs600Family : public QueuedCommandsFamily {
       const std::int64_t gross = p * q / 1000;
       const std::int64_t net = gross - gross * d / 10000;
       net_total += net;
-      if (d < 0) refused = "discount";
-      if (q > 0 && !FitsDigits(q, kQuantityDigits)) refused = "quantity";
-      if (p > 0 && !FitsDigits(p, kPriceDigits)) refused = "price";
+      if (!FitsDigits(q, kQuantityDigits)) refused = "quantity";
+      if (!FitsDigits(p, kPriceDigits)) refused = "price";
       if (!refused.empty()) return {};
       if (q > 0 && p > 0) frames.push_back(Frame(kItem, ItemFields(sale, line, q, p, d, net)));
     }
-    if (!refused.empty()) return {};
     if (given_away) subtotal_discount = 0;
 
     frames.push_back(Frame(kSubtotal, Format("0%04d00000000", subtotal_discount)));

@@ -163,7 +163,7 @@ std::int64_t Thousandths(double quantity) {
 bool FitsDigits(std::int64_t number, int digits) {
   std::int64_t most = 1;
   for (int i = 0; i < digits; ++i) most *= 10;
-  return number >= 0 && number < most;
+  return number < most && number > -most / 10;
 }
 
 std::int64_t DiscountHundredths(double percentage) {

@@ -125,8 +125,9 @@ std::int64_t Cents(double amount);
 std::int64_t Thousandths(double quantity);
 std::int64_t Hundredths(double percentage);
 
-// The number goes into a field of that many digits as it is: from 0 up to the largest that they
-// can say. A number that does not fit is not cut, since the printer would take another amount.
+// The number, written in a field of that many characters, takes no more of them: a number below
+// 0 takes one for its sign. A number that does not fit is not cut, since the printer would take
+// another amount.
 bool FitsDigits(std::int64_t number, int digits);
 // The largest hundredths of a percentage that four digits say: 99.99 %. A discount of more is
 // a line, or a sale, given away, which the families that speak percentages alone send at 0.

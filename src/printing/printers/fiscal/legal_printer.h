@@ -71,7 +71,7 @@ class Device01010003 : public DeviceDriver {
   // operator of this terminal is told which printer left which process out.
   void DropUnprintedSale(const FiscalWork& work, int tries) const;
   // A sale with a number that the printer's field cannot say (`what`: "quantity", "price",
-  // "discount", "payment method", "amount") is not printed rather than printed at another
+  // "payment method") is not printed rather than printed at another
   // amount: it is logged, and the operator of this terminal is told.
   void RefuseSale(const FiscalSaleMessage& sale, std::string_view what) const;
 
