@@ -70,6 +70,9 @@ constexpr DispatchRow kDispatchTable[] = {
     {kDeviceMessageSave, Dispatch::kQueued},
 };
 
+// What these carry is stored on the server already: a terminal applies them to its copies.
+constexpr NetMessageType kStoredChangeTypes[] = {kNetworkTransaction, kMudouMesa};
+
 constexpr int kTypeCount = 256;
 constexpr int kQueueWaitStepMs = 100;
 
@@ -147,6 +150,21 @@ bool NetProcessQueuedMessages() {
     NetDispatch(true, frame);
   }
   return true;
+}
+
+void NetApplyQueuedStoredChanges() {
+  std::deque<NetFramePtr>& queue = HighLevelMessageQueue();
+  const auto stored_change = [](const NetFramePtr& frame) {
+    return std::ranges::any_of(
+        kStoredChangeTypes, [&](NetMessageType type) { return frame->type() == TypeByte(type); });
+  };
+  // Found again each time: a handler may queue more.
+  for (auto next = std::ranges::find_if(queue, stored_change); next != queue.end();
+       next = std::ranges::find_if(queue, stored_change)) {
+    const NetFramePtr frame = std::move(*next);
+    queue.erase(next);
+    NetDispatch(true, frame);
+  }
 }
 
 std::size_t QueuedNetMessageCount() { return HighLevelMessageQueue().size(); }

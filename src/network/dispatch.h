@@ -32,6 +32,9 @@ void NetEnqueueOrRun(const NetFramePtr& frame);
 // Runs every queued frame, those queued meanwhile too. True when there was one.
 bool NetProcessQueuedMessages();
 std::size_t QueuedNetMessageCount();
+// Runs the queued messages that carry changes the server stored (transactions, table images), in
+// their order and ahead of the other queued ones, which stay queued in theirs.
+void NetApplyQueuedStoredChanges();
 // Whether a queued message, not yet run, is one of these.
 bool IsNetMessageQueued(const std::function<bool(const NetMessage&)>& matches);
 // Runs every task until the queue is empty.

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/scheduler.h"
+#include "core/settings.h"
 #include "core/translation.h"
 #include "network/lock_message.h"
 #include "network/terminal_network.h"
@@ -36,6 +37,14 @@ bool WaitFor(const std::function<bool()>& done, Ticks patience, std::string_view
   return true;
 }
 
+// The grant is handled as it arrives, but the changes that the server stored before it, this
+// terminal's own among them, wait in the queue behind it: they are applied before the lock counts,
+// so that the holder starts from the stored version. The server itself stores what it handles in
+// the order that it handles it, and grants a lock only after the holder's changes.
+void ApplyChangesStoredBeforeGrant() {
+  if (!IsServerTerminal()) NetApplyQueuedStoredChanges();
+}
+
 void ComplainOfSilence() {
   ShowErrorDialog(ErrorType::kNetwork, TranslateText("No response from Server."));
 }
@@ -48,6 +57,7 @@ void WaitLock(std::string_view name, int value) {
   while (!WaitFor([] { return !awaiting_grant; }, kGrantPatience, "WaitLock")) {
     ComplainOfSilence();
   }
+  ApplyChangesStoredBeforeGrant();
 }
 
 int NetReleaseLock(std::string_view name) {
@@ -72,7 +82,10 @@ int TryLockAndReturn(std::string_view name, int value) {
   Send(kTryLockAndReturn, name, value);
   const auto answered = [] { return !awaiting_grant || status_slot != kNoStatus; };
   while (!WaitFor(answered, kStatusPatience, "TryLockAndReturn")) ComplainOfSilence();
-  if (!awaiting_grant) return kLockGranted;
+  if (!awaiting_grant) {
+    ApplyChangesStoredBeforeGrant();
+    return kLockGranted;
+  }
   awaiting_grant = false;
   return status_slot;
 }

@@ -2,7 +2,9 @@
 
 // Named locks as every terminal asks for them, the server too: a table is locked under "MESA%d"
 // with its number while a terminal works on it. Only one lock wait runs at a time on a terminal.
-// The waits run only urgent tasks, so no queued message is handled in the middle of one.
+// The waits run only urgent tasks, so no queued message is handled in the middle of one; once the
+// lock is granted, the changes that the server stored before the grant are applied here, and only
+// then does the wait return.
 
 #include <string_view>
 

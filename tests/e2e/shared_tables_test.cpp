@@ -1,6 +1,7 @@
-// Several real terminals on loopback, each worked by a waiter at a window of its own, ordering at
-// the same moment: every terminal ends with the same tables, and a server killed outright keeps
-// every request that it accepted.
+// Several real terminals on loopback ordering at the same moment: worked by waiters at windows of
+// their own, every terminal ends with the same tables and a server killed outright keeps every
+// request that it accepted; worked by outside clients and by the load simulator, one after another
+// on one table, every order that was answered or ticketed is on its table once.
 
 #include <gmock/gmock.h>
 #include <signal.h>
@@ -8,11 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <thread>
 
 #include "core/file.h"
+#include "core/format.h"
 #include "core/money.h"
+#include "core/text.h"
 #include "service/tables/mesa.h"
 #include "shared_site.h"
 #include "station.h"
@@ -20,6 +24,7 @@
 #include "support/paths.h"
 #include "support/temporary_site.h"
 #include "tabledb/dictionary/dictionary.h"
+#include "terminal_processes.h"
 
 namespace {
 
@@ -28,7 +33,6 @@ constexpr int kWaiter = 2;
 class SharedTables : public testing::Test {
  protected:
   void SetUp() override {
-    if (!Station::Possible()) GTEST_SKIP() << "Xvfb or xdotool is not installed: no display";
     const std::string command = SourceFolder() + "/scripts/new-site " + site() + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     // The tables that other terminals store, on the console.
@@ -77,6 +81,7 @@ bool OrderAtOnce(const std::vector<std::function<bool()>>& orders) {
 }
 
 TEST_F(SharedTables, TwoTerminalsOrderingOnOneTableLoseNothingWhenTheServerIsKilled) {
+  if (!Station::Possible()) GTEST_SKIP() << "Xvfb or xdotool is not installed: no display";
   std::unique_ptr<RunningProgram> server = StartServer();
   ASSERT_TRUE(server->WaitForLine("Loading files")) << server->output();
   Station two, three;
@@ -124,6 +129,7 @@ std::string TotalSeen(const std::string& output, int table) {
 }
 
 TEST_F(SharedTables, ThreeTerminalsOrderingAtOnceEndWithTheSameTables) {
+  if (!Station::Possible()) GTEST_SKIP() << "Xvfb or xdotool is not installed: no display";
   // Without printers: a Screen Printer comes up over the request screen of its terminal with
   // every ticket, also with those of the others' requests.
   folder_.Write("site/files/data/gtrldrvs.win", "[CONNECTIONS]\n");
@@ -184,6 +190,140 @@ TEST_F(SharedTables, ThreeTerminalsOrderingAtOnceEndWithTheSameTables) {
   }
   // Each table was opened under a process number of its own.
   EXPECT_EQ(processes.size(), 3u);
+}
+
+// What a command printed, and whether it ended with 0.
+struct CommandRun {
+  bool ok = false;
+  std::string output;
+};
+CommandRun RunCommand(const std::string& command) {
+  CommandRun run;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  for (char buffer[256]; pipe && fgets(buffer, sizeof buffer, pipe);) run.output += buffer;
+  run.ok = pipe != nullptr && pclose(pipe) == 0;
+  return run;
+}
+
+// The units of a product on the table.
+double UnitsOf(const Mesa& table, int product) {
+  double units = 0;
+  for (const LinhaDetalhe& line : table.lines.lines) {
+    if (line.product_code == product) units += line.qnt;
+  }
+  return units;
+}
+
+TEST_F(SharedTables, OutsideClientsOfThreeTerminalsOrderingOnOneTableStoreEveryAnsweredOrderOnce) {
+  constexpr int kTable = 21;
+  constexpr int kProduct = 1;
+  const int orders = Setting("SHARED_TABLE_ORDERS", 25);
+  // Each terminal serves outside clients on a port of its own.
+  const std::vector<int> ports = {FreeTcpPort(), FreeTcpPort(), FreeTcpPort()};
+  std::string settings = "DisableHTTP=0\n";
+  for (std::size_t at = 0; at < ports.size(); ++at) {
+    settings += Format("[Terminal%d]\nHTTP_port=%d\n", at + 1, ports[at]);
+  }
+  folder_.Append("site/gastrel.ini", settings);
+  const std::string password = SettingOf(folder_.Read("site/gastrel.ini"), "HTTP_password");
+  ASSERT_FALSE(password.empty());
+
+  std::unique_ptr<RunningProgram> server = StartServer();
+  ASSERT_TRUE(server->WaitForLine("Startup complete")) << server->output();
+  RunningProgram second(site(), Client(2));
+  RunningProgram third(site(), Client(3));
+  ASSERT_TRUE(second.WaitForLine("Startup complete")) << second.output();
+  ASSERT_TRUE(third.WaitForLine("Startup complete")) << third.output();
+
+  // One client on the server, two on the second terminal, one on the third, all at once.
+  const CommandRun run = RunCommand(
+      Format("python3 %s/tests/e2e/http/shared_table_client.py %s %d %d %d %d %d %d",
+             SourceFolder(), password, kTable, orders, ports[0], ports[1], ports[1], ports[2]));
+  EXPECT_TRUE(run.ok) << run.output;
+  int answered = -1;
+  ASSERT_EQ(std::sscanf(run.output.c_str(), "answered %d", &answered), 1) << run.output;
+
+  for (RunningProgram* terminal : {&third, &second, server.get()}) {
+    terminal->Signal(SIGTERM);
+    EXPECT_EQ(terminal->WaitForExit(), 1) << terminal->output();
+  }
+  EXPECT_EQ(UnitsOf(StoredTable(kTable), kProduct), answered) << run.output;
+}
+
+// Units a table, from the request tickets that the printers wrote.
+std::map<int, double> TicketedUnits(const std::vector<std::string>& tickets) {
+  std::map<int, double> units;
+  for (const std::string& file : tickets) {
+    int table = 0;
+    bool in_lines = false;
+    for (const std::string& line : SplitLines(file)) {
+      int number = 0;
+      double quantity = 0;
+      if (std::sscanf(line.c_str(), "Mesa %d", &number) == 1) {
+        table = number;
+      } else if (line.starts_with("-----")) {
+        in_lines = !in_lines;
+      } else if (in_lines && std::sscanf(line.c_str(), "%lf ", &quantity) == 1) {
+        units[table] += quantity;
+      }
+    }
+  }
+  return units;
+}
+
+// The load simulator of terminal 2, against the server in a process of its own: the entries order
+// at random on the tables, each one after another, and every unit that a request ticket shows is
+// on its table once. A longer run by hand, as the tickets of a shift:
+//   SIMULATION_SECONDS=180 build/release/tests/e2e_tests --gtest_filter='SharedTables.TheLoad*'
+TEST_F(SharedTables, TheLoadSimulatorOfATerminalPutsEveryTicketedUnitOnItsTable) {
+  struct Case {
+    int entries;
+    std::string tables;
+  };
+  const int seconds = Setting("SIMULATION_SECONDS", 8);
+  std::vector<Case> cases = {{2, "21"}, {5, "1:20"}};
+  if (const char* entries = std::getenv("SIMULATION_ENTRIES")) {
+    const char* tables = std::getenv("SIMULATION_TABLES");
+    cases = {{std::atoi(entries), tables != nullptr ? tables : "21"}};
+  }
+  for (const Case& one : cases) {
+    SCOPED_TRACE(Format("%d entries on tables %s", one.entries, one.tables));
+    TemporaryFolder folder;
+    const std::string site = folder.path() / "site";
+    ASSERT_EQ(std::system((SourceFolder() + "/scripts/new-site " + site + " >/dev/null").c_str()),
+              0);
+    // After a second, each entry orders on the tables five times a second.
+    std::string script = Format("1\n%d\n[2]\n", seconds);
+    for (int entry = 0; entry < one.entries; ++entry) {
+      script += Format("P\n%s\n1:50\n50\n10\n", one.tables);
+    }
+    folder.Write("site/simulate.ini", script);
+    folder.Append("site/gastrel.ini", "[Terminal2]\nSIMULATE=1\n");
+
+    unsetenv("DISPLAY");
+    RunningProgram server(site, {"1", net_});
+    ASSERT_TRUE(server.WaitForLine("Startup complete")) << server.output();
+    RunningProgram simulator(site, Client(2));
+    ASSERT_TRUE(simulator.WaitForLine("Simulation over.")) << simulator.output();
+    simulator.Signal(SIGTERM);
+    EXPECT_EQ(simulator.WaitForExit(), 1) << simulator.output();
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.WaitForExit(), 1) << server.output();
+
+    const std::map<int, double> ticketed = TicketedUnits(
+        {folder.Read("site/printers/kitchen.txt"), folder.Read("site/printers/bar.txt")});
+    ASSERT_FALSE(ticketed.empty());
+    std::map<int, double> stored;
+    InFolder(site, [&] {
+      ASSERT_TRUE(RegisterTableDictionary());
+      for (const auto& [number, units] : ticketed) {
+        for (const LinhaDetalhe& line : ::StoredTable(number).lines.lines) {
+          stored[number] += line.qnt;
+        }
+      }
+    });
+    EXPECT_EQ(stored, ticketed);
+  }
 }
 
 }  // namespace
