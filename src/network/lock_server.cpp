@@ -12,6 +12,9 @@ namespace {
 
 using enum NetMessageType;
 
+// The value of the release that the server queues for a lost terminal.
+constexpr int kLostTerminalRelease = -1;
+
 struct Lock {
   std::string name;
   std::vector<LockWaiter> queue;  // The holder first.
@@ -115,8 +118,11 @@ void HandleReleaseLock(const NetMessage& message) {
 
 void HandleReleaseAllLocks(const NetMessage& message) {
   if (!IsServerTerminal()) return;
+  // A lost terminal asks for nothing again.
+  const std::optional<LockMessage> release = DecodeLockMessage(message.body);
+  const bool lost = release && release->value == kLostTerminalRelease;
   for (auto lock = Locks().begin(); lock != Locks().end();) {
-    RemoveWaiter(*lock, message.source, true);
+    RemoveWaiter(*lock, message.source, !lost);
     lock = lock->queue.empty() ? Locks().erase(lock) : std::next(lock);
   }
 }
@@ -152,6 +158,15 @@ void RegisterStartupLocks() {
 }
 
 void ReleaseLocksOfLostTerminal(int terminal) {
+  // What it sent before it went may still wait in the queue, its last changes among them: its
+  // locks go behind them, so that the next holder starts from the table with those changes.
+  if (IsNetMessageQueued(
+          [terminal](const NetMessage& message) { return message.source == terminal; })) {
+    NetEnqueueOrRun(
+        NetFrame::Create(terminal, kServerTerminal,
+                         EncodeLockMessage({kReleaseAllLocks, "", kLostTerminalRelease})));
+    return;
+  }
   for (Lock& lock : Locks()) RemoveWaiter(lock, terminal, false);
 }
 

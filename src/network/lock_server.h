@@ -34,7 +34,8 @@ void HandleGetLockStatus(const NetMessage& message);
 // The lock that the server holds until its start-up imports are done; a client waits for it.
 inline constexpr std::string_view kImportLock = "IMPORT";
 void RegisterStartupLocks();
-// Takes the terminal out of every queue; a lock it held goes to the next waiter.
+// Takes the terminal out of every queue; a lock it held goes to the next waiter, behind what the
+// terminal sent before it went and still waits in the queue.
 void ReleaseLocksOfLostTerminal(int terminal);
 // The queue of a lock, its holder first; empty for a free lock.
 std::vector<LockWaiter> LockQueue(std::string_view name);

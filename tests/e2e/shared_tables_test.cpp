@@ -299,6 +299,8 @@ TEST_F(SharedTables, TheLoadSimulatorOfATerminalPutsEveryTicketedUnitOnItsTable)
     }
     folder.Write("site/simulate.ini", script);
     folder.Append("site/gastrel.ini", "[Terminal2]\nSIMULATE=1\n");
+    // The tickets that the simulator sends, on its console: it is never quiet for long.
+    LogOnConsole(folder, "CONTROL=2\n");
 
     unsetenv("DISPLAY");
     RunningProgram server(site, {"1", net_});

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/scheduler.h"
+#include "core/settings.h"
 #include "network/connected_map.h"
 #include "network/lock_client.h"
 #include "network/lock_message.h"
 #include "network/lock_server.h"
+#include "support/counter_transaction.h"
 #include "support/network_site.h"
 #include "support/scripted_terminal.h"
 
@@ -115,6 +120,71 @@ TEST(NamedLocks, TheServerTakesItsOwnLocksThroughItself) {
   two.Send(kToServer, EncodeLockMessage({kReleaseLock, "MESA3", 0}));
   ASSERT_TRUE(WaitFor([] { return LockQueue("MESA3").empty(); }));
   EXPECT_EQ(RetryLockWhileShort("MESA3", 0), 0);
+}
+
+TEST(NamedLocks, ALostHoldersLastChangeReachesTheNextHolderBeforeTheLock) {
+  NetworkSite server;
+  ScriptedTerminal two(2), three(3);
+  Join(two, 2);
+  Join(three, 3);
+  two.Send(kToServer, EncodeLockMessage({kRequestLock, "MESA5", 0}));
+  ASSERT_TRUE(two.WaitForType(TypeByte(kAcceptLock)));
+  three.Send(kToServer, EncodeLockMessage({kRequestLock, "MESA5", 0}));
+  ASSERT_TRUE(WaitFor([] { return LockQueue("MESA5").size() == 2; }));
+
+  // Its last change and its end arrive while the server waits for a reply of its own, so that the
+  // change waits in the queue.
+  two.Send(kToServer, CounterTransaction(100));
+  two.Close();
+  ASSERT_TRUE(
+      WaitUntil([] { return !IsTerminalConnected(2); }, 10'000, Urgency::kUrgentOnly, "a reply"));
+  ASSERT_TRUE(three.WaitForType(TypeByte(kAcceptLock)));
+  const std::vector<NetFramePtr>& received = three.received();
+  const auto first = [&](NetMessageType type) {
+    return std::ranges::find_if(
+               received,
+               [&](const NetFramePtr& frame) { return frame->type() == TypeByte(type); }) -
+           received.begin();
+  };
+  EXPECT_LT(first(kNetworkTransaction), first(kAcceptLock));
+  EXPECT_EQ(doccounter.FindByKey(100, std::string("001"))->value, 1000);
+  EXPECT_EQ(LockQueue("MESA5"), (std::vector<LockWaiter>{{3, 0}}));
+}
+
+// A client's grant overtakes the transactions that the server stored and sent before it, which wait
+// in the queue; they are applied before the lock counts, the other queued messages keep waiting.
+TEST(NamedLocks, AClientsGrantCountsOnceTheChangesStoredBeforeItAreApplied) {
+  POSTO = 2;
+  std::vector<int> handled;
+  const auto note = [&](const NetMessage& message) { handled.push_back(message.body[1]); };
+  ASSERT_TRUE(SetNetHandler(kNetworkTransaction, note));
+  ASSERT_TRUE(SetNetHandler(kUserMessage, note));
+  ASSERT_TRUE(SetNetHandler(kAcceptLock, HandleAcceptLock));
+  const auto from_server = [](NetMessageType type, int mark) {
+    NetEnqueueOrRun(NetFrame::Create(kServerTerminal, 2,
+                                     Bytes{TypeByte(type), static_cast<std::uint8_t>(mark)}));
+  };
+  bool sent = false;
+  const SchedulerTask server(
+      "server",
+      [&] {
+        if (sent) return false;
+        sent = true;
+        from_server(kNetworkTransaction, 1);
+        from_server(kUserMessage, 2);
+        from_server(kNetworkTransaction, 3);
+        NetEnqueueOrRun(NetFrame::Create(kServerTerminal, 2,
+                                         EncodeLockMessage({kAcceptLock, "MESA5", kLockGranted})));
+        return true;
+      },
+      TaskFlag::kUrgent, 1);
+
+  EXPECT_EQ(TryLockAndReturn("MESA5", 0), kLockGranted);
+  EXPECT_EQ(handled, (std::vector<int>{1, 3}));
+  EXPECT_EQ(QueuedNetMessageCount(), 1u);
+  NetProcessQueuedMessages();
+  EXPECT_EQ(handled, (std::vector<int>{1, 3, 2}));
+  POSTO = kServerTerminal;
 }
 
 }  // namespace

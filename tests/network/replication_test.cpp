@@ -2,6 +2,7 @@
 
 #include "network/connected_map.h"
 #include "network/message_types.h"
+#include "support/counter_transaction.h"
 #include "support/network_site.h"
 #include "support/scripted_terminal.h"
 #include "tabledb/dictionary/network.h"
@@ -17,16 +18,6 @@ void Join(ScriptedTerminal& terminal, int number) {
   ASSERT_TRUE(terminal.connected());
   terminal.Send(kToServer, Bytes{TypeByte(kAskServerTime)});
   ASSERT_TRUE(WaitFor([&] { return IsTerminalConnected(number); }));
-}
-
-// A client's transaction that stores one counter row, as NETWORK_TRANSACTION.
-Bytes CounterTransaction(int counter) {
-  const DocCounterRow row{.counter = counter, .doc_series = "001", .value = counter * 10};
-  TableRecord record{doccounter.name(), doccounter.schema()};
-  record.changes.emplace_back(LineChange::kPut, *FormatTableLine(ToRecord(row)));
-  ByteWriter message;
-  message.U8(TypeByte(kNetworkTransaction)).Append(SealTransaction({record}));
-  return message.Take();
 }
 
 std::vector<Bytes> Bodies(const ScriptedTerminal& terminal, NetMessageType type) {
