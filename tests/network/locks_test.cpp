@@ -66,14 +66,21 @@ TEST_P(OldHolder, IsReportedAndTheNextWaiterGetsTheLockWhenItGoes) {
 
 INSTANTIATE_TEST_SUITE_P(NamedLocks, OldHolder, testing::Values(false, true));
 
-TEST(NamedLocks, ARequestRightAfterAReleaseIsNotLost) {
-  NetworkSite server;
-  ScriptedTerminal two(2), three(3);
-  Join(two, 2);
-  Join(three, 3);
-  two.Send(kToServer, EncodeLockMessage({kRequestLock, "MESA5", 0}));
-  ASSERT_TRUE(two.WaitForType(TypeByte(kAcceptLock)));
+// The server, with terminals 2 and 3 joined and terminal 2 holding MESA5.
+class HeldLock : public testing::Test {
+ protected:
+  void SetUp() override {
+    Join(two, 2);
+    Join(three, 3);
+    two.Send(kToServer, EncodeLockMessage({kRequestLock, "MESA5", 0}));
+    ASSERT_TRUE(two.WaitForType(TypeByte(kAcceptLock)));
+  }
 
+  NetworkSite server;
+  ScriptedTerminal two{2}, three{3};
+};
+
+TEST_F(HeldLock, ARequestRightAfterAReleaseIsNotLost) {
   // Both in one piece: the release waits in the queue, the request is answered at once.
   const NetFramePtr release =
       NetFrame::Create(2, kToServer, EncodeLockMessage({kReleaseLock, "MESA5", 0}));
@@ -122,13 +129,7 @@ TEST(NamedLocks, TheServerTakesItsOwnLocksThroughItself) {
   EXPECT_EQ(RetryLockWhileShort("MESA3", 0), 0);
 }
 
-TEST(NamedLocks, ALostHoldersLastChangeReachesTheNextHolderBeforeTheLock) {
-  NetworkSite server;
-  ScriptedTerminal two(2), three(3);
-  Join(two, 2);
-  Join(three, 3);
-  two.Send(kToServer, EncodeLockMessage({kRequestLock, "MESA5", 0}));
-  ASSERT_TRUE(two.WaitForType(TypeByte(kAcceptLock)));
+TEST_F(HeldLock, ALostHoldersLastChangeReachesTheNextHolderBeforeTheLock) {
   three.Send(kToServer, EncodeLockMessage({kRequestLock, "MESA5", 0}));
   ASSERT_TRUE(WaitFor([] { return LockQueue("MESA5").size() == 2; }));
 
