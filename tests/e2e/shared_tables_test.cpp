@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <set>
 #include <thread>
@@ -240,6 +241,7 @@ TEST_F(SharedTables, OutsideClientsOfThreeTerminalsOrderingOnOneTableStoreEveryA
       Format("python3 %s/tests/e2e/http/shared_table_client.py %s %d %d %d %d %d %d",
              SourceFolder(), password, kTable, orders, ports[0], ports[1], ports[1], ports[2]));
   EXPECT_TRUE(run.ok) << run.output;
+  std::cout << run.output;
   int answered = -1;
   ASSERT_EQ(std::sscanf(run.output.c_str(), "answered %d", &answered), 1) << run.output;
 
@@ -325,6 +327,10 @@ TEST_F(SharedTables, TheLoadSimulatorOfATerminalPutsEveryTicketedUnitOnItsTable)
       }
     });
     EXPECT_EQ(stored, ticketed);
+    double units = 0;
+    for (const auto& [number, on_tickets] : ticketed) units += on_tickets;
+    std::cout << Format("%d entries on tables %s for %d s: %g units ticketed on %d tables\n",
+                        one.entries, one.tables, seconds, units, ticketed.size());
   }
 }
 
