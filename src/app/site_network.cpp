@@ -8,6 +8,7 @@
 #include "core/file_store.h"
 #include "core/log.h"
 #include "core/settings.h"
+#include "core/translation.h"
 #include "devices/caller_id.h"
 #include "interfaces/document_archive.h"
 #include "interfaces/handhelds/first_generation_requests.h"
@@ -26,6 +27,7 @@
 #include "printing/print_templates.h"
 #include "printing/printer_error.h"
 #include "service/closing/regista_mesa.h"
+#include "service/tables/mesa.h"
 #include "service/tables/table_image.h"
 #include "tabledb/association_ranking.h"
 #include "tabledb/replication.h"
@@ -43,20 +45,55 @@ Bytes Prefixed(NetMessageType type, ByteSpan body) {
   return message.Take();
 }
 
+// On the server: a table that a terminal's transaction writes while another terminal holds its
+// lock. That change was not made on the version that the holder is changing, and would be stored
+// over it or have it stored over.
+std::optional<int> TableHeldByAnother(const std::vector<TransactionRecord>& records, int author) {
+  for (const TransactionRecord& record : records) {
+    const FileWrite* write = std::get_if<FileWrite>(&record);
+    const std::optional<int> table = write ? TableOfImagePath(write->path) : std::nullopt;
+    if (!table) continue;
+    const std::vector<LockWaiter> queue = LockQueue(TableLockName(*table));
+    if (!queue.empty() && queue.front().terminal != author) return table;
+  }
+  return std::nullopt;
+}
+
+// The whole-file writes of a transaction, for a refusal's answer.
+std::vector<std::string> WholeFilesOf(const std::vector<TransactionRecord>& records) {
+  std::vector<std::string> paths;
+  for (const TransactionRecord& record : records) {
+    const FileWrite* write = std::get_if<FileWrite>(&record);
+    if (write != nullptr && write->mode == WriteMode::kWholeFile) paths.push_back(write->path);
+  }
+  return paths;
+}
+
 void ApplyTransaction(const NetMessage& message) {
-  if (OnTransactionMessage(message.body.subspan(1))) return;
+  const ByteSpan sealed = message.body.subspan(1);
+  if (IsServerTerminal() && message.source != POSTO) {
+    const auto records = UnsealTransaction(sealed);
+    if (const std::optional<int> table =
+            records ? TableHeldByAnother(*records, message.source) : std::nullopt) {
+      LogMessage(LogClass::kNet, 1,
+                 "A change of table %d from terminal %d was refused: another terminal holds it",
+                 *table, message.source);
+      AnswerRefusedChanges(
+          message.source, WholeFilesOf(*records),
+          TranslateText("Table %d was being changed on another terminal: this change of it was "
+                        "not stored.",
+                        *table));
+      return;
+    }
+  }
+  if (OnTransactionMessage(sealed)) return;
   LogMessage(LogClass::kNet, 1, "A transaction from terminal %d could not be applied",
              message.source);
   // The terminal already shows its changes: it is given back what is stored. A damaged
   // transaction is only logged.
-  const auto records = UnsealTransaction(message.body.subspan(1));
+  const auto records = UnsealTransaction(sealed);
   if (!IsServerTerminal() || !records) return;
-  std::vector<std::string> paths;
-  for (const TransactionRecord& record : *records) {
-    const FileWrite* write = std::get_if<FileWrite>(&record);
-    if (write != nullptr && write->mode == WriteMode::kWholeFile) paths.push_back(write->path);
-  }
-  AnswerRefusedChanges(message.source, paths);
+  AnswerRefusedChanges(message.source, WholeFilesOf(*records));
 }
 
 void SetHandlers() {

@@ -9,7 +9,8 @@
 #include "tabledb/journal.h"
 #include "tabledb/sealed_transaction.h"
 
-void AnswerRefusedChanges(int terminal, const std::vector<std::string>& paths) {
+void AnswerRefusedChanges(int terminal, const std::vector<std::string>& paths,
+                          std::string_view why) {
   // The server's own screen has told its user already.
   if (terminal == POSTO) return;
   std::vector<TransactionRecord> stored;
@@ -25,7 +26,9 @@ void AnswerRefusedChanges(int terminal, const std::vector<std::string>& paths) {
     message.U8(TypeByte(NetMessageType::kNetworkTransaction)).Append(SealTransaction(stored));
     NetSendMessage(terminal, message.bytes());
   }
-  NetSendMessage(
-      terminal,
-      UserMessage(TranslateText("The changes could not be stored: the disk is full or failing.")));
+  std::string text(why);
+  if (text.empty()) {
+    text = TranslateText("The changes could not be stored: the disk is full or failing.");
+  }
+  NetSendMessage(terminal, UserMessage(text));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/file.h"
 #include "core/scheduler.h"
 #include "core/settings.h"
 #include "network/connected_map.h"
@@ -11,6 +12,7 @@
 #include "support/counter_transaction.h"
 #include "support/network_site.h"
 #include "support/scripted_terminal.h"
+#include "tabledb/sealed_transaction.h"
 
 namespace {
 
@@ -150,6 +152,31 @@ TEST_F(HeldLock, ALostHoldersLastChangeReachesTheNextHolderBeforeTheLock) {
   EXPECT_LT(first(kNetworkTransaction), first(kAcceptLock));
   EXPECT_EQ(doccounter.FindByKey(100, std::string("001"))->value, 1000);
   EXPECT_EQ(LockQueue("MESA5"), (std::vector<LockWaiter>{{3, 0}}));
+}
+
+// A transaction that stores the image of table 5.
+Bytes TableFiveImage(std::string_view image) {
+  ByteWriter message;
+  message.U8(TypeByte(kNetworkTransaction))
+      .Append(SealTransaction(
+          {FileWrite{.path = "temp\\gtrl0005.000",
+                     .data = Bytes(AsBytes(image).begin(), AsBytes(image).end())}}));
+  return message.Take();
+}
+
+TEST_F(HeldLock, AChangeOfATableThatAnotherTerminalHoldsIsRefusedAndTold) {
+  three.Send(kToServer, TableFiveImage("three's"));
+  ASSERT_TRUE(three.WaitForType(TypeByte(kUserMessage)));
+  const ByteSpan told = three.Received(TypeByte(kUserMessage)).back()->body();
+  EXPECT_EQ(AsText(told.subspan(1)),
+            "Table 5 was being changed on another terminal: this change of it was not stored.");
+  EXPECT_FALSE(ReadWholeFile("temp/gtrl0005.000"));
+  EXPECT_TRUE(two.Received(TypeByte(kNetworkTransaction)).empty());
+
+  // The holder's change is stored and passed on.
+  two.Send(kToServer, TableFiveImage("two's"));
+  ASSERT_TRUE(three.WaitForType(TypeByte(kNetworkTransaction)));
+  EXPECT_EQ(ReadWholeFile("temp/gtrl0005.000"), "two's");
 }
 
 // A client's grant overtakes the transactions that the server stored and sent before it, which wait

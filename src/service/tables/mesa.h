@@ -331,6 +331,9 @@ struct TableSortByNumber {
 // none. When it fails, each table is put back as it was stored, and the operator was told why.
 [[nodiscard]] bool StoreTables(std::span<Mesa* const> tables);
 
+// The name of the table's lock on the server (table_lock.cpp).
+std::string TableLockName(int table_number);
+
 // Null for a number outside 1..99999 or not in the list.
 Mesa* FindMesa(int number);
 // The first open table of that opening.

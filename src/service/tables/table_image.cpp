@@ -432,17 +432,23 @@ void BuildTableListAtStartup(bool first_phase) {
   SetSelfConsumptionBase(base - 1);
 }
 
-void OnTableFileWritten(std::string_view path, ByteSpan data) {
+std::optional<int> TableOfImagePath(std::string_view path) {
   const std::string name = ExtractFileName(path);
   int number = 0;
   char tail[8] = {};
   if (std::sscanf(name.c_str(), "gtrl%d.%3s", &number, tail) != 2 || std::string(tail) != "000") {
-    return;
+    return std::nullopt;
   }
-  if (!MatchesPattern(ExtractFolder(path), "temp")) return;
-  Mesa* table = FindMesa(number);
+  if (!MatchesPattern(ExtractFolder(path), "temp")) return std::nullopt;
+  return number;
+}
+
+void OnTableFileWritten(std::string_view path, ByteSpan data) {
+  const std::optional<int> number = TableOfImagePath(path);
+  if (!number) return;
+  Mesa* table = FindMesa(*number);
   if (table == nullptr || !table->LoadFromPacked(data)) return;
-  LogMessage(LogClass::kNet, 1, "table %d as stored on the server: %d lines, %s", number,
+  LogMessage(LogClass::kNet, 1, "table %d as stored on the server: %d lines, %s", *number,
              table->lines.size(), FormatMoney(table->total()));
 }
 

@@ -53,6 +53,8 @@ TableSummary UnpackSummary(ByteSpan record);
 // `first_phase` is the start-up's, which sizes the list once.
 void BuildTableListAtStartup(bool first_phase = true);
 
+// The table whose image the path names; nothing for any other file.
+std::optional<int> TableOfImagePath(std::string_view path);
 // A file write of a stored or received transaction: an image is loaded into its table.
 void OnTableFileWritten(std::string_view path, ByteSpan data);
 // MUDOU_MESA: byte 0 the type, bytes 1-4 the table number, then the image from its byte 8.

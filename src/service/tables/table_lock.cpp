@@ -5,15 +5,11 @@
 #include "service/tables/mesa.h"
 #include "service/tables/table_image.h"
 
-namespace {
-
-std::string LockName(int table_number) { return Format("MESA%d", table_number); }
-
-}  // namespace
+std::string TableLockName(int table_number) { return Format("MESA%d", table_number); }
 
 int Mesa::RetryLockWhileShort(int hold_value) {
   if (detached) return 0;
-  const std::string lock = LockName(number());
+  const std::string lock = TableLockName(number());
   LogMessage(LogClass::kDebug, 4, "Mesa::RetryLockWhileShort  locking %s", lock);
   if (::RetryLockWhileShort(lock, hold_value) != 0) return 1;
   if (lock_count == 1) {
@@ -31,11 +27,11 @@ int Mesa::RetryLockWhileShort(int hold_value) {
 bool Mesa::Unlock(bool store) {
   if (detached) return true;
   const bool stored = SaveAndNotify(store);
-  NetReleaseLock(LockName(number()));
+  NetReleaseLock(TableLockName(number()));
   lock_count = 0;
   held_image.reset();
   held_image_written = false;
   return stored;
 }
 
-int Mesa::LockStatus() const { return GetLockStatus(LockName(number())); }
+int Mesa::LockStatus() const { return GetLockStatus(TableLockName(number())); }
