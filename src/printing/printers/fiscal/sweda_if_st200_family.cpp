@@ -53,6 +53,9 @@ constexpr std::string_view kOpenDrawer = "11";
 constexpr std::string_view kDailyReading = "15";
 constexpr std::string_view kReduction = "16";
 constexpr std::string_view kBuyer = "12|";
+// The buyer's name, tax number and address are the client's own: the log shows them only where
+// it is asked for detail.
+constexpr int kBuyerDataLogLevel = 4;
 constexpr std::string_view kFieldSeparator = "|";
 
 constexpr Ticks kReplyTimeout = 10 * kTicksPerSecond;
@@ -343,13 +346,13 @@ class sweda_if_st200 : public QueuedCommandsFamily {
         nak_seen_ = false;
         if (writes_ < kMostWrites) {
           LogMessage(LogClass::kDebug, 2, "Fiscal: Attempt number %d of sending message '%s'",
-                     writes_, commands_.front());
+                     writes_, Logged(commands_.front()));
           WriteFirst();
         } else {
           LogMessage(LogClass::kDebug, 1,
                      "Fiscal: Giving up on sending message '%s' after %d attempts. Message will "
                      "be discarded",
-                     commands_.front(), writes_);
+                     Logged(commands_.front()), writes_);
           Set(Condition::kTimeout);
           send_state_ = SendState::kRecovering;
           refused_ = commands_.front();
@@ -415,6 +418,14 @@ class sweda_if_st200 : public QueuedCommandsFamily {
     commands_.pop_front();
   }
 
+  // The command as the log shows it: a buyer's without its fields, which only a log that takes
+  // the detail gets, on a line of their own.
+  static std::string Logged(std::string_view command) {
+    if (!command.starts_with(kBuyer)) return std::string(command);
+    LogMessage(LogClass::kDebug, kBuyerDataLogLevel, "Fiscal: buyer data: %s", command);
+    return std::string(kBuyer) + "...";
+  }
+
   // A receipt begins with its buyer when it has one.
   static bool StartsWork(std::string_view command) {
     return command == kOpenReceipt || command == kDailyReading || command == kReduction ||
@@ -429,7 +440,7 @@ class sweda_if_st200 : public QueuedCommandsFamily {
     for (const char byte : frame)
       sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(byte));
     Write(frame + static_cast<char>(sum));
-    LogMessage(LogClass::kDebug, 1, "Fiscal: send to printer: %s", commands_.front());
+    LogMessage(LogClass::kDebug, 1, "Fiscal: send to printer: %s", Logged(commands_.front()));
     ++writes_;
     last_write_ = TickClock();
     if (++sequence_ == kSkippedSequence) ++sequence_;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/format.h"
+#include "core/log.h"
 #include "printing/printers/fiscal/fiscal_printer_fixture.h"
 #include "support/scripted_fiscal_printer.h"
 #include "tabledb/dictionary/catalogue.h"
@@ -218,6 +219,30 @@ TEST_F(SwedaIfSt200, SiteTextsCanNeitherEndTheFrameNorShiftTheFields) {
   EXPECT_EQ(printer.commands(),
             std::vector<std::string>({"12|50 00|Rui  Sousa|Rua 1\nPorto  ", "01",
                                       "02|1,000|7|1,00|UN|T18,00%|Cof fee  ", "06|01|1,00", "07"}));
+}
+
+TEST_F(SwedaIfSt200, TheBuyerReachesOnlyALogThatTakesTheDetail) {
+  std::string everyday;
+  std::string detailed;
+  AddLogTarget({.levels = {{LogClass::kDebug, 1}},
+                .write = [&](std::string_view line) { everyday += line; }});
+  AddLogTarget({.levels = {{LogClass::kDebug, 4}},
+                .write = [&](std::string_view line) { detailed += line; }});
+  EXPECT_TRUE(gtrlmcli.Insert(
+      {.code = 41, .name = "Rui Sousa", .address = "Rua 1", .tax_number = "500100200"}));
+  SaleDocument sale = OnTable({SaleLine(7, "Coffee", 1, 1.00)});
+  sale.client = 41;
+  // Refused three times, the buyer's command is also logged as tried again and given up.
+  printer.RefuseNext(4);
+  PrintCase({"", sale, {}, {}}, 1000);
+  ASSERT_THAT(printer.commands(), testing::Contains(testing::StartsWith("12|")));
+  EXPECT_THAT(everyday, testing::HasSubstr("Fiscal: send to printer: 12|..."));
+  EXPECT_THAT(everyday, testing::HasSubstr("Giving up on sending message '12|...'"));
+  for (const std::string_view data : {"Rui Sousa", "500100200", "Rua 1"}) {
+    EXPECT_THAT(everyday, testing::Not(testing::HasSubstr(data)));
+    EXPECT_THAT(detailed, testing::HasSubstr(data));
+  }
+  EXPECT_THAT(everyday, testing::HasSubstr("send to printer: 01"));
 }
 
 TEST_F(SwedaIfSt200, ASilentPrinterIsToldOnceAndEachCommandIsWrittenAgainAfterTenSeconds) {
