@@ -260,7 +260,7 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
 
   const Printed papers = DocumentsOf(kReceipts);
   // The receipt of table 5 shows what was handed over and the change.
-  const std::vector<std::string> first = DocumentWith(papers, "Simple Invoice 002/1");
+  const std::vector<std::string> first = DocumentWith(papers, "Simple Invoice FS 002/1");
   ASSERT_FALSE(first.empty());
   EXPECT_THAT(LineAfter(first, "Entregue"), testing::EndsWith(FormatMoney(20.00)));
   EXPECT_THAT(LineAfter(first, "Troco"), testing::EndsWith(FormatMoney(15.30)));

@@ -25,6 +25,7 @@
 #include "printing/system_printer.h"
 #include "printing/template_line.h"
 #include "service/closing/document_writer.h"
+#include "service/closing/fiscal_doc_ref.h"
 #include "service/lines/line_data.h"
 #include "service/lines/product_facts.h"
 #include "service/tables/mesa.h"
@@ -323,9 +324,12 @@ void Mesa::PrintDocument(DocumentKind kind, const DocumentPrint& print) {
 
     if (!Has(print, DocumentPrintOption::kFilledByCaller)) {
       record.date_time = DocumentDateTimeOf(print);
-      record.number = Format(
-          "%s%s", kind == DocumentKind::kManualInvoice ? "M" : "",
-          FormatSeriesNumber(print.counter.doc_series, static_cast<int>(print.counter.value)));
+      // A signed document prints its number as the audit file lists it, with its type's letters.
+      record.number = print.fiscal
+                          ? FormatFiscalDocNumber(*print.fiscal)
+                          : Format("%s%s", kind == DocumentKind::kManualInvoice ? "M" : "",
+                                   FormatSeriesNumber(print.counter.doc_series,
+                                                      static_cast<int>(print.counter.value)));
       record.document_type = kind == DocumentKind::kConsultation
                                  ? TranslateText("CHECK\acontrol data")
                                  : TranslateText("RECEIPT\acontrol data");
@@ -665,8 +669,8 @@ void PrintPointsSlip(const Mesa& table, const std::optional<ClientRow>& client, 
   DocumentPrintRecord record;
   record.date_time = DocumentDateTimeOf({});
   const auto fiscal = fdochash.FindByKey(FiscalDocKind::kInvoice, table.opening.process);
-  record.number = FormatSeriesNumber(fiscal ? fiscal->invoice_series : GetDefaultDocumentSeries(),
-                                     table.opening.doc_number);
+  record.number = fiscal ? FormatFiscalDocNumber(*fiscal)
+                         : FormatSeriesNumber(GetDefaultDocumentSeries(), table.opening.doc_number);
   record.employee_code = table.opening.closing_emp;
   record.table_number = table.number();
   record.table_name = table.DisplayName().substr(0, 32);

@@ -7,6 +7,7 @@
 #include "printing/print_job_send.h"
 #include "printing/print_templates.h"
 #include "printing/spool_file.h"
+#include "service/closing/fiscal_doc_ref.h"
 #include "shop/loyalty_points.h"
 #include "shop/tax_numbers.h"
 #include "support/closing_fixture.h"
@@ -110,7 +111,15 @@ TEST_F(DocumentPrinting, AReceiptIsPrintedOnlyOnceItsDocumentIsStored) {
   const auto jobs = Printed();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_THAT(jobs[0], Contains(HasSubstr("TOTAL")));
-  EXPECT_THAT(jobs[0], Contains(HasSubstr("/1")));
+  // Its number is the one of its fiscal record, which the audit file lists, type letters and all.
+  const std::optional<DocumentHeaderRow> document =
+      fdocheader.FindByFields(&DocumentHeaderRow::table_id, 5);
+  ASSERT_TRUE(document);
+  const std::optional<FiscalDocRef> fiscal =
+      fdochash.FindByKey(FiscalDocKind::kInvoice, document->process);
+  ASSERT_TRUE(fiscal);
+  EXPECT_EQ(FormatFiscalDocNumber(*fiscal), "VD 002/1");
+  EXPECT_THAT(jobs[0], Contains("Cash Sale VD 002/1")) << testing::PrintToString(jobs);
 }
 
 // Once the day was closed before midnight, the receipt belongs to the new business day, as do
@@ -176,7 +185,7 @@ TEST_F(DocumentPrinting, ThePointsSlipFollowsTheWrittenDocument) {
   const auto jobs = Printed();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_THAT(jobs[0], Contains(HasSubstr("POINTS 10")));
-  EXPECT_THAT(jobs[0], Contains(HasSubstr("DOC 002/1")));
+  EXPECT_THAT(jobs[0], Contains(HasSubstr("DOC VD 002/1")));
 }
 
 TEST(VatSummary, OneEntryForEachRate) {
