@@ -131,7 +131,7 @@ TEST_F(CatalogueByTouch, ASecondTerminalSellsWhatTheBackOfficeMadeWithoutARestar
     EXPECT_EQ(owner.Title(), "Product File");
     owner.Press("Table").Type("6.50").PressKey(key::kEnter);
     owner.Press("Counter").Type("4.00").PressKey(key::kEnter);
-    owner.Press("Normal Tax").Choose("Intermediate 13%");
+    owner.Press("Normal Tax").Choose("02T Intermediate 13%");
     owner.Press("Printing Zone").Choose("Bar");
     owner.Press("New");
     owner.Choose("Menus");

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "core/format.h"
 #include "core/log.h"
 #include "printing/printers/fiscal/fiscal_printer_fixture.h"
+#include "support/paths.h"
 #include "support/scripted_fiscal_printer.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/params.h"
@@ -141,6 +144,32 @@ TEST_F(SwedaIfSt200, TaxCodesPricesAndQuantitiesTakeThePrintersForms) {
                           "Current receipt has been canceled.",
                           "Printer Sweda IF ST200 requires item price to be lower than "
                           "100.000,00. Current receipt has been canceled."));
+}
+
+// The starter site's tax rows begin with codes that the printers take: the printer's tax number
+// in two digits, which the families of two characters send, and a "T" after it, which this one
+// takes with them.
+TEST_F(SwedaIfSt200, TheStarterSitesTaxRowsGiveCodesThatThePrinterTakes) {
+  std::filesystem::copy_file(SourceFolder() + "/assets/starter/files/data/gtrltprm.000",
+                             "files/data/gtrltprm.000",
+                             std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(gtrltprm.Open());
+  std::vector<LinhaDetalhe> lines;
+  std::vector<std::string> expected = {"01"};
+  for (int code = 1; code <= 4; ++code) {
+    SCOPED_TRACE(code);
+    ASSERT_TRUE(
+        gtrlmart.Insert({.code = 20 + code, .name = "Dish", .unit = "UN", .table_tax = code}));
+    const std::optional<std::string> description = PrinterTaxCode(code);
+    ASSERT_TRUE(description);
+    EXPECT_EQ(description->substr(0, 2), Format("%02d", code));
+    lines.push_back(SaleLine(20 + code, "Dish", 1, 1.00));
+    expected.push_back(Format("02|1,000|%d|1,00|UN|%02dT|Dish", 20 + code, code));
+  }
+  expected.insert(expected.end(), {"06|01|4,00", "07"});
+  PrintCase({"", OnTable(lines), {}, {}}, 2000);
+  EXPECT_EQ(printer.commands(), expected);
+  EXPECT_THAT(QueuedTexts(), IsEmpty());
 }
 
 TEST_F(SwedaIfSt200, DiscountsAndPaymentsFollowTheSale) {
