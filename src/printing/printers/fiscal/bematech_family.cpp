@@ -180,7 +180,7 @@ class BematechFamily : public FiscalFamily {
       if (!FitsDigits(price, kPriceDigits)) return printer_.RefuseSale(sale, "price");
       commands.push_back(Command(kSellItem) + ItemText(sale, line, price, discount));
       if (!kept_method) {
-        const std::vector<FiscalPayment> payments = SalePayments(sale.process());
+        const std::vector<FiscalPayment>& payments = sale.payments;
         kept_method = payments.empty() ? 0 : payments.front().method;
       }
     }
@@ -190,7 +190,7 @@ class BematechFamily : public FiscalFamily {
       const int method = kept_method ? SentPaymentMethod(*kept_method) : kMethodWithoutLines;
       payments.emplace_back(method, std::max(sale.document_total(), sale.NetTotal()));
     } else {
-      for (const FiscalPayment& payment : SalePayments(sale.process())) {
+      for (const FiscalPayment& payment : sale.payments) {
         if (payment.value > 0)
           payments.emplace_back(SentPaymentMethod(payment.method), payment.value);
       }

@@ -323,7 +323,7 @@ class DarumaFs345Family : public QueuedCommandsFamily {
     commands.push_back(std::string(kSubtotal) +
                        Format("%04d000000000000", given_away ? 0 : sale_discount));
 
-    const std::vector<FiscalPayment> payments = SalePayments(sale.process());
+    const std::vector<FiscalPayment>& payments = sale.payments;
     if (sale.single_payment()) {
       // Without a payment row the printer takes the rest by method 9.
       const FiscalPayment first = payments.empty() ? FiscalPayment{} : payments.front();

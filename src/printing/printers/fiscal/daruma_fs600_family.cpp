@@ -341,7 +341,7 @@ class DarumaFs600Family : public QueuedCommandsFamily {
     net_total -= net_total * subtotal_discount / 10000;
 
     // The printer takes a last payment of 0 as the rest when the payments fall short.
-    std::vector<FiscalPayment> payments = SalePayments(sale.process());
+    std::vector<FiscalPayment> payments = sale.payments;
     std::erase_if(payments, [](const FiscalPayment& payment) { return payment.value <= -1e-6; });
     std::int64_t paid = 0;
     for (const FiscalPayment& payment : payments) paid += Cents(payment.value);

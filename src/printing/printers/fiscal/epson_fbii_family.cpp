@@ -220,7 +220,7 @@ class epson : public FiscalFamily {
       return false;
     }
     const int attempts = kind == PrinterMessage::kFiscalSale ? kSaleAttempts : 1;
-    printer_.jobs().push_back({Bytes(message.begin(), message.end()), attempts});
+    printer_.jobs().push_back(printer_.NewWork(message, attempts));
     return true;
   }
 
@@ -699,7 +699,7 @@ class epson : public FiscalFamily {
   // and none sent once it is reached; then the footer and the closing.
   void QueuePayments() {
     if (!sale_) return;
-    std::vector<FiscalPayment> payments = SalePayments(sale_->process());
+    std::vector<FiscalPayment> payments = sale_->payments;
     std::erase_if(payments, [](const FiscalPayment& payment) { return payment.value <= -1e-6; });
     const auto total = static_cast<std::int64_t>(printer_total);
     if (payments.empty()) {

@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::string_view kFolder = "temp";
 constexpr std::string_view kExtension = ".que";
-constexpr std::string_view kMark = "GFQ1";
+constexpr std::string_view kMark = "GFQ2";
+// Before the payments were kept: its sales read theirs when the printer takes them.
+constexpr std::string_view kMarkWithoutPayments = "GFQ1";
 constexpr std::size_t kCheckSize = 4;
 
 }  // namespace
@@ -24,7 +26,17 @@ std::string FiscalQueuePath(std::uint32_t instance_id) {
 Bytes EncodeFiscalQueue(std::span<const FiscalWork* const> works) {
   ByteWriter writer;
   writer.Append(AsBytes(kMark)).U32(static_cast<std::uint32_t>(works.size()));
-  for (const FiscalWork* work : works) writer.I32(work->attempts).Block(work->message);
+  for (const FiscalWork* work : works) {
+    writer.I32(work->attempts).Block(work->message);
+    if (!work->payments) {
+      writer.I32(-1);
+      continue;
+    }
+    writer.I32(static_cast<std::int32_t>(work->payments->size()));
+    for (const FiscalPayment& payment : *work->payments) {
+      writer.Double(payment.value).I32(payment.method);
+    }
+  }
   writer.U32(Crc32OfBuffer(writer.bytes()));
   return writer.Take();
 }
@@ -35,7 +47,9 @@ std::optional<std::vector<FiscalWork>> DecodeFiscalQueue(ByteSpan bytes) {
   ByteReader check(bytes.last(kCheckSize));
   if (check.U32() != Crc32OfBuffer(body)) return std::nullopt;
   ByteReader reader(body);
-  if (AsText(reader.Take(kMark.size())) != kMark) return std::nullopt;
+  const std::string_view mark = AsText(reader.Take(kMark.size()));
+  if (mark != kMark && mark != kMarkWithoutPayments) return std::nullopt;
+  const bool with_payments = mark == kMark;
   const std::uint32_t count = reader.U32();
   std::vector<FiscalWork> works;
   for (std::uint32_t i = 0; i < count && reader.ok(); ++i) {
@@ -44,6 +58,14 @@ std::optional<std::vector<FiscalWork>> DecodeFiscalQueue(ByteSpan bytes) {
     const ByteSpan message = reader.Block();
     if (!reader.ok() || message.empty()) return std::nullopt;
     work.message.assign(message.begin(), message.end());
+    const std::int32_t payments = with_payments ? reader.I32() : -1;
+    if (payments >= 0) {
+      work.payments.emplace();
+      for (std::int32_t p = 0; p < payments && reader.ok(); ++p) {
+        const double value = reader.Double();
+        work.payments->push_back({value, reader.I32()});
+      }
+    }
     works.push_back(std::move(work));
   }
   if (!reader.ok() || reader.remaining() != 0) return std::nullopt;

@@ -49,12 +49,19 @@ class FiscalSaleLinesRegistration {
   explicit FiscalSaleLinesRegistration(FiscalSaleLinesSource source);
 };
 
+struct FiscalPayment {
+  double value = 0;
+  int method = 0;
+};
+
 struct FiscalSaleMessage {
   PrinterMessage kind = PrinterMessage::kFiscalSale;
   DocumentPrintRecord record;  // Its references are not carried: only the counts are known.
   std::vector<FiscalSaleLine> lines;
   PrintJob footer;
   bool table_found = false;  // Without the table no product or tax is looked up.
+  // The document's payments, in seq_number order: those of the queued work (legal_printer.h).
+  std::vector<FiscalPayment> payments;
 
   // The process of the first line; 0 without lines.
   int process() const { return lines.empty() ? 0 : lines.front().process; }
@@ -97,10 +104,6 @@ struct FiscalItemName {
 };
 FiscalItemName SaleItemName(const FiscalSaleMessage& sale, const FiscalSaleLine& line);
 
-struct FiscalPayment {
-  double value = 0;
-  int method = 0;
-};
 // The rows of the process's payments, seq_number 0, 1, 2 ... up to the first one missing.
 std::vector<FiscalPayment> SalePayments(int process);
 // Printers take "the rest" as method 0, so a payment of method 0 goes out as 9.

@@ -165,13 +165,23 @@ int Device01010003::Message(ByteSpan bytes) {
     LogMessage(LogClass::kDebug, 1, "Fiscal printer %s: no printer type, sale not printed", name());
     return 0;
   }
-  jobs_.push_back({Bytes(bytes.begin(), bytes.end()), kSaleAttempts});
+  jobs_.push_back(NewWork(bytes, kSaleAttempts));
   KeepQueue();
   return 0;
 }
 
+FiscalWork Device01010003::NewWork(ByteSpan message, int attempts) const {
+  FiscalWork work{Bytes(message.begin(), message.end()), attempts};
+  if (const std::optional<FiscalSaleMessage> sale = ReadFiscalSaleMessage(message)) {
+    std::vector<FiscalPayment> payments = SalePayments(sale->process());
+    if (!payments.empty()) work.payments = std::move(payments);
+  }
+  return work;
+}
+
 std::optional<FiscalSaleMessage> Device01010003::ReadSale(const FiscalWork& work) const {
   std::optional<FiscalSaleMessage> sale = ReadFiscalSaleMessage(work.message);
+  if (sale) sale->payments = work.payments ? *work.payments : SalePayments(sale->process());
   if (!sale) {
     LogMessage(LogClass::kDebug, 1, "Fiscal printer %s: a sale of %d bytes cannot be read", name(),
                static_cast<int>(work.message.size()));

@@ -42,6 +42,9 @@ struct FiscalWork {
   Bytes message;
   int attempts = 0;
   std::uint64_t id = 0;  // Given by the driver once it has kept the work on disk.
+  // A sale's payments as they stood when it was queued, since the day close may archive them
+  // before the printer takes it; empty when none were found then, and they are read when it is.
+  std::optional<std::vector<FiscalPayment>> payments;
 };
 
 class Device01010003 : public DeviceDriver {
@@ -65,7 +68,10 @@ class Device01010003 : public DeviceDriver {
   std::uint64_t Hold(const FiscalWork& work);
   void Release(std::uint64_t id);
 
-  // The sale of a queued message; empty, and the operator told, when it cannot be read.
+  // The work of a device message, to be queued: a sale with its payments as they stand now.
+  FiscalWork NewWork(ByteSpan message, int attempts) const;
+  // The sale of a queued message, with the payments of its work; empty, and the operator told,
+  // when it cannot be read.
   std::optional<FiscalSaleMessage> ReadSale(const FiscalWork& work) const;
   // A sale that the printer never took whole in `tries` is not printed: it is logged, and the
   // operator of this terminal is told which printer left which process out.

@@ -83,7 +83,7 @@ class SaremaFamily : public QueuedCommandsFamily {
 
     const std::string tax_number = CommandText(sale.record.client_tax_number, kQuote);
     const bool with_tax_number = !StrIsBlank(tax_number);
-    const std::vector<FiscalPayment> payments = SalePayments(sale.process());
+    const std::vector<FiscalPayment>& payments = sale.payments;
     if (sale.single_payment()) {
       const int method = SentPaymentMethod(payments.empty() ? 0 : payments.front().method);
       const std::int64_t amount = Cents(sale.document_total());

@@ -159,7 +159,7 @@ class SwedaFamily : public QueuedCommandsFamily {
       const std::string tax_number = SaleBuyer(sale).tax_number;
       if (!StrIsBlank(tax_number)) Queue(Format("KXFC%s", CommandText(tax_number)));
     }
-    const std::vector<FiscalPayment> payments = SalePayments(sale.process());
+    const std::vector<FiscalPayment>& payments = sale.payments;
     if (sale.single_payment()) {
       const int method = payments.empty() ? 0 : payments.front().method;
       Queue(Format("KX%dT%d", Cents(sale.document_total()), SentPaymentMethod(method) + 1));

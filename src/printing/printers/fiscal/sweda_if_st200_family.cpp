@@ -192,7 +192,7 @@ class sweda_if_st200 : public QueuedCommandsFamily {
         kind != PrinterMessage::kDayClose) {
       return false;
     }
-    printer_.jobs().push_back({Bytes(message.begin(), message.end()), 1});
+    printer_.jobs().push_back(printer_.NewWork(message, 1));
     return true;
   }
 
@@ -528,7 +528,7 @@ class sweda_if_st200 : public QueuedCommandsFamily {
   // The payments against the amount to pay: the last one raised to it when they fall short,
   // none once it is reached.
   void QueuePayments(const FiscalSaleMessage& sale, double to_pay) {
-    std::vector<FiscalPayment> payments = SalePayments(sale.process());
+    std::vector<FiscalPayment> payments = sale.payments;
     std::erase_if(payments, [](const FiscalPayment& payment) { return payment.value < kLeast; });
     const std::int64_t due = Cents(to_pay);
     if (payments.empty()) {

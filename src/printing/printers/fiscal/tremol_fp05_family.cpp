@@ -158,7 +158,7 @@ class tremol_fp05 : public QueuedCommandsFamily {
         message[0] != Kind(PrinterMessage::kDayClose)) {
       return false;
     }
-    printer_.jobs().push_back({Bytes(message.begin(), message.end()), 1});
+    printer_.jobs().push_back(printer_.NewWork(message, 1));
     return true;
   }
 
@@ -445,7 +445,7 @@ class tremol_fp05 : public QueuedCommandsFamily {
   }
 
   void QueuePayments(const FiscalSaleMessage& sale, double to_pay) {
-    std::vector<FiscalPayment> payments = SalePayments(sale.process());
+    std::vector<FiscalPayment> payments = sale.payments;
     std::erase_if(payments, [](const FiscalPayment& p) { return p.value < kSmallestPayment; });
     if (payments.empty()) {
       QueuePayment(kFirstMethod, to_pay);

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "core/digest.h"
 #include "core/file.h"
 #include "devices/device_settings_dialog.h"
 #include "printing/printers/fiscal/fiscal_printer_fixture.h"
@@ -209,8 +210,29 @@ TEST_F(LegalPrinter, IsBusyWhileWorkIsQueuedUnlessForced) {
   EXPECT_TRUE(driver().jobs().empty());
 }
 
+// The day close archives the day's payments while a silent printer still holds its sales: each
+// sale goes out paid as it was when it was queued, also after a restart.
+TEST_F(LegalPrinter, ASaleQueuedBeforeTheDayCloseKeepsItsPayments) {
+  printer.SetStatus(std::nullopt);
+  driver().Start();
+  SetPayments({{2.00, 1}, {1.00, 3}});
+  Queue(SaleMessage({.lines = {SaleLine(5, "Coffee", 2, 1.50)}, .payments = 2, .paid = 3.00}));
+  const Bytes day_close = {5, 0, 0, 0, 0x10, 0x27, 0, 0};
+  Queue(day_close);
+  Run(2000);
+  SetPayments({});
+  ReplaceDriver();
+  printer.SetStatus(std::string(2, '\0'));
+  Run(2000);
+  const std::vector<std::string> commands = Frames();
+  EXPECT_THAT(commands, testing::Contains("H0100000000000200"));
+  EXPECT_THAT(commands, testing::Contains("H0300000000000100"));
+  EXPECT_THAT(commands, testing::Not(testing::Contains(testing::StartsWith("H09"))));
+}
+
 TEST_F(LegalPrinter, TheQueueOnDiskIsReadOnlyWhole) {
   FiscalWork sale{SaleMessage({.lines = {SaleLine(5, "Coffee", 1, 1.50)}}), 4};
+  sale.payments = {{{1.50, 1}, {0.25, 0}}};
   FiscalWork close{{5, 0, 0, 0, 1, 2, 0, 0}, 1};
   const std::vector<const FiscalWork*> works = {&sale, &close};
   const Bytes bytes = EncodeFiscalQueue(works);
@@ -219,7 +241,12 @@ TEST_F(LegalPrinter, TheQueueOnDiskIsReadOnlyWhole) {
   ASSERT_EQ(read->size(), 2u);
   EXPECT_EQ((*read)[0].message, sale.message);
   EXPECT_EQ((*read)[0].attempts, 4);
+  ASSERT_TRUE((*read)[0].payments.has_value());
+  ASSERT_EQ((*read)[0].payments->size(), 2u);
+  EXPECT_DOUBLE_EQ((*read)[0].payments->front().value, 1.50);
+  EXPECT_EQ((*read)[0].payments->back().method, 0);
   EXPECT_EQ((*read)[1].message, close.message);
+  EXPECT_FALSE((*read)[1].payments.has_value());
   for (const std::size_t size :
        {std::size_t{0}, std::size_t{7}, bytes.size() / 2, bytes.size() - 1}) {
     SCOPED_TRACE(size);
@@ -228,6 +255,16 @@ TEST_F(LegalPrinter, TheQueueOnDiskIsReadOnlyWhole) {
   Bytes flipped = bytes;
   flipped[20] ^= 1;
   EXPECT_FALSE(DecodeFiscalQueue(flipped).has_value());
+
+  // A queue kept before the payments were has none: its sale reads them when it is taken.
+  ByteWriter old;
+  old.Append(AsBytes("GFQ1")).U32(1).I32(4).Block(sale.message);
+  old.U32(Crc32OfBuffer(old.bytes()));
+  const std::optional<std::vector<FiscalWork>> old_read = DecodeFiscalQueue(old.Take());
+  ASSERT_TRUE(old_read.has_value());
+  ASSERT_EQ(old_read->size(), 1u);
+  EXPECT_EQ(old_read->front().message, sale.message);
+  EXPECT_FALSE(old_read->front().payments.has_value());
 }
 
 TEST_F(LegalPrinter, AQueueOnDiskThatCannotBeReadIsToldAndSetAside) {
