@@ -89,6 +89,9 @@ TEST_F(FiscalPrinterClose, ASilentPrinterIsToldOnceAndGetsTheReceiptWhenItAnswer
   EXPECT_THAT(PrinterErrors(), IsEmpty());
   EXPECT_THAT(line.received(), testing::Not(HasSubstr(kOpenFrame)));
 
+  // The status before the receipt, and the one after it, which says that the printer took it.
+  line.Expect(kStatusFrame).Reply(kAnswer);
+  line.Expect(kOpenFrame);
   line.Expect(kStatusFrame).Reply(kAnswer);
   network.clock.RunForMs(16'000);
   const std::string sent = line.received();

@@ -3,6 +3,11 @@
 // and every 5 s when idle. The printer's answers to the receipt's commands are not read: a
 // command that it refuses is lost, and the status cycle goes on.
 //
+// The printer answers in turn, so the status that it gives after a receipt says that it took the
+// receipt's commands, the last of which closes it: the receipt is let go then, and a stop without
+// force waits for it. One that a stop by force or a power cut left half sent is cancelled on the
+// printer when it goes again, whole.
+//
 // The day's reading and reduction wait in the queue behind the sales before them, so that the
 // reduction of a day holds every receipt sent before the day close.
 
@@ -30,6 +35,7 @@ constexpr std::uint8_t kSellItem = 0x09;
 constexpr std::uint8_t kDailyReading = 0x06;
 constexpr std::uint8_t kDailyReduction = 0x05;
 constexpr std::uint8_t kStatus = 0x13;
+constexpr std::uint8_t kCancelReceipt = 0x0E;
 constexpr std::string_view kOpenDrawer = "\x16\xF0";
 constexpr std::string_view kEndClosing = "\"Obrigado, volte sempre!\r\n\xFF";
 constexpr char kPaymentNames = 'I';
@@ -97,7 +103,7 @@ class BematechFamily : public FiscalFamily {
     bool idle = true;
     const Ticks now = TickClock();
     if (state_.send_state == 0) {
-      if (!printer_.jobs().empty() || now - state_.state_since >= kIdleStatusPeriod) {
+      if (!printer_.jobs().empty() || sent_ || now - state_.state_since >= kIdleStatusPeriod) {
         Issue(Command(kStatus));
         // A reply cut short is not taken for the start of the next one.
         state_.rx_state = 0;
@@ -106,6 +112,7 @@ class BematechFamily : public FiscalFamily {
       }
     } else if (state_.status_seen) {
       printer_.ReportStatusValue(kNoReplyValue, false);
+      if (sent_) printer_.Release(*std::exchange(sent_, std::nullopt));
       if ((state_.status1 & kPaperOut) == 0 && !printer_.jobs().empty()) {
         const FiscalWork work = std::move(printer_.jobs().front());
         printer_.jobs().pop_front();
@@ -119,6 +126,12 @@ class BematechFamily : public FiscalFamily {
     }
     if (state_.send_state != before) state_.state_since = now;
     return idle;
+  }
+
+  bool Stop(bool force) override {
+    if (!force) return !sent_ && FiscalFamily::Stop(false);
+    sent_.reset();
+    return FiscalFamily::Stop(true);
   }
 
  private:
@@ -156,7 +169,10 @@ class BematechFamily : public FiscalFamily {
     } else if (kind == Kind(PrinterMessage::kDayClose)) {
       Issue(Command(kDailyReduction));
     } else if (const std::optional<FiscalSaleMessage> sale = printer_.ReadSale(work)) {
+      // What the printer kept of it is cancelled: it goes again whole.
+      if (work.begun) Issue(Command(kCancelReceipt));
       IssueReceipt(*sale);
+      sent_ = printer_.Hold(work);
     }
   }
 
@@ -235,6 +251,8 @@ class BematechFamily : public FiscalFamily {
     Ticks state_since = 0;
   };
   State state_;
+  // The receipt sent, until a status after it says that the printer took it.
+  std::optional<std::uint64_t> sent_;
 };
 
 const FiscalFamilyRegistration kRegistration{1, MakeFamily<BematechFamily>};

@@ -2,7 +2,9 @@
 // numbered frame {EOT, length + 0x2F, sequence, "!", text, 02, check, ETX} once the printer has
 // answered the status poll 10 A1 A1 with a whole reply frame. While texts wait the poll is
 // repeated every 100 ms; a printer that gives no whole reply for 15 s is told once as a
-// time-out, and the texts wait on. A text is never sent twice.
+// time-out, and the texts wait on. A text is never sent twice. A sale is let go once the printer
+// answered the status poll after its last text, whose total closes it; one half sent goes again
+// whole, and its first text, "0;#S3", begins the sale anew on the printer.
 //
 // The printer has no start command, no reading or reduction and no drawer.
 
@@ -84,6 +86,7 @@ class FasyFamily : public QueuedCommandsFamily {
     reply_.clear();
     last_status_poll_ = TickClock() - kStatusPollPace;
     waiting_since_ = TickClock();
+    polled_since_text_ = true;
   }
 
   bool Poll() override {
@@ -93,21 +96,26 @@ class FasyFamily : public QueuedCommandsFamily {
       reply_ += static_cast<char>(byte);
     }
     const Ticks now = TickClock();
-    if (!commands_.empty() && now - last_status_poll_ >= kStatusPollPace) {
+    // The last text of a sale is answered by the status that follows it.
+    const bool waiting = !commands_.empty() || commands_.awaiting_answer();
+    if (waiting && now - last_status_poll_ >= kStatusPollPace) {
       printer_.WriteToPrinter(AsBytes(kStatusPoll));
       last_status_poll_ = now;
+      polled_since_text_ = true;
       idle = false;
     }
     if (TakeReplyFrame()) {
       printer_.ReportStatusValue(kNoReplyValue, false);
       waiting_since_ = now;
+      if (polled_since_text_) commands_.Answered();
       if (!commands_.empty()) {
         printer_.WriteToPrinter(Frame(commands_.front()));
-        commands_.pop_front();
+        commands_.pop_written();
         last_status_poll_ = now;
+        polled_since_text_ = false;
       }
       idle = false;
-    } else if (!commands_.empty() && now - waiting_since_ >= kReplyTimeout) {
+    } else if (waiting && now - waiting_since_ >= kReplyTimeout) {
       printer_.ReportStatusValue(kNoReplyValue, true);
     }
     if (!printer_.jobs().empty()) {
@@ -185,7 +193,8 @@ class FasyFamily : public QueuedCommandsFamily {
 
   std::string reply_;
   Ticks last_status_poll_ = 0;
-  Ticks waiting_since_ = 0;  // The last whole reply, or the first text queued after it.
+  Ticks waiting_since_ = 0;        // The last whole reply, or the first text queued after it.
+  bool polled_since_text_ = true;  // A status poll went after the last text written.
 };
 
 const FiscalFamilyRegistration kRegistration{5, MakeFamily<FasyFamily>};

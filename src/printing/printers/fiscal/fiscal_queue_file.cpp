@@ -27,7 +27,7 @@ Bytes EncodeFiscalQueue(std::span<const FiscalWork* const> works) {
   ByteWriter writer;
   writer.Append(AsBytes(kMark)).U32(static_cast<std::uint32_t>(works.size()));
   for (const FiscalWork* work : works) {
-    writer.I32(work->attempts).Block(work->message);
+    writer.I32(work->attempts).Block(work->message).U8(work->begun ? 1 : 0);
     if (!work->payments) {
       writer.I32(-1);
       continue;
@@ -58,6 +58,7 @@ std::optional<std::vector<FiscalWork>> DecodeFiscalQueue(ByteSpan bytes) {
     const ByteSpan message = reader.Block();
     if (!reader.ok() || message.empty()) return std::nullopt;
     work.message.assign(message.begin(), message.end());
+    work.begun = with_payments && reader.U8() != 0;
     const std::int32_t payments = with_payments ? reader.I32() : -1;
     if (payments >= 0) {
       work.payments.emplace();

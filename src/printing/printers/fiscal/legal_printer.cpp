@@ -91,6 +91,7 @@ bool Device01010003::Poll() {
 
 std::uint64_t Device01010003::Hold(const FiscalWork& work) {
   held_.push_back(work);
+  held_.back().begun = true;
   if (held_.back().id == 0) held_.back().id = next_id_++;
   return held_.back().id;
 }
@@ -127,12 +128,12 @@ void Device01010003::TakeUpQueue() {
 
 void Device01010003::KeepQueue() {
   if (!keeping_) return;
-  std::vector<std::pair<std::uint64_t, int>> now;
+  std::vector<std::tuple<std::uint64_t, int, bool>> now;
   std::vector<const FiscalWork*> works;
   for (std::deque<FiscalWork>* queue : {&held_, &jobs_}) {
     for (FiscalWork& work : *queue) {
       if (work.id == 0) work.id = next_id_++;
-      now.emplace_back(work.id, work.attempts);
+      now.emplace_back(work.id, work.attempts, work.begun);
       works.push_back(&work);
     }
   }
@@ -219,6 +220,11 @@ void Device01010003::WriteToPrinter(ByteSpan bytes) const {
 
 void Device01010003::PauseToPrinter(int milliseconds) const {
   if (const DeviceLink* port = input()) port->SendPause(*this, milliseconds);
+}
+
+bool Device01010003::SentToPrinter() const {
+  const DeviceLink* port = input();
+  return !port || port->outgoing().empty();
 }
 
 int Device01010003::ReadFromPrinter() const {

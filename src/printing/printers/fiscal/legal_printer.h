@@ -12,9 +12,10 @@
 //
 // The queue is kept on disk (fiscal_queue_file.h) from the moment a message is taken until the
 // printer has it: a work leaves the file when its family takes it off the queue, or, when the
-// family holds it while its commands go out, when the last of them is taken. A stop by force so
-// leaves the file as it was, and the next start of the printer takes up what it holds before
-// anything new.
+// family holds it while its commands go out, once the printer has answered the last of them. A
+// stop by force or a power cut so leaves the file as it was, and the next start of the printer
+// takes up what it holds before anything new; a receipt begun there is cancelled on the printer
+// where it may be open, and sent again whole.
 
 #include <array>
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,8 @@ struct FiscalWork {
   // A sale's payments as they stood when it was queued, since the day close may archive them
   // before the printer takes it; empty when none were found then, and they are read when it is.
   std::optional<std::vector<FiscalPayment>> payments;
+  // Its commands went out, all or in part: the printer may hold the receipt half.
+  bool begun = false;
 };
 
 class Device01010003 : public DeviceDriver {
@@ -62,9 +66,9 @@ class Device01010003 : public DeviceDriver {
   std::deque<FiscalWork>& jobs() { return jobs_; }
   const std::deque<FiscalWork>& jobs() const { return jobs_; }
 
-  // A work that the family took off the queue and sends as commands: it stays on disk until it
-  // is released, once the printer has taken the last of them or the receipt was given up.
-  // The id to release it by.
+  // A work that the family took off the queue and sends as commands: it stays on disk, begun,
+  // until it is released, once the printer has answered the last of them (it closed the receipt)
+  // or the receipt was given up. The id to release it by.
   std::uint64_t Hold(const FiscalWork& work);
   void Release(std::uint64_t id);
 
@@ -86,6 +90,8 @@ class Device01010003 : public DeviceDriver {
   // Holds back what is written next for that long, on the link itself.
   void PauseToPrinter(int milliseconds) const;
   int ReadFromPrinter() const;
+  // What was written has left for the port; true without one.
+  bool SentToPrinter() const;
   // The drawer on output slot 1 or 2; null when none is attached.
   const DeviceLink* drawer(int slot) const { return output(static_cast<std::size_t>(slot - 1)); }
 
@@ -109,8 +115,9 @@ class Device01010003 : public DeviceDriver {
   std::unique_ptr<FiscalFamily> protocol_;
   std::deque<FiscalWork> jobs_;
   std::deque<FiscalWork> held_;
-  // The works on disk, with their attempts; empty when the disk is not known to hold them.
-  std::optional<std::vector<std::pair<std::uint64_t, int>>> kept_;
+  // The works on disk, with their attempts and whether they were begun; empty when the disk is
+  // not known to hold them.
+  std::optional<std::vector<std::tuple<std::uint64_t, int, bool>>> kept_;
   bool store_failed_ = false;  // The last write of the queue; told once until one succeeds.
   std::uint64_t next_id_ = 1;
   bool queue_loaded_ = false;

@@ -8,14 +8,17 @@
 #include <deque>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/log.h"
 #include "printing/printers/fiscal/fiscal_family.h"
 #include "printing/printers/fiscal/legal_printer.h"
 
 // The commands built and not yet taken, and the work that each run of them came from: the driver
-// keeps a work on disk until the last of its commands leaves the front, or the commands are
-// dropped because the printer gave the receipt up.
+// keeps a work on disk until the printer answered the last of its commands, or the commands are
+// dropped because the printer gave the receipt up. A family that takes a command off the front
+// when the printer answered it pops it; one that takes it off when it is written marks it
+// written, and tells the answers that come after, which let its works go.
 class FiscalCommands {
  public:
   explicit FiscalCommands(Device01010003& printer) : printer_(printer) {}
@@ -47,17 +50,24 @@ class FiscalCommands {
     return *this;
   }
 
+  // Answered by the printer.
   void pop_front() {
-    commands_.pop_front();
-    ++popped_;
-    while (!ends_.empty() && ends_.front().second <= popped_) {
-      printer_.Release(ends_.front().first);
-      ends_.pop_front();
-    }
+    Pop();
+    Answered();
   }
+  // Written: the work whose last command it was waits for the printer's answer.
+  void pop_written() { Pop(); }
+  // The printer answered what was written before: it has it, and what it closed is printed.
+  void Answered() {
+    for (const std::uint64_t id : written_) printer_.Release(id);
+    written_.clear();
+  }
+  // A work waits for the answer to its last command.
+  bool awaiting_answer() const { return !written_.empty(); }
   // Given up: the works of the commands are done with.
   void clear() {
     while (!commands_.empty()) pop_front();
+    Answered();
   }
 
   // The commands queued since the last work's end are the work's, which the driver holds on disk
@@ -72,14 +82,25 @@ class FiscalCommands {
     popped_ = pushed_;
     commands_.clear();
     ends_.clear();
+    written_.clear();
   }
 
  private:
+  void Pop() {
+    commands_.pop_front();
+    ++popped_;
+    while (!ends_.empty() && ends_.front().second <= popped_) {
+      written_.push_back(ends_.front().first);
+      ends_.pop_front();
+    }
+  }
+
   Device01010003& printer_;
   std::deque<std::string> commands_;
   std::deque<std::pair<std::uint64_t, std::size_t>> ends_;  // A work, and its commands' end.
   std::size_t pushed_ = 0;
   std::size_t popped_ = 0;
+  std::vector<std::uint64_t> written_;  // Works whose last command is written, not answered.
 };
 
 class QueuedCommandsFamily : public FiscalFamily {
@@ -88,8 +109,10 @@ class QueuedCommandsFamily : public FiscalFamily {
       : FiscalFamily(printer), commands_(printer) {}
 
   bool Stop(bool force) override {
-    if (!force) return commands_.empty() && FiscalFamily::Stop(false);
-    if (!commands_.empty()) {
+    if (!force) {
+      return commands_.empty() && !commands_.awaiting_answer() && FiscalFamily::Stop(false);
+    }
+    if (!commands_.empty() || commands_.awaiting_answer()) {
       LogMessage(LogClass::kDebug, 1, "Fiscal printer %s: stopped by force with %d commands",
                  printer_.name(), static_cast<int>(commands_.size()));
     }

@@ -1,7 +1,8 @@
 // Family 3 of the Legal Printer ("Sarema Record"): text commands without terminator, written at
 // least 400 ms apart and not acknowledged. The printer answers with single bytes: one above 240
-// is paper out, any other says that it is well. Texts go inside double quotes, so a double quote
-// in a name is sent as a blank.
+// is paper out, any other says that it is well. A byte after the last command of a receipt, its
+// payment, lets the receipt go; one half sent goes again whole after the "K" that clears it. Texts
+// go inside double quotes, so a double quote in a name is sent as a blank.
 //
 // This printer has no reading or reduction of its own to be asked for: the day close sends it
 // nothing.
@@ -35,6 +36,8 @@ class SaremaFamily : public QueuedCommandsFamily {
     bool idle = true;
     for (int byte; (byte = printer_.ReadFromPrinter()) != kNoByte;) {
       idle = false;
+      // Its answer comes after what was written before: the printer has it.
+      commands_.Answered();
       if (byte > kHighestWellByte) {
         printer_.ReportStatusValue(kPaperOutValue, true);
         break;
@@ -42,9 +45,13 @@ class SaremaFamily : public QueuedCommandsFamily {
       printer_.ClearStatusValues();
     }
     const Ticks now = TickClock();
+    // A printer that answers nothing has the receipt once its last command left the port.
+    if (commands_.awaiting_answer() && printer_.SentToPrinter() && now - since_ > kCommandPace) {
+      commands_.Answered();
+    }
     if (!commands_.empty() && now - since_ > kCommandPace) {
       printer_.WriteToPrinter(AsBytes(commands_.front()));
-      commands_.pop_front();
+      commands_.pop_written();
       since_ = now;
       idle = false;
     }

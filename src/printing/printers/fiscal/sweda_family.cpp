@@ -2,6 +2,8 @@
 // Printer: text commands ended by CR, one at a time, each written only once the printer answered
 // the one before with a reply ended by EOT CR, or 10 s passed. A reply "DE<n>" reports status
 // value n; any other reply clears what was reported. A command left unanswered is not sent again.
+// A receipt is let go once the printer answered its last command, its payment, which closes it;
+// one half sent goes again whole after the "KXCL" that clears what the printer holds.
 //
 // These printers have no reading or reduction of their own to be asked for: the day close sends
 // them nothing.
@@ -72,7 +74,7 @@ class SwedaFamily : public QueuedCommandsFamily {
     const Ticks now = TickClock();
     if (!awaiting_reply_ && !commands_.empty()) {
       const std::string command = std::move(commands_.front());
-      commands_.pop_front();
+      commands_.pop_written();
       printer_.WriteToPrinter(AsBytes(command + kCr));
       LogMessage(LogClass::kDebug, 1, "Fiscal: send to printer: %s", command);
       awaiting_reply_ = true;
@@ -121,6 +123,8 @@ class SwedaFamily : public QueuedCommandsFamily {
     LogMessage(LogClass::kDebug, 1, "Fiscal: sweda micropos send: %s", CommandText(reply_));
     awaiting_reply_ = false;
     since_ = TickClock();
+    // The printer answers in turn: it has taken what was written, and printed what that closed.
+    commands_.Answered();
     std::string_view reply = reply_;
     if (TakePrefix(reply, kStatusReply)) {
       printer_.ReportStatusValue(ParseInt(reply), true);

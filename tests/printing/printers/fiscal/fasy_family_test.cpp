@@ -59,6 +59,13 @@ TEST_F(Fasy, ASaleWaitsForAWholeReplyFrameAndGoesOutAsOneFramedText) {
   Run(50);
   EXPECT_THAT(printer.texts(), ElementsAre(kSoup));
   EXPECT_EQ(printer.bad_frames(), 0);
+  // The sale is the printer's once it answered the status poll after the text.
+  printer.Send(ScriptedFasy::kReplyFrame);
+  Run(50);
+  EXPECT_FALSE(driver().Stop(false)) << "a reply to a poll before the text";
+  Run(100);
+  printer.Send(ScriptedFasy::kReplyFrame);
+  Run(50);
   EXPECT_TRUE(driver().Stop(false));
 
   // Nothing waits: nothing is asked.

@@ -90,6 +90,8 @@ TEST_F(Sarema, CommandsArePacedNotAcknowledgedSoASilentPrinterStillGetsThemAll) 
     EXPECT_EQ(printer.commands().size(), sent);
   }
   EXPECT_THAT(printer.commands(), ElementsAre("K", "K", "\"TEA\"100H0R", "=", "100H1T"));
+  // Let go once the payment has left the port for the pace of the commands.
+  Run(100);
   EXPECT_TRUE(driver().Stop(false));
   EXPECT_THAT(QueuedTexts(), IsEmpty());
 }

@@ -191,11 +191,13 @@ TEST_F(Sweda, ASilentPrinterIsToldOnceAndEachCommandGoesAfterTenSeconds) {
   Run(60'000);
   EXPECT_THAT(QueuedTexts(), IsEmpty());
   EXPECT_EQ(printer.commands(), kCoffee);
-  EXPECT_TRUE(driver().Stop(false));
+  // Nothing says that the printer took the payment that closes the receipt: it is held.
+  EXPECT_FALSE(driver().Stop(false));
 
-  // A reply clears it: the next silence is told again.
+  // A reply clears it, and lets the receipt go: the next silence is told again.
   printer.Reply();
   Run(100);
+  EXPECT_TRUE(driver().Stop(false));
   QueueCoffee();
   Run(10'100);
   EXPECT_THAT(QueuedTexts(), ElementsAre("Printer Fiscal not responding. Error: Timeout"));
