@@ -1,5 +1,7 @@
 #include "support/scripted_fiscal_printer.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -82,14 +84,58 @@ std::string EpsonCheck(std::string_view frame) {
 }  // namespace
 
 void ScriptedFiscalPrinter::Serve() {
+  if (hold_after_ && receipt_commands_ >= *hold_after_ && !pending_.empty()) return;
   for (int byte; (byte = pipe_->to_provider.ReadByte()) != kNoByte;) {
     received_ += static_cast<char>(byte);
     pending_ += static_cast<char>(byte);
   }
-  while (std::optional<std::string> command = TakeFrame(pending_)) {
+  for (;;) {
+    const std::string before = pending_;
+    const std::optional<std::string> command = TakeFrame(pending_);
+    if (!command) break;
+    const bool of_receipt = IsReceiptCommand(*command);
+    if (of_receipt && hold_after_ && receipt_commands_ >= *hold_after_) {
+      pending_ = before;
+      break;
+    }
     commands_.push_back(*command);
+    if (of_receipt) {
+      ++receipt_commands_;
+      PrintCommand(*command);
+    }
     Answer(*command);
   }
+}
+
+void ScriptedFiscalPrinter::LoseInFlight() {
+  pending_.clear();
+  pipe_->to_provider.Clear();
+  pipe_->to_consumer.Clear();
+}
+
+void ScriptedFiscalPrinter::OpenReceipt() {
+  if (receipt_) {
+    ++refused_;
+    return;
+  }
+  receipt_.emplace();
+}
+
+void ScriptedFiscalPrinter::AddToReceipt(const std::string& command) {
+  if (!receipt_) {
+    ++refused_;
+    return;
+  }
+  receipt_->push_back(command);
+}
+
+void ScriptedFiscalPrinter::CloseReceipt() {
+  if (!receipt_) {
+    ++refused_;
+    return;
+  }
+  paper_.push_back(std::move(*receipt_));
+  receipt_.reset();
 }
 
 void ScriptedFiscalPrinter::Send(std::string_view bytes) {
@@ -138,6 +184,25 @@ void ScriptedBematech::Answer(const std::string& command) {
     cut_.reset();
   }
   Send(reply);
+}
+
+bool ScriptedBematech::IsReceiptCommand(const std::string& command) const {
+  if (command.empty()) return false;
+  const char code = command[0];
+  return code == '\x00' || code == '\x09' || code == ' ' || code == 'H' || code == '"' ||
+         code == '\x0E';
+}
+
+void ScriptedBematech::PrintCommand(const std::string& command) {
+  switch (command[0]) {
+    case '\x0E': CancelReceipt(); break;
+    case '\x00': OpenReceipt(); break;
+    case '"':
+      AddToReceipt(command);
+      CloseReceipt();
+      break;
+    default: AddToReceipt(command); break;
+  }
 }
 
 std::optional<std::string> ScriptedDarumaFs345::TakeFrame(std::string& pending) {
@@ -259,6 +324,40 @@ void ScriptedSweda::Answer(const std::string&) {
 
 void ScriptedSweda::Reply(std::string_view text) { Send(std::string(text) + "\x04\r"); }
 
+bool ScriptedSweda::IsReceiptCommand(const std::string& command) const {
+  return command.starts_with("KX");
+}
+
+void ScriptedSweda::PrintCommand(const std::string& command) {
+  if (command == "KXCL") {
+    CancelReceipt();
+    multiplier_ = 1;
+    return;
+  }
+  // "KX", an amount, then what it is: R an item, "* " a quantity, GE a discount, T a payment.
+  std::size_t end = 2;
+  while (end < command.size() && std::isdigit(static_cast<unsigned char>(command[end]))) ++end;
+  const std::int64_t amount = end > 2 ? std::stoll(command.substr(2, end - 2)) : 0;
+  const char what = end < command.size() ? command[end] : '\0';
+  if (end > 2 && (what == 'R' || what == '*') && !receipt_open()) {
+    OpenReceipt();
+    sums_ = {};
+  }
+  AddToReceipt(command);
+  if (end == 2) return;
+  if (what == '*') {
+    multiplier_ = amount;
+  } else if (what == 'R') {
+    sums_.due += amount * multiplier_;
+    multiplier_ = 1;
+  } else if (what == 'G') {
+    sums_.due -= amount;
+  } else if (what == 'T') {
+    sums_.paid += amount;
+    if (receipt_open() && sums_.Covered()) CloseReceipt();
+  }
+}
+
 std::optional<std::string> ScriptedSarema::TakeFrame(std::string& pending) {
   if (pending.empty()) return std::nullopt;
   return std::exchange(pending, std::string());
@@ -266,6 +365,37 @@ std::optional<std::string> ScriptedSarema::TakeFrame(std::string& pending) {
 
 void ScriptedSarema::Answer(const std::string&) {
   if (reply_) Send(std::string(1, static_cast<char>(*reply_)));
+}
+
+bool ScriptedSarema::IsReceiptCommand(const std::string&) const { return true; }
+
+void ScriptedSarema::PrintCommand(const std::string& command) {
+  if (command == "K") {
+    CancelReceipt();
+    return;
+  }
+  // After the quoted text: an item ends in R, a payment in T, a discount in M.
+  const std::size_t quote = command.starts_with('"') ? command.find('"', 1) : std::string::npos;
+  std::string rest = quote == std::string::npos ? command : command.substr(quote + 1);
+  if (rest.starts_with("@39F")) rest.erase(0, 4);
+  const char last = command.empty() ? '\0' : command.back();
+  if (last == 'R' && quote != std::string::npos && !receipt_open()) {
+    OpenReceipt();
+    sums_ = {};
+  }
+  AddToReceipt(command);
+  if (last == 'R') {
+    // [quantity "*"] price "H" tax "R"
+    const std::size_t star = rest.find('*');
+    const double quantity = star == std::string::npos ? 1 : std::stod(rest.substr(0, star));
+    const std::string price = star == std::string::npos ? rest : rest.substr(star + 1);
+    sums_.due += static_cast<std::int64_t>(std::llround(quantity * std::stod(price)));
+  } else if (last == 'M') {
+    sums_.due -= std::stoll(rest);
+  } else if (last == 'T') {
+    sums_.paid += std::stoll(rest);
+    if (receipt_open() && sums_.Covered()) CloseReceipt();
+  }
 }
 
 std::vector<std::string> ScriptedFasy::texts() const {
@@ -315,6 +445,17 @@ std::optional<std::string> ScriptedFasy::TakeFrame(std::string& pending) {
     pending.erase(0, text + 7);
     return command;
   }
+}
+
+bool ScriptedFasy::IsReceiptCommand(const std::string& command) const {
+  return command != kStatusPoll;
+}
+
+void ScriptedFasy::PrintCommand(const std::string& command) {
+  if (command.starts_with("0;#S3")) CancelReceipt();
+  if (!receipt_open()) OpenReceipt();
+  AddToReceipt(command);
+  if (command.find("#S101:102") != std::string::npos) CloseReceipt();
 }
 
 void ScriptedFasy::Answer(const std::string& command) {

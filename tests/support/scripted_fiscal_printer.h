@@ -35,7 +35,32 @@ class ScriptedFiscalPrinter {
   int bad_frames() const { return bad_frames_; }
   void Clear();
 
+  // The paper: each receipt that the printer closed, as the commands of its lines in order.
+  // Where a family's printer keeps a receipt is its own (PrintCommand); a command that the
+  // printer cannot take there (an opening while a receipt is open, a line or a close without
+  // one) is refused and counted.
+  const std::vector<std::vector<std::string>>& paper() const { return paper_; }
+  bool receipt_open() const { return receipt_.has_value(); }
+  int refused() const { return refused_; }
+  // Commands of receipts (opening, lines, closing, cancelling) taken so far.
+  int receipt_commands() const { return receipt_commands_; }
+  // Takes no further command of a receipt once it has taken this many in all, until lifted:
+  // what follows waits, the bytes after it on the line.
+  void HoldAfter(std::optional<int> receipt_commands) { hold_after_ = receipt_commands; }
+  // The terminal lost its power: what was on its way, to the printer or from it, is lost.
+  void LoseInFlight();
+
  protected:
+  // Whether the command is one of a receipt, and what it does to the receipt the printer keeps.
+  virtual bool IsReceiptCommand(const std::string& command) const {
+    return static_cast<void>(command), false;
+  }
+  virtual void PrintCommand(const std::string& command) { static_cast<void>(command); }
+  void OpenReceipt();
+  void AddToReceipt(const std::string& command);
+  void CloseReceipt();
+  void CancelReceipt() { receipt_.reset(); }
+
   // Cuts the next whole frame off the front of `pending`, when one is there: its command, or
   // an empty optional when more bytes are needed. A frame that does not hold counts as bad.
   virtual std::optional<std::string> TakeFrame(std::string& pending) = 0;
@@ -48,6 +73,18 @@ class ScriptedFiscalPrinter {
   std::string pending_;
   std::vector<std::string> commands_;
   int bad_frames_ = 0;
+  std::vector<std::vector<std::string>> paper_;
+  std::optional<std::vector<std::string>> receipt_;
+  int refused_ = 0;
+  int receipt_commands_ = 0;
+  std::optional<int> hold_after_;
+};
+
+// The sum due and paid of a receipt on a printer that closes it once its payments cover it.
+struct ReceiptSums {
+  std::int64_t due = 0;
+  std::int64_t paid = 0;
+  bool Covered() const { return paid >= due; }
 };
 
 // Family 1: {02, u16 length, 1B, command, u16 sum, six blanks}; a status request (13) is answered
@@ -65,6 +102,9 @@ class ScriptedBematech : public ScriptedFiscalPrinter {
  protected:
   std::optional<std::string> TakeFrame(std::string& pending) override;
   void Answer(const std::string& command) override;
+  // 00 opens a receipt, 09 sells, " D" starts the closing, "H" pays, 22 ends it; 0E cancels.
+  bool IsReceiptCommand(const std::string& command) const override;
+  void PrintCommand(const std::string& command) override;
 
  private:
   std::optional<std::string> status_ = std::string("\x00\x00", 2);
@@ -140,10 +180,15 @@ class ScriptedSweda : public ScriptedFiscalPrinter {
  protected:
   std::optional<std::string> TakeFrame(std::string& pending) override;
   void Answer(const std::string& command) override;
+  // An item opens a receipt and a payment that covers it closes it; "KXCL" clears it.
+  bool IsReceiptCommand(const std::string& command) const override;
+  void PrintCommand(const std::string& command) override;
 
  private:
   std::optional<std::string> reply_ = std::string();
   std::optional<int> lose_;
+  ReceiptSums sums_;
+  std::int64_t multiplier_ = 1;
 };
 
 // Family 3: commands without an end, so each write of the driver, which paces them, is one; each
@@ -158,9 +203,13 @@ class ScriptedSarema : public ScriptedFiscalPrinter {
  protected:
   std::optional<std::string> TakeFrame(std::string& pending) override;
   void Answer(const std::string& command) override;
+  // An item opens a receipt and a payment that covers it closes it; "K" clears it.
+  bool IsReceiptCommand(const std::string& command) const override;
+  void PrintCommand(const std::string& command) override;
 
  private:
   std::optional<std::uint8_t> reply_ = 0x00;
+  ReceiptSums sums_;
 };
 
 // Family 5: the status poll 10 A1 A1, answered with a whole reply frame, and text frames {EOT,
@@ -186,6 +235,9 @@ class ScriptedFasy : public ScriptedFiscalPrinter {
  protected:
   std::optional<std::string> TakeFrame(std::string& pending) override;
   void Answer(const std::string& command) override;
+  // A text that begins "0;#S3" begins a sale anew, and the total key "#S101:102" closes it.
+  bool IsReceiptCommand(const std::string& command) const override;
+  void PrintCommand(const std::string& command) override;
 
  private:
   std::optional<std::string> reply_ = std::string(kReplyFrame);

@@ -29,6 +29,7 @@ class SaremaFamily : public QueuedCommandsFamily {
 
   void Start() override {
     since_ = TickClock();
+    answers_ = false;
     commands_.emplace_back(kClear);
   }
 
@@ -38,6 +39,7 @@ class SaremaFamily : public QueuedCommandsFamily {
       idle = false;
       // Its answer comes after what was written before: the printer has it.
       commands_.Answered();
+      answers_ = true;
       if (byte > kHighestWellByte) {
         printer_.ReportStatusValue(kPaperOutValue, true);
         break;
@@ -45,8 +47,9 @@ class SaremaFamily : public QueuedCommandsFamily {
       printer_.ClearStatusValues();
     }
     const Ticks now = TickClock();
-    // A printer that answers nothing has the receipt once its last command left the port.
-    if (commands_.awaiting_answer() && printer_.SentToPrinter() && now - since_ > kCommandPace) {
+    // A printer that never answered has the receipt once its last command left the port.
+    if (!answers_ && commands_.awaiting_answer() && printer_.SentToPrinter() &&
+        now - since_ > kCommandPace) {
       commands_.Answered();
     }
     if (!commands_.empty() && now - since_ > kCommandPace) {
@@ -108,6 +111,8 @@ class SaremaFamily : public QueuedCommandsFamily {
   }
 
   Ticks since_ = 0;  // When the last command was written.
+  // The printer answered since the start: its answer, not the time, lets a receipt go.
+  bool answers_ = false;
 };
 
 const FiscalFamilyRegistration kRegistration{3, MakeFamily<SaremaFamily>};
