@@ -521,6 +521,22 @@ std::optional<std::string> ScriptedTremol::TakeFrame(std::string& pending) {
   }
 }
 
+bool ScriptedTremol::IsReceiptCommand(const std::string& command) const {
+  return !command.empty() && std::string_view("013569").find(command[0]) != std::string::npos;
+}
+
+void ScriptedTremol::PrintCommand(const std::string& command) {
+  switch (command[0]) {
+    case '9': CancelReceipt(); break;
+    case '0': OpenReceipt(); break;
+    case '6':
+      AddToReceipt(command);
+      CloseReceipt();
+      break;
+    default: AddToReceipt(command); break;
+  }
+}
+
 void ScriptedTremol::Answer(const std::string& command) {
   if (once_ && command.starts_with(once_->prefix)) {
     const std::optional<std::string> bytes = std::move(once_->bytes);
@@ -673,7 +689,32 @@ std::optional<std::string> ScriptedSwedaIfSt200::TakeFrame(std::string& pending)
   }
 }
 
+bool ScriptedSwedaIfSt200::IsReceiptCommand(const std::string& command) const {
+  for (const std::string_view code : {"01", "02", "04", "55", "06", "07", "08"}) {
+    if (command.starts_with(code)) return true;
+  }
+  return false;
+}
+
+void ScriptedSwedaIfSt200::PrintCommand(const std::string& command) {
+  if (command.starts_with("08")) {
+    CancelReceipt();
+  } else if (command.starts_with("01")) {
+    refusing_ = receipt_open();
+    OpenReceipt();
+  } else {
+    AddToReceipt(command);
+    if (command.starts_with("07")) CloseReceipt();
+  }
+}
+
 void ScriptedSwedaIfSt200::Answer(const std::string& command) {
+  if (refusing_) {
+    refusing_ = false;
+    Send("\x06");
+    SendStatus(Status('-', "0001", 'A', 'C'));
+    return;
+  }
   if (refuse_ > 0) {
     --refuse_;
     Send("\x15");

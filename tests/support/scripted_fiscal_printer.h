@@ -269,6 +269,9 @@ class ScriptedTremol : public ScriptedFiscalPrinter {
  protected:
   std::optional<std::string> TakeFrame(std::string& pending) override;
   void Answer(const std::string& command) override;
+  // "0" opens a receipt, "1" sells, "3" sums up, "5" pays, "6" closes; "9" cancels.
+  bool IsReceiptCommand(const std::string& command) const override;
+  void PrintCommand(const std::string& command) override;
 
  private:
   struct Once {
@@ -373,6 +376,10 @@ class ScriptedSwedaIfSt200 : public ScriptedFiscalPrinter {
  protected:
   std::optional<std::string> TakeFrame(std::string& pending) override;
   void Answer(const std::string& command) override;
+  // "01" opens a receipt, which refuses it while one is open; "02", "04", "55" and "06" are its
+  // lines, "07" closes it and "08" cancels it.
+  bool IsReceiptCommand(const std::string& command) const override;
+  void PrintCommand(const std::string& command) override;
 
  private:
   struct Once {
@@ -381,6 +388,7 @@ class ScriptedSwedaIfSt200 : public ScriptedFiscalPrinter {
     bool acknowledged = true;
   };
   std::optional<std::string> status_ = Status();
+  bool refusing_ = false;  // The command just taken was refused: a receipt was open.
   int refuse_ = 0;
   std::optional<Once> once_;
   std::vector<std::uint8_t> sequences_;

@@ -37,6 +37,8 @@ struct FamilyCase {
   PrinterMaker printer;
   // What each of the two receipts must show of its amounts.
   std::vector<std::string> amounts;
+  // The tax row's description, whose code the printer takes.
+  std::string tax = "01T";
 };
 
 enum class Cut { kReload, kPowerCut };
@@ -55,8 +57,6 @@ class FiscalReceiptOnce : protected DiskFirst, public DeviceSite {
     EXPECT_TRUE(gtrltloc.Insert({.code = kArea}));
     EXPECT_TRUE(gtrlmart.Insert({.code = 5, .name = "Coffee", .unit = "UN", .table_tax = 1}));
     EXPECT_TRUE(gtrlmart.Insert({.code = 6, .name = "Cake", .unit = "UN", .table_tax = 1}));
-    EXPECT_TRUE(gtrltprm.Insert(
-        {.param_type = "TIVA", .code = "1", .description = "01", .param_value = 23}));
     Paid(0, 3.00, 1);
     EXPECT_TRUE(fdocfooter.InsertOrUpdate(
         {.process = kSecondProcess, .seq_number = 0, .pay_value = 2.00, .pay_method = 3}));
@@ -65,6 +65,9 @@ class FiscalReceiptOnce : protected DiskFirst, public DeviceSite {
 
   // A printer of the family on a fresh port, with nothing kept for it.
   void Begin(const FamilyCase& c) {
+    // False where the row was there already.
+    static_cast<void>(gtrltprm.InsertOrUpdate(
+        {.param_type = "TIVA", .code = "1", .description = c.tax, .param_value = 23}));
     bench = std::make_unique<PrinterOnPort<Device01010003>>(1);
     ASSERT_TRUE(StoreFiscalQueue(bench->printer->instance_id, {}));
     bench->printer->settings.SetText("NAME", "Fiscal");
@@ -106,10 +109,12 @@ class FiscalReceiptOnce : protected DiskFirst, public DeviceSite {
     fresh->Start();
   }
 
-  // A reload waits for the stop as the "Device Shutdown" window does, and forces it after 10 s.
+  // A reload waits for the stop in the "Device Shutdown" window, where the operator aborts the
+  // wait after 5 s and so forces it. (A Tremol FP05 that waits 10 s for an answer gives its
+  // receipt up, and tells so.)
   void Reload() {
     bool stopped = false;
-    for (int waited = 0; waited < 10'000 && !stopped; waited += 10) {
+    for (int waited = 0; waited < 5000 && !stopped; waited += 10) {
       Step();
       stopped = bench->printer->Stop(false);
     }
@@ -146,6 +151,8 @@ TEST_F(FiscalReceiptOnce, AReloadOrAPowerCutAtAnyCommandPrintsEachReceiptOnceWho
       {"Sweda Labor", 4, Make<ScriptedSweda>(), {"KX300T2", "KX200T4"}},
       {"Fasy", 5, Make<ScriptedFasy>(), {":42:49:43:53:48:65", "0;#S50:43:48:48:65"}},
       {"ICS MicroP.O.S.", 8, Make<ScriptedSweda>(), {"KX300T2", "KX200T4"}},
+      {"Sweda IF ST200", 10, Make<ScriptedSwedaIfSt200>(), {"06|01|3,00", "06|03|2,00"}},
+      {"Tremol FP05", 11, Make<ScriptedTremol>(), {"50;0;3.00", "52;0;2.00"}, "A"},
   };
   for (const FamilyCase& family : families) {
     SCOPED_TRACE(family.name);
