@@ -129,6 +129,18 @@ void ScriptedFiscalPrinter::AddToReceipt(const std::string& command) {
   receipt_->push_back(command);
 }
 
+void ScriptedFiscalPrinter::PrintByFirstByte(const std::string& command, ReceiptCodes codes) {
+  const char code = command.empty() ? '\0' : command[0];
+  if (code == codes.cancel) {
+    CancelReceipt();
+  } else if (code == codes.open) {
+    OpenReceipt();
+  } else {
+    AddToReceipt(command);
+    if (code == codes.close) CloseReceipt();
+  }
+}
+
 void ScriptedFiscalPrinter::CloseReceipt() {
   if (!receipt_) {
     ++refused_;
@@ -194,15 +206,7 @@ bool ScriptedBematech::IsReceiptCommand(const std::string& command) const {
 }
 
 void ScriptedBematech::PrintCommand(const std::string& command) {
-  switch (command[0]) {
-    case '\x0E': CancelReceipt(); break;
-    case '\x00': OpenReceipt(); break;
-    case '"':
-      AddToReceipt(command);
-      CloseReceipt();
-      break;
-    default: AddToReceipt(command); break;
-  }
+  PrintByFirstByte(command, {.open = '\x00', .close = '"', .cancel = '\x0E'});
 }
 
 std::optional<std::string> ScriptedDarumaFs345::TakeFrame(std::string& pending) {
@@ -526,15 +530,7 @@ bool ScriptedTremol::IsReceiptCommand(const std::string& command) const {
 }
 
 void ScriptedTremol::PrintCommand(const std::string& command) {
-  switch (command[0]) {
-    case '9': CancelReceipt(); break;
-    case '0': OpenReceipt(); break;
-    case '6':
-      AddToReceipt(command);
-      CloseReceipt();
-      break;
-    default: AddToReceipt(command); break;
-  }
+  PrintByFirstByte(command, {.open = '0', .close = '6', .cancel = '9'});
 }
 
 void ScriptedTremol::Answer(const std::string& command) {
@@ -700,8 +696,8 @@ void ScriptedSwedaIfSt200::PrintCommand(const std::string& command) {
   if (command.starts_with("08")) {
     CancelReceipt();
   } else if (command.starts_with("01")) {
-    refusing_ = receipt_open();
-    OpenReceipt();
+    refusing_ = refuses_opening_ && receipt_open();
+    if (!refusing_) OpenReceipt();
   } else {
     AddToReceipt(command);
     if (command.starts_with("07")) CloseReceipt();

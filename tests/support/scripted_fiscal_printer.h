@@ -60,6 +60,14 @@ class ScriptedFiscalPrinter {
   void AddToReceipt(const std::string& command);
   void CloseReceipt();
   void CancelReceipt() { receipt_.reset(); }
+  // For a printer whose commands say by their first byte what they do: the closing one is the
+  // receipt's last line.
+  struct ReceiptCodes {
+    char open = 0;
+    char close = 0;
+    char cancel = 0;
+  };
+  void PrintByFirstByte(const std::string& command, ReceiptCodes codes);
 
   // Cuts the next whole frame off the front of `pending`, when one is there: its command, or
   // an empty optional when more bytes are needed. A frame that does not hold counts as bad.
@@ -370,6 +378,8 @@ class ScriptedSwedaIfSt200 : public ScriptedFiscalPrinter {
   void LoseAnswersTo(std::string prefix) { once_ = Once{std::move(prefix), std::nullopt, false}; }
   // A status frame outside the script.
   void SendStatus(std::string_view status);
+  // Refuses an opening while a receipt is open, as a command error ('-', "A", "C").
+  void RefuseOpeningWhileOpen() { refuses_opening_ = true; }
   // The sequence character of each frame.
   const std::vector<std::uint8_t>& sequences() const { return sequences_; }
 
@@ -388,6 +398,7 @@ class ScriptedSwedaIfSt200 : public ScriptedFiscalPrinter {
     bool acknowledged = true;
   };
   std::optional<std::string> status_ = Status();
+  bool refuses_opening_ = false;
   bool refusing_ = false;  // The command just taken was refused: a receipt was open.
   int refuse_ = 0;
   std::optional<Once> once_;

@@ -151,7 +151,14 @@ TEST_F(FiscalReceiptOnce, AReloadOrAPowerCutAtAnyCommandPrintsEachReceiptOnceWho
       {"Sweda Labor", 4, Make<ScriptedSweda>(), {"KX300T2", "KX200T4"}},
       {"Fasy", 5, Make<ScriptedFasy>(), {":42:49:43:53:48:65", "0;#S50:43:48:48:65"}},
       {"ICS MicroP.O.S.", 8, Make<ScriptedSweda>(), {"KX300T2", "KX200T4"}},
-      {"Sweda IF ST200", 10, Make<ScriptedSwedaIfSt200>(), {"06|01|3,00", "06|03|2,00"}},
+      {"Sweda IF ST200",
+       10,
+       [](std::shared_ptr<BiDirBuffer> pipe) {
+         auto printer = std::make_unique<ScriptedSwedaIfSt200>(pipe);
+         printer->RefuseOpeningWhileOpen();
+         return printer;
+       },
+       {"06|01|3,00", "06|03|2,00"}},
       {"Tremol FP05", 11, Make<ScriptedTremol>(), {"50;0;3.00", "52;0;2.00"}, "A"},
   };
   for (const FamilyCase& family : families) {
