@@ -8,9 +8,9 @@
 // has no file.
 //
 // {"GFQ2", u32 count; per work: i32 attempts left, u32 size, the device message, u8 1 when its
-// commands went out (the printer may hold it half), i32 count of
-// the sale's payments (-1 when none were kept) and each {f64 value, i32 method}; u32 CRC-32 of
-// everything before}. A "GFQ1" file, of before the payments were kept, has no payments.
+// commands went out (the printer may hold it half), i32 count of the sale's payments (-1 when
+// none were kept) and each {f64 value, i32 method}; u32 CRC-32 of everything before}. A "GFQ1"
+// file, of before the payments were kept, has neither payments nor begun works.
 
 #include <cstdint>
 #include <optional>
