@@ -457,7 +457,7 @@ class sweda_if_st200 : public QueuedCommandsFamily {
   // shown.
   void QueueReceipt(const FiscalSaleMessage& sale) {
     // The printer knows the methods 1 to 20: a sale paid by another is not begun.
-    for (const FiscalPayment& payment : SalePayments(sale.process())) {
+    for (const FiscalPayment& payment : sale.payments) {
       const int method = SentPaymentMethod(payment.method);
       if (payment.value >= kLeast && (method < kMethodForNoPayment || method > kLastMethod)) {
         return printer_.RefuseSale(sale, "payment method");

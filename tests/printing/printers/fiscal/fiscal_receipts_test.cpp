@@ -88,6 +88,9 @@ struct FamilyShow {
   std::function<void(ScriptedFiscalPrinter&, std::size_t nth, const std::string&)> lose;
   // A receipt of 0 can be printed; else a bill given away whole is refused.
   bool prints_zero = true;
+  // A closing left unanswered keeps its receipt held until the printer answers again, as a
+  // printer that is switched off answers nothing.
+  bool holds_unanswered_close = false;
 };
 
 void PrintTo(const FamilyShow& show, std::ostream* out) { *out << show.name; }
@@ -307,9 +310,12 @@ const std::vector<FamilyShow> kFamilies = {
        epson.LoseReplyTo(command);
      }},
     // A sale given away whole is no receipt to these printers: nothing of it is sent.
-    {"SwedaMicropos", 2, "", Make<ScriptedSweda>(), SwedaPart, SwedaCharged, LoseSwedaReply, false},
-    {"SwedaLabor", 4, "", Make<ScriptedSweda>(), SwedaPart, SwedaCharged, LoseSwedaReply, false},
-    {"IcsMicroPos", 8, "", Make<ScriptedSweda>(), SwedaPart, SwedaCharged, LoseSwedaReply, false},
+    {"SwedaMicropos", 2, "", Make<ScriptedSweda>(), SwedaPart, SwedaCharged, LoseSwedaReply, false,
+     true},
+    {"SwedaLabor", 4, "", Make<ScriptedSweda>(), SwedaPart, SwedaCharged, LoseSwedaReply, false,
+     true},
+    {"IcsMicroPos", 8, "", Make<ScriptedSweda>(), SwedaPart, SwedaCharged, LoseSwedaReply, false,
+     true},
     // The printer's answers to a receipt's commands are not read: only its status, before it.
     {"Bematech", 1, "", Make<ScriptedBematech>(), BematechPart, BematechCharged, nullptr},
     // A line lost holds the receipt until it comes, late: nothing is sent twice meanwhile.
@@ -405,6 +411,10 @@ TEST_P(FiscalReceipts, AnAnswerLostAfterAnyCommandOfAReceiptLeavesItPrintedOnceA
     GetParam().lose(*printer, i + 1, commands[i]);
     Sell(0, 0, 60'000);
     EXPECT_EQ(Printed(), sold);
+    if (part == Part::kClose && GetParam().holds_unanswered_close) {
+      EXPECT_FALSE(driver().Stop(false));
+      break;
+    }
     EXPECT_TRUE(driver().Stop(false));
     static_cast<void>(QueuedTexts());
     if (part == Part::kClose) break;
