@@ -21,6 +21,21 @@ class Regrouping : public CatalogueTest {
     Menu(kMenu, 9.00, {{{kMain, 0}}, {{kDrink, 0}, {kWine, 0.50}}});
   }
 
+  // A happy-hour menu of one drink, on the table at 5.00 with its drink, whose one position
+  // counts only in a happy hour that is not on now.
+  LinhaDetalhe HappyMenuOutOfItsHour() {
+    constexpr int kHappyMenu = 41;
+    Product(kHappyMenu, 5.00);
+    EXPECT_TRUE(gtrlprom.Insert(
+        {.menu_code = kHappyMenu, .product_pos = 1, .product_code = kDrink, .hh_active_code = 3}));
+    LinhaDetalhe happy = Line(kHappyMenu, 1, 2.50);
+    happy.promotion = 1;
+    LineData drink = Line(kDrink, 1, 2.50).data();
+    drink.promotion = 1;
+    happy.addons.push_back(drink);
+    return happy;
+  }
+
   // A menu line as the request screen builds it: priced so that it and its components total the
   // menu's price.
   static LinhaDetalhe MenuWith(double quantity,
@@ -91,15 +106,7 @@ TEST_F(Regrouping, PlainLinesAloneAreLeftAlone) {
 // A happy-hour menu outside its hour has no position left: it is complete as it stands, and the
 // other menus of the table still regroup.
 TEST_F(Regrouping, AMenuOutOfItsHourDoesNotStopTheOthers) {
-  constexpr int kHappyMenu = 41;
-  Product(kHappyMenu, 5.00);
-  EXPECT_TRUE(gtrlprom.Insert(
-      {.menu_code = kHappyMenu, .product_pos = 1, .product_code = kDrink, .hh_active_code = 3}));
-  LinhaDetalhe happy = Line(kHappyMenu, 1, 2.50);
-  happy.promotion = 1;
-  LineData drink = Line(kDrink, 1, 2.50).data();
-  drink.promotion = 1;
-  happy.addons.push_back(drink);
+  const LinhaDetalhe happy = HappyMenuOutOfItsHour();
   EXPECT_TRUE(IsMenuComplete(happy, kArea));
 
   ListaDetalhe lines = List({happy, MenuWith(1, {{kMain, 6.00}}), Line(kDrink, 1, 2.50)});
@@ -220,16 +227,7 @@ TEST_F(ExhaustiveRegrouping, EveryComponentMayMoveToTheCheapestArrangement) {
 // Menus of a main and an open drink, with the drinks listed before the wines: each menu takes a
 // wine, which saves more than a drink in it, whatever the number of menus.
 TEST_F(ExhaustiveRegrouping, AMenuOutOfItsHourKeepsItsComponentAndItsPrice) {
-  constexpr int kHappyMenu = 41;
-  Product(kHappyMenu, 5.00);
-  EXPECT_TRUE(gtrlprom.Insert(
-      {.menu_code = kHappyMenu, .product_pos = 1, .product_code = kDrink, .hh_active_code = 3}));
-  LinhaDetalhe happy = Line(kHappyMenu, 1, 2.50);
-  happy.promotion = 1;
-  LineData drink = Line(kDrink, 1, 2.50).data();
-  drink.promotion = 1;
-  happy.addons.push_back(drink);
-
+  const LinhaDetalhe happy = HappyMenuOutOfItsHour();
   ListaDetalhe lines = List({happy, MenuWith(1, {{kMain, 6.00}}), Line(kDrink, 1, 2.50)});
   RegroupMenusAndPromotions(lines, &Table(5));
   EXPECT_NEAR(lines.TotalValue(), 14.00, 1e-9);
