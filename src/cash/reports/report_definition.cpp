@@ -70,12 +70,16 @@ std::optional<ReportParameterType> GetParameterType(const SMLnode& parameter) {
   return std::nullopt;
 }
 
+bool IsListingSubReport(const SMLnode& sub_report) {
+  const SMLnode* listing = sub_report.FindChild("listing");
+  return listing == nullptr || ParseInt(listing->Text()) != 0;
+}
+
 bool IsListingReport(const SMLnode& report) {
   const SMLnode* sub_reports = report.FindChild("sub-reports");
   if (sub_reports == nullptr) return true;
   for (const SMLnode& sub_report : *sub_reports) {
-    const SMLnode* listing = sub_report.FindChild("listing");
-    if (listing != nullptr && ParseInt(listing->Text()) == 0) return false;
+    if (!IsListingSubReport(sub_report)) return false;
   }
   return true;
 }

@@ -67,6 +67,9 @@ enum class ReportParameterType { kList = 0, kChecklist = 1, kCheckbox = 2 };
 // Empty, after queuing "Invalid parameter type '%s'", for any type but these three.
 std::optional<ReportParameterType> GetParameterType(const SMLnode& parameter);
 
+// A sub-report is a listing, run once for the whole report, unless its `listing` leaf says 0 (an
+// empty leaf reads as 0); a daily one runs once a day of the range.
+bool IsListingSubReport(const SMLnode& sub_report);
 // A report whose sub-reports are all listings runs once and has no days; so does one without
 // sub-reports.
 bool IsListingReport(const SMLnode& report);

@@ -43,10 +43,8 @@ std::string ShortTableName(std::string_view name) {
   return std::string(name.substr(0, kLongestShortName));
 }
 
-bool IsListing(const SMLnode& sub_report) { return ParseInt(sub_report.GetText("listing")) != 0; }
-
 DayNumber IniDay(const Ini& parameters, std::string_view key) {
-  return ParseDmyDate(parameters.GetString(key)).value_or(0);
+  return static_cast<DayNumber>(parameters.GetInt(key));
 }
 
 // Runs the query into `into`; a failing query keeps what it made, after its own message.
@@ -98,7 +96,7 @@ int BuildReportData(const SMLnode& report, Ini& parameters, ReportInputs& inputs
   for (const DayNumber day : days) days_with_records += day > 0 ? 1 : 0;
   int planned = 0;
   for (const SMLnode& sub_report : *sub_reports) {
-    planned += IsListing(sub_report) ? 1 : 2 * days_with_records + 1;
+    planned += IsListingSubReport(sub_report) ? 1 : 2 * days_with_records + 1;
   }
   ReportProgress progress(planned);
 
@@ -107,7 +105,7 @@ int BuildReportData(const SMLnode& report, Ini& parameters, ReportInputs& inputs
 
   for (const SMLnode& sub_report : *sub_reports) {
     tabela& result = results.emplace_back();
-    if (!IsListing(sub_report)) continue;
+    if (!IsListingSubReport(sub_report)) continue;
     RunInto(sub_report.GetText("query"), parameters, inputs, result);
     progress.Step();
   }
@@ -121,7 +119,7 @@ int BuildReportData(const SMLnode& report, Ini& parameters, ReportInputs& inputs
     const DayNumber end = IniDay(parameters, kReportDateEnd);
     for (DayNumber day = start; day <= end; ++day) {
       records.Open(day);
-      parameters.SetString(kReportDateCurrent, DateToText(day));
+      parameters.SetInt(kReportDateCurrent, day);
       const std::vector<DailyRecords::NamedTable> tables = records.Tables();
       for (const DailyRecords::NamedTable& table : tables) {
         Expose(ShortTableName(table.name), *table.table, parameters, inputs);
@@ -134,7 +132,7 @@ int BuildReportData(const SMLnode& report, Ini& parameters, ReportInputs& inputs
       }
       for (int index = 0; index < sub_reports->ChildCount(); ++index) {
         const SMLnode& sub_report = *sub_reports->Child(index);
-        if (IsListing(sub_report)) continue;
+        if (IsListingSubReport(sub_report)) continue;
         tabela& result = results[static_cast<std::size_t>(index)];
         RunInto(sub_report.GetText("query"), parameters, inputs, day_result);
         progress.Step();
@@ -161,7 +159,7 @@ int BuildReportData(const SMLnode& report, Ini& parameters, ReportInputs& inputs
       for (int index = 0; index < sub_reports->ChildCount(); ++index) {
         const SMLnode& sub_report = *sub_reports->Child(index);
         const std::string post_process = sub_report.GetText("post_process");
-        if (IsListing(sub_report) || post_process.empty()) continue;
+        if (IsListingSubReport(sub_report) || post_process.empty()) continue;
         tabela& result = results[static_cast<std::size_t>(index)];
         running_total = result;
         Expose(kReportTotal, running_total, parameters, inputs);
@@ -205,8 +203,8 @@ int BuildReportDocument(const SMLnode& report, Ini& parameters, ReportInputs& in
   if (last < first) last = first;
   ReportDayList days;
   if (!listing && BuildReportDayList(days, first, last) < 0) return -1;
-  parameters.SetString(kReportDateStart, DateToText(first));
-  parameters.SetString(kReportDateEnd, DateToText(last));
+  parameters.SetInt(kReportDateStart, first);
+  parameters.SetInt(kReportDateEnd, last);
 
   std::vector<std::vector<std::string>> lines;
   SetMoneyDisplayModeForDay(last);

@@ -131,6 +131,32 @@ TEST_F(ReportRun, WithoutTheRightToEarlierDaysAPersonSeesTheBusinessDateButAnEve
   EXPECT_THAT(Sums(LastPrinted(kOfficePrinter)), ElementsAre("100.00"));
 }
 
+TEST_F(ReportRun, ASubReportWithoutListingLeafRunsOnceAndSeesTheRangeAsDayNumbers) {
+  // The range's days as the queries see them, and each day processed, in columns 0 and 10.
+  constexpr std::string_view kRange =
+      "<report><parameters/><sub-reports><range>%s"
+      "<query>AddRecord(Unite(Field(a, N, 0, 9, 0), Field(b, N, 0, 9, 0)), %s)</query>"
+      "<format><all><fields><a><field>a</field><format>I</format><break>1</break></a>"
+      "<b><field>b</field><format>I</format></b></fields><layout><fields>"
+      "<a><left>0</left><width>9</width></a><b><left>10</left><width>9</width></b>"
+      "</fields></layout></all></format></range></sub-reports></report>";
+  ArchivedDay(100.00);
+  const SMLnode once = Definition(Format(kRange, "", "date_start, date_end"));
+  ASSERT_EQ(RunReport(&once, data, kDecember18, kDecember18 + 1, kOfficePrinter), 0);
+  const PrintedJob range = LastPrinted(kOfficePrinter);
+  EXPECT_TRUE(JobHas(range, Format("%-10d%d", kDecember18, kDecember18 + 1)))
+      << testing::PrintToString(range);
+
+  const SMLnode daily =
+      Definition(Format(kRange, "<listing>0</listing>", "date_current, date_start"));
+  ASSERT_EQ(RunReport(&daily, data, kDecember18, kDecember18 + 1, kOfficePrinter), 0);
+  const PrintedJob job = LastPrinted(kOfficePrinter);
+  EXPECT_TRUE(JobHas(job, Format("%-10d%d", kDecember18, kDecember18)))
+      << testing::PrintToString(job);
+  EXPECT_TRUE(JobHas(job, Format("%-10d%d", kDecember18 + 1, kDecember18)))
+      << testing::PrintToString(job);
+}
+
 TEST_F(ReportRun, ATooLongRangeOrAReportWithoutSubReportsPrintsNothing) {
   ArchivedDay(100.00);
   EXPECT_EQ(RunReport(&summed, data, kDecember18, kDecember18 + 3651, kOfficePrinter), -1);
