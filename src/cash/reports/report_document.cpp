@@ -24,6 +24,19 @@ constexpr int kRule = 1;
 // A day without records has no serial, nor has a listing's empty day list.
 int SerialOf(DayNumber day) { return day > 0 ? GetDaySerial(day) : 0; }
 
+// A range without records ends with its first day as one with records, so that the report still
+// runs over the range; that day has no records all the same, and takes no serial.
+bool IsRangeWithoutRecords(const ReportDayList& days) {
+  return days.size() >= 2 && days.back() == -days.front();
+}
+
+// Without a template of its own a report prints every sub-report, an empty line between two.
+std::string DefaultTemplate(std::size_t sub_reports) {
+  std::string text(kDefaultTemplate);
+  for (std::size_t number = 1; number < sub_reports; ++number) text += Format("\n\\r%d", number);
+  return text;
+}
+
 std::string DayRangeText(DayNumber first, DayNumber last) {
   return first == last ? Format("%s ", DateToText(first))
                        : Format("%s-%s ", DateToText(first), DateToText(last));
@@ -65,15 +78,13 @@ void PrintTemplateText(const std::string& text,
 
 }  // namespace
 
-std::string GetDocumentTemplateText(int width) {
+std::string GetDocumentTemplateText(int width, std::size_t sub_reports) {
   const RS_dictionary* dictionary = CurrentReportDictionary();
-  if (dictionary == nullptr) return std::string(kDefaultTemplate);
+  if (dictionary == nullptr) return DefaultTemplate(sub_reports);
   for (const std::string& key : {Format("[text %d]", width), std::string("[text 40]")}) {
     if (auto text = dictionary->Find(key, dictionary->language())) return *text;
   }
-  // A report without a template of its own lists its first sub-report, as one without a
-  // dictionary does.
-  return dictionary->Find("[text 40]", kDefaultLanguage).value_or(std::string(kDefaultTemplate));
+  return dictionary->Find("[text 40]", kDefaultLanguage).value_or(DefaultTemplate(sub_reports));
 }
 
 void PrintReportDayRanges(const ReportDayList& days, PrintJob& job) {
@@ -108,16 +119,17 @@ DocumentPrintRecord PrintReportDocument(const std::vector<std::vector<std::strin
   DocumentPrintRecord record;
   record.date_time = CurrentDate().date_time;
   record.employee_code = std::max(CurrentEmployee(), kNoEmployee);
-  const int first = days.empty() ? 0 : SerialOf(days.front());
-  record.number =
-      days.size() < 2 ? Format("%d", first) : Format("%d - %d", first, SerialOf(days.back()));
+  const bool numbered = !days.empty() && !IsRangeWithoutRecords(days);
+  const int first = numbered ? SerialOf(days.front()) : 0;
+  const int last = numbered ? SerialOf(days.back()) : 0;
+  record.number = days.size() < 2 ? Format("%d", first) : Format("%d - %d", first, last);
 
   StartReport(job);
   PrintTemplateSection(job, kReportTemplate, TemplateSection::kHeader, record);
   PrintReportDayRanges(days, job);
   job.AddCentredLine(ReportTimeText("Printed %s, %02d:%02d\aLEN 40, timestamp"));
   job.AddSeparatorLine(kRule);
-  PrintTemplateText(GetDocumentTemplateText(width), sub_reports, job, record);
+  PrintTemplateText(GetDocumentTemplateText(width, sub_reports.size()), sub_reports, job, record);
   PrintTemplateSection(job, kReportTemplate, TemplateSection::kFooter, record);
   job.AddCode(PrintJobCode::kEndDocument);
   return record;

@@ -4,6 +4,7 @@
 // was printed, the sub-reports' lines laid into the report's document template, and the
 // template's footer.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ class PrintJob;
 using ReportDayList = std::vector<DayNumber>;
 
 // The report dictionary's "[text 40]" for 40 columns (likewise 30 and 80): where "\r" and a
-// number stand, the lines of that sub-report are printed. Without one, the lines of sub-report 0.
-std::string GetDocumentTemplateText(int width);
+// number stand, the lines of that sub-report are printed. Without one, the lines of every one of
+// the report's sub-reports, in order, an empty line between two.
+std::string GetDocumentTemplateText(int width, std::size_t sub_reports);
 
 // The dates of the days with records, one range of following days at a time, centred between
 // two rules.

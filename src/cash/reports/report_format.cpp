@@ -87,6 +87,10 @@ const SMLnode* ChooseLayout(const SMLnode& level, int document_width) {
   return fitting ? fitting : narrowest;
 }
 
+// A place or a width may come from a parameter, so from anyone who runs the report: nothing lies
+// beyond the line.
+int WithinLine(int value) { return std::min(value, kLineWidth); }
+
 std::optional<FormatLevel> PrepareLevel(const SMLnode& level, const Ini& parameters,
                                         const tabela& result, int document_width) {
   const SMLnode* definitions = level.FindChild("fields");
@@ -111,9 +115,9 @@ std::optional<FormatLevel> PrepareLevel(const SMLnode& level, const Ini& paramet
       QueueErrorDialog(ErrorType::kDatabase, TranslateText("%s is not a valid field name.", name));
       return std::nullopt;
     }
-    field.left = GetReportLeafInt(*placement, "left", -1, parameters);
-    field.width = GetReportLeafInt(*placement, "width", -1, parameters);
-    field.line = GetReportLeafInt(*placement, "line", 0, parameters);
+    field.left = WithinLine(GetReportLeafInt(*placement, "left", -1, parameters));
+    field.width = WithinLine(GetReportLeafInt(*placement, "width", -1, parameters));
+    field.line = WithinLine(GetReportLeafInt(*placement, "line", 0, parameters));
     field.format = GetReportLeafText(definition, "format", kAnyFormat, parameters);
     field.total_format = field.format;
     field.summary = FindSummaryKind(GetReportLeafText(definition, "summary", {}, parameters));
@@ -124,9 +128,9 @@ std::optional<FormatLevel> PrepareLevel(const SMLnode& level, const Ini& paramet
     field.total_line = field.line;
     if (field.total != SummaryKind::kNone) {
       if (const SMLnode* total = placement->FindChild("total")) {
-        field.total_left = GetReportLeafInt(*total, "left", field.left, parameters);
-        field.total_width = GetReportLeafInt(*total, "width", field.width, parameters);
-        field.total_line = GetReportLeafInt(*total, "line", field.line, parameters);
+        field.total_left = WithinLine(GetReportLeafInt(*total, "left", field.left, parameters));
+        field.total_width = WithinLine(GetReportLeafInt(*total, "width", field.width, parameters));
+        field.total_line = WithinLine(GetReportLeafInt(*total, "line", field.line, parameters));
       }
     }
     prepared.line_count = std::max(prepared.line_count, field.line + 1);
@@ -198,7 +202,10 @@ void PlaceValue(std::string& line, const FieldValue& value, std::string_view for
   if (first == std::string::npos) return;
   const std::size_t last = text.find_last_not_of(' ');
   const std::size_t column = static_cast<std::size_t>(std::max(left, 0)) + first;
-  const std::size_t length = last - first + 1;
+  const std::size_t line_width = static_cast<std::size_t>(kLineWidth);
+  const std::size_t width_left = line_width - std::min(column, line_width);
+  const std::size_t length = std::min(last - first + 1, width_left);
+  if (length == 0) return;
   if (line.size() < column + length) line.resize(column + length, ' ');
   line.replace(column, length, text, first, length);
 }

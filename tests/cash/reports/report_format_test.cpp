@@ -131,6 +131,31 @@ TEST(ReportFormat, TheWidestLayoutThatFitsAndParametersChooseTheColumns) {
   EXPECT_THAT(Printed(sub_report, result, parameters), IsEmpty());
 }
 
+TEST(ReportFormat, APlaceOrWidthFromAParameterStaysWithinTheLine) {
+  const SMLnode sub_report = SubReport(
+      "<format><level><fields><name><field>name</field></name>"
+      "<value><field>value</field><total>SUM</total></value></fields>"
+      "<layout><footer><a>Total</a></footer><fields><name><left>at</left></name>"
+      "<value><left>0</left><width>wide</width><total><left>at</left></total></value>"
+      "</fields></layout></level></format>");
+  const tabela result = NamesAndValues("Soup, 1");
+  struct Case {
+    int at;
+    int wide;
+    std::string_view record_ends;
+  };
+  for (const Case c : {Case{5'000'000, 10, "1.00"}, Case{250, 5'000'000, "S1.00"},
+                       Case{255, 10, "1.00"}, Case{240, 10, "Soup"}}) {
+    Ini parameters;
+    parameters.SetInt("at", c.at);
+    parameters.SetInt("wide", c.wide);
+    const std::vector<std::string> lines = Printed(sub_report, result, parameters);
+    ASSERT_EQ(lines.size(), 2U) << c.at;
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 255U) << c.at << " " << c.wide;
+    EXPECT_THAT(lines[0], testing::EndsWith(c.record_ends)) << c.at;
+  }
+}
+
 TEST(ReportFormat, AFaultyFormatPrintsNothing) {
   const tabela result = NamesAndValues("A, 1");
   struct Case {
@@ -180,7 +205,8 @@ class ReportDocument : public testing::Test {
 
 TEST_F(ReportDocument, TheTemplateOrdersTheSubReports) {
   const std::vector<std::vector<std::string>> sub_reports = {{"first"}, {"second"}};
-  EXPECT_THAT(Body(sub_reports), ElementsAre("first"));  // No report is current.
+  // No report is current: every sub-report, an empty line between two.
+  EXPECT_THAT(Body(sub_reports), ElementsAre("first", "", "second"));
 
   SMLnode report;
   ASSERT_TRUE(report.ParseString(
@@ -191,14 +217,15 @@ TEST_F(ReportDocument, TheTemplateOrdersTheSubReports) {
     // A line feed ends the template's own line, even an empty one.
     EXPECT_THAT(Body(sub_reports), ElementsAre("second", "", "first", "", "end"));
   }
-  // A dictionary without a template prints the first sub-report as if there were none.
+  // A dictionary without a template prints them all as if there were none.
   SMLnode plain;
   ASSERT_TRUE(plain.ParseString(
       "<r><dictionary><e><native>Sales</native><trans><en-GB>Sold</en-GB></trans></e>"
       "</dictionary></r>"));
   const ReportDictionaryScope current(plain);
-  EXPECT_EQ(GetDocumentTemplateText(40), "\\r0");
-  EXPECT_THAT(Body(sub_reports), ElementsAre("first"));
+  EXPECT_EQ(GetDocumentTemplateText(40, 1), "\\r0");
+  EXPECT_EQ(GetDocumentTemplateText(40, 3), "\\r0\n\\r1\n\\r2");
+  EXPECT_THAT(Body(sub_reports), ElementsAre("first", "", "second"));
 }
 
 TEST_F(ReportDocument, TheDaysWithRecordsArePrintedAsRanges) {
@@ -228,6 +255,13 @@ TEST_F(ReportDocument, TheNumberGivesTheSerialsOfTheFirstAndLastDayWithRecords) 
   EXPECT_EQ(gtrldlyc.size(), 1);  // The day without records took no serial.
   Body({}, {today});
   EXPECT_EQ(record.number, "1");
+  // A range without records runs over its first day, which has no serial and takes none.
+  gtrldlyc.Clear();
+  Body({}, {-(today - 2), -(today - 1), today - 2});
+  EXPECT_EQ(record.number, "0 - 0");
+  Body({}, {-(today - 1), today - 1});
+  EXPECT_EQ(record.number, "0 - 0");
+  EXPECT_EQ(gtrldlyc.size(), 0);
 }
 
 }  // namespace
