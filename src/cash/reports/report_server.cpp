@@ -235,12 +235,16 @@ bool DescribeReportParameters(const SMLnode& parameters, const SMLnode& data, SM
   return true;
 }
 
-// A posted `datetime` as yyyymmddThh:mm:ss: the day from its third character, as yymmdd.
+// A posted day as yyyymmddThh:mm:ss: the day from its third character, as yymmdd. Clients send
+// it as `dateTime` or as the standard `dateTime.iso8601`, some with the date's dashes; empty for
+// a value that is no date.
 std::optional<DayNumber> ParseRpcDate(const SMLnode& value) {
   const SMLnode* datetime = value.FindChild("datetime");
-  if (datetime == nullptr) return std::nullopt;
-  const std::string text = datetime->Text();
-  if (text.size() < 8) return std::nullopt;
+  if (datetime == nullptr) datetime = value.FindChild("datetime.iso8601");
+  if (datetime == nullptr || datetime->is_element()) return std::nullopt;
+  std::string text = StrTrim(datetime->Text());
+  if (text.size() >= 10 && text[4] == '-' && text[7] == '-') text.erase(7, 1).erase(4, 1);
+  if (text.size() < 8 || !StrIsAllDigits(std::string_view(text).substr(0, 8))) return std::nullopt;
   return ParseYymmdd(std::string_view(text).substr(2, 6));
 }
 
@@ -266,10 +270,13 @@ int ParseReportParamsRpc(const SMLnode& report, const XmlRpcCall& call, SMLnode&
     const SMLnode* member_value = member.FindChild("value");
     if (member_value == nullptr) continue;
     if (name == kStartName || name == kEndName) {
-      // Without a day the remembered one stays.
-      if (const std::optional<DayNumber> day = ParseRpcDate(*member_value)) {
-        (name == kStartName ? run.first : run.last) = *day;
+      // A report over other days than those asked for would pass for the one asked for.
+      const std::optional<DayNumber> day = ParseRpcDate(*member_value);
+      if (!day) {
+        LogMessage(LogClass::kHttp, 1, "A report request is refused: %s is no date", name);
+        return -1;
       }
+      (name == kStartName ? run.first : run.last) = *day;
       continue;
     }
     const std::string text = member_value->GetText("string");
@@ -353,7 +360,7 @@ void RpcGetReportList(const XmlRpcCall& call, SMLnode& reply) {
     AddStringMember(structure, "ID", std::string_view(entry.path).substr(kReportFolder.size()));
     AddStringMember(structure, "NAME", title);
     AddStringMember(structure, "TEXT", title);
-    AddStringMember(structure, "REPORT_GROUP", "Frontdesk\\" + entry.application);
+    AddStringMember(structure, "REPORT_GROUP", OwnTextToUtf8("Frontdesk\\" + entry.application));
     AddStringMember(structure, "DESCRIPTION", title);
     SMLnode& types = AddMember(structure, "MIMETYPES").AddElement("array").AddElement("data");
     AddMimeType(types, kHtmlDocument, "SHOW");

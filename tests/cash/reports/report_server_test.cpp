@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "cash/reports/report_configurations.h"
+#include "core/code_page.h"
 #include "core/digest.h"
 #include "core/encoding.h"
 #include "core/settings.h"
@@ -181,6 +182,22 @@ TEST_F(ReportServer, TheListGoesOnceToAValueWithTheDigestOfTheSalt) {
   EXPECT_EQ(replayed.ChildCount(), 0) << again.body;
 }
 
+TEST_F(ReportServer, AnAccentedGroupIsSentInUtf8) {
+  site.Write("files/reports/coffee.rtm",
+             Utf8ToOwnText("<report><properties><name>Cafés</name><application>Cafés"
+                           "</application></properties><parameters/></report>"));
+  const SMLnode reply = Answer(Call("ReportServer.GetReportList", WithoutUser(Once("group"))));
+  const SMLnode* reports = reply.Find("params.param.value.array.data");
+  ASSERT_NE(reports, nullptr);
+  std::map<std::string, std::string> coffee;
+  for (const SMLnode& report : *reports) {
+    const std::map<std::string, std::string> members = Members(*report.FindChild("struct"));
+    if (members.at("ID") == "coffee.rtm") coffee = members;
+  }
+  EXPECT_EQ(coffee["NAME"], "Cafés");
+  EXPECT_EQ(coffee["REPORT_GROUP"], "Frontdesk\\Cafés");
+}
+
 TEST_F(ReportServer, AStrangerIsRefusedAndNothingIsWritten) {
   UseHttpTestLogin();
   HttpServerStart();
@@ -304,6 +321,28 @@ TEST_F(ReportServer, AReportRunsOnThePostedValuesOverDaysThatThePersonCouldNotAs
   EXPECT_EQ(GetSharedInt("xmlrpc_ED_Bar"), first + 1);
   // Nothing went to a printer.
   EXPECT_THAT(LastPrinted(kOfficePrinter), IsEmpty());
+}
+
+TEST_F(ReportServer, TheDaysComeInEitherDateElementAndAValueThatIsNoDateIsRefused) {
+  const DayNumber first = GetLogicDate();
+  ArchivedDay(100.00);
+  const auto run = [&](std::string_view start, std::string_view end) {
+    return Answer(Call("ReportServer.GetReport", WithoutUser(Once("dates")),
+                       ReportName("sales.rtm") + Param("<string>text/text</string>") +
+                           Param("<struct>" + Member("_start_date", start) +
+                                 Member("_end_date", end) + "</struct>")));
+  };
+  // As the standard client library sends them, and with the date's dashes.
+  const std::string iso =
+      Decoded(run("<dateTime.iso8601>20" + DateToYymmdd(first) + "T00:00:00</dateTime.iso8601>",
+                  "<dateTime.iso8601>" + DateToIsoText(first) + "T00:00:00</dateTime.iso8601>"));
+  EXPECT_THAT(iso, HasSubstr(DateToText(first))) << iso;
+  EXPECT_THAT(iso, Not(HasSubstr(DateToText(first + 1)))) << iso;
+  for (const std::string_view wrong :
+       {"<string>yesterday</string>", "<dateTime.iso8601>2013-1x-18T00:00:00</dateTime.iso8601>",
+        "<dateTime>20131332T00:00:00</dateTime>", "<int>41259</int>"}) {
+    EXPECT_EQ(run(wrong, Day(first)).ChildCount(), 0) << wrong;
+  }
 }
 
 TEST_F(ReportServer, TheDocumentIsAnHtmlPageOnlyForThatExactType) {
