@@ -1,6 +1,7 @@
 #include "cash/reports/report_configurations.h"
 
 #include <optional>
+#include <utility>
 
 #include "cash/reports/report_definition.h"
 #include "cash/reports/report_files.h"
@@ -27,6 +28,37 @@ SMLnode LoadReportConfigurations(std::string_view report_path) {
 bool SaveReportConfigurations(std::string_view report_path, const SMLnode& configurations) {
   return configurations.SaveFile(ReportConfigurationPath(report_path), SmlForm::kXml,
                                  SmlSave::kCommit);
+}
+
+bool UpdateReportConfigurations(std::string_view report_path, SMLnode& configurations,
+                                const std::function<void(SMLnode& stored)>& change) {
+  SMLnode stored = LoadReportConfigurations(report_path);
+  change(stored);
+  if (!SaveReportConfigurations(report_path, stored)) {
+    configurations = LoadReportConfigurations(report_path);
+    return false;
+  }
+  configurations = std::move(stored);
+  return true;
+}
+
+ReportConfigurationKey KeyOfReportConfiguration(const SMLnode& configurations,
+                                                const SMLnode& configuration) {
+  ReportConfigurationKey key{.name = ReportConfigurationName(configuration)};
+  for (const SMLnode& other : configurations) {
+    if (&other == &configuration) break;
+    if (ReportConfigurationName(other) == key.name) ++key.occurrence;
+  }
+  return key;
+}
+
+SMLnode* FindReportConfiguration(SMLnode& configurations, const ReportConfigurationKey& key) {
+  int occurrence = 0;
+  for (SMLnode& configuration : configurations) {
+    if (ReportConfigurationName(configuration) != key.name) continue;
+    if (occurrence++ == key.occurrence) return &configuration;
+  }
+  return nullptr;
 }
 
 SMLnode* FindReportConfiguration(SMLnode& configurations, std::string_view name) {

@@ -22,6 +22,24 @@ SMLnode LoadReportConfigurations(std::string_view report_path);
 [[nodiscard]] bool SaveReportConfigurations(std::string_view report_path,
                                             const SMLnode& configurations);
 
+// Applies `change` to the configurations as the file holds them now and writes them, so that what
+// another writer (the report server, another terminal) saved since they were read is kept.
+// `configurations` becomes what the file then holds: what was written, or on a failure what was
+// there.
+[[nodiscard]] bool UpdateReportConfigurations(std::string_view report_path, SMLnode& configurations,
+                                              const std::function<void(SMLnode& stored)>& change);
+
+// A configuration as another copy of the file finds it again: its name, and how many before it
+// have that name.
+struct ReportConfigurationKey {
+  std::string name;
+  int occurrence = 0;
+};
+ReportConfigurationKey KeyOfReportConfiguration(const SMLnode& configurations,
+                                                const SMLnode& configuration);
+// Null for none.
+SMLnode* FindReportConfiguration(SMLnode& configurations, const ReportConfigurationKey& key);
+
 // The first configuration whose `name` is exactly that; null for none.
 SMLnode* FindReportConfiguration(SMLnode& configurations, std::string_view name);
 // Appends a configuration `cfg` of that name with an empty `data`.

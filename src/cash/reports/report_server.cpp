@@ -406,7 +406,12 @@ void RpcGetReport(const XmlRpcCall& call, SMLnode& reply) {
   Ini parameters;
   ReportInputs inputs;
   if (!LoadReportParameters(report.root, data, parameters, inputs)) return;
-  if (!SaveReportConfigurations(report.path, configurations)) {
+  // Into the file as it is now: a terminal may have saved its own configurations meanwhile.
+  const auto keep_posted = [&](SMLnode& stored) {
+    ReportConfigurationData(UserConfiguration(stored, user)) = data;
+  };
+  SMLnode saved;
+  if (!UpdateReportConfigurations(report.path, saved, keep_posted)) {
     LogMessage(LogClass::kHttp, 1, "The report server could not keep the values of %s",
                report.path);
   }

@@ -1,6 +1,7 @@
 #include "cash/reports/select_config_dialog.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "cash/reports/report_configurations.h"
 #include "cash/reports/report_definition.h"
@@ -72,12 +73,15 @@ void SelectReportConfigDialog(const SMLnode& report, std::string_view report_pat
     last.SetVisible(false);
   }
 
+  // Each change is written into the file as it is then, so that what the report server or
+  // another terminal saved meanwhile stays; the list then shows the file.
   SMLnode configurations = LoadReportConfigurations(report_path);
-  const auto save = [&] {
-    if (!SaveReportConfigurations(report_path, configurations)) {
+  const auto save = [&](const std::function<void(SMLnode & stored)>& change) {
+    if (!UpdateReportConfigurations(report_path, configurations, change)) {
       ShowErrorDialog(ErrorType::kFile,
                       TranslateText("Writing file: %s", ReportConfigurationPath(report_path)));
     }
+    FillConfigurationList(list, configurations);
   };
   FillConfigurationList(list, configurations);
   for (;;) {
@@ -94,31 +98,39 @@ void SelectReportConfigDialog(const SMLnode& report, std::string_view report_pat
     if (pressed == kNew) {
       const std::string name = AskText("Configuration Name", kLongestName);
       if (name.empty()) continue;
-      SMLnode& added = AddReportConfiguration(configurations, name);
+      SMLnode made("config");
+      SMLnode& added = AddReportConfiguration(made, name);
       if (ReportParametersDialog(report, ReportConfigurationData(added)) != ReportDataAnswer::kOk) {
-        configurations.RemoveChild(&added);
         continue;
       }
-      save();
-      FillConfigurationList(list, configurations);
+      save([&](SMLnode& stored) { stored.AddChild(added); });
       list.SelectCode(RowCode(configurations.ChildCount() - 1));
       continue;
     }
     SMLnode* configuration = SelectedConfiguration(list, configurations);
     if (configuration == nullptr) continue;
+    const ReportConfigurationKey key = KeyOfReportConfiguration(configurations, *configuration);
     switch (pressed) {
       case kDelete:
         if (!AskOkCancel("Are you sure you want to delete this configuration?")) break;
-        configurations.RemoveChild(configuration);
-        save();
-        FillConfigurationList(list, configurations);
+        save([&](SMLnode& stored) {
+          if (SMLnode* deleted = FindReportConfiguration(stored, key)) stored.RemoveChild(deleted);
+        });
         break;
-      case kEdit:
-        if (ReportParametersDialog(report, ReportConfigurationData(*configuration)) ==
+      case kEdit: {
+        SMLnode edited = *configuration;
+        if (ReportParametersDialog(report, ReportConfigurationData(edited)) !=
             ReportDataAnswer::kOk) {
-          save();
+          break;
         }
+        // One deleted meanwhile elsewhere comes back with what was chosen here.
+        save([&](SMLnode& stored) {
+          SMLnode* found = FindReportConfiguration(stored, key);
+          if (found == nullptr) found = &stored.AddChild(SMLnode());
+          *found = edited;
+        });
         break;
+      }
       case kPrint:
         if (asks_run) {
           first_day = first.GetDate();

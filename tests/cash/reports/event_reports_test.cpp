@@ -195,6 +195,35 @@ TEST_F(ReportConfigurations, TheServersConfigurationsAreHiddenAndDeletingTakesTh
   EXPECT_EQ(stored.Child(1)->GetInt("data.direct_button"), 1);
 }
 
+TEST_F(ReportConfigurations, EachChangeKeepsWhatTheReportServerSavedMeanwhile) {
+  site.Write("files/reports/sales.rtc", Configurations({{"Monthly", {}}, {"Weekly", {}}}));
+  Operator manager([] {
+    SelectReportConfigDialog(LoadReportFile("files\\reports\\sales.rtm"),
+                             "files\\reports\\sales.rtm", -1, 0, 0);
+  });
+  // The server keeps a user's values while the window is open, twice.
+  const auto server_saves = [](std::string_view user) {
+    SMLnode saved;
+    ASSERT_TRUE(
+        UpdateReportConfigurations("files\\reports\\sales.rtm", saved,
+                                   [&](SMLnode& stored) { AddReportConfiguration(stored, user); }));
+  };
+  server_saves("_XMLRPC_Bar");
+  manager.Choose("Monthly").Press("Edit").Press("Show direct button").Press("OK");
+  EXPECT_THAT(StoredNames("files/reports/sales.rtm"),
+              ElementsAre("Monthly", "Weekly", "_XMLRPC_Bar"));
+  server_saves("_XMLRPC_Ana");
+  manager.Choose("Weekly").Press("Delete").Press("OK");
+  manager.Press("New").Type("Yearly").PressKey(key::kEnter).Press("OK");
+  EXPECT_THAT(manager.Rows("Config"), ElementsAre("Monthly", "Yearly"));
+  manager.PressKey(key::kEscape);
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_THAT(StoredNames("files/reports/sales.rtm"),
+              ElementsAre("Monthly", "_XMLRPC_Bar", "_XMLRPC_Ana", "Yearly"));
+  EXPECT_EQ(LoadReportConfigurations("files/reports/sales.rtm").GetInt("cfg.data.direct_button"),
+            1);
+}
+
 TEST_F(ReportConfigurations, TheReportListGroupsByApplicationAndKeepsItsDaysForNextTime) {
   InstallReportDefinition(site, "products.rtm", "files/reports/products.rtm");
   site.Write("files/reports/till.rtm", TillDefinition(true, true));
