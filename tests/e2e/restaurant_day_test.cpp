@@ -304,10 +304,7 @@ TEST_F(RestaurantDay, ADayOfOrdersEndsInAClosedDayWhoseAuditFileHoldsItsDocument
       0);
 
   const std::string schemas = AuditFileSchemaFolder();
-  if (schemas.empty() || Shell("xmllint --version >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "the audit-file schema or xmllint is not here: the file is not checked "
-                    "against the schema";
-  }
+  ASSERT_EQ(Shell("xmllint --version >/dev/null 2>&1"), 0) << "xmllint is not installed";
   EXPECT_EQ(Shell(Format("xmllint --noout --schema %s/SAFTPT1.03_01.xsd %s", schemas, audit_file)),
             0);
 }

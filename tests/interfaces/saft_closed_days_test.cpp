@@ -332,8 +332,7 @@ TEST_F(AuditFileOfClosedDays, TheSchemasAcceptTheFileAndTheScriptFindsItSigned) 
   EXPECT_THAT(Output(Checker("cut.xml", reports)), HasSubstr("but the reports list documents"));
 
   const std::filesystem::path schemas = AuditFileSchemaFolder();
-  if (schemas.empty()) GTEST_SKIP() << "the audit-file schemas are not beside the source folder";
-  if (Shell("xmllint --version") != 0) GTEST_SKIP() << "no xmllint";
+  ASSERT_EQ(Shell("xmllint --version"), 0) << "xmllint is not installed";
   for (const auto& [version, schema] :
        {std::pair{2, "SAFTPT1.03_01.xsd"}, std::pair{1, "SAFTPT1.02_01.xsd"}}) {
     for (const bool simple_version : {true, false}) {

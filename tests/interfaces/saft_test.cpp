@@ -132,13 +132,8 @@ TEST_F(AuditFile, WithoutDocumentsTheFileHasNoSourceDocuments) {
 }
 
 TEST_F(AuditFile, TheSchemaAcceptsTheFile) {
-  std::filesystem::path schemas;
-  for (const char* candidate : {"../shared/saft", "../../shared/saft"}) {
-    const std::filesystem::path path = std::filesystem::path(SourceFolder()) / candidate;
-    if (std::filesystem::exists(path / "SAFTPT1.03_01.xsd")) schemas = path;
-  }
-  if (schemas.empty()) GTEST_SKIP() << "the audit-file schemas are not beside the source folder";
-  if (std::system("xmllint --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xmllint";
+  const std::filesystem::path schemas = AuditFileSchemaFolder();
+  ASSERT_EQ(std::system("xmllint --version >/dev/null 2>&1"), 0) << "xmllint is not installed";
   AddDocument(40, 2, 5, {{.product_code = 1, .qnt = 2, .base_price = 6.15, .tax = 23}});
   AddRecord(40, "FT", 5);
   AddDocument(41, 17, 1, {{.product_code = 1, .qnt = -1, .base_price = 12.30, .tax = 23}});

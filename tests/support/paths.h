@@ -8,6 +8,6 @@ std::string SourceFolder();
 // The `gastrel` program of the build that the running test belongs to.
 std::string ProgramPath();
 
-// The folder of the tax authority's audit-file schemas beside the checkout; empty when they are
-// not there.
+// The folder of the tax authority's audit-file schemas that the tests check the audit file
+// against, kept in the tests.
 std::string AuditFileSchemaFolder();
