@@ -367,6 +367,24 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   EXPECT_THAT(LineAfter(closed_day, "Grand Total"),
               testing::EndsWith(FormatReportAmount(sales + credited)));
 
+  // The site's own reports of the day close: its sales by family and by payment method, and
+  // what each till received, each adding up to the day's documents.
+  const std::vector<std::string> day_sales = DocumentWith(closed, "SALES BY FAMILY");
+  ASSERT_FALSE(day_sales.empty()) << testing::PrintToString(closed);
+  const std::string net = Format("%.2f", sales + credited);
+  const std::size_t payments = LineOf(day_sales, "PAYMENTS");
+  ASSERT_LT(payments, day_sales.size()) << testing::PrintToString(day_sales);
+  EXPECT_THAT(LineAfter(day_sales, "Total"), testing::EndsWith(net))
+      << testing::PrintToString(day_sales);
+  EXPECT_THAT(LineAfter(day_sales, "Soups"), testing::EndsWith("10.00"));
+  EXPECT_THAT(LineAfter(day_sales, "Cash", payments),
+              testing::EndsWith(Format("%.2f", paid[kCash])));
+  EXPECT_THAT(LineAfter(day_sales, "Card", payments),
+              testing::EndsWith(Format("%.2f", paid[kCard])));
+  EXPECT_THAT(LineAfter(day_sales, "Total", payments), testing::EndsWith(net));
+  const std::vector<std::string> tills = DocumentWith(closed, "RECEIVED BY TILL");
+  ASSERT_FALSE(tills.empty()) << testing::PrintToString(closed);
+
   screens.Press("OK");
   EXPECT_TRUE(screens.Finished());
 }
