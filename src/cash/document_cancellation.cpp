@@ -3,6 +3,7 @@
 #include <map>
 
 #include "cash/daily_records.h"
+#include "core/clock.h"
 #include "core/dates.h"
 #include "core/error_queue.h"
 #include "core/format.h"
@@ -17,6 +18,7 @@
 #include "shop/document_series.h"
 #include "shop/loyalty_points.h"
 #include "tabledb/config_keys.h"
+#include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/transaction.h"
@@ -200,6 +202,18 @@ class CancellationLock {
   bool held_;
 };
 
+// The audit file gives a cancelled document's status the moment it was cancelled; the signature
+// keeps the moment it was made.
+void RecordCancellationMoment(const DailyRecords& records, int process) {
+  auto* statuses = static_cast<Table<DocumentStatusRow>*>(records.FindTable(fdocstatus.name()));
+  if (statuses == nullptr) return;
+  const DocumentStatusRow row{.process = process,
+                              .status = std::string(kCancelledStatus),
+                              .status_date = MomentToIsoText(GetNowSplit())};
+  static_cast<void>(statuses->InsertOrUpdate(row));
+  static_cast<void>(statuses->Save());
+}
+
 }  // namespace
 
 bool CancelArchivedDocument(Mesa& context, const DailyRecords& records, FechoMesa& record,
@@ -252,6 +266,7 @@ bool CancelArchivedDocument(Mesa& context, const DailyRecords& records, FechoMes
     }
     static_cast<void>(headers->Update(header));
     static_cast<void>(headers->Save());
+    if (cancelling) RecordCancellationMoment(records, header.process);
     if (rewrite.tax_number != nullptr) {
       SetDocumentTaxNumber(header, records, *rewrite.tax_number);
       static_cast<void>(records.cashier()->Save());

@@ -105,6 +105,11 @@ std::string DateToTextSep(DayNumber day, char separator) {
 
 std::string DateToIsoText(DayNumber day) { return DateToTextSep(day, '-'); }
 
+std::string MomentToIsoText(const DayAndTime& moment) {
+  return Format("%sT%02d:%02d:%02d", DateToIsoText(moment.day), moment.time.hour,
+                moment.time.minute, moment.time.second);
+}
+
 std::string DateToYymmdd(DayNumber day) {
   const PackedDate date = DayNumberToDate(day);
   return Format("%02d%02d%02d", Modulo(date.year, kYearsPerCentury), date.month, date.day);

@@ -55,6 +55,7 @@ int WeekdayOfDayNumber(DayNumber day);
 
 std::string DateToText(DayNumber day);                     // 31/12/2026
 std::string DateToIsoText(DayNumber day);                  // 2026-12-31
+std::string MomentToIsoText(const DayAndTime& moment);     // 2026-12-31T09:05:00
 std::string DateToYymmdd(DayNumber day);                   // 261231
 std::string DateToTextSep(DayNumber day, char separator);  // 2026.12.31
 

@@ -321,6 +321,26 @@ void TSaft::WriteInvoicesOfDay(DayNumber day) {
   }
 }
 
+namespace {
+
+// A cancelled document's status dates from its cancellation; one cancelled before that moment
+// was kept, or not cancelled at all, from its entry.
+std::string StatusDateOf(const DocumentHeaderRow& header, const FiscalDocRef& record,
+                         const DailyRecords& records) {
+  if (header.canceled) {
+    const auto* statuses =
+        static_cast<const Table<DocumentStatusRow>*>(records.FindTable(fdocstatus.name()));
+    const std::optional<DocumentStatusRow> status =
+        statuses ? statuses->FindByKey(header.process) : std::nullopt;
+    if (status && status->status == kCancelledStatus && !status->status_date.empty()) {
+      return status->status_date;
+    }
+  }
+  return record.system_entry_date;
+}
+
+}  // namespace
+
 void TSaft::WriteInvoice(const DocumentHeaderRow& header, const FiscalDocRef& record,
                          const std::vector<DetailRow>& lines, const DailyRecords& records,
                          bool has_record) {
@@ -341,7 +361,7 @@ void TSaft::WriteInvoice(const DocumentHeaderRow& header, const FiscalDocRef& re
   }
   const std::string series = has_record ? SeriesOf(record) : GetDefaultDocumentSeries();
   const bool portuguese = HasCountryFeature(CountryFeature::kPortugueseRules);
-  const char* status = header.canceled ? "A" : "N";
+  const std::string_view status = header.canceled ? kCancelledStatus : "N";
 
   SMLnode invoice("Invoice");
   SaftAddText(invoice, "InvoiceNo", FormatFiscalDocNumber(record));
@@ -350,7 +370,7 @@ void TSaft::WriteInvoice(const DocumentHeaderRow& header, const FiscalDocRef& re
   } else {
     SMLnode& document_status = invoice.AddElement("DocumentStatus");
     SaftAddText(document_status, "InvoiceStatus", status);
-    SaftAddText(document_status, "InvoiceStatusDate", record.system_entry_date);
+    SaftAddText(document_status, "InvoiceStatusDate", StatusDateOf(header, record, records));
     SaftAddText(document_status, "SourceID", Format("%d", header.closing_emp));
     SaftAddText(document_status, "SourceBilling", manual ? "M" : "P");
   }

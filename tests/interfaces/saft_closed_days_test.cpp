@@ -184,7 +184,11 @@ class AuditFileOfClosedDays : public ClosingTest {
     // naming it as the credit note screen does.
     CloseAndPay(OrderedLines(60, List({Line(kJuice, 1)})), 1);
     CloseAndPay(OrderedLines(13, List({Line(kCoffee, 1)})), 17, FiscalNumberOfFirstBill(5));
-    if (day == 1) CancelLastDocumentOfTable(5);
+    if (day == 1) {
+      // Cancelled late in the evening, long after it was made.
+      network.clock.SetNow(DayNumberToDate(kFirstDay + day), {23, 10, 5});
+      CancelLastDocumentOfTable(5);
+    }
     // The last table pays after midnight, on the same business day.
     network.clock.SetNow(DayNumberToDate(kFirstDay + day + 1), {0, 30, 0});
     CloseAndPay(OrderedLines(15, List({Line(kWine, 1)})), 1);
@@ -316,6 +320,15 @@ TEST_F(AuditFileOfClosedDays, TheSchemasAcceptTheFileAndTheScriptFindsItSigned) 
   const std::string consultation = text.substr(work, text.find("</WorkDocument>", work) - work);
   EXPECT_THAT(consultation, HasSubstr("<TaxPercentage>23</TaxPercentage>"));
   EXPECT_THAT(consultation, testing::Not(HasSubstr("<TaxPercentage>13</TaxPercentage>")));
+  // A cancelled invoice's status dates from its cancellation; its entry stays as it was signed.
+  const std::size_t status = text.find("<InvoiceStatus>A</InvoiceStatus>");
+  ASSERT_NE(status, std::string::npos);
+  const std::size_t start = text.rfind("<Invoice>", status);
+  const std::string cancelled = text.substr(start, text.find("</Invoice>", status) - start);
+  EXPECT_THAT(cancelled, HasSubstr("<InvoiceStatusDate>" + DateToIsoText(kFirstDay + 1) +
+                                   "T23:10:05</InvoiceStatusDate>"));
+  EXPECT_THAT(cancelled, testing::Not(HasSubstr("<SystemEntryDate>" + DateToIsoText(kFirstDay + 1) +
+                                                "T23:10:05</SystemEntryDate>")));
   // A credit note names the one document that it credits.
   EXPECT_NE(text.find("<Reference>FS 002/1</Reference>"), std::string::npos);
 

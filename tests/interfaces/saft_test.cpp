@@ -8,6 +8,7 @@
 #include "core/code_page.h"
 #include "core/company.h"
 #include "core/country.h"
+#include "core/format.h"
 #include "core/settings.h"
 #include "core/sml.h"
 #include "shop/business_day.h"
@@ -123,6 +124,30 @@ TEST_F(AuditFile, CreditNotesDebitAndCancelledDocumentsCountWithoutTotals) {
   EXPECT_THAT(file, HasSubstr("<InvoiceStatus>A</InvoiceStatus>"));
   EXPECT_THAT(file, HasSubstr("<Hash>0</Hash>")) << "documents without a record are still listed";
   EXPECT_THAT(file, HasSubstr("<TaxExemptionReason>Desconhecido</TaxExemptionReason>"));
+}
+
+TEST_F(AuditFile, ACancelledInvoicesStatusDatesFromItsCancellation) {
+  AddDocument(40, 2, 5, {{.product_code = 1, .qnt = 2, .base_price = 6.15, .tax = 23}});
+  AddRecord(40, "FT", 5);
+  AddDocument(42, 2, 6, {{.product_code = 1, .qnt = 1, .base_price = 6.15, .tax = 23}}, true);
+  AddRecord(42, "FT", 6);
+  // One cancelled before the moment was kept has only its entry.
+  AddDocument(43, 2, 7, {{.product_code = 1, .qnt = 1, .base_price = 6.15, .tax = 23}}, true);
+  AddRecord(43, "FT", 7);
+  const std::string cancelled = DateToIsoText(day) + "T18:40:12";
+  ASSERT_TRUE(fdocstatus.Insert({.process = 42, .status = "A", .status_date = cancelled}));
+  const std::string file = Export();
+  const std::string entered = DateToIsoText(day) + "T13:05:00";
+  const auto status_of = [&](std::string_view number) {
+    const std::size_t at = file.find(Format("<InvoiceNo>FT 002/%s</InvoiceNo>", number));
+    EXPECT_NE(at, std::string::npos) << number;
+    const std::size_t from = file.find("<InvoiceStatusDate>", at) + 19;
+    return file.substr(from, file.find('<', from) - from);
+  };
+  EXPECT_EQ(status_of("5"), entered);
+  EXPECT_EQ(status_of("6"), cancelled);
+  EXPECT_EQ(status_of("7"), entered);
+  EXPECT_THAT(file, Not(HasSubstr("<SystemEntryDate>" + cancelled)));
 }
 
 TEST_F(AuditFile, WithoutDocumentsTheFileHasNoSourceDocuments) {

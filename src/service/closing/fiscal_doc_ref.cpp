@@ -39,10 +39,9 @@ FiscalDocRef BuildFiscalDocRef(const DocumentHeaderRow* header, const ListaDetal
   record.invoice_date = DateToIsoText(header->doc_date);
   // The entry date is when the document was made, so that within a series it never goes back,
   // though a bill closed after midnight keeps the business day as its date.
-  record.system_entry_date =
-      entered ? Format("%sT%02d:%02d:%02d", DateToIsoText(entered->day), entered->time.hour,
-                       entered->time.minute, entered->time.second)
-              : Format("%sT%s:00", record.invoice_date, header->closing_hour);
+  record.system_entry_date = entered
+                                 ? MomentToIsoText(*entered)
+                                 : Format("%sT%s:00", record.invoice_date, header->closing_hour);
   const std::string own_series =
       series ? std::string(series->substr(0, kSeriesLength)) : GetDefaultDocumentSeries();
   record.invoice_series = Format("%s%s", doc_type == kManualInvoiceType ? "M" : "", own_series);

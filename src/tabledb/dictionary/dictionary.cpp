@@ -32,6 +32,7 @@ std::span<tabela* const> DictionaryTables() {
       &cardseries,       &gtrltpos,    &gtrlttec,       &gtrltzon,      &gtrltcdc,
       &gtrldlvr,         &gtrltrct,    &doccounter,     &gtrltclk,      &gtrltwan,
       &message,          &comempcode,  &gtrllsdc,       &gtrllscp,      &fechofin,
+      &fdocstatus,
   });
   return tables;
 }

@@ -45,6 +45,11 @@ Table<AuxDocLineRow> auxdocmov({
     .name = "files.data.auxdocmov",
     .archive_letter = 'p',
 });
+Table<DocumentStatusRow> fdocstatus({
+    .object = "fdocstatus",
+    .name = "files.data.fdocstatus",
+    .archive_letter = 'k',
+});
 Table<RefundedQuantityRow> refundedquantity({
     .object = "refundedquantity",
     .name = "files.data.refundedquantity",

@@ -183,6 +183,19 @@ struct DaySerialRow {
   // clang-format on
 };
 
+inline constexpr std::string_view kCancelledStatus = "A";
+
+// The moment a document's status last changed, which its signature does not cover: when it was
+// cancelled, for the audit file. A document without a row has kept the status it was made with.
+struct DocumentStatusRow {
+  // clang-format off
+  TABLE_FIELDS(DocumentStatusRow,
+    (int,         process,     N(9).Key()),
+    (std::string, status,      C(1)),   // "A": cancelled.
+    (std::string, status_date, C(24)))  // "yyyy-mm-ddThh:mm:ss"
+  // clang-format on
+};
+
 extern Table<DocumentHeaderRow> fdocheader;
 extern Table<DetailRow> fdocdetail;
 extern Table<FooterRow> fdocfooter;
@@ -193,3 +206,4 @@ extern Table<AuxDocHeaderRow> auxdocheader;
 extern Table<AuxDocLineRow> auxdocmov;
 extern Table<RefundedQuantityRow> refundedquantity;
 extern Table<DaySerialRow> gtrldlyc;
+extern Table<DocumentStatusRow> fdocstatus;
