@@ -3,7 +3,6 @@
 #include <array>
 #include <initializer_list>
 #include <utility>
-#include <variant>
 
 #include "core/format.h"
 #include "core/log.h"
@@ -13,6 +12,7 @@
 #include "devices/driver_type.h"
 #include "payterm/sibs/sibs_message.h"
 #include "payterm/sibs/sibs_receipts.h"
+#include "payterm/sibs/sibs_record.h"
 
 namespace {
 
@@ -66,35 +66,33 @@ bool IsPurchaseReply(std::string_view code) {
 
 // A purchase reply's fields in the order that they come. Those of "P251" only take no
 // characters in the others.
-struct PurchaseField {
-  std::size_t width = 0;
-  bool p251_only = false;
-  std::variant<std::string PetrotecPurchase::*, int PetrotecPurchase::*> field;
-  std::size_t kept = 0;  // The most characters that a text field keeps.
-};
+bool IsP251(std::string_view reply, const PetrotecPurchase&, std::string_view) {
+  return SibsField(reply, sibs::kCommandCode) == "P251";
+}
+using PurchaseField = SibsRecordField<PetrotecPurchase>;
 using P = PetrotecPurchase;
-const std::array<PurchaseField, 20> kPurchaseFields = {{
-    {4, false, &P::commandCode, 4},
-    {2, false, &P::ppadNumber},
-    {1, false, &P::receiptCode},
-    {3, false, &P::controlNumber},
-    {3, false, &P::responseCode},
-    {16, false, &P::operatorMessage, 16},
-    {3, false, &P::accountPeriodNumber},
-    {3, false, &P::transactionSequenceNumber},
-    {3, false, &P::messageNumber},
-    {14, false, &P::responseDateTime, 14},
-    {8, false, &P::amountTransaction},
-    {20, false, &P::PAN, 20},
-    {20, false, &P::SAN_Authorisation, 20},
-    {20, false, &P::issuerName, 20},
-    {1, false, &P::receiptFormat},
-    {20, true, &P::retailerIdentification, 20},
-    {20, true, &P::amountText, 20},
-    {1, false, &P::commissionSignal, 1},
-    {8, false, &P::commissionValue, 8},
-    {255, false, &P::textClientReceipt, 254},
-}};
+const PurchaseField kPurchaseFields[] = {
+    {4, &P::commandCode, 4},
+    {2, &P::ppadNumber},
+    {1, &P::receiptCode},
+    {3, &P::controlNumber},
+    {3, &P::responseCode},
+    {16, &P::operatorMessage, 16},
+    {3, &P::accountPeriodNumber},
+    {3, &P::transactionSequenceNumber},
+    {3, &P::messageNumber},
+    {14, &P::responseDateTime, 14},
+    {8, &P::amountTransaction},
+    {20, &P::PAN, 20},
+    {20, &P::SAN_Authorisation, 20},
+    {20, &P::issuerName, 20},
+    {1, &P::receiptFormat},
+    {20, &P::retailerIdentification, 20, IsP251},
+    {20, &P::amountText, 20, IsP251},
+    {1, &P::commissionSignal, 1},
+    {8, &P::commissionValue, 8},
+    {255, &P::textClientReceipt, 254},
+};
 
 constexpr std::array<std::string_view, 6> kProtocolNames = {
     "******** PET_PR_INIT ***********",        "******** PET_PR_IDLE ***********",
@@ -117,28 +115,10 @@ constexpr std::array<std::string_view, 12> kEventNames = {
     "TPA_ACC_PERIOD_ACK", "TPA_ACC_PERIOD_FILE_ACK", "TPA_ACC_PERIOD_NAK",   "TPA_ERROR",
 };
 
-template <typename Enum, std::size_t N>
-void LogName(const std::array<std::string_view, N>& names, Enum value) {
-  LogMessage(LogClass::kDevice, 4, "%s\r\n", names[static_cast<std::size_t>(value)]);
-}
-
 }  // namespace
 
 PetrotecPurchase ReadPetrotecPurchase(std::string_view reply) {
-  PetrotecPurchase purchase;
-  const bool p251 = SibsField(reply, sibs::kCommandCode) == "P251";
-  std::size_t at = 0;
-  for (const PurchaseField& entry : kPurchaseFields) {
-    if (entry.p251_only && !p251) continue;
-    const std::string value = StrTrim(SibsField(reply, {at, entry.width}));
-    at += entry.width;
-    if (const auto text = std::get_if<std::string PetrotecPurchase::*>(&entry.field)) {
-      purchase.*(*text) = value.substr(0, entry.kept);
-    } else {
-      purchase.*std::get<int PetrotecPurchase::*>(entry.field) = ParseInt(value);
-    }
-  }
-  return purchase;
+  return ReadSibsRecord<PetrotecPurchase>(reply, kPurchaseFields);
 }
 
 std::span<const DeviceSetting> PetrotecSettingsKeys() { return kPetrotecSettings; }
@@ -260,11 +240,11 @@ std::string_view Device0b100001::Outgoing() const {
   return SibsTerminalDriver::Outgoing();
 }
 
-void Device0b100001::LinkChanged(Link link) const { LogName(kLinkNames, link); }
+void Device0b100001::LinkChanged(Link link) const { LogSibsStateName(kLinkNames, link); }
 
 void Device0b100001::TakeEvent(int code) {
   const auto event = static_cast<Event>(code);
-  LogName(kEventNames, event);
+  LogSibsStateName(kEventNames, event);
   switch (event) {
     case Event::kStatusAck:
     case Event::kStatusNak:
@@ -367,12 +347,12 @@ void Device0b100001::PrintPurchaseReceipt() const {
 }
 
 void Device0b100001::SetProtocol(Protocol protocol) {
-  if (protocol != protocol_) LogName(kProtocolNames, protocol);
+  if (protocol != protocol_) LogSibsStateName(kProtocolNames, protocol);
   protocol_ = protocol;
 }
 
 void Device0b100001::SetOperation(Operation operation) {
-  if (operation != operation_) LogName(kOperationNames, operation);
+  if (operation != operation_) LogSibsStateName(kOperationNames, operation);
   operation_ = operation;
 }
 
