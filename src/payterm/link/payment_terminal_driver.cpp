@@ -93,6 +93,20 @@ const SMLnode& PaymentTerminalDriver::request() const {
   return running_ ? running_->request : kNone;
 }
 
+bool PaymentTerminalDriver::PortReady() {
+  if (state != logged_state_) {
+    LogMessage(LogClass::kDebug, 5, "--- state |%x| ---", state);
+    logged_state_ = state;
+  }
+  if (device_state::Class(state) == device_state::Class(device_state::kLineError)) {
+    state = device_state::kReported | device_state::Cause(state);
+  }
+  if (state == device_state::kReady) return true;
+  while (ReadFromPort() != kNoByte) {
+  }
+  return false;
+}
+
 void PaymentTerminalDriver::SendControl(std::uint8_t byte, int delay_ms) const {
   const DeviceLink* port = input(0);
   if (!port) return;

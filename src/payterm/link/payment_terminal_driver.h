@@ -100,6 +100,10 @@ class PaymentTerminalDriver : public DeviceDriver, public TreeRequestReceiver {
   // Hands a reply to its requesters; -1 when its command is missing or unknown.
   int DispatchEpayReply(const EpayMessage& reply) { return pending_.Dispatch(reply); }
 
+  // Whether the port is ready (its state word 0). A line error that the port found counts as
+  // reported from here on; while the port is not ready, what it received is dropped. A change of
+  // the state word is logged.
+  bool PortReady();
   // Sends one control byte (ACK, NAK) to the port after a pause, or at once for 0 ms.
   void SendControl(std::uint8_t byte, int delay_ms) const;
   // Sends a whole block to the port.
@@ -122,4 +126,5 @@ class PaymentTerminalDriver : public DeviceDriver, public TreeRequestReceiver {
   PendingTreeRequests pending_;
   std::optional<Running> running_;
   std::uint64_t operations_ = 0;
+  std::uint32_t logged_state_ = device_state::kReady;
 };

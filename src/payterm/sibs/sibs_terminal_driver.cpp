@@ -15,15 +15,16 @@ namespace {
 
 constexpr int kHighestControlNumber = 998;
 constexpr sibs::Field kPurchaseCents{16, 8};
+constexpr sibs::Field kNoticeText{7, 1024};
 
 bool IsPurchaseReply(std::string_view code) {
   return code == "P151" || code == "P051" || code == "P251" || code == "P155";
 }
 
 // A message as the log may hold it: a purchase reply's card number masked.
-std::string Traceable(std::string_view message) {
+std::string Traceable(std::string_view message, sibs::Field card_number) {
   if (!IsPurchaseReply(SibsField(message, sibs::kCommandCode))) return std::string(message);
-  return MaskCardNumberField(message, sibs::kPan.at, sibs::kPan.length);
+  return MaskCardNumberField(message, card_number.at, card_number.length);
 }
 
 }  // namespace
@@ -54,6 +55,14 @@ int SibsTerminalDriver::Message(ByteSpan bytes) {
 bool SibsTerminalDriver::PollTerminal() {
   // While the time-out question waits, what the terminal sends waits too.
   if (asking_) return false;
+  if (family_.watches_port && !PortReady()) {
+    if (operation_running() || !Idle()) {
+      status_known_ = false;
+      Report(false, "Terminal not ready. Verify terminal configurations and try again later\aTPA");
+    }
+    Restart();
+    return false;
+  }
   Receive();
   RunProtocol();
   return Idle();
@@ -89,7 +98,7 @@ void SibsTerminalDriver::TraceControl(bool sent, std::string_view control) const
 }
 
 void SibsTerminalDriver::Send(std::string_view message) {
-  if (family_.traces) TraceFrame(true, Traceable(message));
+  if (family_.traces) TraceFrame(true, Traceable(message, family_.card_number));
   SendToPort(StxFrame(message));
 }
 
@@ -109,7 +118,7 @@ void SibsTerminalDriver::Receive() {
         SendControl(control_byte::kNak, 0);
         return;
       case StxFrameReceiver::Event::kFrame:
-        if (family_.traces) TraceFrame(false, Traceable(receiver_.message()));
+        if (family_.traces) TraceFrame(false, Traceable(receiver_.message(), family_.card_number));
         Take(receiver_.message());
         return;
       case StxFrameReceiver::Event::kNone: break;
@@ -135,6 +144,11 @@ void SibsTerminalDriver::Take(const std::string& message) {
     }
   } else if (code == sibs::kStatusNotice) {
     event = kNoEvent;
+    if (family_.shows_notices) {
+      // The terminal works on the request: its wait starts again.
+      since_ = TickClock();
+      QueueWarningDialog(MaskCardNumbersInText(SibsField(message, kNoticeText)));
+    }
   } else {
     event = Classify(message);
     if (!event && IsSibsBareResult(message)) event = family_.error_event;
@@ -159,7 +173,7 @@ void SibsTerminalDriver::RunLink() {
       event_ = kNoEvent;
       since_ = now;
       if (attempts_ < kMostAttempts) {
-        terminal_answered_ = false;
+        if (!family_.answered_for_operation) terminal_answered_ = false;
         Send(Outgoing());
         SetLink(Link::kAck);
         break;
@@ -204,6 +218,7 @@ void SibsTerminalDriver::RunLink() {
 void SibsTerminalDriver::TimeOut() {
   status_known_ = false;
   if (!busy_ || !operation_running()) {
+    if (family_.tells_time_out && !busy_) Report(false, "Communication Timeout\aTPA");
     Restart();
     return;
   }
@@ -222,6 +237,7 @@ void SibsTerminalDriver::ResetLink() {
   ack_ = 0;
   busy_ = false;
   attempts_ = 0;
+  terminal_answered_ = false;
   reply_.clear();
   if (family_.in_progress) *family_.in_progress = false;
   // What came of a frame that the terminal began is no longer awaited.

@@ -26,6 +26,7 @@
 #include "core/clock.h"
 #include "payterm/link/payment_terminal_driver.h"
 #include "payterm/link/stx_frame.h"
+#include "payterm/sibs/sibs_message.h"
 
 class SibsTerminalDriver : public PaymentTerminalDriver {
  public:
@@ -57,6 +58,20 @@ class SibsTerminalDriver : public PaymentTerminalDriver {
     int error_event = 0;
     // Frames, acknowledgements and outcomes go to the log (DEVICE), card numbers masked.
     bool traces = false;
+    // Where a purchase reply carries the card number, masked in the log.
+    sibs::Field card_number = sibs::kPan;
+    // A status notice ("M001") is shown to the operator as a warning, and the reply wait starts
+    // again; otherwise it is acknowledged and ignored.
+    bool shows_notices = false;
+    // A failed link tells "Terminal Period Close" when the terminal answered anything during the
+    // operation; otherwise only when its last attempt drew a NAK.
+    bool answered_for_operation = false;
+    // A port that is not ready ends the running operation with "Terminal not ready", and keeps
+    // the protocol at its start until it is ready.
+    bool watches_port = false;
+    // An operation started from the operator menu that times out is told as failed; otherwise it
+    // ends without a word.
+    bool tells_time_out = false;
   };
   explicit SibsTerminalDriver(const Family& family);
 
