@@ -11,21 +11,10 @@
 
 namespace {
 
-constexpr TreeCommand kIngenicoCommands[] = {
-    {"QUERY", kQueryCommand},      {"EPAY", kEpayCommand},
-    {"EPAY_CLOSE", kEpayCommand},  {"EPAY_OPEN", kEpayCommand},
-    {"EPAY_REFUND", kEpayCommand}, {"SHOWMESSAGE", kShowMessageCommand},
-};
-
-constexpr SettingChoice kReceiptChoices[] = {
-    {1, "TPA only\aTPA"},
-    {3, "TPA and POS\aTPA"},
-    {4, "POS only\aTPA"},
-};
 constexpr DeviceSetting kIngenicoSettings[] = {
     {"TIME_OUT", "Timeout (seconds)", SettingKind::kNumber, "240", 5},
     {"AUTO_REFUND", "Automatic Refund\aTPA", SettingKind::kCheck, "0"},
-    {"PRINT_RECEIPT", "Print receipt\aTPA", SettingKind::kChoice, "1", 1, kReceiptChoices},
+    {"PRINT_RECEIPT", "Print receipt\aTPA", SettingKind::kChoice, "1", 1, kSibsReceiptChoices},
     {"FULL_RECEIPT", "Full Layout Receipt\aTPA", SettingKind::kCheck, "1"},
     {"SHOW_CLOSE_OPEN_ACK", "Show Acknowledge\aTPA", SettingKind::kCheck, "0"},
     {"DISTINGUISH_BY_SIBS_CONTRACT", "Distinguish by SIBS Contracts\aTPA", SettingKind::kCheck,
@@ -56,7 +45,7 @@ bool IsOneOf(std::string_view code, std::initializer_list<std::string_view> code
 std::span<const DeviceSetting> IngenicoSettingsKeys() { return kIngenicoSettings; }
 
 Device0b030001::Device0b030001()
-    : SibsTerminalDriver({.commands = kIngenicoCommands,
+    : SibsTerminalDriver({.commands = kSibsTerminalCommands,
                           .receive_capacity = kReceiveCapacity,
                           .in_progress = &in_progress_,
                           .error_event = static_cast<int>(Event::kError)}) {}

@@ -30,22 +30,10 @@ int DigitsAt(std::string_view text, std::size_t at, std::size_t length) {
 
 void Device0b030001::ShowOperatorMenu() {
   enum Command : CommandCode { kOpen = 1, kClose, kRefund };
-  CommandCode pressed = kNoCommand;
-  {
-    Window window({15, 21, 34, 9}, "Ingenico");
-    Botao open(window, {1, 1, 10, 6}, "Open\\Period\aTPA", kOpen);
-    Botao close(window, {12, 1, 10, 6}, "Close\\Period\aTPA", kClose);
-    Botao refund(window, {23, 1, 10, 6}, "Refund\aTPA", kRefund);
-    while (pressed == kNoCommand && !ExitRequested()) pressed = window.Run({.exitable = true});
-  }
-  if (pressed == kNoCommand) return;
-  // Also while an operation is selected and not yet begun: it would be lost.
-  if (!Idle()) {
-    QueueErrorDialog(ErrorType::kHardware, TranslateText("Terminal busy. Try again later\aTPA"));
-    return;
-  }
-  // Started here, the outcome is shown, not replied.
-  busy_ = false;
+  constexpr std::string_view kButtons[] = {"Open\\Period\aTPA", "Close\\Period\aTPA",
+                                           "Refund\aTPA"};
+  const CommandCode pressed = ChooseFromTerminalMenu({15, 21, 34, 9}, "Ingenico", kButtons);
+  if (pressed == kNoCommand || !StartFromMenu()) return;
   switch (pressed) {
     case kOpen:
       SelectOpenPeriod();

@@ -12,22 +12,11 @@
 
 namespace {
 
-constexpr TreeCommand kUnicreCommands[] = {
-    {"QUERY", kQueryCommand},      {"EPAY", kEpayCommand},
-    {"EPAY_CLOSE", kEpayCommand},  {"EPAY_OPEN", kEpayCommand},
-    {"EPAY_REFUND", kEpayCommand}, {"SHOWMESSAGE", kShowMessageCommand},
-};
-
-constexpr SettingChoice kReceiptChoices[] = {
-    {1, "TPA only\aTPA"},
-    {3, "TPA and POS\aTPA"},
-    {4, "POS only\aTPA"},
-};
 // AUTO_REFUND, FULL_RECEIPT and SHOW_CLOSE_OPEN_ACK are kept for the stored set-ups that hold
 // them; this terminal's receipts and replies do not depend on them.
 constexpr DeviceSetting kUnicreSettings[] = {
     {"TIME_OUT", "Timeout (seconds)", SettingKind::kNumber, "240", 30},
-    {"PRINT_RECEIPT", "Print receipt\aTPA", SettingKind::kChoice, "1", 1, kReceiptChoices},
+    {"PRINT_RECEIPT", "Print receipt\aTPA", SettingKind::kChoice, "1", 1, kSibsReceiptChoices},
     {"SHOW_CLOSE_OPEN_ACK", "Show Acknowledge\aTPA", SettingKind::kCheck, "0"},
     {"FULL_RECEIPT", "Full Layout Receipt\aTPA", SettingKind::kCheck, "1"},
     {"AUTO_REFUND", "Automatic Refund\aTPA", SettingKind::kCheck, "0"},
@@ -102,7 +91,7 @@ Event Outcome(std::string_view message, Event printed, Event to_print, Event ref
 std::span<const DeviceSetting> UnicreSettingsKeys() { return kUnicreSettings; }
 
 Device0b090001::Device0b090001()
-    : SibsTerminalDriver({.commands = kUnicreCommands,
+    : SibsTerminalDriver({.commands = kSibsTerminalCommands,
                           .in_progress = &in_progress_,
                           .traces = true,
                           .card_number = unicre::kCardNumber,

@@ -30,21 +30,10 @@ int DigitsAt(std::string_view text, std::size_t at, std::size_t length) {
 
 void Device0b090001::ShowOperatorMenu() {
   enum Command : CommandCode { kReconciliation = 1, kLastReceipt, kRefund };
-  CommandCode pressed = kNoCommand;
-  {
-    Window window({15, 21, 34, 9}, "Ingenico");
-    Botao reconciliation(window, {1, 1, 10, 6}, "Print\\Reconciliation\aTPA", kReconciliation);
-    Botao last_receipt(window, {12, 1, 10, 6}, "Print\\Last Receipt\aTPA", kLastReceipt);
-    Botao refund(window, {23, 1, 10, 6}, "Refund\aTPA", kRefund);
-    while (pressed == kNoCommand && !ExitRequested()) pressed = window.Run({.exitable = true});
-  }
-  if (pressed == kNoCommand) return;
-  if (!Idle()) {
-    QueueErrorDialog(ErrorType::kHardware, TranslateText("Terminal busy. Try again later\aTPA"));
-    return;
-  }
-  // Started here, the outcome is shown, not replied.
-  busy_ = false;
+  constexpr std::string_view kButtons[] = {"Print\\Reconciliation\aTPA", "Print\\Last Receipt\aTPA",
+                                           "Refund\aTPA"};
+  const CommandCode pressed = ChooseFromTerminalMenu({15, 21, 34, 9}, "Ingenico", kButtons);
+  if (pressed == kNoCommand || !StartFromMenu()) return;
   switch (pressed) {
     case kReconciliation:
       SelectReconciliation();

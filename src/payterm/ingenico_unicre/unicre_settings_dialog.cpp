@@ -27,9 +27,9 @@ void UnicreSettingsDialog(DriverInfo& info) {
 
   time_out.SetInt(with_defaults.GetInt("TIME_OUT"));
   auto_refund.SetChecked(with_defaults.GetInt("AUTO_REFUND") == 1);
-  receipt.AddItem(TranslateText("TPA only\aTPA"), kTerminalOnly);
-  receipt.AddItem(TranslateText("TPA and POS\aTPA"), 3);
-  receipt.AddItem(TranslateText("POS only\aTPA"), 4);
+  for (const SettingChoice& choice : kSibsReceiptChoices) {
+    receipt.AddItem(TranslateText(choice.text), choice.value);
+  }
   receipt.SelectCode(with_defaults.GetInt("PRINT_RECEIPT"));
   full_receipt.SetChecked(with_defaults.GetInt("FULL_RECEIPT") == 1);
   show_acknowledge.SetChecked(with_defaults.GetInt("SHOW_CLOSE_OPEN_ACK") == 1);

@@ -7,7 +7,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
+
+#include "screen/geometry.h"
+#include "screen/grob.h"
 
 class DeviceDriver;
 
@@ -26,3 +30,9 @@ void ShowPaymentTerminalMenu(std::uint32_t kind);
 // terminal's menu runs: it sets the flag, and ends when the driver clears it or goes with a
 // reload of the devices. The flag is the driver type's own, so it outlives the driver.
 void ShowTerminalWaitWindow(const DeviceDriver& driver, bool& in_progress, std::string_view text);
+
+// A terminal's operator menu: a window of that title and place with a 10 × 6 button a caption,
+// side by side. The code of the button pressed (1 for the first), or kNoCommand when the window
+// was ended from outside.
+CommandCode ChooseFromTerminalMenu(CellRect place, std::string_view title,
+                                   std::span<const std::string_view> captions);

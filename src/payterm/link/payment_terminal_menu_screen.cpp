@@ -1,6 +1,7 @@
 #include "payterm/link/payment_terminal_menu.h"
 
 #include <memory>
+#include <vector>
 
 #include "core/error_queue.h"
 #include "core/registry.h"
@@ -12,6 +13,7 @@
 #include "devices/driver_type.h"
 #include "screen/input.h"
 #include "screen/message_dialog.h"
+#include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "screen/window.h"
 
@@ -43,6 +45,21 @@ void ShowPaymentTerminalMenu(std::uint32_t kind) {
     }
   }
   ShowErrorDialog(ErrorType::kDevices, "Device not found");
+}
+
+CommandCode ChooseFromTerminalMenu(CellRect place, std::string_view title,
+                                   std::span<const std::string_view> captions) {
+  constexpr int kStep = 11;
+  CommandCode pressed = kNoCommand;
+  Window window(place, title);
+  std::vector<std::unique_ptr<Botao>> buttons;
+  CommandCode code = 1;
+  for (const std::string_view caption : captions) {
+    const int column = 1 + kStep * static_cast<int>(buttons.size());
+    buttons.push_back(std::make_unique<Botao>(window, CellRect{column, 1, 10, 6}, caption, code++));
+  }
+  while (pressed == kNoCommand && !ExitRequested()) pressed = window.Run({.exitable = true});
+  return pressed;
 }
 
 void ShowTerminalWaitWindow(const DeviceDriver& driver, bool& in_progress, std::string_view text) {

@@ -21,20 +21,9 @@ const PaymentTerminalMenuRegistration kMenu{kPetrotecType, ShowPetrotecMenu};
 
 void Device0b100001::ShowOperatorMenu() {
   enum Command : CommandCode { kCloseAndOpen = 1, kClose };
-  CommandCode pressed = kNoCommand;
-  {
-    Window window({19, 21, 24, 8}, "Petrotec");
-    Botao close_and_open(window, {1, 1, 10, 6}, "Close & Open\\Period\aTPA", kCloseAndOpen);
-    Botao close(window, {12, 1, 10, 6}, "Close\\Period\aTPA", kClose);
-    while (pressed == kNoCommand && !ExitRequested()) pressed = window.Run({.exitable = true});
-  }
-  if (pressed == kNoCommand) return;
-  if (!Idle()) {
-    QueueErrorDialog(ErrorType::kHardware, TranslateText("Terminal busy. Try again later\aTPA"));
-    return;
-  }
-  // Started here, the outcome is shown, not replied.
-  busy_ = false;
+  constexpr std::string_view kButtons[] = {"Close & Open\\Period\aTPA", "Close\\Period\aTPA"};
+  const CommandCode pressed = ChooseFromTerminalMenu({19, 21, 24, 8}, "Petrotec", kButtons);
+  if (pressed == kNoCommand || !StartFromMenu()) return;
   switch (pressed) {
     case kCloseAndOpen:
       SelectCloseAndOpenPeriod();

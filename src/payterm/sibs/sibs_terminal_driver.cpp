@@ -68,6 +68,16 @@ bool SibsTerminalDriver::PollTerminal() {
   return Idle();
 }
 
+bool SibsTerminalDriver::StartFromMenu() {
+  // Also while an operation is selected and not yet begun: it would be lost.
+  if (!Idle()) {
+    QueueErrorDialog(ErrorType::kHardware, TranslateText("Terminal busy. Try again later\aTPA"));
+    return false;
+  }
+  busy_ = false;
+  return true;
+}
+
 void SibsTerminalDriver::StartLink(const DriverInfo& settings) {
   const std::string option = settings.GetText("PRINT_RECEIPT");
   receipt_option_ = option.empty() ? sibs::kTerminalPrints : option.front();

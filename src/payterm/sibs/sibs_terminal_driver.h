@@ -24,9 +24,23 @@
 #include <string_view>
 
 #include "core/clock.h"
+#include "devices/device_settings.h"
 #include "payterm/link/payment_terminal_driver.h"
 #include "payterm/link/stx_frame.h"
 #include "payterm/sibs/sibs_message.h"
+
+// The commands of a terminal that runs purchases, period operations and refunds.
+inline constexpr TreeCommand kSibsTerminalCommands[] = {
+    {"QUERY", kQueryCommand},      {"EPAY", kEpayCommand},
+    {"EPAY_CLOSE", kEpayCommand},  {"EPAY_OPEN", kEpayCommand},
+    {"EPAY_REFUND", kEpayCommand}, {"SHOWMESSAGE", kShowMessageCommand},
+};
+// Who prints the receipts (PRINT_RECEIPT), by the receipt option that the requests carry.
+inline constexpr SettingChoice kSibsReceiptChoices[] = {
+    {1, "TPA only\aTPA"},
+    {3, "TPA and POS\aTPA"},
+    {4, "POS only\aTPA"},
+};
 
 class SibsTerminalDriver : public PaymentTerminalDriver {
  public:
@@ -99,6 +113,9 @@ class SibsTerminalDriver : public PaymentTerminalDriver {
   // The purchase of a request's "data.value".
   std::string PurchaseRequest(const SMLnode& request);
 
+  // Whether an operation may start from the operator menu now; "Terminal busy" is told when not.
+  // From here on the outcome is shown, not replied.
+  bool StartFromMenu();
   // Takes what the terminal sent, at most one frame or acknowledgement a poll.
   void Receive();
   // One step of the link.
