@@ -15,16 +15,7 @@
 
 namespace {
 
-void ShowIngenicoMenu(DeviceDriver& driver) {
-  if (auto* ingenico = dynamic_cast<Device0b030001*>(&driver)) ingenico->ShowOperatorMenu();
-}
-
-const PaymentTerminalMenuRegistration kMenu{kIngenicoType, ShowIngenicoMenu};
-
-// The digits of a text at its positions, as a number: "31/12/2026" gives 2026 at 6 for 4.
-int DigitsAt(std::string_view text, std::size_t at, std::size_t length) {
-  return at < text.size() ? ParseInt(text.substr(at, length)) : 0;
-}
+const PaymentTerminalMenuRegistration kMenu{kIngenicoType, ShowOperatorMenuOf<Device0b030001>};
 
 }  // namespace
 
@@ -90,12 +81,12 @@ void Device0b030001::ShowRefundDialog(const SMLnode* data) {
             const std::string hour = time.text();
             SelectRefund({.cents = RoundToInt(amount.GetNumber() * 100),
                           .pinpad = pinpad.GetInt(),
-                          .year = DigitsAt(day, 6, 4),
-                          .month = DigitsAt(day, 3, 2),
-                          .day = DigitsAt(day, 0, 2),
-                          .hour = DigitsAt(hour, 0, 2),
-                          .minute = DigitsAt(hour, 3, 2),
-                          .second = DigitsAt(hour, 6, 2)});
+                          .year = SibsDigitsAt(day, 6, 4),
+                          .month = SibsDigitsAt(day, 3, 2),
+                          .day = SibsDigitsAt(day, 0, 2),
+                          .hour = SibsDigitsAt(hour, 0, 2),
+                          .minute = SibsDigitsAt(hour, 3, 2),
+                          .second = SibsDigitsAt(hour, 6, 2)});
           }
           refund = true;
           done = true;

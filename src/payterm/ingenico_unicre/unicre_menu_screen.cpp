@@ -15,16 +15,7 @@
 
 namespace {
 
-void ShowUnicreMenu(DeviceDriver& driver) {
-  if (auto* unicre = dynamic_cast<Device0b090001*>(&driver)) unicre->ShowOperatorMenu();
-}
-
-const PaymentTerminalMenuRegistration kMenu{kUnicreType, ShowUnicreMenu};
-
-// The digits of a text at its positions, as a number: "13/12/26" gives 26 at 6.
-int DigitsAt(std::string_view text, std::size_t at, std::size_t length) {
-  return at < text.size() ? ParseInt(text.substr(at, length)) : 0;
-}
+const PaymentTerminalMenuRegistration kMenu{kUnicreType, ShowOperatorMenuOf<Device0b090001>};
 
 }  // namespace
 
@@ -89,12 +80,12 @@ void Device0b090001::ShowRefundDialog() {
             SelectRefund({.cents = RoundToInt(amount.GetNumber() * 100),
                           .audit = audit.GetInt(),
                           .authorisation = authorisation.GetInt(),
-                          .year = DigitsAt(day, 6, 4) % 100,
-                          .month = DigitsAt(day, 3, 2),
-                          .day = DigitsAt(day, 0, 2),
-                          .hour = DigitsAt(hour, 0, 2),
-                          .minute = DigitsAt(hour, 3, 2),
-                          .second = DigitsAt(hour, 6, 2)});
+                          .year = SibsDigitsAt(day, 6, 4) % 100,
+                          .month = SibsDigitsAt(day, 3, 2),
+                          .day = SibsDigitsAt(day, 0, 2),
+                          .hour = SibsDigitsAt(hour, 0, 2),
+                          .minute = SibsDigitsAt(hour, 3, 2),
+                          .second = SibsDigitsAt(hour, 6, 2)});
           }
           refund = true;
           done = true;

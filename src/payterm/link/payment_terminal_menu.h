@@ -3,7 +3,7 @@
 // The operator menus of the payment terminals, which the plug-in definitions open by name. Each
 // driver that has one registers it for its device kind in its own screen file:
 //
-//   const PaymentTerminalMenuRegistration kMenu{0x0b010000, ShowNetpayMenu};
+//   const PaymentTerminalMenuRegistration kMenu{0x0b010000, ShowOperatorMenuOf<Device0b010001>};
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +21,12 @@ class PaymentTerminalMenuRegistration {
  public:
   PaymentTerminalMenuRegistration(std::uint32_t kind, PaymentTerminalMenu menu);
 };
+
+// The menu of a driver class: its ShowOperatorMenu, on a driver of that class.
+template <typename Driver>
+void ShowOperatorMenuOf(DeviceDriver& driver) {
+  if (auto* terminal = dynamic_cast<Driver*>(&driver)) terminal->ShowOperatorMenu();
+}
 
 // Opens the menu of this terminal's first instance of that device kind when it runs. Error 2081
 // "Device not found" when this terminal has none, or its kind has no menu.

@@ -68,11 +68,7 @@ void RefundDialog(Device0b010001& netpay) {
   }
 }
 
-void ShowNetpayMenu(DeviceDriver& driver) {
-  if (auto* netpay = dynamic_cast<Device0b010001*>(&driver)) netpay->ShowOperatorMenu();
-}
-
-const PaymentTerminalMenuRegistration kMenu{kNetpayType, ShowNetpayMenu};
+const PaymentTerminalMenuRegistration kMenu{kNetpayType, ShowOperatorMenuOf<Device0b010001>};
 
 }  // namespace
 

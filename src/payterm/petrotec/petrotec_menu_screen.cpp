@@ -11,11 +11,7 @@
 
 namespace {
 
-void ShowPetrotecMenu(DeviceDriver& driver) {
-  if (auto* petrotec = dynamic_cast<Device0b100001*>(&driver)) petrotec->ShowOperatorMenu();
-}
-
-const PaymentTerminalMenuRegistration kMenu{kPetrotecType, ShowPetrotecMenu};
+const PaymentTerminalMenuRegistration kMenu{kPetrotecType, ShowOperatorMenuOf<Device0b100001>};
 
 }  // namespace
 

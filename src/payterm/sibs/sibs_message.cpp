@@ -41,6 +41,10 @@ std::string_view SibsField(std::string_view message, sibs::Field field) {
   return message.substr(field.at, field.length);
 }
 
+int SibsDigitsAt(std::string_view text, std::size_t at, std::size_t length) {
+  return at < text.size() ? ParseInt(text.substr(at, length)) : 0;
+}
+
 std::string SibsStatusRequest() {
   return std::string(sibs::kStatus) + std::string(sibs::kVersion) +
          std::string(sibs::kStatusVersion);

@@ -90,6 +90,10 @@ inline constexpr Field kMerchantAccount{72, 15};
 // The field of a message, as far as the message goes.
 std::string_view SibsField(std::string_view message, sibs::Field field);
 
+// The digits of a text at its positions, as a number; 0 past its end: "31/12/2026" gives 2026
+// at 6 for 4. How the refund dialogs read their date and time boxes.
+int SibsDigitsAt(std::string_view text, std::size_t at, std::size_t length);
+
 // The status request "M00002G8".
 std::string SibsStatusRequest();
 // The 16-character header of a request: its code, the receipt option and the control number.
