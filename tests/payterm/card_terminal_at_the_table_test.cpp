@@ -7,7 +7,9 @@
 #include "core/format.h"
 #include "core/text.h"
 #include "devices/device_drivers.h"
+#include "payterm/ccv/ccv.h"
 #include "payterm/ingenico_sibs/ingenico.h"
+#include "payterm/ingenico_unicre/unicre.h"
 #include "payterm/link/dle_frame.h"
 #include "payterm/link/stx_frame.h"
 #include "payterm/netpay/netpay.h"
@@ -172,6 +174,23 @@ class CardTerminalAtTheTable : public ClosingTest {
     EXPECT_THAT(fdocfooter.Rows(), SizeIs(1));
   }
 
+  // Closes a new table by card while the terminal stays silent after the request, and answers
+  // once the cashier has said no: the late answer is refused, and the table stays open.
+  void AnswerLateAfterTheTimeOut(int number, const DeviceDriver& driver,
+                                 const std::string& answer) {
+    SayNoWhenAskedToCloseTheTable(number, driver, "Communication Timeout");
+    terminal.ClearReceived();
+    terminal.Send(answer);
+    // The till waits a second, running the drivers' task meanwhile.
+    Operator later([] { RunScheduler({.timeout_ms = 1000}, "a second at the till"); });
+    for (int waited = 0; waited < 1000 && !later.Finished(); waited += 50) {
+      later.LetTimePass(network.clock, 50);
+    }
+    EXPECT_EQ(terminal.received(), "\x15") << "the late answer is refused";
+    EXPECT_TRUE(FindMesa(number)->is_open());
+    EXPECT_FALSE(dynamic_cast<const PaymentTerminalDriver&>(driver).operation_running());
+  }
+
   PtyPeer terminal;
   StandInDriver printer{kGenericPrinterType, MakeDriver<ProbeDriver>};
 
@@ -253,6 +272,79 @@ TEST_F(CardTerminalAtTheTable, OnlyThePetrotecTerminalsAcceptanceClosesTheTable)
   const auto driver = Install<Device0b100001>(kPetrotecType);
   ASSERT_NE(driver, nullptr);
   PlayAnInterbankTerminal(*driver, [] { return false; });
+}
+
+// Every operation of a Unicre terminal asks the terminal's status first.
+TEST_F(CardTerminalAtTheTable, OnlyTheUnicreTerminalsAcceptanceClosesTheTable) {
+  const auto driver = Install<Device0b090001>(kUnicreType);
+  ASSERT_NE(driver, nullptr);
+  const auto stx = [](std::string_view message) { return std::string(AsText(StxFrame(message))); };
+  // A purchase answer of 4.00, its response code and operator message given.
+  const auto answer = [](std::string_view response, std::string message) {
+    message.resize(16, ' ');
+    std::string text = "P051001123" + std::string(response) + message;
+    text.resize(119, ' ');
+    return text + "4111111111111234";
+  };
+  std::string declined("DECLINED");
+  declined.resize(13, '\0');
+  declined += "116";
+  const auto sends = [](std::string bytes) { return [bytes] { return bytes; }; };
+  const std::vector<Case> cases = {
+      {"refuses", sends("\x06" + stx(answer("009", declined))), false, "Insufficient funds"},
+      {"goes silent", sends("\x06"), false, "Communication Timeout"},
+      {"drops the line in its answer", sends("\x06" + stx(answer("000", "")).substr(0, 40)), false,
+       "Communication Timeout"},
+      {"answers late", sends("\x06"), false, "late"},
+      {"accepts", sends("\x06" + stx(answer("000", "APROVADA"))), true, ""},
+  };
+  int silent_table = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    terminal.ClearReceived();
+    terminal.Expect(stx("M00002G8")).Reply("\x06" + stx("M000000"));
+    terminal.Expect("02978200000400\x03").Reply(c.answer());
+    if (c.shown == "late") {
+      AnswerLateAfterTheTimeOut(silent_table++, *driver, stx(answer("000", "APROVADA")));
+    } else if (c.shown == "Communication Timeout") {
+      SayNoWhenAskedToCloseTheTable(silent_table++, *driver, c.shown);
+    } else {
+      PlayAtANewTable(c, *driver, 0);
+    }
+  }
+  EXPECT_THAT(fdocfooter.Rows(), SizeIs(1));
+}
+
+TEST_F(CardTerminalAtTheTable, OnlyTheCcvTerminalsAcceptanceClosesTheTable) {
+  const auto driver = Install<Device0b060001>(kCcvType);
+  ASSERT_NE(driver, nullptr);
+  const auto stx = [](std::string_view message) { return std::string(AsText(StxFrame(message))); };
+  // An answer with its result character at 26.
+  const auto answer = [](char result) { return "00D1" + std::string(22, '0') + result + "00"; };
+  const auto sends = [](std::string bytes) { return [bytes] { return bytes; }; };
+  const std::vector<Case> cases = {
+      {"refuses", sends("\x06" + stx(answer('1'))), false, "Not OK"},
+      {"goes silent", sends("\x06"), false, "Communication Timeout"},
+      {"drops the line in its answer", sends("\x06" + stx(answer('0')).substr(0, 20)), false,
+       "Communication Timeout"},
+      {"answers late", sends("\x06"), false, "late"},
+      {"sends garbage", sends("\x02garbage\x03\x01\x7f"), false, "Terminal is not responding"},
+      {"accepts", sends("\x06" + stx(answer('0'))), true, ""},
+  };
+  int silent_table = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    terminal.ClearReceived();
+    terminal.Expect(stx(CcvPurchaseMessage(4.00))).Reply(c.answer());
+    if (c.shown == "late") {
+      AnswerLateAfterTheTimeOut(silent_table++, *driver, stx(answer('0')));
+    } else if (c.shown == "Communication Timeout") {
+      SayNoWhenAskedToCloseTheTable(silent_table++, *driver, c.shown);
+    } else {
+      PlayAtANewTable(c, *driver, 0);
+    }
+  }
+  EXPECT_THAT(fdocfooter.Rows(), SizeIs(1));
 }
 
 }  // namespace

@@ -153,4 +153,6 @@ void Device0b060001::TimeOut() {
 void Device0b060001::BackToIdle() {
   purchase_.reset();
   link_.End();
+  // What came of a frame that the terminal began is no longer awaited.
+  receiver_.Reset();
 }
