@@ -94,6 +94,7 @@ Device0b090001::Device0b090001()
     : SibsTerminalDriver({.commands = kSibsTerminalCommands,
                           .in_progress = &in_progress_,
                           .traces = true,
+                          .nak_reasons = true,
                           .card_number = unicre::kCardNumber,
                           .shows_notices = true,
                           .answered_for_operation = true,

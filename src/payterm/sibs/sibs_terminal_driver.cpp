@@ -103,8 +103,13 @@ double SibsTerminalDriver::RequestedAmount() const {
   return ParseInt(SibsField(request_, kPurchaseCents)) / 100.0;
 }
 
-void SibsTerminalDriver::TraceControl(bool sent, std::string_view control) const {
-  if (family_.traces) LogMessage(LogClass::kDevice, 4, "%s %s\r\n", sent ? "-->" : "<--", control);
+void SibsTerminalDriver::TraceControl(bool sent, std::string_view control,
+                                      std::string_view reason) const {
+  if (!family_.traces) return;
+  const std::string direction = !family_.nak_reasons || reason.empty()
+                                    ? std::string(sent ? "-->" : "<--")
+                                    : std::string(reason) + " -->";
+  LogMessage(LogClass::kDevice, 4, "%s %s\r\n", direction, control);
 }
 
 void SibsTerminalDriver::Send(std::string_view message) {
@@ -124,7 +129,7 @@ void SibsTerminalDriver::Receive() {
         ack_ = -1;
         return;
       case StxFrameReceiver::Event::kBadFrame:
-        TraceControl(true, "NAK");
+        TraceControl(true, "NAK", "LCR error");
         SendControl(control_byte::kNak, 0);
         return;
       case StxFrameReceiver::Event::kFrame:
@@ -139,7 +144,7 @@ void SibsTerminalDriver::Receive() {
 void SibsTerminalDriver::Take(const std::string& message) {
   // Unasked for, or before the last one was taken: the terminal sends it again later.
   if (event_ != kNoEvent || link_ != Link::kWaitReply) {
-    TraceControl(true, "NAK");
+    TraceControl(true, "NAK", "busy");
     SendControl(control_byte::kNak, 0);
     return;
   }

@@ -72,6 +72,8 @@ class SibsTerminalDriver : public PaymentTerminalDriver {
     int error_event = 0;
     // Frames, acknowledgements and outcomes go to the log (DEVICE), card numbers masked.
     bool traces = false;
+    // A NAK sent is traced with its reason ("LCR error --> NAK").
+    bool nak_reasons = false;
     // Where a purchase reply carries the card number, masked in the log.
     sibs::Field card_number = sibs::kPan;
     // A status notice ("M001") is shown to the operator as a warning, and the reply wait starts
@@ -150,7 +152,8 @@ class SibsTerminalDriver : public PaymentTerminalDriver {
  private:
   void Take(const std::string& message);
   void TimeOut();
-  void TraceControl(bool sent, std::string_view control) const;
+  // `reason`: why a NAK is sent ("busy", "LCR error").
+  void TraceControl(bool sent, std::string_view control, std::string_view reason = {}) const;
 
   Family family_;
   int ack_ = 0;  // 1 ACK, -1 NAK, 0 nothing.

@@ -265,6 +265,8 @@ TEST_F(UnicreTerminal, FramesOutOfTurnOrSpoiltAreRefusedAndTheLogHoldsNoCardNumb
   Exchange(Purchase());
   EXPECT_THAT(replies, SizeIs(1));
   const std::vector<std::string>& log = DetailedDeviceLog();
+  EXPECT_THAT(log, Contains(HasSubstr("LCR error --> NAK")));
+  EXPECT_THAT(log, Contains(HasSubstr("busy --> NAK")));
   EXPECT_THAT(log, Contains(AllOf(HasSubstr("<-- ["), HasSubstr("291226213005************1234"))));
   for (const std::string& line : log) EXPECT_THAT(line, Not(HasSubstr(std::string(kCard))));
 }
