@@ -138,7 +138,6 @@ class Device0b030001 : public SibsTerminalDriver {
 
   Protocol protocol_ = Protocol::kInit;
   bool open_receipt_pending_ = false;
-  bool refund_dialog_open_ = false;
   Operation operation_ = Operation::kNone;
   std::string receipt_data_;
   std::string open_data_;

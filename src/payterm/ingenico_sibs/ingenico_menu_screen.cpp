@@ -45,7 +45,6 @@ void Device0b030001::ShowWaitWindow(std::string_view text) {
 
 void Device0b030001::ShowRefundDialog(const SMLnode* data) {
   enum Command : CommandCode { kOk = 1, kCancel, kEdited };
-  refund_dialog_open_ = true;
   bool refund = false;
   {
     Window window({18, 11, 25, 23}, "Electronic Refund (TPA)\aTPA");
@@ -70,37 +69,20 @@ void Device0b030001::ShowRefundDialog(const SMLnode* data) {
       return amount.GetNumber() > 0 && !StrIsBlank(date.text()) && !StrIsBlank(time.text()) &&
              !StrIsBlank(pinpad.text());
     };
-    ok.SetEnabled(false);
-    for (bool done = false; !done;) {
-      switch (window.Run()) {
-        case kOk:
-          if (!complete()) break;
-          {
-            const std::string day = date.text();
-            // Seconds that the closing hour lacks ("hh:mm") count as 00.
-            const std::string hour = time.text();
-            SelectRefund({.cents = RoundToInt(amount.GetNumber() * 100),
-                          .pinpad = pinpad.GetInt(),
-                          .year = SibsDigitsAt(day, 6, 4),
-                          .month = SibsDigitsAt(day, 3, 2),
-                          .day = SibsDigitsAt(day, 0, 2),
-                          .hour = SibsDigitsAt(hour, 0, 2),
-                          .minute = SibsDigitsAt(hour, 3, 2),
-                          .second = SibsDigitsAt(hour, 6, 2)});
-          }
-          refund = true;
-          done = true;
-          break;
-        case kCancel: done = true; break;
-        default: break;
-      }
-      ok.SetEnabled(complete());
+    refund = RunRefundWindow(window, ok, complete);
+    if (refund) {
+      const std::string day = date.text();
+      // Seconds that the closing hour lacks ("hh:mm") count as 00.
+      const std::string hour = time.text();
+      SelectRefund({.cents = RoundToInt(amount.GetNumber() * 100),
+                    .pinpad = pinpad.GetInt(),
+                    .year = SibsDigitsAt(day, 6, 4),
+                    .month = SibsDigitsAt(day, 3, 2),
+                    .day = SibsDigitsAt(day, 0, 2),
+                    .hour = SibsDigitsAt(hour, 0, 2),
+                    .minute = SibsDigitsAt(hour, 3, 2),
+                    .second = SibsDigitsAt(hour, 6, 2)});
     }
   }
-  refund_dialog_open_ = false;
-  if (refund) {
-    ShowWaitWindow("Refund...\aTPA");
-  } else if (busy_) {
-    Report(false, "Operator canceled electronic refund\aTPA");
-  }
+  EndRefundDialog(refund);
 }

@@ -121,7 +121,6 @@ class Device0b090001 : public SibsTerminalDriver {
 
   Protocol protocol_ = Protocol::kInit;
   Operation operation_ = Operation::kNone;
-  bool refund_dialog_open_ = false;
   UnicrePurchase purchase_;
 };
 

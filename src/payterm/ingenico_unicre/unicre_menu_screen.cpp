@@ -45,7 +45,6 @@ void Device0b090001::ShowWaitWindow(std::string_view text) {
 
 void Device0b090001::ShowRefundDialog() {
   enum Command : CommandCode { kOk = 1, kCancel, kAmount, kDate, kTime, kNumber };
-  refund_dialog_open_ = true;
   bool refund = false;
   {
     Window window({18, 11, 27, 28}, "Electronic Refund (TPA)\aTPA");
@@ -68,38 +67,21 @@ void Device0b090001::ShowRefundDialog() {
       return amount.GetNumber() > 0 && !StrIsBlank(date.text()) && !StrIsBlank(time.text()) &&
              !StrIsBlank(authorisation.text()) && !StrIsBlank(audit.text());
     };
-    ok.SetEnabled(false);
-    for (bool done = false; !done;) {
-      switch (window.Run()) {
-        case kOk:
-          if (!complete()) break;
-          {
-            const std::string day = date.text();
-            const std::string hour = time.text();
-            // The year's last two digits, whether the box writes two or four.
-            SelectRefund({.cents = RoundToInt(amount.GetNumber() * 100),
-                          .audit = audit.GetInt(),
-                          .authorisation = authorisation.GetInt(),
-                          .year = SibsDigitsAt(day, 6, 4) % 100,
-                          .month = SibsDigitsAt(day, 3, 2),
-                          .day = SibsDigitsAt(day, 0, 2),
-                          .hour = SibsDigitsAt(hour, 0, 2),
-                          .minute = SibsDigitsAt(hour, 3, 2),
-                          .second = SibsDigitsAt(hour, 6, 2)});
-          }
-          refund = true;
-          done = true;
-          break;
-        case kCancel: done = true; break;
-        default: break;
-      }
-      ok.SetEnabled(complete());
+    refund = RunRefundWindow(window, ok, complete);
+    if (refund) {
+      const std::string day = date.text();
+      const std::string hour = time.text();
+      // The year's last two digits, whether the box writes two or four.
+      SelectRefund({.cents = RoundToInt(amount.GetNumber() * 100),
+                    .audit = audit.GetInt(),
+                    .authorisation = authorisation.GetInt(),
+                    .year = SibsDigitsAt(day, 6, 4) % 100,
+                    .month = SibsDigitsAt(day, 3, 2),
+                    .day = SibsDigitsAt(day, 0, 2),
+                    .hour = SibsDigitsAt(hour, 0, 2),
+                    .minute = SibsDigitsAt(hour, 3, 2),
+                    .second = SibsDigitsAt(hour, 6, 2)});
     }
   }
-  refund_dialog_open_ = false;
-  if (refund) {
-    ShowWaitWindow("Refund...\aTPA");
-  } else if (busy_) {
-    Report(false, "Operator canceled electronic refund\aTPA");
-  }
+  EndRefundDialog(refund);
 }

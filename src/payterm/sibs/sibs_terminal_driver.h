@@ -17,6 +17,7 @@
 //   void Reset() override { protocol_ = kIdle; ResetLink(); }
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <span>
@@ -28,6 +29,9 @@
 #include "payterm/link/payment_terminal_driver.h"
 #include "payterm/link/stx_frame.h"
 #include "payterm/sibs/sibs_message.h"
+
+class Botao;
+class Window;
 
 // The commands of a terminal that runs purchases, period operations and refunds.
 inline constexpr TreeCommand kSibsTerminalCommands[] = {
@@ -118,6 +122,12 @@ class SibsTerminalDriver : public PaymentTerminalDriver {
   // Whether an operation may start from the operator menu now; "Terminal busy" is told when not.
   // From here on the outcome is shown, not replied.
   bool StartFromMenu();
+  // The loop of a refund dialog's window: its Ok button (code 1) is enabled only while the dialog
+  // is `complete`, and Cancel (code 2) ends it. True on Ok. The driver is not idle meanwhile.
+  bool RunRefundWindow(Window& window, Botao& ok, const std::function<bool()>& complete);
+  // After the dialog: the refund selected is waited for in the window "Message"; one that was not
+  // is told to the requester as cancelled.
+  void EndRefundDialog(bool selected);
   // Takes what the terminal sent, at most one frame or acknowledgement a poll.
   void Receive();
   // One step of the link.
@@ -140,6 +150,7 @@ class SibsTerminalDriver : public PaymentTerminalDriver {
   bool busy_ = false;
   bool status_known_ = false;
   bool asking_ = false;  // The time-out question waits.
+  bool refund_dialog_open_ = false;
   int event_ = kNoEvent;
   Link link_ = Link::kInit;
   int attempts_ = 0;
