@@ -283,6 +283,8 @@ void Device0b040001::PrintReceipt(std::string_view text) const {
 }
 
 void Device0b040001::BackToIdle() {
+  // Half a frame that a dropped line left would take in the next operation's acknowledgement.
+  receiver_.Reset();
   purchase_.reset();
   event_.reset();
   reply_.clear();

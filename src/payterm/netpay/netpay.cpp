@@ -342,6 +342,8 @@ void Device0b010001::Fail(std::string_view text) {
 }
 
 void Device0b010001::EndOperation() {
+  // Half a frame that a dropped line left would take in the next operation's acknowledgement.
+  receiver_.Reset();
   protocol_ = Protocol::kIdle;
   selected_ = Operation::kNone;
   kind_.reset();

@@ -272,6 +272,8 @@ double Device0b020001::PurchaseAmount() const {
 }
 
 void Device0b020001::EndOperation() {
+  // Half a frame that a dropped line left would take in the next operation's acknowledgement.
+  receiver_.Reset();
   protocol_ = Protocol::kIdle;
   link_ = Link::kInit;
   purchase_selected_ = false;

@@ -208,6 +208,25 @@ TEST_F(GfiTerminal, APurchaseWithoutReplyAsksWhetherToCloseTheTableOnce) {
   }
 }
 
+// A line dropped in the middle of an answer leaves half a frame: the next purchase's
+// acknowledgement is not taken into it.
+TEST_F(GfiTerminal, AnAnswerCutInTheMiddleLeavesTheNextPurchaseItsAcknowledgement) {
+  PaymentTaken(1, 5.00);
+  const std::string reply = Frame(PurchaseReply("00"));
+  TerminalSends(reply.substr(0, reply.size() / 2));
+  PollFor(kTimeOutSeconds * 1000 - 100);
+  clock.AdvanceMs(200);
+  Operator cashier([&] { terminal->Poll(); });
+  cashier.Press("No");
+  ASSERT_TRUE(cashier.Finished());
+  ASSERT_THAT(replies, SizeIs(1));
+
+  PaymentTaken(2, 6.00);
+  Answer(PurchaseReply("00"));
+  ASSERT_THAT(replies, SizeIs(2));
+  EXPECT_EQ(replies[1], (Reply{2, 1, 1, 6.00, "Successful payment"}));
+}
+
 TEST_F(GfiTerminal, ARequestWhileAPurchaseRunsIsRefusedAndACancelAbandonsThePurchase) {
   PaymentTaken(5, 9.00);
   Submit(6, 3.00);
