@@ -3,18 +3,14 @@
 // or the sum of them all under the terminal's payment method.
 
 #include <optional>
-#include <set>
 
 #include "core/format.h"
-#include "core/log.h"
 #include "core/text.h"
 #include "payterm/ingenico_sibs/ingenico.h"
-#include "shop/business_day.h"
+#include "payterm/link/card_totals_row.h"
 #include "tabledb/dictionary/cash.h"
 
 namespace {
-
-constexpr int kCardDepositCodes = 40000;
 
 struct ContractTotal {
   int operations = 0;
@@ -31,24 +27,7 @@ std::optional<int> MethodOfContract(std::string_view identification) {
 }
 
 void AddRow(int method, const ContractTotal& total, const std::string& ndoc) {
-  const DayNumber day = GetLogicDate();
-  const int codigo = kCardDepositCodes + 10 * method;
-  std::set<int> used;
-  for (const FinancialCloseRow& row : fechofin.Rows()) {
-    if (row.dia == day && row.codigo == codigo) used.insert(row.nseq);
-  }
-  int nseq = 1;
-  while (used.contains(nseq)) ++nseq;
-  const FinancialCloseRow row{.dia = day,
-                              .codigo = codigo,
-                              .nseq = nseq,
-                              .taxa = total.operations,
-                              .ndoc = ndoc,
-                              .valor = total.total,
-                              .valor2 = total.discount};
-  if (!fechofin.Insert(row) || !fechofin.Save()) {
-    LogMessage(LogClass::kDevice, 1, "The card totals of code %d could not be recorded", codigo);
-  }
+  AddCardTotalsRow(method, total.operations, total.total, total.discount, ndoc);
 }
 
 }  // namespace

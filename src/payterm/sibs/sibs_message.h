@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "payterm/link/refund_entry_dialog.h"
+
 namespace sibs {
 
 // The header fields that every request carries, as the terminal is driven.
@@ -101,16 +103,7 @@ std::string SibsRequestHeader(std::string_view code, char receipt_option, int co
 std::string SibsPurchaseRequest(char receipt_option, int control, int cents);
 
 // The refund of an earlier purchase, by the pinpad that made it and when.
-struct SibsRefund {
-  int cents = 0;
-  int pinpad = 0;
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-};
+using SibsRefund = RefundEntry;
 std::string SibsRefundRequest(char receipt_option, int control, const SibsRefund& refund);
 
 // The translation key of a result field (by the decimal value of its leading digits).
