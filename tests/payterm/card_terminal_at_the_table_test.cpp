@@ -8,11 +8,13 @@
 #include "core/text.h"
 #include "devices/device_drivers.h"
 #include "payterm/ccv/ccv.h"
+#include "payterm/ingelink_svdi/svdi.h"
 #include "payterm/ingenico_sibs/ingenico.h"
 #include "payterm/ingenico_unicre/unicre.h"
 #include "payterm/link/dle_frame.h"
 #include "payterm/link/stx_frame.h"
 #include "payterm/netpay/netpay.h"
+#include "payterm/ocius/ocius.h"
 #include "payterm/pararede/pararede.h"
 #include "payterm/petrotec/petrotec.h"
 #include "printing/print_job.h"
@@ -65,17 +67,28 @@ class CardTerminalAtTheTable : public ClosingTest {
   ~CardTerminalAtTheTable() override { CloseDeviceDrivers(); }
 
   // The terminal, instance 1 of its type, on a serial port over the pseudo-terminal.
+  // `keys` are lines of its own settings.
   template <typename Driver>
-  std::shared_ptr<Driver> Install(std::uint32_t type) {
-    site.Write(
-        "files/data/gtrldrvs.win",
-        JoinLines(std::vector<std::string>{"[CONNECTIONS]", Format("0106020001=01%08X", type), "",
-                                           "[06020001]", "DEV_ID=0x06020004", "NAME=Serial",
-                                           "POSTO=1", "PORT=" + terminal.path(), "HANDSHAKE=3", "",
-                                           Format("[%08X]", type), Format("DEV_ID=0x%08X", type),
-                                           "POSTO=1", "", "[01010001]", "DEV_ID=0x01010001",
-                                           "NAME=Counter", "POSTO=1", ""},
-                  "\r\n"));
+  std::shared_ptr<Driver> Install(std::uint32_t type, const std::vector<std::string>& keys = {}) {
+    std::vector<std::string> lines = {"[CONNECTIONS]",
+                                      Format("0106020001=01%08X", type),
+                                      "",
+                                      "[06020001]",
+                                      "DEV_ID=0x06020004",
+                                      "NAME=Serial",
+                                      "POSTO=1",
+                                      "PORT=" + terminal.path(),
+                                      "HANDSHAKE=3",
+                                      "",
+                                      Format("[%08X]", type),
+                                      Format("DEV_ID=0x%08X", type),
+                                      "POSTO=1"};
+    lines.insert(lines.end(), keys.begin(), keys.end());
+    for (const std::string line :
+         {"", "[01010001]", "DEV_ID=0x01010001", "NAME=Counter", "POSTO=1", ""}) {
+      lines.push_back(line);
+    }
+    site.Write("files/data/gtrldrvs.win", JoinLines(lines, "\r\n"));
     InitDeviceDrivers();
     DiscardQueuedMessages();
     return std::dynamic_pointer_cast<Driver>(FindRunningDevice(type));
@@ -310,6 +323,39 @@ TEST_F(CardTerminalAtTheTable, OnlyTheUnicreTerminalsAcceptanceClosesTheTable) {
       SayNoWhenAskedToCloseTheTable(silent_table++, *driver, c.shown);
     } else {
       PlayAtANewTable(c, *driver, 0);
+// The payment application is sent the sale again after each silent wait, three times in all; an
+// answer that comes after it gave up pays nothing, and is not taken for the next sale.
+TEST_F(CardTerminalAtTheTable, OnlyTheOciusApplicationsAcceptanceClosesTheTable) {
+  constexpr int kTimeOut = 20;
+  const auto driver = Install<Device0b050001>(kOciusType, {Format("TIME_OUT=%d", kTimeOut)});
+  ASSERT_NE(driver, nullptr);
+  const auto answer = [](std::string_view result, std::string_view reason) {
+    std::string fields(result);
+    for (int field = 1; field < 17; ++field) fields += ",";
+    return "\x06\r\n" + fields + "," + std::string(reason) + "\r\n";
+  };
+  const auto sends = [](std::string bytes) { return [bytes] { return bytes; }; };
+  const std::string record = OciusPurchaseRecord(4.00);
+  const std::vector<Case> cases = {
+      {"goes silent", sends(""), false, "Terminal is not responding"},
+      // Cut short after its result: what came is no answer to the next sale.
+      {"drops the line in its answer", sends(answer("0", "OK").substr(0, 9)), false,
+       "Terminal is not responding"},
+      {"refuses", sends(answer("5", "RECUSADO")), false, "RECUSADO"},
+      {"accepts", sends(answer("0", "CONFIRMED")), true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    terminal.ClearReceived();
+    terminal.Expect(record).Reply(c.answer());
+    if (c.shown == "Terminal is not responding") {
+      terminal.Expect(record).Reply("");
+      terminal.Expect(record).Reply("");
+    }
+    PlayAtANewTable(c, *driver, 0);
+    if (c.name == "goes silent") {
+      // Its answer comes once the driver gave up: the next sale is refused all the same.
+      terminal.Send(answer("0", "LATE"));
     }
   }
   EXPECT_THAT(fdocfooter.Rows(), SizeIs(1));
@@ -330,6 +376,29 @@ TEST_F(CardTerminalAtTheTable, OnlyTheCcvTerminalsAcceptanceClosesTheTable) {
       {"answers late", sends("\x06"), false, "late"},
       {"sends garbage", sends("\x02garbage\x03\x01\x7f"), false, "Terminal is not responding"},
       {"accepts", sends("\x06" + stx(answer('0'))), true, ""},
+// A payment server on the line: blocks of fixed size, no acknowledgement.
+TEST_F(CardTerminalAtTheTable, OnlyTheIngelinkServersAcceptanceClosesTheTable) {
+  const auto driver = Install<Device0b080001>(kSvdiType, {"TIME_OUT=30"});
+  ASSERT_NE(driver, nullptr);
+  const auto block = [](std::uint32_t code, std::string_view fields) {
+    std::string answer(svdi::kAnswerSize, '\0');
+    answer[0] = static_cast<char>(code);
+    answer[9] = static_cast<char>(fields.size());
+    answer.replace(10, fields.size(), fields);
+    return answer;
+  };
+  const std::string paid = block(0, std::string("A030\x04P151", 9));
+  const auto sends = [](std::string bytes) { return [bytes] { return bytes; }; };
+  std::string request(svdi::kRequestSize, '\0');
+  request.replace(0, 10, "S000000400");
+  request.replace(11, 22, std::string(22, '0'));
+  const std::vector<Case> cases = {
+      {"goes silent and answers late", sends(""), false, "Communication Timeout"},
+      {"refuses", sends(block(16, "")), false, "The transaction was rejected by host"},
+      {"drops the line in its answer", sends(paid.substr(0, 3000)), false, "Communication Timeout"},
+      {"ends with another message", sends(block(0, std::string("A030\x04P999", 9))), false,
+       "The transaction did not complete"},
+      {"accepts", sends(paid), true, ""},
   };
   int silent_table = 20;
   for (const Case& c : cases) {
@@ -343,6 +412,15 @@ TEST_F(CardTerminalAtTheTable, OnlyTheCcvTerminalsAcceptanceClosesTheTable) {
     } else {
       PlayAtANewTable(c, *driver, 0);
     }
+    terminal.Expect(request).Reply(c.answer());
+    if (c.shown == "Communication Timeout") {
+      SayNoWhenAskedToCloseTheTable(silent_table++, *driver, c.shown);
+      // The rest of the answer, or the whole of it, after the question: the next sale's
+      // refusal is not taken for paid.
+      terminal.Send(c.name == "goes silent and answers late" ? paid : paid.substr(3000));
+      continue;
+    }
+    PlayAtANewTable(c, *driver, 0);
   }
   EXPECT_THAT(fdocfooter.Rows(), SizeIs(1));
 }

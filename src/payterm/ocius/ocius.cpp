@@ -110,6 +110,8 @@ void Device0b050001::RunLink() {
         link_ = Link::kFailed;
         retries_ = 0;
       } else {
+        // What came of an answer cut short is no part of the answer to this send.
+        received_.clear();
         SendToPort(AsBytes(record_));
         link_ = Link::kWaitAnswer;
       }

@@ -10,7 +10,8 @@
 // The record goes again after every TIME_OUT seconds without an answer, three sends in all
 // counted across operations, and then the payment is refused as "Terminal is not responding".
 // A requester that leaves its wait ends the sends: the driver takes no further step for that
-// payment and goes idle on its answer or the next time-out.
+// payment and goes idle on its answer or the next time-out. An answer cut short is dropped when
+// the record goes out again, so that its first bytes never complete the answer to a later send.
 
 #include <cstdint>
 #include <span>

@@ -105,6 +105,16 @@ TEST_F(OciusTerminal, ASilentApplicationGetsTheRecordThreeTimesThenIsNotRespondi
   EXPECT_EQ(terminal->retry_count(), 0);
 }
 
+TEST_F(OciusTerminal, AnAnswerCutShortIsNoPartOfTheAnswerToTheNextSend) {
+  PaymentSent(1, 4.00);
+  TerminalSends(Answer("0").substr(0, 10));  // Its result, and then the line drops.
+  PollFor(kTimeOutSeconds * 1000);
+  EXPECT_EQ(Sent(), OciusPurchaseRecord(4.00));
+  TerminalSends(Answer("5", "RECUSADO"));
+  PollFor(20);
+  EXPECT_THAT(replies, ElementsAre(Reply{1, 1, 0, 0, "RECUSADO"}));
+}
+
 TEST_F(OciusTerminal, ARequesterThatLeavesItsWaitHasTheSaleNeverSentAgain) {
   PaymentSent(3, 9.90);
   EXPECT_EQ(terminal->CancelEpayRequest(epay::kPay, 3), 0);
