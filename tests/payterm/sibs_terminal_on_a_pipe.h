@@ -63,27 +63,6 @@ inline std::string PurchaseReply(std::string_view result = "000", char receipt =
   return reply + "+00000000" + "Obrigado pela visita";
 }
 
-inline std::vector<std::string> Queued() {
-  std::vector<std::string> texts;
-  while (const std::optional<QueuedMessage> message = TakeQueuedMessage()) {
-    texts.push_back(message->text);
-  }
-  return texts;
-}
-
-// Every device line down to level 5: the frames, and the fields that the receipts test for
-// blanks.
-inline std::vector<std::string>& DetailedDeviceLog() {
-  static std::vector<std::string> captured;
-  static const bool capturing = [] {
-    AddLogTarget({.levels = {{LogClass::kDevice, 5}},
-                  .write = [](std::string_view line) { captured.emplace_back(line); }});
-    return true;
-  }();
-  static_cast<void>(capturing);
-  return captured;
-}
-
 }  // namespace sibs_terminal
 
 template <typename Driver>
@@ -152,7 +131,7 @@ class SibsTerminalOnAPipe : public TerminalOnAPipe<Driver> {
     }
     EXPECT_GT(paid, 0);
     EXPECT_GT(unpaid, 0);
-    for (const std::string& line : sibs_terminal::DetailedDeviceLog()) {
+    for (const std::string& line : DetailedDeviceLog()) {
       EXPECT_EQ(FindCardNumberRun(line), std::nullopt) << line;
     }
   }

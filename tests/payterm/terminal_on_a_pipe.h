@@ -12,10 +12,34 @@
 #include <string_view>
 #include <vector>
 
+#include "core/error_queue.h"
+#include "core/log.h"
 #include "devices/device_driver.h"
 #include "payterm/link/dle_frame.h"
 #include "payterm/link/epay_message.h"
 #include "support/device_site.h"
+
+// The texts of the queued error and warning windows, taken from the queue.
+inline std::vector<std::string> Queued() {
+  std::vector<std::string> texts;
+  while (const std::optional<QueuedMessage> message = TakeQueuedMessage()) {
+    texts.push_back(message->text);
+  }
+  return texts;
+}
+
+// Every device line down to level 5: the frames, and the fields that the receipts test for
+// blanks.
+inline std::vector<std::string>& DetailedDeviceLog() {
+  static std::vector<std::string> captured;
+  static const bool capturing = [] {
+    AddLogTarget({.levels = {{LogClass::kDevice, 5}},
+                  .write = [](std::string_view line) { captured.emplace_back(line); }});
+    return true;
+  }();
+  static_cast<void>(capturing);
+  return captured;
+}
 
 struct EpayReplySeen {
   int id = 0;

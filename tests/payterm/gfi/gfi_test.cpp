@@ -53,14 +53,6 @@ std::string Purchase(std::string_view cents, char print_receipt = '\x02') {
 }
 const std::string kStatusRequest = "GS12\x01";
 
-std::vector<std::string> Queued() {
-  std::vector<std::string> texts;
-  while (const std::optional<QueuedMessage> message = TakeQueuedMessage()) {
-    texts.push_back(message->text);
-  }
-  return texts;
-}
-
 class GfiTerminal : public TerminalOnAPipe<Device0b040001> {
  protected:
   static constexpr int kTimeOutSeconds = 30;

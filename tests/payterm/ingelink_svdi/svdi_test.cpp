@@ -74,26 +74,6 @@ std::string Block(char code, char flag, std::string_view cents = "00000000",
   return block;
 }
 
-// Every device line down to level 5, the traces of the blocks among them.
-std::vector<std::string>& DeviceLogDownToItsFrames() {
-  static std::vector<std::string> captured;
-  static const bool capturing = [] {
-    AddLogTarget({.levels = {{LogClass::kDevice, 5}},
-                  .write = [](std::string_view line) { captured.emplace_back(line); }});
-    return true;
-  }();
-  static_cast<void>(capturing);
-  return captured;
-}
-
-std::vector<std::string> Queued() {
-  std::vector<std::string> texts;
-  while (const std::optional<QueuedMessage> message = TakeQueuedMessage()) {
-    texts.push_back(message->text);
-  }
-  return texts;
-}
-
 class SvdiServer : public TerminalOnAPipe<Device0b080001> {
  protected:
   static constexpr int kTimeOutSeconds = 30;
@@ -474,7 +454,7 @@ TEST_F(SvdiReceipts, EachReceiptOfTheAnswerPrintsAsAJobAndAPurchaseAsManyCopiesA
 }
 
 TEST_F(SvdiServer, APinpadRequestIsSentAndItsAnswerComesBackAsACardReadNeverLogged) {
-  std::vector<std::string>& logged = DeviceLogDownToItsFrames();
+  std::vector<std::string>& logged = DetailedDeviceLog();
   logged.clear();
   struct Case {
     std::string request;
