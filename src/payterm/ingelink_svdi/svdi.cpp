@@ -197,12 +197,12 @@ bool Device0b080001::Stop(bool) {
 bool Device0b080001::StartEpayOperation(std::string_view command, const SMLnode& request) {
   front_office_ = true;
   if (command == epay::kPay) {
-    BuildRequest(svdi::kPurchase, std::nullopt, svdi::kFlagNone,
-                 RoundToInt(request.GetDouble("data.value") * 100));
+    SvdiBuildRequest(svdi::kPurchase, std::nullopt, svdi::kFlagNone,
+                     RoundToInt(request.GetDouble("data.value") * 100));
   } else if (command == epay::kOpenPeriod) {
-    BuildRequest(svdi::kOpenPeriod, std::nullopt);
+    SvdiBuildRequest(svdi::kOpenPeriod, std::nullopt);
   } else if (command == epay::kClosePeriod) {
-    BuildRequest(svdi::kClosePeriod, std::nullopt);
+    SvdiBuildRequest(svdi::kClosePeriod, std::nullopt);
   } else {
     front_office_ = false;
     return false;
@@ -227,12 +227,13 @@ int Device0b080001::Message(ByteSpan bytes) {
   if (protocol_ == Protocol::kInit) return kNotReady;
   if (!Idle()) return kBusy;
   front_office_ = true;
-  BuildRequest(kind == kClosePeriodMessage ? svdi::kClosePeriod : svdi::kOpenPeriod, std::nullopt);
+  SvdiBuildRequest(kind == kClosePeriodMessage ? svdi::kClosePeriod : svdi::kOpenPeriod,
+                   std::nullopt);
   return 0;
 }
 
-void Device0b080001::BuildRequest(char code, std::optional<std::string_view> data, char flag,
-                                  std::optional<int> cents) {
+void Device0b080001::SvdiBuildRequest(char code, std::optional<std::string_view> data, char flag,
+                                      std::optional<int> cents) {
   // The private-label choice goes on with the requester's amount; other operations have none
   // unless their window gives it.
   if (code == svdi::kPrivateLabel) {
@@ -247,7 +248,7 @@ void Device0b080001::BuildRequest(char code, std::optional<std::string_view> dat
   LogMessage(LogClass::kDevice, 4, "%s\r\n", SvdiOperationLogName(code));
 }
 
-void Device0b080001::SendRequest() {
+void Device0b080001::SvdiSendRequest() {
   SendToPort(request_);
   TraceFrame(true, MaskCardNumbersInText(AsText(request_)));
 }
@@ -258,7 +259,7 @@ bool Device0b080001::PollTerminal() {
     state = device_state::kReported | device_state::Cause(state);
     if (port) port->incoming().Clear();
     if (protocol_ == Protocol::kActive) {
-      ReplyAnswer(false, 0, TranslateText("Server is not responding\aTPA"));
+      SvdiReplyAnswer(false, 0, TranslateText("Server is not responding\aTPA"));
     }
     ClearOperation();
     EnterInternal(Internal::kInit);
@@ -277,21 +278,21 @@ bool Device0b080001::PollTerminal() {
       if (port) port->incoming().Clear();
       if (current_ != 0) EnterProtocol(Protocol::kActive);
       break;
-    case Protocol::kActive: RunOperation(); break;
+    case Protocol::kActive: SvdiRunOperation(); break;
   }
   return Idle();
 }
 
-void Device0b080001::RunOperation() {
+void Device0b080001::SvdiRunOperation() {
   switch (internal_) {
     case Internal::kInit:
       SetResult(Result::kNone);
-      SendRequest();
+      SvdiSendRequest();
       EnterInternal(Internal::kWaitReply);
       sent_at_ = TickClock();
       break;
     case Internal::kWaitReply:
-      Receive();
+      SvdiReceive();
       if (internal_ == Internal::kWaitReply &&
           TickClock() - sent_at_ >= static_cast<Ticks>(time_out_) * kTicksPerSecond) {
         TimeOut();
@@ -302,12 +303,12 @@ void Device0b080001::RunOperation() {
   }
 }
 
-void Device0b080001::Receive() {
+void Device0b080001::SvdiReceive() {
   for (int byte; received_.size() < svdi::kAnswerSize && (byte = ReadFromPort()) != kNoByte;) {
     received_.push_back(static_cast<std::uint8_t>(byte));
   }
   if (received_.size() < svdi::kAnswerSize) return;
-  if (internal_ == Internal::kWaitReply) ProcessReply();
+  if (internal_ == Internal::kWaitReply) SvdiProcessReply();
   received_.clear();
 }
 
@@ -315,49 +316,49 @@ void Device0b080001::TimeOut() {
   SetResult(Result::kTimeOut);
   std::fputs("timeout\n", stdout);
   if (!began_as_purchase_ || !operation_running()) {
-    ReplyAnswer(false, 0, TranslateText("Communication Timeout\aTPA"));
-    Reset();
+    SvdiReplyAnswer(false, 0, TranslateText("Communication Timeout\aTPA"));
+    SvdiReset();
     return;
   }
   // The question waits: a cancel or a lost line may end this operation meanwhile.
   EnterInternal(Internal::kDialogOpen);
   const std::uint64_t asked_for = serial_;
   ReplyAfterTimeOut();
-  if (asked_for == serial_) Reset();
+  if (asked_for == serial_) SvdiReset();
 }
 
 void Device0b080001::ProcessingStep() {
   const std::uint64_t asked_for = serial_;
   switch (result_) {
     case Result::kPurchase:
-      ReplyAnswer(true, OperationAmount(), TranslateText("Successful payment\aTPA"));
-      Reset();
+      SvdiReplyAnswer(true, OperationAmount(), TranslateText("Successful payment\aTPA"));
+      SvdiReset();
       break;
     case Result::kNeedsConfirmation: {
-      const bool yes = AskOperator(
+      const bool yes = SvdiAskOperator(
           "Please confirm that the transaction terminated successfully. Do you want to close "
           "table?\aTPA");
       if (asked_for != serial_) return;
-      ReplyAnswer(yes, OperationAmount(),
-                  TranslateText(yes ? "Transaction was confirmed by operator\aTPA"
-                                    : "Transaction was not confirmed by operator\aTPA"));
-      Reset();
+      SvdiReplyAnswer(yes, OperationAmount(),
+                      TranslateText(yes ? "Transaction was confirmed by operator\aTPA"
+                                        : "Transaction was not confirmed by operator\aTPA"));
+      SvdiReset();
       break;
     }
     case Result::kCloseAccount:
-      RecordPeriodClose();
+      SvdiRecordPeriodClose();
       ConcludeAccepted();
       break;
     case Result::kError:
-      ReplyAnswer(false, 0, SvdiReturnCodeText(return_code_));
-      Reset();
+      SvdiReplyAnswer(false, 0, SvdiReturnCodeText(return_code_));
+      SvdiReset();
       break;
     case Result::kAccepted: ConcludeAccepted(); break;
     case Result::kConfirmDelivery: {
-      const bool yes = AskOperator("Please confirm the product's delivery\aTPA");
+      const bool yes = SvdiAskOperator("Please confirm the product's delivery\aTPA");
       if (asked_for != serial_) return;
       previous_ = current_;
-      BuildRequest(svdi::kConfirmSale, std::nullopt, yes ? '\x01' : '\x00');
+      SvdiBuildRequest(svdi::kConfirmSale, std::nullopt, yes ? '\x01' : '\x00');
       EnterInternal(Internal::kInit);
       break;
     }
@@ -373,14 +374,14 @@ void Device0b080001::ProcessingStep() {
 void Device0b080001::ConcludeAccepted() {
   // A purchase that the server ended without a payment is not paid; a period operation is done.
   if (began_as_purchase_) {
-    ReplyAnswer(false, 0, TranslateText("The transaction did not complete\aTPA"));
+    SvdiReplyAnswer(false, 0, TranslateText("The transaction did not complete\aTPA"));
   } else {
-    ReplyAnswer(true, 0, {});
+    SvdiReplyAnswer(true, 0, {});
   }
-  Reset();
+  SvdiReset();
 }
 
-bool Device0b080001::AskOperator(std::string_view text) {
+bool Device0b080001::SvdiAskOperator(std::string_view text) {
   EnterInternal(Internal::kDialogOpen);
   return AskConfirmation(text, "Yes", "No", {Icon::kOk}, {Icon::kCancel});
 }
@@ -394,7 +395,7 @@ bool Device0b080001::FollowsPurchase() const {
          (current_ == svdi::kRepeatLastReceipt || current_ == svdi::kConfirmSale);
 }
 
-void Device0b080001::ReplyAnswer(bool ok, double amount, std::string_view text) {
+void Device0b080001::SvdiReplyAnswer(bool ok, double amount, std::string_view text) {
   LogMessage(LogClass::kDevice, 5, "ReplyAnswer |%d|%s|%d|\r\n", ok ? 1 : 0, text,
              static_cast<int>(text.size()));
   if (front_office_) {
@@ -408,7 +409,7 @@ void Device0b080001::ReplyAnswer(bool ok, double amount, std::string_view text) 
   }
 }
 
-void Device0b080001::Reset() {
+void Device0b080001::SvdiReset() {
   EnterInternal(Internal::kInit);
   EnterProtocol(Protocol::kIdle);
   ClearOperation();
@@ -429,13 +430,19 @@ void Device0b080001::ClearOperation() {
 void Device0b080001::EnterProtocol(Protocol state) {
   if (state == protocol_) return;
   protocol_ = state;
-  LogMessage(LogClass::kDevice, 4, kProtocolLog[static_cast<int>(state)]);
+  const auto index = static_cast<std::size_t>(state);
+  LogMessage(LogClass::kDevice, 4,
+             index < std::size(kProtocolLog) ? kProtocolLog[index]
+                                             : "******** Unknown State **********\r\n");
 }
 
 void Device0b080001::EnterInternal(Internal state) {
   if (state == internal_) return;
   internal_ = state;
-  LogMessage(LogClass::kDevice, 4, kInternalLog[static_cast<int>(state)]);
+  const auto index = static_cast<std::size_t>(state);
+  LogMessage(LogClass::kDevice, 4,
+             index < std::size(kInternalLog) ? kInternalLog[index]
+                                             : "  *** Unknown StateLowLevel ***\r\n");
 }
 
 void Device0b080001::SetResult(Result result) {

@@ -71,6 +71,9 @@ std::string SvdiReturnCodeText(std::uint32_t code);
 Bytes SvdiRequestBlock(char code, char flag, std::optional<int> cents,
                        std::optional<std::string_view> data);
 
+// The receipts of an answer's receipt text, parted by ESC "t" 0x03.
+std::vector<std::string_view> SvdiSplitReceipts(std::string_view text);
+
 // The tree of an answer's field area: "command" elements, one a message, each with its "fields"
 // and the groups of the period totals and record messages.
 SMLnode SvdiParseReplyFields(std::uint32_t return_code, std::uint32_t size,
@@ -152,6 +155,11 @@ class Device0b080001 : public PaymentTerminalDriver {
   // The operator menu of the plug-in "internal(IngeLink)".
   void ShowOperatorMenu();
 
+  // The type's settings window "Ingenlink", and a new instance's settings: the name "Ingenico"
+  // and the defaults of the keys.
+  static void SettingsDialog(DriverInfo& info);
+  static void Defaults(DriverInfo& info);
+
   Protocol protocol() const { return protocol_; }
   char current_operation() const { return current_; }
   const SvdiPeriodTotals& period_totals() const { return totals_; }
@@ -165,46 +173,49 @@ class Device0b080001 : public PaymentTerminalDriver {
   bool PollTerminal() override;
 
  private:
-  void BuildRequest(char code, std::optional<std::string_view> data, char flag = svdi::kFlagNone,
-                    std::optional<int> cents = std::nullopt);
-  void SendRequest();
-  void Receive();
-  void ProcessReply();
-  void RunOperation();
+  void SvdiBuildRequest(char code, std::optional<std::string_view> data,
+                        char flag = svdi::kFlagNone, std::optional<int> cents = std::nullopt);
+  void SvdiSendRequest();
+  void SvdiReceive();
+  void SvdiProcessReply();
+  void SvdiRunOperation();
   void TimeOut();
   void ProcessingStep();
   // Ends an operation that the server accepted without a payment.
   void ConcludeAccepted();
-  void ReplyAnswer(bool ok, double amount, std::string_view text);
-  void Reset();
+  void SvdiReplyAnswer(bool ok, double amount, std::string_view text);
+  void SvdiReset();
   void ClearOperation();
   void EnterProtocol(Protocol state);
   void EnterInternal(Internal state);
   void SetResult(Result result);
   // Asks the operator; true for Yes.
-  bool AskOperator(std::string_view text);
+  bool SvdiAskOperator(std::string_view text);
   // The amount of the operation as the requester asked it: the purchase's, through all its
   // follow-ups.
   double OperationAmount() const;
   bool FollowsPurchase() const;
 
   // svdi_answer.cpp
-  void PrintReceipts(std::string_view text) const;
-  void ShowVerificationNotice() const;
+  void SvdiPrintReceipts(std::string_view text) const;
+  void SvdiShowVerificationNotice() const;
   void AnswerPinpad(std::uint32_t return_code, std::string_view data);
   int TakePinpadRequest(std::string_view text);
   // svdi_period_totals.cpp
-  void RecordPeriodClose() const;
+  void SvdiRecordPeriodClose() const;
 
   // svdi_menu_screen.cpp
-  void ShowProcessingDialog(std::string_view text);
-  void RefundDialog();
-  void ServicePaymentDialog();
-  void SetDateTimeDialog();
+  void SvdiShowProcessingDialog(std::string_view text);
+  void SvdiRefundDialog();
+  void SvdiServicePaymentDialog();
+  void SvdiSetDateTimeDialog();
+  void SvdiPrintLocalDataDialog();
+  void SvdiSoftwareUpdateDialog();
+  // The window of both: a list of options, whose code is sent as the data's first digit.
   void ChooseOptionDialog(std::string_view title, char code,
                           std::span<const std::pair<int, std::string_view>> options);
-  void ChoosePaymentOption();
-  void ConfirmTransactionDialog();
+  void SvdiChoosePaymentOption();
+  void SvdiConfirmTransactionDialog();
 
   Protocol protocol_ = Protocol::kInit;
   Internal internal_ = Internal::kInit;
@@ -235,7 +246,3 @@ class Device0b080001 : public PaymentTerminalDriver {
 
 // The keys of its settings, with their defaults.
 std::span<const DeviceSetting> SvdiSettings();
-// The settings window "Ingenlink".
-void SvdiSettingsDialog(DriverInfo& info);
-// A new instance's settings: the name "Ingenico" and the defaults of the keys.
-void SvdiDefaults(DriverInfo& info);

@@ -168,7 +168,7 @@ std::string SvdiFindFieldValue(std::string_view fields, std::string_view tag) {
   return std::string(fields.substr(at + kTagLength + 1, length));
 }
 
-void Device0b080001::ProcessReply() {
+void Device0b080001::SvdiProcessReply() {
   if (internal_ != Internal::kWaitReply) return;
   EnterInternal(Internal::kProcessingReply);
   ByteReader reader(received_);
@@ -185,12 +185,12 @@ void Device0b080001::ProcessReply() {
     return;
   }
   TraceFrame(false, MaskCardNumbersInText(receipt));
-  PrintReceipts(receipt);
+  SvdiPrintReceipts(receipt);
   switch (return_code_) {
     case 0: break;
-    case 77: ChoosePaymentOption(); return;
+    case 77: SvdiChoosePaymentOption(); return;
     case 98:
-    case 99: ConfirmTransactionDialog(); return;
+    case 99: SvdiConfirmTransactionDialog(); return;
     case 20: SetResult(Result::kConfirmDelivery); return;
     default: SetResult(Result::kError); return;
   }
@@ -208,7 +208,7 @@ void Device0b080001::ProcessReply() {
   const std::string_view kind = std::string_view(code).substr(0, 4);
   if (kind == "P151" || kind == "P251" || kind == "P155") {
     SetResult(FollowsPurchase() ? Result::kNeedsConfirmation : Result::kPurchase);
-    ShowVerificationNotice();
+    SvdiShowVerificationNotice();
   } else if (kind == "P142" || kind == "P102") {
     SetResult(Result::kCloseAccount);
     totals_ = SvdiReadPeriodTotals(answer_);
@@ -219,15 +219,25 @@ void Device0b080001::ProcessReply() {
   LogMessage(LogClass::kDevice, 4, "command: %s\r\n", MaskCardNumbersInText(fields_));
 }
 
-void Device0b080001::PrintReceipts(std::string_view text) const {
-  if (text.empty()) return;
+std::vector<std::string_view> SvdiSplitReceipts(std::string_view text) {
+  std::vector<std::string_view> receipts;
+  if (text.empty()) return receipts;
+  for (;;) {
+    const std::size_t end = text.find(kReceiptSeparator);
+    receipts.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) return receipts;
+    text.remove_prefix(end + kReceiptSeparator.size());
+  }
+}
+
+void Device0b080001::SvdiPrintReceipts(std::string_view text) const {
+  const std::vector<std::string_view> receipts = SvdiSplitReceipts(text);
+  if (receipts.empty()) return;
   const int printer = GetSystemPrinter();
   const DocumentPrintRecord blank;
   const int copies =
       current_ == svdi::kPurchase || current_ == svdi::kRefund ? std::max(copies_, 1) : 1;
-  for (std::string_view rest = text;;) {
-    const std::size_t end = rest.find(kReceiptSeparator);
-    const std::string_view receipt = rest.substr(0, end);
+  for (const std::string_view receipt : receipts) {
     PrintJob job;
     job.AddCode(PrintJobCode::kStartDocument);
     PrintTemplateSection(job, kSvdiReceiptTemplate, TemplateSection::kHeader, blank);
@@ -239,12 +249,10 @@ void Device0b080001::PrintReceipts(std::string_view text) const {
       sent.CopyFrom(job);
       sent.Send(printer, nullptr);
     }
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + kReceiptSeparator.size());
   }
 }
 
-void Device0b080001::ShowVerificationNotice() const {
+void Device0b080001::SvdiShowVerificationNotice() const {
   static constexpr std::array<std::string_view, 3> kNotices = {
       "The signature must be verified.\aTPA",
       "The client must be identified and the identification must be registered in the "
@@ -300,7 +308,7 @@ int Device0b080001::TakePinpadRequest(std::string_view text) {
   if (!data) return 0;
   pinpad_ = request;
   front_office_ = true;
-  BuildRequest(svdi::kPinpad, *data);
+  SvdiBuildRequest(svdi::kPinpad, *data);
   return 0;
 }
 

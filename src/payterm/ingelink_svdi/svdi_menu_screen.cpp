@@ -148,43 +148,44 @@ void Device0b080001::ShowOperatorMenu() {
   // Started here, the outcome is shown in a window, not replied.
   front_office_ = false;
   if (kPlainOperations.find(code) != std::string_view::npos) {
-    BuildRequest(code, std::nullopt);
-    ShowProcessingDialog(TranslateText(SvdiOperationText(code)));
+    SvdiBuildRequest(code, std::nullopt);
+    SvdiShowProcessingDialog(TranslateText(SvdiOperationText(code)));
   } else if (kNotImplemented.find(code) != std::string_view::npos) {
     ShowWarningDialog("Not implemented yet");
   } else if (code == svdi::kRefund) {
-    RefundDialog();
+    SvdiRefundDialog();
   } else if (code == svdi::kServicePayment) {
-    ServicePaymentDialog();
+    SvdiServicePaymentDialog();
   } else if (code == svdi::kSetDateTime) {
-    SetDateTimeDialog();
+    SvdiSetDateTimeDialog();
   } else if (code == svdi::kPrintLocalData) {
-    ChooseOptionDialog("Print local data", svdi::kPrintLocalData, kLocalDataOptions);
+    SvdiPrintLocalDataDialog();
   } else if (code == svdi::kSoftwareUpdate) {
-    ChooseOptionDialog("Software Update", svdi::kSoftwareUpdate, kSoftwareUpdateOptions);
+    SvdiSoftwareUpdateDialog();
   } else if (code == svdi::kMaintenanceMenu) {
     // The server is told the answer either way.
     const bool activate = AskOkCancel("Activate Maintenance Menu?\aTPA");
-    BuildRequest(svdi::kMaintenanceMenu, std::nullopt, activate ? svdi::kFlagYes : svdi::kFlagNone);
+    SvdiBuildRequest(svdi::kMaintenanceMenu, std::nullopt,
+                     activate ? svdi::kFlagYes : svdi::kFlagNone);
   }
   // "Purchase" starts nothing: the menu has no amount for it.
 }
 
-void Device0b080001::ShowProcessingDialog(std::string_view text) {
+void Device0b080001::SvdiShowProcessingDialog(std::string_view text) {
   ShowTerminalWaitWindow(*this, processing_, text, "Processing electronic operation\aTPA");
 }
 
-void Device0b080001::RefundDialog() {
+void Device0b080001::SvdiRefundDialog() {
   const std::optional<RefundEntry> refund = AskRefundEntry({{18, 11, 25, 24}, "Refund", 7});
   if (!refund) return;
-  BuildRequest(svdi::kRefund,
-               Format("%08d%04d%02d%02d%02d%02d%02d", refund->pinpad, refund->year, refund->month,
-                      refund->day, refund->hour, refund->minute, refund->second),
-               svdi::kFlagNone, refund->cents);
-  ShowProcessingDialog(TranslateText("Refund...\aTPA"));
+  SvdiBuildRequest(svdi::kRefund,
+                   Format("%08d%04d%02d%02d%02d%02d%02d", refund->pinpad, refund->year,
+                          refund->month, refund->day, refund->hour, refund->minute, refund->second),
+                   svdi::kFlagNone, refund->cents);
+  SvdiShowProcessingDialog(TranslateText("Refund...\aTPA"));
 }
 
-void Device0b080001::ServicePaymentDialog() {
+void Device0b080001::SvdiServicePaymentDialog() {
   std::optional<std::pair<int, std::string>> payment;
   {
     Window window({18, 13, 25, 19}, "Service Payment");
@@ -217,11 +218,11 @@ void Device0b080001::ServicePaymentDialog() {
     }
   }
   if (!payment) return;
-  BuildRequest(svdi::kServicePayment, payment->second, svdi::kFlagNone, payment->first);
-  ShowProcessingDialog(TranslateText("Service Payment...\aTPA"));
+  SvdiBuildRequest(svdi::kServicePayment, payment->second, svdi::kFlagNone, payment->first);
+  SvdiShowProcessingDialog(TranslateText("Service Payment...\aTPA"));
 }
 
-void Device0b080001::SetDateTimeDialog() {
+void Device0b080001::SvdiSetDateTimeDialog() {
   std::optional<std::string> data;
   {
     Window window({17, 18, 27, 15}, "Set Date and Time");
@@ -248,7 +249,15 @@ void Device0b080001::SetDateTimeDialog() {
       }
     }
   }
-  if (data) BuildRequest(svdi::kSetDateTime, *data);
+  if (data) SvdiBuildRequest(svdi::kSetDateTime, *data);
+}
+
+void Device0b080001::SvdiPrintLocalDataDialog() {
+  ChooseOptionDialog("Print local data", svdi::kPrintLocalData, kLocalDataOptions);
+}
+
+void Device0b080001::SvdiSoftwareUpdateDialog() {
+  ChooseOptionDialog("Software Update", svdi::kSoftwareUpdate, kSoftwareUpdateOptions);
 }
 
 void Device0b080001::ChooseOptionDialog(std::string_view title, char code,
@@ -273,10 +282,10 @@ void Device0b080001::ChooseOptionDialog(std::string_view title, char code,
       }
     }
   }
-  if (chosen) BuildRequest(code, Format("%01d000000000000000000000", *chosen));
+  if (chosen) SvdiBuildRequest(code, Format("%01d000000000000000000000", *chosen));
 }
 
-void Device0b080001::ChoosePaymentOption() {
+void Device0b080001::SvdiChoosePaymentOption() {
   EnterInternal(Internal::kDialogOpen);
   const std::uint64_t asked_for = serial_;
   std::optional<std::string> user_code;
@@ -308,13 +317,13 @@ void Device0b080001::ChoosePaymentOption() {
   // A lost line or a cancel ended the operation meanwhile.
   if (asked_for != serial_) return;
   // The server is told of a cancel too, and ends the operation itself.
-  BuildRequest(svdi::kPrivateLabel,
-               user_code ? Format("%03d0000000000000000000", ParseInt(StrTrim(*user_code)))
-                         : std::string("CAN0000000000000000000"));
+  SvdiBuildRequest(svdi::kPrivateLabel,
+                   user_code ? Format("%03d0000000000000000000", ParseInt(StrTrim(*user_code)))
+                             : std::string("CAN0000000000000000000"));
   EnterInternal(Internal::kInit);
 }
 
-void Device0b080001::ConfirmTransactionDialog() {
+void Device0b080001::SvdiConfirmTransactionDialog() {
   enum Command : CommandCode { kConfirm = 1, kRefuse = 2, kReprint = 3 };
   const double amount = OperationAmount();
   EnterInternal(Internal::kDialogOpen);
@@ -336,19 +345,20 @@ void Device0b080001::ConfirmTransactionDialog() {
   if (asked_for != serial_) return;
   switch (pressed) {
     case kConfirm:
-      ReplyAnswer(true, amount, TranslateText("Transaction was confirmed by operator\aTPA"));
-      Reset();
+      SvdiReplyAnswer(true, amount, TranslateText("Transaction was confirmed by operator\aTPA"));
+      SvdiReset();
       break;
     case kReprint:
       // The operation stays the one it began as, so that the reprint's answer asks again.
       previous_ = current_;
-      BuildRequest(svdi::kRepeatLastReceipt, std::nullopt);
+      SvdiBuildRequest(svdi::kRepeatLastReceipt, std::nullopt);
       if (const DeviceLink* port = input(0)) port->incoming().Clear();
       EnterInternal(Internal::kInit);
       break;
     default:
-      ReplyAnswer(false, amount, TranslateText("Transaction was not confirmed by operator\aTPA"));
-      Reset();
+      SvdiReplyAnswer(false, amount,
+                      TranslateText("Transaction was not confirmed by operator\aTPA"));
+      SvdiReset();
       break;
   }
 }

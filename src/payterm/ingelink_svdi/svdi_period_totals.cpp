@@ -32,6 +32,12 @@ std::vector<std::string> LeavesNamed(const SMLnode* element, std::string_view na
   return values;
 }
 
+// The row of the day's card deposit, numbered apart from those of other tax codes.
+void SvdiStoreFinancialClose(int method, double valor, double valor2,
+                             const std::string& reference) {
+  AddCardTotalsRow(method, 0, valor, valor2, reference, CardTotalsSequence::kByCodeAndTax);
+}
+
 bool Negative(const std::vector<std::string>& signs, std::size_t index) {
   return index < signs.size() && signs[index].starts_with('-');
 }
@@ -113,7 +119,7 @@ std::string SvdiFormatCloseReference(int cashier, const SvdiPeriodTotals& totals
       .substr(0, kReferenceLength);
 }
 
-void Device0b080001::RecordPeriodClose() const {
+void Device0b080001::SvdiRecordPeriodClose() const {
   if (payment_method_ == svdi::kNone) return;
   const std::string reference = SvdiFormatCloseReference(cashier_, totals_);
   const std::size_t summed = std::min<std::size_t>(
@@ -125,5 +131,5 @@ void Device0b080001::RecordPeriodClose() const {
     valor2 += totals_.contracts[index].commission;
   }
   LogMessage(LogClass::kDevice, 4, "%s %f %f %f\r\n", reference, totals_.total, valor, valor2);
-  AddCardTotalsRow(payment_method_, 0, valor, valor2, reference, CardTotalsSequence::kByCodeAndTax);
+  SvdiStoreFinancialClose(payment_method_, valor, valor2, reference);
 }

@@ -25,21 +25,22 @@ constexpr DeviceSetting kSvdiSettings[] = {
 
 constexpr std::string_view kDefaultName = "Ingenico";
 
-const DriverRegistration kRegistration{
-    kSvdiType,
-    MakeDriver<Device0b080001>,
-    {.settings_dialog = SvdiSettingsDialog, .defaults = SvdiDefaults, .settings = kSvdiSettings}};
+const DriverRegistration kRegistration{kSvdiType,
+                                       MakeDriver<Device0b080001>,
+                                       {.settings_dialog = Device0b080001::SettingsDialog,
+                                        .defaults = Device0b080001::Defaults,
+                                        .settings = kSvdiSettings}};
 
 }  // namespace
 
 std::span<const DeviceSetting> SvdiSettings() { return kSvdiSettings; }
 
-void SvdiDefaults(DriverInfo& info) {
+void Device0b080001::Defaults(DriverInfo& info) {
   info.SetText(kDeviceNameKey, kDefaultName);
   ApplyDefaultSettings(kSvdiSettings, info);
 }
 
-void SvdiSettingsDialog(DriverInfo& info) {
+void Device0b080001::SettingsDialog(DriverInfo& info) {
   enum Command : CommandCode { kOk = 1, kCancel = 2, kMethod = 11, kCashier = 12 };
   DriverInfo with_defaults = info;
   ApplyDefaultSettings(kSvdiSettings, with_defaults);
