@@ -323,7 +323,8 @@ void Device0b080001::TimeOut() {
   // The question waits: a cancel or a lost line may end this operation meanwhile.
   EnterInternal(Internal::kDialogOpen);
   const std::uint64_t asked_for = serial_;
-  ReplyAfterTimeOut();
+  // Every answer of the server's carries the amount asked for, Yes or No.
+  ReplyAfterTimeOut(true);
   if (asked_for == serial_) SvdiReset();
 }
 

@@ -207,8 +207,13 @@ void Device0b080001::SvdiProcessReply() {
   const std::string code = SvdiFindFieldValue(fields_, kMessageTag);
   const std::string_view kind = std::string_view(code).substr(0, 4);
   if (kind == "P151" || kind == "P251" || kind == "P155") {
-    SetResult(FollowsPurchase() ? Result::kNeedsConfirmation : Result::kPurchase);
+    // The notice waits for the operator: meanwhile the operation takes no step.
+    const std::uint64_t shown_for = serial_;
+    EnterInternal(Internal::kDialogOpen);
     SvdiShowVerificationNotice();
+    if (shown_for != serial_) return;
+    EnterInternal(Internal::kProcessingReply);
+    SetResult(FollowsPurchase() ? Result::kNeedsConfirmation : Result::kPurchase);
   } else if (kind == "P142" || kind == "P102") {
     SetResult(Result::kCloseAccount);
     totals_ = SvdiReadPeriodTotals(answer_);

@@ -222,8 +222,7 @@ TEST_F(SvdiServer, NoAnswerAsksAboutAPurchaseAndFailsAnyOtherOperation) {
     EXPECT_TRUE(cashier.Shows("Communication Timeout. Do you want to close table?"));
     cashier.Press(close ? "Yes" : "No");
     EXPECT_TRUE(cashier.Finished());
-    EXPECT_THAT(replies,
-                ElementsAre(Reply{1, 1, close ? 1 : 0, close ? 8.00 : 0, "Communication Timeout"}));
+    EXPECT_THAT(replies, ElementsAre(Reply{1, 1, close ? 1 : 0, 8.00, "Communication Timeout"}));
     EXPECT_FALSE(terminal->operation_running());
   }
   replies.clear();
@@ -326,6 +325,9 @@ TEST_F(SvdiServer, TheVerificationNoticeIsShownBeforeThePaymentIsAnswered) {
   TerminalSends(Answer(0, Field("A030", "P151") + Field("A090", "3")));
   Operator cashier([&] { PollFor(20); });
   EXPECT_TRUE(cashier.Shows("The signature must be verified and the client must be identified"));
+  // Polls meanwhile answer nothing.
+  cashier.Do([&] { PollFor(kTimeOutSeconds * 1000); });
+  EXPECT_THAT(replies, IsEmpty());
   cashier.Press("OK");
   EXPECT_TRUE(cashier.Finished());
   EXPECT_THAT(replies, ElementsAre(Reply{5, 1, 1, 1.00, "Successful payment"}));
