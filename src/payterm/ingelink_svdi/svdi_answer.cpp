@@ -126,6 +126,19 @@ class MessageGroups {
   std::int64_t record_fields_ = 0;
 };
 
+// The return codes that lead somewhere other than a refusal.
+constexpr std::uint32_t kDone = 0;
+constexpr std::uint32_t kConfirmDelivery = 20;
+constexpr std::uint32_t kChoosePaymentOption = 77;
+constexpr std::uint32_t kConfirmTransaction = 98;
+constexpr std::uint32_t kConfirmTransactionToo = 99;
+
+// The PIN pad's operations: 1 and 2 answer with the data read, 4 carries a message code.
+constexpr int kFirstReadingOperation = 1;
+constexpr int kSecondReadingOperation = 2;
+constexpr int kLastPlainOperation = 3;
+constexpr int kMessageOperation = 4;
+
 std::string_view PinpadAnswerText(std::uint32_t return_code) {
   switch (return_code) {
     case 10: return "PINPAD_CANCEL";
@@ -187,11 +200,11 @@ void Device0b080001::SvdiProcessReply() {
   TraceFrame(false, MaskCardNumbersInText(receipt));
   SvdiPrintReceipts(receipt);
   switch (return_code_) {
-    case 0: break;
-    case 77: SvdiChoosePaymentOption(); return;
-    case 98:
-    case 99: SvdiConfirmTransactionDialog(); return;
-    case 20: SetResult(Result::kConfirmDelivery); return;
+    case kDone: break;
+    case kChoosePaymentOption: SvdiChoosePaymentOption(); return;
+    case kConfirmTransaction:
+    case kConfirmTransactionToo: SvdiConfirmTransactionDialog(); return;
+    case kConfirmDelivery: SetResult(Result::kConfirmDelivery); return;
     default: SetResult(Result::kError); return;
   }
   std::string_view area = data.substr(receipt.size());
@@ -286,13 +299,13 @@ SvdiPinpadRequest SvdiReadPinpadRequest(std::string_view text) {
 std::optional<std::string> SvdiBuildPinpadRequest(const SvdiPinpadRequest& request) {
   std::string data;
   switch (request.operation_code) {
-    case 1:
-    case 2:
-    case 3:
+    case kFirstReadingOperation:
+    case kSecondReadingOperation:
+    case kLastPlainOperation:
       data = Format("%d%16s%d00000", request.operation_code, request.client_name,
                     request.last_attempt);
       break;
-    case 4:
+    case kMessageOperation:
       data = Format("%d%d%15s%d00000", request.operation_code, request.message_code,
                     request.client_name, request.last_attempt);
       break;
@@ -323,8 +336,9 @@ void Device0b080001::AnswerPinpad(std::uint32_t return_code, std::string_view da
     return;
   }
   std::string text;
-  if (return_code == 0) {
-    if (pinpad_.operation_code == 1 || pinpad_.operation_code == 2) {
+  if (return_code == kDone) {
+    if (pinpad_.operation_code == kFirstReadingOperation ||
+        pinpad_.operation_code == kSecondReadingOperation) {
       text = data.size() >= 4 ? Base64Encode(data.substr(2, data.size() - 4)) : std::string();
     } else {
       text = "PINPAD_OK";
