@@ -66,8 +66,8 @@ class CardTerminalAtTheTable : public ClosingTest {
   }
   ~CardTerminalAtTheTable() override { CloseDeviceDrivers(); }
 
-  // The terminal, instance 1 of its type, on a serial port over the pseudo-terminal.
-  // `keys` are lines of its own settings.
+  // The terminal, instance 1 of its type, on a serial port over the pseudo-terminal; `keys` are
+  // lines of its own settings.
   template <typename Driver>
   std::shared_ptr<Driver> Install(std::uint32_t type, const std::vector<std::string>& keys = {}) {
     std::vector<std::string> lines = {"[CONNECTIONS]",
@@ -323,6 +323,43 @@ TEST_F(CardTerminalAtTheTable, OnlyTheUnicreTerminalsAcceptanceClosesTheTable) {
       SayNoWhenAskedToCloseTheTable(silent_table++, *driver, c.shown);
     } else {
       PlayAtANewTable(c, *driver, 0);
+    }
+  }
+  EXPECT_THAT(fdocfooter.Rows(), SizeIs(1));
+}
+
+TEST_F(CardTerminalAtTheTable, OnlyTheCcvTerminalsAcceptanceClosesTheTable) {
+  const auto driver = Install<Device0b060001>(kCcvType);
+  ASSERT_NE(driver, nullptr);
+  const auto stx = [](std::string_view message) { return std::string(AsText(StxFrame(message))); };
+  // An answer with its result character at 26.
+  const auto answer = [](char result) { return "00D1" + std::string(22, '0') + result + "00"; };
+  const auto sends = [](std::string bytes) { return [bytes] { return bytes; }; };
+  const std::vector<Case> cases = {
+      {"refuses", sends("\x06" + stx(answer('1'))), false, "Not OK"},
+      {"goes silent", sends("\x06"), false, "Communication Timeout"},
+      {"drops the line in its answer", sends("\x06" + stx(answer('0')).substr(0, 20)), false,
+       "Communication Timeout"},
+      {"answers late", sends("\x06"), false, "late"},
+      {"sends garbage", sends("\x02garbage\x03\x01\x7f"), false, "Terminal is not responding"},
+      {"accepts", sends("\x06" + stx(answer('0'))), true, ""},
+  };
+  int silent_table = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    terminal.ClearReceived();
+    terminal.Expect(stx(CcvPurchaseMessage(4.00))).Reply(c.answer());
+    if (c.shown == "late") {
+      AnswerLateAfterTheTimeOut(silent_table++, *driver, stx(answer('0')));
+    } else if (c.shown == "Communication Timeout") {
+      SayNoWhenAskedToCloseTheTable(silent_table++, *driver, c.shown);
+    } else {
+      PlayAtANewTable(c, *driver, 0);
+    }
+  }
+  EXPECT_THAT(fdocfooter.Rows(), SizeIs(1));
+}
+
 // The payment application is sent the sale again after each silent wait, three times in all; an
 // answer that comes after it gave up pays nothing, and is not taken for the next sale.
 TEST_F(CardTerminalAtTheTable, OnlyTheOciusApplicationsAcceptanceClosesTheTable) {
@@ -361,21 +398,6 @@ TEST_F(CardTerminalAtTheTable, OnlyTheOciusApplicationsAcceptanceClosesTheTable)
   EXPECT_THAT(fdocfooter.Rows(), SizeIs(1));
 }
 
-TEST_F(CardTerminalAtTheTable, OnlyTheCcvTerminalsAcceptanceClosesTheTable) {
-  const auto driver = Install<Device0b060001>(kCcvType);
-  ASSERT_NE(driver, nullptr);
-  const auto stx = [](std::string_view message) { return std::string(AsText(StxFrame(message))); };
-  // An answer with its result character at 26.
-  const auto answer = [](char result) { return "00D1" + std::string(22, '0') + result + "00"; };
-  const auto sends = [](std::string bytes) { return [bytes] { return bytes; }; };
-  const std::vector<Case> cases = {
-      {"refuses", sends("\x06" + stx(answer('1'))), false, "Not OK"},
-      {"goes silent", sends("\x06"), false, "Communication Timeout"},
-      {"drops the line in its answer", sends("\x06" + stx(answer('0')).substr(0, 20)), false,
-       "Communication Timeout"},
-      {"answers late", sends("\x06"), false, "late"},
-      {"sends garbage", sends("\x02garbage\x03\x01\x7f"), false, "Terminal is not responding"},
-      {"accepts", sends("\x06" + stx(answer('0'))), true, ""},
 // A payment server on the line: blocks of fixed size, no acknowledgement.
 TEST_F(CardTerminalAtTheTable, OnlyTheIngelinkServersAcceptanceClosesTheTable) {
   const auto driver = Install<Device0b080001>(kSvdiType, {"TIME_OUT=30"});
@@ -404,14 +426,6 @@ TEST_F(CardTerminalAtTheTable, OnlyTheIngelinkServersAcceptanceClosesTheTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     terminal.ClearReceived();
-    terminal.Expect(stx(CcvPurchaseMessage(4.00))).Reply(c.answer());
-    if (c.shown == "late") {
-      AnswerLateAfterTheTimeOut(silent_table++, *driver, stx(answer('0')));
-    } else if (c.shown == "Communication Timeout") {
-      SayNoWhenAskedToCloseTheTable(silent_table++, *driver, c.shown);
-    } else {
-      PlayAtANewTable(c, *driver, 0);
-    }
     terminal.Expect(request).Reply(c.answer());
     if (c.shown == "Communication Timeout") {
       SayNoWhenAskedToCloseTheTable(silent_table++, *driver, c.shown);

@@ -47,7 +47,6 @@ void ShowPaymentTerminalMenu(std::uint32_t kind) {
   ShowErrorDialog(ErrorType::kDevices, "Device not found");
 }
 
-<<<<<<< HEAD
 CommandCode ChooseFromTerminalMenu(CellRect place, std::string_view title,
                                    std::span<const std::string_view> captions) {
   constexpr int kStep = 11;
@@ -63,11 +62,8 @@ CommandCode ChooseFromTerminalMenu(CellRect place, std::string_view title,
   return pressed;
 }
 
-void ShowTerminalWaitWindow(const DeviceDriver& driver, bool& in_progress, std::string_view text) {
-=======
 void ShowTerminalWaitWindow(const DeviceDriver& driver, bool& in_progress, std::string_view text,
                             std::string_view heading) {
->>>>>>> 0af02ce (Share the financial-close row of a closed period's card totals, the refund entry window and the menus' wait window among the terminals)
   in_progress = true;
   const DriverHandle<const DeviceDriver> alive(driver);
   Window window({11, 17, 40, 8}, "Message\aTPA");
