@@ -14,9 +14,12 @@
 namespace control_byte {
 inline constexpr std::uint8_t kStx = 0x02;
 inline constexpr std::uint8_t kEtx = 0x03;
+inline constexpr std::uint8_t kEot = 0x04;
+inline constexpr std::uint8_t kEnq = 0x05;
 inline constexpr std::uint8_t kAck = 0x06;
 inline constexpr std::uint8_t kDle = 0x10;
 inline constexpr std::uint8_t kNak = 0x15;
+inline constexpr std::uint8_t kEtb = 0x17;
 }  // namespace control_byte
 
 Bytes DleFrame(std::string_view message);

@@ -67,21 +67,25 @@ void PaymentTerminalDriver::ReplyEpay(bool ok, double paid, std::string_view rea
   static_cast<void>(DispatchEpayReply(MakeEpayReply(answered.request, ok, paid, reason)));
 }
 
-void PaymentTerminalDriver::ReplyAfterTimeOut(bool paid_when_refused) {
+bool PaymentTerminalDriver::AskToCloseTheTableAfterTimeOut() {
+  // Yes closes the table as paid by card, which the terminal never confirmed: only a cashier who
+  // has seen the terminal's acceptance presses it, and Enter answers No.
+  return AskConfirmation(
+      "Communication Timeout. Do you want to close table?|The terminal did not confirm the "
+      "payment: the card may not have been charged.\aTPA",
+      "Yes", "No", {Icon::kOk}, {Icon::kCancel}, DefaultAnswer::kCancel);
+}
+
+void PaymentTerminalDriver::ReplyAfterTimeOut(bool paid_when_refused, std::optional<double> paid) {
   if (!running_) return;
   const std::string reason = TranslateText("Communication Timeout\aTPA");
   if (running_->request.GetText("command.name") != epay::kPay) {
     ReplyEpayRefusal(reason);
     return;
   }
-  const double requested = running_->request.GetDouble("data.value");
+  const double requested = paid.value_or(running_->request.GetDouble("data.value"));
   const std::uint64_t asked_for = running_->serial;
-  // Yes closes the table as paid by card, which the terminal never confirmed: only a cashier who
-  // has seen the terminal's acceptance presses it, and Enter answers No.
-  const bool close = AskConfirmation(
-      "Communication Timeout. Do you want to close table?|The terminal did not confirm the "
-      "payment: the card may not have been charged.\aTPA",
-      "Yes", "No", {Icon::kOk}, {Icon::kCancel}, DefaultAnswer::kCancel);
+  const bool close = AskToCloseTheTableAfterTimeOut();
   // The question waited: the operation may have been cancelled, and another begun, meanwhile.
   if (running_ && running_->serial == asked_for) {
     ReplyEpay(close, close || paid_when_refused ? requested : 0, reason);

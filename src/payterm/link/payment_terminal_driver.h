@@ -93,8 +93,12 @@ class PaymentTerminalDriver : public DeviceDriver, public TreeRequestReceiver {
   // The terminal gave no reply within its time-out. A payment asks the operator whether to close
   // the table all the same (Yes answers it as paid in full; No is the default, as the card may
   // not have been charged); any other operation fails. A driver whose every purchase reply
-  // carries the amount asked for says so by `paid_when_refused`.
-  void ReplyAfterTimeOut(bool paid_when_refused = false);
+  // carries the amount asked for says so by `paid_when_refused`; one that replies a refund as a
+  // positive amount gives the amount that it replies, `paid`.
+  void ReplyAfterTimeOut(bool paid_when_refused = false, std::optional<double> paid = {});
+  // The question of a payment that got no reply: true when the cashier closes the table all the
+  // same. No is the default.
+  static bool AskToCloseTheTableAfterTimeOut();
   // The request of the running operation; an empty document when none runs.
   const SMLnode& request() const;
   // Hands a reply to its requesters; -1 when its command is missing or unknown.

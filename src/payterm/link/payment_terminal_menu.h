@@ -34,10 +34,13 @@ void ShowPaymentTerminalMenu(std::uint32_t kind);
 
 // The window "Message" that waits, without a button, while an operation started from a
 // terminal's menu runs: it sets the flag, and ends when the driver clears it or goes with a
-// reload of the devices. The flag is the driver type's own, so it outlives the driver.
-void ShowTerminalWaitWindow(
-    const DeviceDriver& driver, bool& in_progress, std::string_view text,
-    std::string_view heading = "Processing electronic account operation\aTPA");
+// reload of the devices. The flag is the driver type's own, so it outlives the driver. A driver
+// that gives up on the operation after a while says so by `gives_up`, asked while it lives.
+inline constexpr std::string_view kTerminalWaitHeading =
+    "Processing electronic account operation\aTPA";
+void ShowTerminalWaitWindow(const DeviceDriver& driver, bool& in_progress, std::string_view text,
+                            std::string_view heading = kTerminalWaitHeading,
+                            const std::function<bool()>& gives_up = {});
 
 // A terminal's operator menu: a window of that title and place with a 10 × 6 button a caption,
 // side by side. The code of the button pressed (1 for the first), or kNoCommand when the window

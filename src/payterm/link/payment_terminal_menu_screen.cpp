@@ -63,7 +63,7 @@ CommandCode ChooseFromTerminalMenu(CellRect place, std::string_view title,
 }
 
 void ShowTerminalWaitWindow(const DeviceDriver& driver, bool& in_progress, std::string_view text,
-                            std::string_view heading) {
+                            std::string_view heading, const std::function<bool()>& gives_up) {
   in_progress = true;
   const DriverHandle<const DeviceDriver> alive(driver);
   Window window({11, 17, 40, 8}, "Message\aTPA");
@@ -76,5 +76,5 @@ void ShowTerminalWaitWindow(const DeviceDriver& driver, bool& in_progress, std::
         return true;
       },
       {}, 100);
-  while (in_progress && alive.alive()) window.Run();
+  while (in_progress && alive.alive() && !(gives_up && gives_up())) window.Run();
 }
