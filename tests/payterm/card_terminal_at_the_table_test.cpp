@@ -9,6 +9,7 @@
 #include "devices/device_drivers.h"
 #include "payterm/ccv/ccv.h"
 #include "payterm/ingelink_svdi/svdi.h"
+#include "payterm/ingenico_hsbc/ingenico_hsbc.h"
 #include "payterm/ingenico_sibs/ingenico.h"
 #include "payterm/ingenico_unicre/unicre.h"
 #include "payterm/link/dle_frame.h"
@@ -188,9 +189,10 @@ class CardTerminalAtTheTable : public ClosingTest {
   }
 
   // Closes a new table by card while the terminal stays silent after the request, and answers
-  // once the cashier has said no: the late answer is refused, and the table stays open.
-  void AnswerLateAfterTheTimeOut(int number, const DeviceDriver& driver,
-                                 const std::string& answer) {
+  // once the cashier has said no: the late answer is refused (a terminal that reads nothing while
+  // idle says nothing to it), and the table stays open.
+  void AnswerLateAfterTheTimeOut(int number, const DeviceDriver& driver, const std::string& answer,
+                                 const std::string& refusal = "\x15") {
     SayNoWhenAskedToCloseTheTable(number, driver, "Communication Timeout");
     terminal.ClearReceived();
     terminal.Send(answer);
@@ -199,7 +201,7 @@ class CardTerminalAtTheTable : public ClosingTest {
     for (int waited = 0; waited < 1000 && !later.Finished(); waited += 50) {
       later.LetTimePass(network.clock, 50);
     }
-    EXPECT_EQ(terminal.received(), "\x15") << "the late answer is refused";
+    EXPECT_EQ(terminal.received(), refusal) << "the late answer is refused";
     EXPECT_TRUE(FindMesa(number)->is_open());
     EXPECT_FALSE(dynamic_cast<const PaymentTerminalDriver&>(driver).operation_running());
   }
@@ -435,6 +437,56 @@ TEST_F(CardTerminalAtTheTable, OnlyTheIngelinkServersAcceptanceClosesTheTable) {
       continue;
     }
     PlayAtANewTable(c, *driver, 0);
+  }
+  EXPECT_THAT(fdocfooter.Rows(), SizeIs(1));
+}
+
+// An ICT-220 in pounds: each side announces its message by ENQ, and the terminal's answer comes
+// in STX blocks, whose third character is its status.
+TEST_F(CardTerminalAtTheTable, OnlyTheIngenicoHsbcTerminalsAcceptanceClosesTheTable) {
+  const auto driver = Install<Device0b070001>(kIngenicoHsbcType);
+  ASSERT_NE(driver, nullptr);
+  const auto block = [](char status) {
+    const std::string text = std::string("01") + status + "00000400 4111111111111234 AUTH 1234";
+    std::string frame = "\x02" + text + "\x03";
+    char check = 0;
+    for (std::size_t i = 1; i < frame.size(); ++i) check ^= frame[i];
+    return frame + check;
+  };
+  const std::string request = "9900000400200826          A010B012";
+  // The terminal takes the request, announces its answer and sends these bytes.
+  const auto answers = [&](const std::string& bytes) {
+    terminal.Expect("\x05").Reply("\x06");
+    terminal.Expect(std::string(AsText(StxFrame(request)))).Reply("\x06");
+    terminal.Expect("\x04").Reply("\x05");
+    terminal.Expect("\x06").Reply(bytes);
+  };
+  struct HsbcCase {
+    Case play;
+    std::string bytes;
+  };
+  // The silent terminal's acceptance comes late, after the cashier said no: it is dropped
+  // unread, and the next payment, which the terminal refuses, does not take it for its own.
+  const std::vector<HsbcCase> cases = {
+      {{"answers late", nullptr, false, "late"}, ""},
+      {{"refuses", nullptr, false, "Transaction refused"}, block('4')},
+      {{"goes silent", nullptr, false, "Communication Timeout"}, ""},
+      {{"drops the line in its answer", nullptr, false, "Communication Timeout"},
+       block('0').substr(0, 20)},
+      {{"accepts", nullptr, true, ""}, block('0')},
+  };
+  int silent_table = 20;
+  for (const HsbcCase& c : cases) {
+    SCOPED_TRACE(c.play.name);
+    terminal.ClearReceived();
+    answers(c.bytes);
+    if (c.play.shown == "late") {
+      AnswerLateAfterTheTimeOut(silent_table++, *driver, "\x05" + block('0'), "");
+    } else if (c.play.shown == "Communication Timeout") {
+      SayNoWhenAskedToCloseTheTable(silent_table++, *driver, c.play.shown);
+    } else {
+      PlayAtANewTable(c.play, *driver, 0);
+    }
   }
   EXPECT_THAT(fdocfooter.Rows(), SizeIs(1));
 }
