@@ -15,6 +15,7 @@
 #include "shop/business_day.h"
 #include "shop/cashier_movements.h"
 #include "shop/fecho_mesa.h"
+#include "support/queued_texts.h"
 #include "support/table_fixture.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/documents.h"
@@ -76,11 +77,5 @@ class ClosingTest : public TableTest {
     return jobs;
   }
 
-  static std::vector<std::string> QueuedTexts() {
-    std::vector<std::string> texts;
-    while (const std::optional<QueuedMessage> message = TakeQueuedMessage()) {
-      texts.push_back(message->text);
-    }
-    return texts;
-  }
+  static std::vector<std::string> QueuedTexts() { return TakeQueuedTexts(); }
 };

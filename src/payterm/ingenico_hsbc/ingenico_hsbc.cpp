@@ -139,7 +139,7 @@ int Device0b070001::Message(ByteSpan bytes) {
   if (!Idle()) return kBusy;
   if (model() != Model::kIpp350) return kNotReady;
   front_office_ = true;
-  // The server's day close asks for no report: it has no terminal of its own to print on.
+  // Only the other terminals print the report; the server asks for none.
   if (bytes[0] == kReportMessage && !IsServerTerminal()) SelectReport();
   return 0;
 }
@@ -531,7 +531,13 @@ void Device0b070001::TakeTicket() {
   ticket_.Print("MERCHANT");
   if (ticket_flags_.signature_box) {
     AskSignature();
-  } else if (ticket_flags_.customer_receipt) {
+  } else {
+    AfterSignature();
+  }
+}
+
+void Device0b070001::AfterSignature() {
+  if (ticket_flags_.customer_receipt) {
     AskPrintCustomerReceipt();
   } else {
     ReplyPayment(saved_result_);
@@ -548,10 +554,8 @@ void Device0b070001::AskSignature() {
     // The payment is reversed on the terminal, and counts as refused whatever becomes of that.
     saved_result_ = Result::kRefused;
     Continue(Operation::kReversal, "REVERSAL");
-  } else if (ticket_flags_.customer_receipt) {
-    AskPrintCustomerReceipt();
   } else {
-    ReplyPayment(saved_result_);
+    AfterSignature();
   }
 }
 

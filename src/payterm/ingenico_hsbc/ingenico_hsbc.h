@@ -80,7 +80,7 @@ class Device0b070001 : public PaymentTerminalDriver {
   };
   enum class Result { kNone = 0, kAccepted = 1, kRefused = 2 };
 
-  // The device message that asks for the terminal's report: the day close's.
+  // The first byte of the device message that asks for the terminal's report.
   static constexpr std::uint8_t kReportMessage = 5;
 
   Device0b070001();
@@ -143,6 +143,8 @@ class Device0b070001 : public PaymentTerminalDriver {
   void WaitForAnswer();
   void TakeTicket();
   void AskSignature();
+  // The customer's receipt, when the ticket has one, and then the reply.
+  void AfterSignature();
   void AskPrintCustomerReceipt();
   void TimeOut();
   // Starts the next exchange of this operation (the ticket, the reversal).

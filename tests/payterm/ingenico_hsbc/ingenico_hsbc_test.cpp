@@ -14,6 +14,7 @@
 #include "screen/keys.h"
 #include "support/cash_site.h"
 #include "support/operator.h"
+#include "support/queued_texts.h"
 #include "tabledb/config_keys.h"
 
 namespace {
@@ -70,14 +71,6 @@ const std::string kWithSignature = Ticket(
     "SIGN HERE</LF></RECEIPT>"
     "<RECEIPT STYPE=\"CUSTOMER\"><LF ID_NAME=\"CVM RESULT\">SIGNATURE VERIFIED</LF>"
     "<LF>THANK YOU</LF></RECEIPT>");
-
-std::vector<std::string> Queued() {
-  std::vector<std::string> texts;
-  while (const std::optional<QueuedMessage> message = TakeQueuedMessage()) {
-    texts.push_back(message->text);
-  }
-  return texts;
-}
 
 class HsbcTerminal : public TerminalOnAPipe<Device0b070001> {
  protected:
@@ -416,7 +409,7 @@ TEST_F(HsbcTerminal, ARefusedSignatureReversesThePaymentAndPrintsTheCustomersRec
   Answer(Block(PaymentAnswer('4')));
   EXPECT_THAT(replies.back(), (Reply{2, 1, 0, 4.00, "Transaction refused"}));
   EXPECT_THAT(Printed().back(), ElementsAre("SIGNATURE VERIFIED", "THANK YOU"));
-  EXPECT_THAT(Queued(), ElementsAre(HasSubstr("Transaction Not Reversed.")));
+  EXPECT_THAT(TakeQueuedTexts(), ElementsAre(HasSubstr("Transaction Not Reversed.")));
 }
 
 TEST_F(HsbcTerminal, AnAcceptedSignatureAndTheCustomersReceiptAreAsked) {
@@ -516,7 +509,7 @@ TEST_F(HsbcTerminal, TheMenuIsAnIpp350sAndItsReportGivesUpAfterElevenSeconds) {
   Operator late([&] { terminal->ShowOperatorMenu(); });
   late.Press("X Balances");
   EXPECT_TRUE(late.Finished());
-  EXPECT_THAT(Queued(), ElementsAre("Terminal busy. Try again later"));
+  EXPECT_THAT(TakeQueuedTexts(), ElementsAre("Terminal busy. Try again later"));
   EXPECT_EQ(terminal->operation(), Device0b070001::Operation::kPurchase);
 }
 
@@ -539,7 +532,7 @@ TEST_F(HsbcTerminal, TheMenusRefundTakesAnAmountAndShowsItsOutcome) {
     Answer(Block(kMerchantOnly));
   });
   EXPECT_TRUE(cashier.Finished()) << cashier.Sees();
-  EXPECT_THAT(Queued(), ElementsAre("Transaction accepted"));
+  EXPECT_THAT(TakeQueuedTexts(), ElementsAre("Transaction accepted"));
   EXPECT_THAT(replies, IsEmpty());
 }
 
