@@ -1,6 +1,7 @@
 #include "payterm/ingelink_svdi/svdi.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -31,6 +32,7 @@ constexpr int kBusy = 2;
 constexpr std::size_t kFlagAt = 1;
 constexpr std::size_t kCentsAt = 2;
 constexpr std::size_t kCentsLength = 8;
+constexpr double kMostCents = 99'999'999;
 constexpr std::size_t kDataAt = 11;
 
 struct Operation {
@@ -197,8 +199,14 @@ bool Device0b080001::Stop(bool) {
 bool Device0b080001::StartEpayOperation(std::string_view command, const SMLnode& request) {
   front_office_ = true;
   if (command == epay::kPay) {
-    SvdiBuildRequest(svdi::kPurchase, std::nullopt, svdi::kFlagNone,
-                     RoundToInt(request.GetDouble("data.value") * 100));
+    const double cents = request.GetDouble("data.value") * 100;
+    // An amount that the block's eight digits cannot hold would be cut into another one.
+    if (!std::isfinite(cents) || cents < 0 || cents > kMostCents) {
+      ReplyEpayRefusal(TranslateText("The transaction did not complete\aTPA"));
+      front_office_ = false;
+      return false;
+    }
+    SvdiBuildRequest(svdi::kPurchase, std::nullopt, svdi::kFlagNone, RoundToInt(cents));
   } else if (command == epay::kOpenPeriod) {
     SvdiBuildRequest(svdi::kOpenPeriod, std::nullopt);
   } else if (command == epay::kClosePeriod) {

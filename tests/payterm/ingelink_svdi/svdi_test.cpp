@@ -120,6 +120,22 @@ TEST_F(SvdiServer, APurchaseSendsOneBlockAndIsPaidTheAmountSentOnAPaymentDone) {
   EXPECT_EQ(terminal->current_operation(), 0);
 }
 
+// Eight digits of cents: a larger amount, or one below nothing, would go out as another one.
+TEST_F(SvdiServer, APurchaseWhoseAmountTheBlockCannotHoldIsRefusedAndNothingIsSent) {
+  int id = 1;
+  for (const double value : {1'000'000.00, -12.34}) {
+    SCOPED_TRACE(value);
+    replies.clear();
+    Submit(id, value);
+    PollFor(20);
+    EXPECT_EQ(Sent(), "");
+    EXPECT_THAT(replies, ElementsAre(Reply{id, 1, 0, 0, "The transaction did not complete"}));
+    EXPECT_FALSE(terminal->operation_running());
+    ++id;
+  }
+  PurchaseSent(id, 999'999.99);
+}
+
 TEST_F(SvdiServer, EveryOtherAnswerToAPurchaseRefusesItWithItsText) {
   struct Case {
     std::uint32_t code;
