@@ -286,14 +286,17 @@ PaymentResult PaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa&
     return true;
   };
 
+  const auto shown_change = [&paid](double bill) {
+    // Nothing typed yet is no payment short of the bill.
+    const double handed = paid.GetNumber();
+    return ChangeToShow(handed - bill, handed > 0 ? bill - handed : 0);
+  };
   PaymentResult result = PaymentResult::kCancelled;
   for (bool done = false; !done;) {
     const double rate = PaymentMethodRate(method);
     const double bill = table.total() / rate;
     total.SetNumber(bill);
-    // Nothing typed yet is no payment short of the bill.
-    const double handed = paid.GetNumber();
-    const ShownChange shown = ChangeToShow(handed - bill, handed > 0 ? bill - handed : 0);
+    const ShownChange shown = shown_change(bill);
     change.SetCaption(shown.caption);
     change.SetNumber(shown.amount);
     const std::string client_name = ClientCaption(table.opening.client_code);
@@ -378,6 +381,16 @@ PaymentResult PaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa&
     if (must_type_paid && IsNonZeroAmount(table.total()) &&
         table.total() - paid.GetNumber() > kQuantityEpsilon) {
       ShowWarningDialog("Must type in the value paid by the costumer");
+      continue;
+    }
+    // A bill is recorded as paid in full, so an amount typed short of it is a slip of the finger
+    // unless the employee says otherwise.
+    if (const ShownChange short_of = shown_change(bill);
+        !must_type_paid && short_of.caption == std::string_view("Still due") &&
+        !AskConfirmation(Format(TranslateText("The amount paid is %s short of the bill. Close "
+                                              "it as paid all the same?"),
+                                FormatShownMoney(short_of.amount)),
+                         "OK", "Cancel", {Icon::kOk}, {Icon::kCancel}, DefaultAnswer::kCancel)) {
       continue;
     }
     if (print != ClosePrint::kNone) {

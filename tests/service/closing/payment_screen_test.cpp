@@ -137,10 +137,42 @@ TEST_F(Payment, CashWithChangeKeepsTheChangeAndNeverANegativeOne) {
                   EXPECT_THAT(waiter.Find("Still due")->ShownText(),
                               HasSubstr(FormatShownMoney(2.50)));
                   waiter.Press("OK");
+                  // A short payment closes only when the employee says so.
+                  EXPECT_EQ(waiter.Title(), "Confirmation");
+                  EXPECT_TRUE(waiter.Shows(FormatShownMoney(2.50)));
+                  waiter.Press("OK");
                 }),
             PaymentResult::kClosed);
   EXPECT_DOUBLE_EQ(record.change, 0);
   EXPECT_EQ(record.payments[0].method, 2);
+}
+
+TEST_F(Payment, AnAmountTypedShortOfTheBillIsAskedAboutBeforeTheBillCloses) {
+  Mesa& table = Bill(0.90);
+  EXPECT_EQ(Pay(table,
+                [](Operator& waiter) {
+                  waiter.Press("Cash").Press("Paid").Type("0.50").PressKey(key::kEnter);
+                  for (const char* close : {"OK", "Print"}) {
+                    waiter.Press(close);
+                    ASSERT_EQ(waiter.Title(), "Confirmation") << close;
+                    EXPECT_TRUE(waiter.Shows(FormatShownMoney(0.40)));
+                    // A hurried Enter keeps the bill open.
+                    waiter.PressKey(key::kEnter);
+                    EXPECT_EQ(waiter.Title(), "Payment");
+                  }
+                  waiter.PressKey(key::kEscape);
+                }),
+            PaymentResult::kCancelled);
+  EXPECT_TRUE(record.payments.empty());
+
+  // Paid in full, or more, closes without a question.
+  EXPECT_EQ(Pay(table,
+                [](Operator& waiter) {
+                  waiter.Press("Cash").Press("Paid").Type("1").PressKey(key::kEnter);
+                  waiter.Press("OK");
+                }),
+            PaymentResult::kClosed);
+  EXPECT_DOUBLE_EQ(record.payments[0].amount, 0.90);
 }
 
 TEST_F(Payment, WithoutTheRightToCloseOnlyCancelRemains) {
