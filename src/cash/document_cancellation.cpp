@@ -78,12 +78,7 @@ std::optional<CashierMovement> FindSettlingMovement(const CashierMovement& sale,
   std::optional<CashierMovement> nearest;
   int nearest_distance = kMinutesPerDay;
   for (const CashierMovement& row : day) {
-    if (row.credit_entity_type != CashierEntity::kClientAccount ||
-        row.credit_entity_number != sale.debt_entity_number ||
-        row.debt_entity_type != CashierEntity::kCashier || row.abs_number != sale.abs_number ||
-        row.pay_method != sale.pay_method || row.cashier_value != sale.cashier_value) {
-      continue;
-    }
+    if (!SettlesClientSale(row, sale)) continue;
     const int distance =
         ((sale_minute - MinutesFromHhmmText(0, row.cashier_hour)) % kMinutesPerDay +
          kMinutesPerDay) %

@@ -363,3 +363,12 @@ std::string FindDocumentByTypeAndNumber(const Table<CashierMovement>& day,
   }
   return first;
 }
+
+bool SettlesClientSale(const CashierMovement& receipt, const CashierMovement& sale) {
+  return receipt.credit_entity_type == CashierEntity::kClientAccount &&
+         sale.debt_entity_type == CashierEntity::kClientAccount &&
+         receipt.credit_entity_number == sale.debt_entity_number &&
+         receipt.debt_entity_type == CashierEntity::kCashier &&
+         receipt.abs_number == sale.abs_number && receipt.pay_method == sale.pay_method &&
+         receipt.cashier_value == sale.cashier_value;
+}

@@ -33,6 +33,11 @@ constexpr bool IsClientAccountOperation(int operation) {
   return operation == 18 || operation == 24 || operation == 26;
 }
 
+// Whether the till's receipt from a client's account paid that client's sale: a sale to a known
+// client that is not charged to the account is written as the sale debiting the account and this
+// receipt crediting it back, of equal session number, pay method and value.
+bool SettlesClientSale(const CashierMovement& receipt, const CashierMovement& sale);
+
 // The longest description a movement keeps.
 inline constexpr std::size_t kMovementDescriptionWidth = 18;
 

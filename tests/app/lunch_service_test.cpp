@@ -29,6 +29,7 @@
 #include "support/temporary_site.h"
 #include "support/test_clock.h"
 #include "tabledb/dictionary/documents.h"
+#include "tabledb/dictionary/people.h"
 
 namespace {
 
@@ -386,6 +387,79 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   ASSERT_FALSE(tills.empty()) << testing::PrintToString(closed);
 
   screens.Press("OK");
+  EXPECT_TRUE(screens.Finished());
+}
+
+// A named client's bill, paid by card with its document printed, among a bill in cash and one by
+// card: the cashier report counts all three as the till's sales, each under its method.
+TEST_F(Lunch, ANamedClientsCardBillIsASaleOfTheTill) {
+  Operator screens([] {
+    static_cast<void>(ExitCodeOf([] {
+      StartTerminal({.terminal = 1, .network = FreeNetNumber()});
+      MainModeLoop();
+    }));
+  });
+  screens.Do([] {
+    EXPECT_TRUE(gtrlmcli.Insert({.code = 40, .name = "Rita Lima", .tax_number = "501234560"}));
+  });
+  screens.Press("Requests").Press("1").PressKey(key::kEnter);
+  ASSERT_EQ(screens.Title(), "Table selection");
+
+  Order(screens, 5, {kBroth, kCola});
+  screens.Press("Close").Press("Paid").Type("20").PressKey(key::kEnter);
+  PrintReceipt(screens);
+  screens.PressKey(key::kEscape);
+
+  Order(screens, 6, {kBroth, {"Green broth"}, kCola});
+  screens.Press("Close").Press("Card");
+  PrintReceipt(screens);
+  screens.PressKey(key::kEscape);
+
+  Order(screens, 7, {kBroth, {"Green broth"}, kCola, {"Cola"}});
+  screens.Press("Close").Press("Regular Client");
+  ASSERT_EQ(screens.Title(), "Clients") << screens.Sees();
+  screens.Choose("Rita Lima").Press("OK");
+  ASSERT_EQ(screens.Title(), "Payment") << screens.Sees();
+  screens.Press("Card");
+  PrintReceipt(screens);
+  screens.PressKey(key::kEscape);
+
+  screens.Press("Cashier").Press("1").PressKey(key::kEnter);
+  ASSERT_EQ(screens.Title(), "Cashier operations");
+  screens.PressCode(kCashierReport).PressKey(key::kF2);
+  Settle(screens);
+  screens.PressKey(key::kEscape);
+
+  double sales = 0;
+  std::map<int, double> paid;
+  for (const DocumentHeaderRow& header : fdocheader) {
+    if (header.doc_type == 0 || header.canceled) continue;
+    sales += header.total;
+    for (const FooterRow& footer : fdocfooter.RowsWithKey(header.process)) {
+      paid[footer.pay_method] += footer.pay_value;
+    }
+  }
+  EXPECT_NEAR(sales, 4.70 + 7.20 + 9.40, 0.001);
+  EXPECT_NEAR(paid[kCash] + paid[kCard], sales, 0.001);
+
+  const Printed papers = DocumentsOf(kReceipts);
+  const std::vector<std::string> report = DocumentWith(papers, Spaced("CASHIER REPORT"));
+  ASSERT_FALSE(report.empty()) << testing::PrintToString(papers);
+  const std::size_t receipts = LineOf(report, Spaced("RECEIPTS"));
+  EXPECT_THAT(LineAfter(report, "SALES", receipts), testing::EndsWith(FormatReportAmount(sales)));
+  EXPECT_THAT(LineAfter(report, "CLIENTS", receipts), testing::IsEmpty());
+  const std::size_t documents_block = LineOf(report, "DOCUMENTS");
+  EXPECT_THAT(LineAfter(report, "Cash", documents_block),
+              testing::EndsWith(FormatReportAmount(paid[kCash])));
+  EXPECT_THAT(LineAfter(report, "Card", documents_block),
+              testing::EndsWith(FormatReportAmount(paid[kCard])));
+  const std::size_t on_till = LineOf(report, Spaced("ON TILL"));
+  EXPECT_THAT(LineAfter(report, "Cash", on_till),
+              testing::EndsWith(FormatReportAmount(paid[kCash])));
+  EXPECT_THAT(LineAfter(report, "Card", on_till),
+              testing::EndsWith(FormatReportAmount(paid[kCard])));
+
+  screens.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });
   EXPECT_TRUE(screens.Finished());
 }
 

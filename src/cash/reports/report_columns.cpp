@@ -1,5 +1,6 @@
 #include "cash/reports/report_columns.h"
 
+#include <algorithm>
 #include <array>
 
 #include "cash/reports/report_amounts.h"
@@ -25,6 +26,22 @@ Side Receiver(const CashierMovement& movement) {
 }
 Side Giver(const CashierMovement& movement) {
   return {movement.credit_entity_type, movement.credit_entity_number};
+}
+
+// A receipt from a client's account that paid the client's sale at the till is that sale's money,
+// so that the till's sales add up to what it sold, whoever the buyer.
+bool IsClientSaleReceipt(const CashierMovement& receipt,
+                         const std::vector<CashierMovement>& movements) {
+  if (MovementOperation(receipt.doc_type) != kTillReceipt ||
+      receipt.credit_entity_type != CashierEntity::kClientAccount) {
+    return false;
+  }
+  return std::ranges::any_of(movements, [&](const CashierMovement& sale) {
+    return sale.credit_entity_type == CashierEntity::kOther &&
+           sale.credit_entity_number == static_cast<int>(OtherEntity::kSales) &&
+           !IsClientAccountOperation(MovementOperation(sale.doc_type)) &&
+           SettlesClientSale(receipt, sale);
+  });
 }
 
 }  // namespace
@@ -137,7 +154,7 @@ void PrintTillTotals(PrintJob& job, const std::vector<CashierMovement>& movement
     struct Counted {
       const CashierMovement* movement;
       double amount;
-      Side other;
+      int category;
     };
     std::vector<Counted> counted;
     double total = 0;
@@ -149,7 +166,11 @@ void PrintTillTotals(PrintJob& job, const std::vector<CashierMovement>& movement
       const double amount = movement.cashier_value * factors.factor[movement.pay_method];
       total += amount;
       till[movement.pay_method] += receipts ? amount : -amount;
-      counted.push_back({&movement, amount, receipts ? Giver(movement) : Receiver(movement)});
+      const Side other = receipts ? Giver(movement) : Receiver(movement);
+      counted.push_back({&movement, amount,
+                         receipts && IsClientSaleReceipt(movement, movements)
+                             ? kSalesCategory
+                             : TillCategory(other.type, other.number)});
     }
     job.AddCodeByte(PrintJobCode::kLineFeed);
     job.AddDoubleLine(
@@ -159,7 +180,7 @@ void PrintTillTotals(PrintJob& job, const std::vector<CashierMovement>& movement
       double sum = 0;
       int count = 0;
       for (const Counted& entry : counted) {
-        if (TillCategory(entry.other.type, entry.other.number) != category) continue;
+        if (entry.category != category) continue;
         sum += entry.amount;
         ++count;
       }
@@ -171,7 +192,7 @@ void PrintTillTotals(PrintJob& job, const std::vector<CashierMovement>& movement
       total -= sum;
       if (category == kSalesCategory || !itemize) continue;
       for (const Counted& entry : counted) {
-        if (TillCategory(entry.other.type, entry.other.number) != category) continue;
+        if (entry.category != category) continue;
         job.AddLine(" " + ColumnLine(entry.movement->description, amount_text(entry.amount),
                                      kPrintColumns - 1));
       }

@@ -94,6 +94,27 @@ TEST_F(CashierReport, CountsTransfersOnBothSidesAndRefundsAsCancellations) {
   EXPECT_EQ(AmountAfter(bar, "CASHIERS"), "15.00");
 }
 
+TEST_F(CashierReport, AKnownClientsSaleIsASaleButAPaymentOnAccountIsTheClients) {
+  constexpr int kClient = 40;
+  constexpr int kCashSaleOperation = 17;
+  // The card sale to the client, as a close writes it: the till receives it from the client's
+  // account, which the sale charges.
+  Movement(kTillReceipt, CashierEntity::kCashier, 1, CashierEntity::kClientAccount, kClient, 12.00,
+           "Payment Table 7", 2);
+  Movement(kCashSaleOperation, CashierEntity::kClientAccount, kClient, CashierEntity::kOther, 0,
+           12.00, "Payment Table 7", 2);
+  // A payment of the client's debt at the till.
+  Movement(kTillReceipt, CashierEntity::kCashier, 1, CashierEntity::kClientAccount, kClient, 5.00,
+           "Account 40", 2);
+  const PrintedJob report = Report(1, true, false);
+  const int receipts = FindLine(report, DoubleSize("RECEIPTS       97.00"));
+  ASSERT_GE(receipts, 0);
+  EXPECT_EQ(AmountAfter(report, "SALES", receipts), "42.00");
+  EXPECT_EQ(AmountAfter(report, "CLIENTS", receipts), "5.00");
+  EXPECT_EQ(AmountAfter(report, "Account 40", receipts), "5.00");
+  EXPECT_FALSE(JobHas(report, "Payment Table 7"));
+}
+
 TEST_F(CashierReport, ConvertsOnlyPayMethodsWithARate) {
   const PrintedJob unconverted = Report(1, true, false, true);
   EXPECT_FALSE(JobHas(unconverted, std::string(40, '=')));
