@@ -290,12 +290,10 @@ const PrintTemplate* FindPrintTemplate(int key, const PrintTemplateList& list) {
   return found != list.end() && found->key == key ? &*found : nullptr;
 }
 
-namespace {
 const PrintTemplate* TemplateOrIndexZero(int key) {
   const PrintTemplate* found = FindPrintTemplate(key);
   return found ? found : FindPrintTemplate(FirstTemplateOfType(key));
 }
-}  // namespace
 
 int GetTemplateCopies(int key) {
   const PrintTemplate* found = TemplateOrIndexZero(key);

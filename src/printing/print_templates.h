@@ -78,6 +78,9 @@ void BroadcastPrintTemplates();
 void HandleNewDocTemplates(const NetMessage& message);
 
 const PrintTemplate* FindPrintTemplate(int key, const PrintTemplateList& list = PrintTemplates);
+// The template that prints for the key: its own, else the one of index 0 of its type; null for
+// none.
+const PrintTemplate* TemplateOrIndexZero(int key);
 // The copies of the key's template, else of its type's index 0; at least 1.
 int GetTemplateCopies(int key);
 // Prints each line of the section of the key's template, else of its type's index 0.

@@ -23,12 +23,14 @@
 #include "printing/print_job.h"
 #include "printing/printers/screen_printer.h"
 #include "screen/toolbar_result.h"
+#include "shop/param_table.h"
 #include "support/free_net.h"
 #include "support/operator.h"
 #include "support/program_exit.h"
 #include "support/temporary_site.h"
 #include "support/test_clock.h"
 #include "tabledb/dictionary/documents.h"
+#include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {
@@ -390,17 +392,24 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   EXPECT_TRUE(screens.Finished());
 }
 
-// A named client's bill, paid by card with its document printed, among a bill in cash and one by
-// card: the cashier report counts all three as the till's sales, each under its method.
-TEST_F(Lunch, ANamedClientsCardBillIsASaleOfTheTill) {
+// A named client's discounted bill, paid by card with its document printed, among a bill in cash
+// and one by card: the client's papers each say what they are, and the cashier report counts all
+// three bills as the till's sales, each under its method.
+TEST_F(Lunch, ANamedClientsCardBillPrintsWholePapersAndIsASaleOfTheTill) {
   Operator screens([] {
     static_cast<void>(ExitCodeOf([] {
       StartTerminal({.terminal = 1, .network = FreeNetNumber()});
       MainModeLoop();
     }));
   });
+  // The client has 10 % off everything.
   screens.Do([] {
-    EXPECT_TRUE(gtrlmcli.Insert({.code = 40, .name = "Rita Lima", .tax_number = "501234560"}));
+    EXPECT_TRUE(gtrlmcli.Insert(
+        {.code = 40, .name = "Rita Lima", .tax_number = "501234560", .discount_group = 4}));
+    for (int group = 0; group < 100; ++group) {
+      EXPECT_TRUE(gtrltprm.Insert(
+          {.param_type = "GDSM", .code = FormatMatrixCellCode(4, group), .param_value = 10}));
+    }
   });
   screens.Press("Requests").Press("1").PressKey(key::kEnter);
   ASSERT_EQ(screens.Title(), "Table selection");
@@ -421,8 +430,22 @@ TEST_F(Lunch, ANamedClientsCardBillIsASaleOfTheTill) {
   screens.Choose("Rita Lima").Press("OK");
   ASSERT_EQ(screens.Title(), "Payment") << screens.Sees();
   screens.Press("Card");
+  const std::size_t before_client = DocumentsOf(kReceipts).size();
   PrintReceipt(screens);
   screens.PressKey(key::kEscape);
+  // The client's papers: the verification that the client signs, then the document, each under
+  // the site's header.
+  const Printed all_papers = DocumentsOf(kReceipts);
+  const Printed client_papers(all_papers.begin() + static_cast<std::ptrdiff_t>(before_client),
+                              all_papers.end());
+  ASSERT_EQ(client_papers.size(), 2u) << testing::PrintToString(client_papers);
+  for (const std::vector<std::string>& paper : client_papers) {
+    ASSERT_FALSE(paper.empty());
+    EXPECT_EQ(paper.front(), Spaced("Tasca Exemplo")) << testing::PrintToString(paper);
+  }
+  EXPECT_THAT(client_papers[0], Contains("Cliente n. 40"));
+  EXPECT_THAT(client_papers[0], Contains(HasSubstr("Discount")));
+  EXPECT_THAT(client_papers[1], Contains("NIF: 501234560"));
 
   screens.Press("Cashier").Press("1").PressKey(key::kEnter);
   ASSERT_EQ(screens.Title(), "Cashier operations");
@@ -439,7 +462,7 @@ TEST_F(Lunch, ANamedClientsCardBillIsASaleOfTheTill) {
       paid[footer.pay_method] += footer.pay_value;
     }
   }
-  EXPECT_NEAR(sales, 4.70 + 7.20 + 9.40, 0.001);
+  EXPECT_NEAR(sales, 4.70 + 7.20 + 8.46, 0.001);
   EXPECT_NEAR(paid[kCash] + paid[kCard], sales, 0.001);
 
   const Printed papers = DocumentsOf(kReceipts);

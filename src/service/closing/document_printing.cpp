@@ -306,6 +306,9 @@ void Mesa::PrintDocument(DocumentKind kind, const DocumentPrint& print) {
   const std::optional<DocumentLayout> layout = FindDocumentLayout(LayoutType::kBill, layout_number);
   const Flags<LayoutOption> layout_options = layout ? layout->options : Flags<LayoutOption>{};
   const int template_key = TemplateKey(template_type, layout ? layout->template_index : 0);
+  // A client copy says what it is only through its template: without one it would come out as
+  // bare lines beside the document.
+  if (kind == DocumentKind::kClientCopy && TemplateOrIndexZero(template_key) == nullptr) return;
   const int copies = (layout ? layout->copies : 1) * GetTemplateCopies(template_key);
   const bool signed_documents = AreDocumentsSigned();
   const bool no_price = layout_options.Has(LayoutOption::kNoPrice);

@@ -188,6 +188,37 @@ TEST_F(DocumentPrinting, ThePointsSlipFollowsTheWrittenDocument) {
   EXPECT_THAT(jobs[0], Contains(HasSubstr("DOC VD 002/1")));
 }
 
+// The client copy of a discounted sale to a client is a paper of its own through its template, and
+// without one no bare lines come out beside the receipt.
+TEST_F(DocumentPrinting, AClientsCopyPrintsOnlyThroughItsTemplate) {
+  for (const bool with_template : {false, true}) {
+    if (with_template) {
+      PrintTemplates.insert(PrintTemplates.begin() + 2,
+                            {.key = TemplateKey(kClientValidationTemplate, 0),
+                             .header = {"CLIENT COPY \\nd"},
+                             .footer = {"SIGNED ____"}});
+    }
+    Mesa& table = Ordered(5, {{kWine, 1}});
+    table.opening.client_code = kClient;
+    table.lines.lines[0].discount = 1.00;
+    table.lines.Recompute();
+    table.RecomputeTotal();
+    FechoMesa record = Record(1, {{.amount = table.total(), .method = 1, .client = kClient}});
+    record.doc_imp = static_cast<int>(DocPrint::kPrinted);
+    const std::size_t before = Printed().size();
+    ASSERT_TRUE(Close(table, record));
+    const auto all = Printed();
+    const std::vector<std::vector<std::string>> jobs(all.begin() + static_cast<long>(before),
+                                                     all.end());
+    ASSERT_EQ(jobs.size(), with_template ? 2u : 1u) << testing::PrintToString(jobs);
+    if (with_template) {
+      EXPECT_THAT(jobs[0], Contains(HasSubstr("CLIENT COPY"))) << testing::PrintToString(jobs);
+      EXPECT_THAT(jobs[0], Contains(HasSubstr("SIGNED")));
+    }
+    EXPECT_THAT(jobs.back(), Contains(HasSubstr("NIF"))) << testing::PrintToString(jobs);
+  }
+}
+
 TEST(VatSummary, OneEntryForEachRate) {
   ListaDetalhe lines;
   LinhaDetalhe a = LinhaDetalhe::CreateForProduct(1, 1, 12.30, 7);
