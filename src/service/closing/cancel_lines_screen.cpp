@@ -76,6 +76,7 @@ void CancelLinesScreen(Mesa& table, int employee_code) {
   CheckBox no_service(pick.window, {1, 32, 20}, "Remove service tax");
   no_service.SetChecked(table.lines.flags.Has(ListFlag::kNoServiceCharge));
   Memo reason(pick.window, {1, 35, 28, 7}, "Reason", kReason);
+  reason.SetReadOnly(false);
   const bool buffer_table =
       GetProductionBufferTable() != 0 && GetProductionBufferTable() == table.number();
   reason.SetEnabled(!buffer_table);

@@ -118,6 +118,7 @@ void TransferBetweenTables(Mesa& table, Mesa& other, const EmployeeRow& employee
   TransferButtons buttons(window, {28, 1});
   // Below the quantity field, which stands under the arrows.
   Memo& reason = window.Add<Memo>({1, 35, 39, 10}, "Reason", kReason);
+  reason.SetReadOnly(false);
   window.Add<CancelButton>({41, 39}, kCancel);
   OkButton& ok = window.Add<OkButton>({52, 39}, kOk);
   const bool reason_needed = ReasonRequired(table);

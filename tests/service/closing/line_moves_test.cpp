@@ -26,6 +26,16 @@ namespace {
 
 using testing::HasSubstr;
 
+// Types "Broken glass" into the window's reason: the first word with the keys, the rest on the
+// on-screen keyboard.
+void TypeReason(Operator& waiter) {
+  waiter.Press("Reason");
+  ASSERT_EQ(waiter.Title(), "Reason") << waiter.Sees();
+  waiter.Type("Broken").Press("Space");
+  for (const char* letter : {"g", "l", "a", "s", "s"}) waiter.Press(letter);
+  waiter.Press("OK");
+}
+
 constexpr int kExtra = 150;  // An add-on that each unit may have.
 constexpr int kSauce = 151;  // Once for the whole line.
 
@@ -256,9 +266,16 @@ TEST_F(LineMoves, TheCancelledLinesLeaveTheTableWithTheirReason) {
   Settle();
   EXPECT_TRUE(gtrlttec.Insert({.mtec_post = POSTO, .mtec_codg = key::kF2, .mtec_func = 3}));
 
+  // The area asks for a reason, which the on-screen keyboard and the keys both type.
+  EXPECT_TRUE(localsetting.Insert({.local_code = kArea, .conf_id = 54, .value = 1}));
+
   Operator waiter([&] { CancelLinesScreen(table, kWaiter); });
   EXPECT_EQ(waiter.Title(), "Cancelation");
-  waiter.Choose("2 P101\t" + FormatMoney(3.00)).PressKey(key::kF2).Press("OK");
+  waiter.Choose("2 P101\t" + FormatMoney(3.00)).PressKey(key::kF2);
+  EXPECT_FALSE(waiter.Find("OK")->enabled());
+  TypeReason(waiter);
+  EXPECT_THAT(waiter.Find("Reason")->ShownText(), HasSubstr("Broken glass"));
+  waiter.Press("OK");
   ASSERT_TRUE(waiter.Finished());
   Settle();
   EXPECT_THAT(Quantities(table),
@@ -304,6 +321,8 @@ TEST_F(LineMoves, ATransferMovesValueAndThePeopleFollowIt) {
   Operator waiter([&] { TransferTableScreen(first, gtrlmemp.RowOrEmpty(kWaiter)); });
   PressTable(waiter, 6);
   EXPECT_EQ(waiter.Title(), "Transfer");
+  TypeReason(waiter);
+  EXPECT_THAT(waiter.Find("Reason")->ShownText(), HasSubstr("Broken glass"));
   waiter.PressKey(key::kF2).Press("OK");
   ASSERT_TRUE(waiter.Finished());
   Settle();
