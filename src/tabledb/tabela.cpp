@@ -481,20 +481,26 @@ tabela tabela::WithoutSecrets() const {
 
 void tabela::SetStructure(std::vector<FieldDef> fields) { *this = tabela(std::move(fields)); }
 
-bool tabela::SaveTo(std::string_view path, Flags<FileFlag> flags) const {
-  if (empty()) return !NetFileExists(path) || NetRemoveFile(path);
+std::optional<std::string> tabela::FileText(std::string_view path) const {
   std::string lines;
   for (const RowView row : *this) {
     int unfit = kNoField;
     const std::optional<std::string> line = FormatTableLine(row, &unfit);
     if (!line) {
       ReportUnfit(row, unfit, path);
-      return false;
+      return std::nullopt;
     }
     lines += *line;
     lines += "\r\n";
   }
-  if (ReplaceFile(path, lines, flags)) return true;
+  return lines;
+}
+
+bool tabela::SaveTo(std::string_view path, Flags<FileFlag> flags) const {
+  if (empty()) return !NetFileExists(path) || NetRemoveFile(path);
+  const std::optional<std::string> lines = FileText(path);
+  if (!lines) return false;
+  if (ReplaceFile(path, *lines, flags)) return true;
   QueueErrorDialog(ErrorType::kFile, TranslateText("Writing file: %s", path));
   return false;
 }

@@ -157,6 +157,9 @@ class tabela {
   // Every row as the lines of a table file at that path, durable on return, compressed with
   // FileFlag::kGzip. Without rows the file is removed.
   [[nodiscard]] bool SaveTo(std::string_view path, Flags<FileFlag> flags = {}) const;
+  // Every row as the lines of its table file; none, the row told, when a number does not fit.
+  // `path` names the file in that message.
+  std::optional<std::string> FileText(std::string_view path) const;
   // Reads the file again, dropping unsaved changes. False when it is unreadable or damaged; the
   // sound rows are loaded all the same.
   bool Open();

@@ -208,9 +208,91 @@ struct FinancialCloseRow {
   // clang-format on
 };
 
+// The balance that the financial close carries from day to day in a payment method; only one that
+// is not zero has a row.
+struct FinancialBalanceRow {
+  // clang-format off
+  TABLE_FIELDS(FinancialBalanceRow,
+    (int,    mpag,  N(2).Key()),
+    (double, valor, M(10, 2)))
+  // clang-format on
+};
+
+// The payment methods of the financial close as an older import left them, read where the methods
+// carry no marker of their own.
+struct OlderPayMethodRow {
+  // clang-format off
+  TABLE_FIELDS(OlderPayMethodRow,
+    (int,         code,    N(6).Key()),
+    (double,      tax,     N(2, 2)),  // Commission in percent.
+    (std::string, name,    C(30)),
+    (int,         suggest, N(2)),
+    (int,         used,    N(1)))
+  // clang-format on
+};
+
+enum class AccountUse {
+  kExpense = 1,
+  // 2 to 4: accounts of external movements.
+  kExternalOutput = 2,
+  kExternalInput = 3,
+  kExternalOther = 4,
+};
+
+// An account of the financial close: an expense, or an external movement of money.
+struct AccountRow {
+  // clang-format off
+  TABLE_FIELDS(AccountRow,
+    (int,         code,  N(6).Key()),
+    (std::string, name,  C(30)),
+    (std::string, sigla, C(5)),
+    (int,         used,  N(1)))  // An AccountUse.
+  // clang-format on
+};
+
+struct TaxRateRow {
+  // clang-format off
+  TABLE_FIELDS(TaxRateRow,
+    (int,    code, N(2).Key()),
+    (double, tax,  N(2, 2)))  // The rate in percent.
+  // clang-format on
+};
+
+// An envelope of cash in the safe.
+struct EnvelopeRow {
+  // clang-format off
+  TABLE_FIELDS(EnvelopeRow,
+    (int,         envelope_codigo,  N(6).Key()),  // One above the highest when made.
+    (std::string, envelope_envcode, C(20).Key()),
+    (double,      envelope_value,   M(10, 2)),
+    (DayNumber,   envelope_dia,     D()))
+  // clang-format on
+};
+
+enum class EnvelopeOperation { kRemoved = 0, kPlaced = 1, kSeen = 2 };
+
+// What was done with an envelope: placed in the safe, removed from it, or seen at a shift's close.
+struct EnvelopeOperationRow {
+  // clang-format off
+  TABLE_FIELDS(EnvelopeOperationRow,
+    (EnvelopeOperation, envop_operation, N(6).Key()),
+    (std::string,       envop_envcode,   C(20).Key()),
+    (double,            envop_value,     M(10, 2)),
+    (DayNumber,         envop_dia,       D().Key()),
+    (int,               envop_hora,      N(10).Key()),  // Seconds since midnight.
+    (int,               envop_user,      N(6)))
+  // clang-format on
+};
+
 extern Table<BusinessDateRow> gtrldata;
 extern Table<CashierDefinition> gtrlcaix;
 extern Table<FinancialCloseRow> fechofin;
+extern Table<FinancialBalanceRow> fcbalance;
+extern Table<OlderPayMethodRow> fps_dat;
+extern Table<AccountRow> ccontas_dat;
+extern Table<TaxRateRow> iva_dat;
+extern Table<EnvelopeRow> gtrlenv;
+extern Table<EnvelopeOperationRow> gtrlenvo;
 extern Table<ClockInRow> gtrlses;
 extern Table<CashierTransportRow> cashiertransport;
 extern Table<CashierMovement> cashier;

@@ -32,7 +32,8 @@ std::span<tabela* const> DictionaryTables() {
       &cardseries,       &gtrltpos,    &gtrlttec,       &gtrltzon,      &gtrltcdc,
       &gtrldlvr,         &gtrltrct,    &doccounter,     &gtrltclk,      &gtrltwan,
       &message,          &comempcode,  &gtrllsdc,       &gtrllscp,      &fechofin,
-      &fdocstatus,
+      &fdocstatus,       &fcbalance,   &fps_dat,        &ccontas_dat,   &iva_dat,
+      &gtrlenv,          &gtrlenvo,
   });
   return tables;
 }
