@@ -13,14 +13,3 @@ void ShowQuickActionsPanel() { NotAvailable(); }
 
 // No beverage dispensers, so no negative credits.
 bool PrintBeverageCredits() { return false; }
-
-// Without the financial-close module's screens, envelopes and files there is nothing to manage,
-// close or export.
-
-#include "cash/morvena_module.h"
-
-void EnvelopeManagementScreen() { NotAvailable(); }
-void EnvelopeOperationsList(std::string_view) {}
-void MorvenaCloseExport() {}
-void MorvenaFinancialClose(int) {}
-void MorvenaConfigScreen() { NotAvailable(); }

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "cash/morvena_module.h"
+#include "cash/financial_close/morvena_module.h"
 #include "core/format.h"
 #include "core/settings.h"
 #include "interfaces/external_modules_dialog.h"

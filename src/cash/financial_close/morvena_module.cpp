@@ -1,5 +1,6 @@
-#include "cash/morvena_module.h"
+#include "cash/financial_close/morvena_module.h"
 
+#include "cash/financial_close/module_options.h"
 #include "core/settings.h"
 #include "core/translation.h"
 #include "shop/external_modules.h"
@@ -8,9 +9,18 @@ Ini MorvenaSettings;
 
 namespace {
 
-constexpr std::string_view kMorvenaSettingsFile = "files\\morv.cfg";
+// After the last cashier of a shift closes: the safe is checked and its log shown.
+void MorvenaShiftCloseHook(std::string_view) {
+  if (KeepsEnvelopes()) EnvelopeOperationsList();
+}
 
-bool KeepsEnvelopes() { return MorvenaSettings.GetInt("NO_ENVELOPE") == 0; }
+void MorvenaCashierMenuHook(int) { EnvelopeManagementScreen(); }
+
+// Without envelopes the cashier menu shows no button for the module.
+std::optional<std::string> MorvenaCashierMenuCaption(int) {
+  if (!KeepsEnvelopes()) return std::nullopt;
+  return TranslateText("Envelopes");
+}
 
 }  // namespace
 
@@ -20,16 +30,10 @@ void RegisterMorvenaModule() {
       .id = kMorvenaModuleId,
       .name = "Morvena",
       .configure = [](const ExternalModule&) { MorvenaConfigScreen(); },
-      .session_text =
-          [](std::string_view shift_text) {
-            if (KeepsEnvelopes()) EnvelopeOperationsList(shift_text);
-          },
+      .session_text = MorvenaShiftCloseHook,
       .on_export = [](int) { MorvenaCloseExport(); },
-      .cashier_menu = [](int) { EnvelopeManagementScreen(); },
-      .cashier_text = [](int) -> std::optional<std::string> {
-        if (!KeepsEnvelopes()) return std::nullopt;
-        return TranslateText("Envelopes");
-      },
+      .cashier_menu = MorvenaCashierMenuHook,
+      .cashier_text = MorvenaCashierMenuCaption,
       .day_close = MorvenaFinancialClose,
   });
   MorvenaSettings.Load(kMorvenaSettingsFile);
