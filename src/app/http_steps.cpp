@@ -2,9 +2,12 @@
 
 #include "app/startup_steps.h"
 #include "interfaces/http_server.h"
+#include "interfaces/object_server/object_server.h"
 
 void StartHttpServer() { HttpServerStart(); }
 
-// The production planning link and the object server are not part of this program; the HTTP
-// server is the one server to stop.
-void StopServers() { HttpServerStop(); }
+// The production planning link is not part of this program.
+void StopServers() {
+  WServerStop();
+  HttpServerStop();
+}

@@ -5,6 +5,7 @@
 #include "core/file.h"
 #include "core/log.h"
 #include "core/program_end.h"
+#include "interfaces/object_server/object_server.h"
 #include "interfaces/vnc_server.h"
 #include "screen/host_screen.h"
 #include "screen/input.h"
@@ -55,6 +56,7 @@ void StartGraphics() {
   InstallScreenSaver([] { return StartupDefaults.screen_saver_seconds / kSecondsPerMinute; },
                      [] { return StartupDefaults.video_screen_saver; });
   if (const int port = VncPortFromSettings(); port != 0) VncServerStart(port);
+  WServerStart();
 }
 
 // They show as soon as the first screen waits: a terminal without anybody at it must not stop here.

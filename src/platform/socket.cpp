@@ -207,6 +207,10 @@ void Socket::SetNoDelay(bool on) { SetOption(descriptor(), IPPROTO_TCP, TCP_NODE
 
 void Socket::SetSendBufferSize(int bytes) { SetOption(descriptor(), SOL_SOCKET, SO_SNDBUF, bytes); }
 
+void Socket::SetReceiveBufferSize(int bytes) {
+  SetOption(descriptor(), SOL_SOCKET, SO_RCVBUF, bytes);
+}
+
 void Socket::SetKeepAlive(bool on) { SetOption(descriptor(), SOL_SOCKET, SO_KEEPALIVE, int{on}); }
 
 }  // namespace platform

@@ -111,6 +111,7 @@ class Socket {
   void SetNoDelay(bool on);
   void SetKeepAlive(bool on);
   void SetSendBufferSize(int bytes);
+  void SetReceiveBufferSize(int bytes);
 
  private:
   explicit Socket(int descriptor) : descriptor_(descriptor) {}

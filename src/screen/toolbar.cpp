@@ -113,7 +113,11 @@ std::unique_ptr<Toolbar>& TheToolbar() {
 
 void OnToolbarPress(CommandCode code, bool) {
   if (code >= 1 && code <= kModes) return PressToolbarButton(static_cast<ToolbarChoice>(code));
-  if (code == kEscapeBar) return PressToolbarButton(ToolbarChoice::kEscape);
+  if (code == kEscapeBar) {
+    PressToolbarButton(ToolbarChoice::kEscape);
+    if (window_hooks.escape_bar) window_hooks.escape_bar();
+    return;
+  }
   if (code == kDrawerBar && TheToolbar() && TheToolbar()->hooks.drawer)
     TheToolbar()->hooks.drawer();
 }

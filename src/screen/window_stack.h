@@ -15,6 +15,8 @@ struct WindowHooks {
   std::function<void(CommandCode, bool exitable)> toolbar_press;
   // A press in an active window other than the one that is running.
   std::function<void(Window&, CommandCode)> other_window_result;
+  // The escape bar was pressed, and ToolbarResult is set: whoever clears it keeps the screens.
+  std::function<void()> escape_bar;
   // Paints over the plain desktop, under the toolbar and the windows.
   std::function<void(gtrl_bitmap&)> paint_desktop;
 };

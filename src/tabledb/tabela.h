@@ -184,6 +184,12 @@ class tabela {
   [[nodiscard]] bool ImportXml(SMLnode& document, bool check_signature, bool consume);
   // One leaf per field, named by the field, with its text.
   void RowToXml(RowView row, SMLnode& element) const;
+  // Fields from the children of `structure`, each named by its field and holding its type as the
+  // document's metadata writes it ("STRING(20)", "INTEGER", "FLOAT", "DATE"), with " KEY" after the
+  // type of a key field; then the stored table of that name is opened with them. False, and the
+  // table as it was, for an unknown type, no fields, or a name that is not a table's: letters,
+  // digits, '_' and single dots between them.
+  bool CreateFromXmlFields(std::string_view name, const SMLnode& structure);
 
   // Differs whenever the rows do.
   std::uint64_t change_counter() const { return rows().version(); }

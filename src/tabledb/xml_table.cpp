@@ -1,5 +1,6 @@
 #include "tabledb/xml_table.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -95,6 +96,53 @@ void tabela::RowToXml(RowView row, SMLnode& element) const {
     if (text.size() > 255) text.resize(255);
     element.AddText(GetFieldShortName(field), text);
   }
+}
+
+bool tabela::CreateFromXmlFields(std::string_view name, const SMLnode& structure) {
+  const bool plain_name = !name.empty() && name.front() != '.' && name.back() != '.' &&
+                          name.find("..") == std::string_view::npos &&
+                          std::ranges::all_of(name, [](char character) {
+                            return std::isalnum(static_cast<unsigned char>(character)) ||
+                                   character == '_' || character == '.';
+                          });
+  if (!plain_name) return false;
+  std::vector<FieldDef> defs;
+  for (const SMLnode& child : structure) {
+    std::string type = StrTrim(child.Text());
+    bool key = false;
+    if (type.size() > 4 &&
+        EqualsIgnoringCase(std::string_view(type).substr(type.size() - 4), " KEY")) {
+      key = true;
+      type = StrTrim(std::string_view(type).substr(0, type.size() - 4));
+    }
+    std::optional<FieldSpec> spec = SpecOfTypeText(type);
+    if (!spec || child.name().empty()) return false;
+    spec->key = key;
+    defs.push_back({child.name().substr(0, kLongestFieldName), *spec});
+  }
+  if (defs.empty()) return false;
+  *this = tabela(name, tabela(std::move(defs)));
+  return true;
+}
+
+bool FindRowAsXml(const tabela& table, const SMLnode& key_data, SMLnode& element) {
+  const std::span<const int> keys = table.schema()->keys();
+  if (keys.empty() || key_data.ChildCount() == 0) return false;
+  std::vector<FieldValue> values;
+  for (int index = 0; index < key_data.ChildCount() && index < std::ssize(keys); ++index) {
+    const std::string text = key_data.Child(index)->Text();
+    switch (table.GetFieldDef(keys[index]).kind()) {
+      case ValueKind::kDouble: values.emplace_back(std::strtod(text.c_str(), nullptr)); break;
+      case ValueKind::kInteger:
+        values.emplace_back(static_cast<std::int64_t>(std::strtoll(text.c_str(), nullptr, 0)));
+        break;
+      case ValueKind::kText: values.emplace_back(Utf8ToOwnText(text)); break;
+    }
+  }
+  const std::optional<RowView> row = table.FindByKey(values);
+  if (!row) return false;
+  table.RowToXml(*row, element);
+  return true;
 }
 
 bool tabela::ImportXml(SMLnode& document, bool check_signature, bool consume) {

@@ -13,6 +13,10 @@ class SMLnode;
 // Stores each child's text into the field of its name; children that name no field are skipped.
 void XmlToRow(const tabela& table, const SMLnode& element, Record& record);
 
+// The row whose key fields hold the children of `key_data`, in key order, written into `element`
+// as RowToXml does; false, and the element untouched, when there is none.
+bool FindRowAsXml(const tabela& table, const SMLnode& key_data, SMLnode& element);
+
 // The settings key of the phrase that the program and its partners sign with. While it is empty
 // no signed document is accepted.
 inline constexpr std::string_view kPartnerSigningPhraseKey = "PartnerSigningPhrase";
