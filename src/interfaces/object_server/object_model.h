@@ -17,6 +17,7 @@
 #include "core/sml.h"
 
 class Grob;
+class Lista;
 class Window;
 class gtrl_bitmap;
 class PrintJob;
@@ -195,6 +196,7 @@ WServerResource* ResourceParameter(const MethodCall& call, int index, int wanted
 Window* WindowParameter(const MethodCall& call, int index);
 gtrl_bitmap* BitmapParameter(const MethodCall& call, int index);
 tabela* TableParameter(const MethodCall& call, int index);
+Lista* ListParameter(const MethodCall& call, int index);
 // Widgets are created on no window and take their place when their Init names one.
 std::unique_ptr<Grob> MakeUnattachedWidget(int type);
 // Replaces a widget resource's object by one built on its window, unlinking the old one.

@@ -3,7 +3,6 @@
 #include "interfaces/object_server/method_codes.h"
 #include "interfaces/object_server/object_model.h"
 #include "screen/table_lists.h"
-#include "screen/widgets/lista.h"
 #include "tabledb/query/operations.h"
 #include "tabledb/tabela.h"
 #include "tabledb/xml_table.h"
@@ -103,10 +102,9 @@ MethodAnswer InvokeTableMethod(MethodCall& call) {
     case kTableGenID: return {.integer = table.NewKey().value_or(0)};
     case kTableAddToListBox:
     case kTableAddToListBoxWithColor: {
-      WServerResource* list = ResourceParameter(call, 0, object_type::kListBox);
+      Lista* list = ListParameter(call, 0);
       if (list == nullptr) return MethodAnswer::Fail(kInvalidResource);
-      FillListaFromTable(table, static_cast<Lista&>(*list->widget),
-                         code == kTableAddToListBoxWithColor, false);
+      FillListaFromTable(table, *list, code == kTableAddToListBoxWithColor, false);
       return {};
     }
     case kTableFetchKey:

@@ -130,6 +130,11 @@ TEST_F(ObjectServerTest, ShowsOneInvalidMessageDialogAConnection) {
   ASSERT_TRUE(first.Send(kGetVersion));
   EXPECT_EQ(ReplyResult(first.Read()), "324");
   EXPECT_EQ(QueuedInvalidMessages(), 1);
+  // The operator has closed that one; the same client's next does not bring it back.
+  ASSERT_TRUE(first.Send("<again\x03"));
+  ASSERT_TRUE(first.Send(kGetVersion));
+  EXPECT_EQ(ReplyResult(first.Read()), "324");
+  EXPECT_EQ(QueuedInvalidMessages(), 0);
 
   WServerTestClient second(port);
   ASSERT_TRUE(second.Send("<oops\x03"));

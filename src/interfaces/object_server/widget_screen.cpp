@@ -428,6 +428,11 @@ MethodAnswer OtherWidgetMethod(MethodCall& call, Grob& widget) {
 
 }  // namespace
 
+Lista* ListParameter(const MethodCall& call, int index) {
+  WServerResource* list = ResourceParameter(call, index, kListBox);
+  return list ? static_cast<Lista*>(list->widget.get()) : nullptr;
+}
+
 MethodAnswer InvokeWidgetMethod(MethodCall& call) {
   WServerResource& resource = *call.resource;
   if ((call.method.code & 0xFF) == 0x01 && call.method.code != kGrobSetEnableState) {
