@@ -44,9 +44,9 @@ TEST_F(ClientWindows, DoEventsAnswersQueuedPressesAtOnceAndWaitsForTheNext) {
   EXPECT_EQ(Result(client, 2, "Click", {"0", "0", "1"}), "7");
   EXPECT_EQ(Result(client, 4, "Click", {"0", "0", "1"}), "8");
   EXPECT_EQ(Result(client, 1, "DoEvents", {"0", "0"}), "7");
+  EXPECT_EQ(Result(client, 1, "PollEvents"), "7");
   // Asking the first window emptied the queue of the second.
   EXPECT_EQ(Result(client, 3, "PollEvents"), "-1");
-  EXPECT_EQ(Result(client, 1, "PollEvents"), "7");
 
   EXPECT_EQ(Result(client, 1, "Hide"), "");
   ASSERT_TRUE(client.Send(WServerTestClient::Request(1, "DoEvents", {"0", "0"})));
