@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -120,8 +121,21 @@ class Lunch : public testing::Test {
     const std::filesystem::path site = MakeStarterSite(folder_);
     EXPECT_FALSE(site.empty());
     std::filesystem::current_path(site);
-    clock_.SetNow({2026, 12, 29}, {12, 30, 0});
+    // The starter site begins its business day on the machine's date: the lunch is that day's.
+    std::time_t now = std::time(nullptr);
+    std::tm day{};
+    localtime_r(&now, &day);
+    today_ = {day.tm_year + 1900, day.tm_mon + 1, day.tm_mday};
+    clock_.SetNow(today_, {12, 30, 0});
+    now += 24 * 60 * 60;
+    localtime_r(&now, &day);
+    static constexpr const char* kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                            "Thursday", "Friday", "Saturday"};
+    next_day_ = Format("Next Day: %s %02d/%02d/%04d", kDays[day.tm_wday], day.tm_mday,
+                       day.tm_mon + 1, day.tm_year + 1900);
   }
+  PackedDate today_;
+  std::string next_day_;
   ~Lunch() override { std::filesystem::current_path(previous_folder_); }
 
   // Lets the printers print, and puts their windows and the notices away; keeps the titles of
@@ -327,7 +341,7 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   for (int pass = 0; pass < 40 && !screens.Shows(shut_off); ++pass) {
     const std::string title = screens.Title();
     if (title == "Cashier Date Update") {
-      screens.Press("Next Day: Wednesday 30/12/2026");
+      screens.Press(next_day_);
     } else if (title == "Screen Printer") {
       screens.PressKey(key::kEscape);
     } else {
@@ -364,7 +378,8 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
 
   const std::vector<std::string> closed_day = DocumentWith(closed, Spaced("OF DAY"));
   ASSERT_FALSE(closed_day.empty()) << testing::PrintToString(closed);
-  EXPECT_THAT(closed_day, Contains("day 29/12/2026"));
+  EXPECT_THAT(closed_day,
+              Contains(Format("day %02d/%02d/%04d", today_.day, today_.month, today_.year)));
   EXPECT_THAT(LineAfter(closed_day, "TOTAL NET TOTALS"),
               testing::EndsWith(FormatReportAmount(sales + credited)));
   EXPECT_THAT(LineAfter(closed_day, "Grand Total"),
