@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "core/log.h"
 #include "platform/program.h"
@@ -38,16 +39,57 @@ TcpBudget::~TcpBudget() {
   for (TcpAllowance* allowance : allowances_) allowance->on_overdue_ = nullptr;
 }
 
-bool TcpBudget::MayAccept() {
-  if (connection_count() < limits_.connections && limited_connections < MostLimitedConnections()) {
-    return true;
-  }
+platform::IpAddress RemoteAddress(const platform::Socket& socket) {
+  const std::optional<platform::Endpoint> remote = socket.RemoteEndpoint();
+  return remote ? remote->address : platform::kAnyAddress;
+}
+
+void TcpBudget::LogAtMostOnceAMinute(std::int64_t& logged_ms, std::string_view text) {
   const std::int64_t now = MillisecondClock();
-  if (refusal_logged_ms_ < 0 || now - refusal_logged_ms_ >= kRefusalLogPeriodMs) {
-    refusal_logged_ms_ = now;
-    LogMessage(LogClass::kNet, 1, "%s: too many connections, new ones are closed", name_);
+  if (logged_ms >= 0 && now - logged_ms < kRefusalLogPeriodMs) return;
+  logged_ms = now;
+  LogMessage(LogClass::kNet, 1, "%s: %s", name_, text);
+}
+
+bool TcpBudget::MayAccept() {
+  if (limited_connections >= MostLimitedConnections()) {
+    LogAtMostOnceAMinute(refusal_logged_ms_, "too many connections, new ones are closed");
+    return false;
   }
-  return false;
+  // Each pick either closes a connection or renews it, so that it is not picked again.
+  for (std::size_t tries = allowances_.size(); connection_count() >= limits_.connections;) {
+    if (tries-- == 0 || !MakeRoom()) {
+      LogAtMostOnceAMinute(refusal_logged_ms_, "too many connections, new ones are closed");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TcpBudget::MakeRoom() {
+  std::map<platform::IpAddress, int> held_by;
+  for (const TcpAllowance* allowance : allowances_) {
+    if (!allowance->keep_open_ && allowance->on_overdue_) ++held_by[allowance->from_];
+  }
+  if (held_by.empty()) return false;
+  const platform::IpAddress most =
+      std::ranges::max_element(held_by, {}, [](const auto& entry) { return entry.second; })->first;
+  TcpAllowance* oldest = nullptr;
+  for (TcpAllowance* allowance : allowances_) {
+    if (allowance->keep_open_ || !allowance->on_overdue_ || allowance->from_ != most) continue;
+    if (!oldest || std::pair(allowance->spoke_, allowance->renewed_) <
+                       std::pair(oldest->spoke_, oldest->renewed_)) {
+      oldest = allowance;
+    }
+  }
+  LogAtMostOnceAMinute(room_logged_ms_,
+                       "all connections taken, the longest without a request "
+                       "is closed for a newcomer");
+  // Not picked again, should the callback keep the connection.
+  oldest->renewed_ = TickClock();
+  const std::function<void()> on_overdue = oldest->on_overdue_;
+  on_overdue();
+  return true;
 }
 
 bool TcpBudget::CloseOverdue() {
@@ -70,8 +112,9 @@ bool TcpBudget::CloseOverdue() {
   }
 }
 
-TcpAllowance::TcpAllowance(TcpBudget& budget, std::function<void()> on_overdue)
-    : budget_(budget), on_overdue_(std::move(on_overdue)), renewed_(TickClock()) {
+TcpAllowance::TcpAllowance(TcpBudget& budget, platform::IpAddress from,
+                           std::function<void()> on_overdue)
+    : budget_(budget), on_overdue_(std::move(on_overdue)), from_(from), renewed_(TickClock()) {
   budget_.allowances_.push_back(this);
   ++limited_connections;
 }
@@ -248,6 +291,7 @@ bool TcpServerSocket::AcceptOne() {
   platform::Socket accepted = listener_.Accept();
   if (!accepted) return false;
   // Taken from the queue and closed, so that the listener does not stay ready for nothing.
+  const platform::IpAddress from = RemoteAddress(accepted);
   if (budget_ && !budget_->MayAccept()) return true;
   LogMessage(LogClass::kNet, 1, "Client connect. Handle: %d", accepted.descriptor());
 
@@ -263,8 +307,8 @@ bool TcpServerSocket::AcceptOne() {
       });
   connection->server_ = this;
   if (budget_) {
-    connection->allowance_ =
-        std::make_unique<TcpAllowance>(*budget_, [held = connection.get()] { held->Close(); });
+    connection->allowance_ = std::make_unique<TcpAllowance>(
+        *budget_, from, [held = connection.get()] { held->Close(); });
   }
   connection->Adopt(std::move(accepted), false);
   TcpClientSocket& added = *connections_.emplace_back(std::move(connection));

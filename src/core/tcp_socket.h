@@ -19,8 +19,13 @@ class TcpServerSocket;
 // What a server lets its callers hold, so that no caller, and no crowd of them, can take the
 // terminal's memory, its descriptors or its attention. A server opts in with a `TcpBudget`.
 struct TcpLimits {
-  // Connections at once; those beyond are closed as they come. All the servers together never
-  // hold so many that the process would run out of descriptors for its own files.
+  // Connections at once. When they are all taken, a newcomer is taken in all the same and the
+  // connection that makes room is closed: of the address that holds most of them, one that has
+  // said nothing before one that has, and the one that has gone longest without a whole request,
+  // so that nobody keeps the server full by saying nothing.
+  // Those that may stay quiet, and those that may not be closed just now, are never picked. All the
+  // servers together never hold so many that the process would run out of descriptors for its own
+  // files: beyond that, newcomers are closed as they come.
   int connections = 64;
   // What one connection may hold: received and not yet handled, and owed and not yet sent.
   std::size_t connection_bytes = 1 << 20;
@@ -33,6 +38,9 @@ struct TcpLimits {
 
 class TcpAllowance;
 
+// The address of the other side of a connection; any address when it is not known.
+platform::IpAddress RemoteAddress(const platform::Socket& socket);
+
 // One server's share: its connections, and what they hold. Named for the log.
 class TcpBudget {
  public:
@@ -42,7 +50,9 @@ class TcpBudget {
   // Its connections must be gone first.
   ~TcpBudget();
 
-  // Whether one more connection may come in; a refusal is logged at most once a minute.
+  // Whether one more connection may come in; when the server is full, this
+  // closes the connection that makes room (its close callback runs first). A refusal, or a
+  // connection closed to make room, is logged at most once a minute.
   bool MayAccept();
   const TcpLimits& limits() const { return limits_; }
   std::size_t held() const { return held_; }
@@ -51,20 +61,25 @@ class TcpBudget {
  private:
   friend class TcpAllowance;
   bool CloseOverdue();
+  // Closes one connection to make room; false when none may be closed.
+  bool MakeRoom();
+  void LogAtMostOnceAMinute(std::int64_t& logged_ms, std::string_view text);
 
   std::string name_;
   TcpLimits limits_;
   std::size_t held_ = 0;
   std::vector<TcpAllowance*> allowances_;
   std::int64_t refusal_logged_ms_ = -1;
+  std::int64_t room_logged_ms_ = -1;
   SchedulerTask overdue_task_;
 };
 
 // One connection's share of its server's budget, for as long as the connection lives.
 class TcpAllowance {
  public:
-  // `on_overdue` closes the connection once its patience has run out; it may destroy this.
-  TcpAllowance(TcpBudget& budget, std::function<void()> on_overdue);
+  // `on_overdue` closes the connection once its patience has run out, or to make room for a
+  // newcomer; it may destroy this. `from` is the address of the other side.
+  TcpAllowance(TcpBudget& budget, platform::IpAddress from, std::function<void()> on_overdue);
   TcpAllowance(const TcpAllowance&) = delete;
   TcpAllowance& operator=(const TcpAllowance&) = delete;
   ~TcpAllowance();
@@ -78,6 +93,9 @@ class TcpAllowance {
   // From now on the connection may stay quiet for as long as it likes, as one that has logged in
   // to watch may; it still counts against the caps.
   void KeepOpen() { keep_open_ = true; }
+  // The other side has said something of its protocol: to make room, the connections of its
+  // address that have said nothing go first.
+  void Spoke() { spoke_ = true; }
   std::size_t held() const { return held_; }
 
  private:
@@ -85,9 +103,11 @@ class TcpAllowance {
 
   TcpBudget& budget_;
   std::function<void()> on_overdue_;
+  platform::IpAddress from_;
   std::size_t held_ = 0;
   Ticks renewed_ = 0;
   bool keep_open_ = false;
+  bool spoke_ = false;
 };
 
 class TcpClientSocket {

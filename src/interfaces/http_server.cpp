@@ -80,8 +80,8 @@ bool AcceptStep() {
   HTTP_client& client = *created;
   client.socket = std::move(accepted);
   client.socket.SetNoDelay(true);
-  client.allowance =
-      std::make_unique<TcpAllowance>(*server().budget, [&client] { DropOverdue(client); });
+  client.allowance = std::make_unique<TcpAllowance>(*server().budget, RemoteAddress(client.socket),
+                                                    [&client] { DropOverdue(client); });
   client.send_task = SchedulerTask(
       "HTTP client send data", [&client] { return SendStep(client, true); }, TaskFlag::kUrgent);
   client.receive_task = SchedulerTask(

@@ -221,7 +221,8 @@ VncClient::VncClient(platform::Socket socket, const Settings& settings)
   socket_.SetSendBufferSize(settings_.network_buffer);
   const int descriptor = socket_.descriptor();
   // A viewer that has not logged in within its patience goes.
-  allowance_ = std::make_unique<TcpAllowance>(*TheServer().budget, [this] { Close(); });
+  allowance_ = std::make_unique<TcpAllowance>(*TheServer().budget, RemoteAddress(socket_),
+                                              [this] { Close(); });
   send_task_ = SchedulerTask(
       "VNC client send data", [this] { return SendStep(); }, TaskFlag::kUrgent);
   receive_task_ = SchedulerTask(
@@ -243,6 +244,8 @@ void VncClient::Close() {
   receive_task_.Remove();
   socket_ = {};
   deflater_.reset();
+  // Its place is free at once, for the newcomer that it may have made room for.
+  allowance_.reset();
   SweepClients();
 }
 
@@ -325,6 +328,8 @@ bool VncClient::Process() {
         break;
       }
       consume(kVersionSize);
+      // A viewer that speaks is no silent one: those make room first.
+      allowance_->Spoke();
       QueueVersionAnswer();
       if (state_ == State::kClosing) break;
     } else if (state_ == State::kAuthentication) {

@@ -167,14 +167,18 @@ TEST(TcpSocket, ALimitedServerCapsItsConnectionsAndClosesThoseThatCompleteNothin
                                  .total_bytes = 150,
                                  .request_patience = 60 * kTicksPerSecond});
   ASSERT_TRUE(echo.server.Listen(0));
-  Client first, second, third;
+  Client first, second, third, fourth;
   ASSERT_TRUE(first.socket.Connect(kLoopbackAddress, echo.server.port(), true));
+  ASSERT_TRUE(WaitFor([&] { return echo.accepted == 1; }));
+  clock.RunForMs(10);
   ASSERT_TRUE(second.socket.Connect(kLoopbackAddress, echo.server.port(), true));
   ASSERT_TRUE(WaitFor([&] { return echo.accepted == 2; }));
-  // One too many: taken from the queue and closed at once, so that nothing waits or spins.
+  clock.RunForMs(10);
+  // One too many: the one that has gone longest without a whole request makes room for it.
   ASSERT_TRUE(third.socket.Connect(kLoopbackAddress, echo.server.port(), true));
-  ASSERT_TRUE(WaitFor([&] { return third.closed == 1; }));
-  EXPECT_EQ(echo.accepted, 2);
+  ASSERT_TRUE(WaitFor([&] { return first.closed == 1 && echo.accepted == 3; }));
+  EXPECT_EQ(second.closed, 0);
+  EXPECT_EQ(echo.server.connection_count(), 2u);
 
   // The caps of one connection and of all of them together.
   std::vector<TcpAllowance*> allowances;
@@ -193,15 +197,27 @@ TEST(TcpSocket, ALimitedServerCapsItsConnectionsAndClosesThoseThatCompleteNothin
   // A byte every 30 s keeps neither open; one that renews its patience stays.
   allowances[1]->Renew();
   for (int trickle = 0; trickle < 2; ++trickle) {
-    SendAll(first.socket, "x");
     SendAll(second.socket, "x");
+    SendAll(third.socket, "x");
     clock.RunForMs(30'000);
     allowances[1]->Renew();
   }
   clock.RunForMs(2000);
-  EXPECT_EQ(first.closed, 1);
-  EXPECT_EQ(second.closed, 0);
+  EXPECT_EQ(second.closed, 1);
+  EXPECT_EQ(third.closed, 0);
   EXPECT_EQ(echo.server.connection_count(), 1u);
+
+  // Connections that may stay quiet are never closed for a newcomer: once all of them are, it is
+  // closed as it comes.
+  allowances[1]->KeepOpen();
+  Client fifth;
+  ASSERT_TRUE(fourth.socket.Connect(kLoopbackAddress, echo.server.port(), true));
+  ASSERT_TRUE(WaitFor([&] { return echo.accepted == 4; }));
+  echo.server.connections().back()->allowance()->KeepOpen();
+  ASSERT_TRUE(fifth.socket.Connect(kLoopbackAddress, echo.server.port(), true));
+  ASSERT_TRUE(WaitFor([&] { return fifth.closed == 1; }));
+  EXPECT_EQ(echo.accepted, 4);
+  EXPECT_EQ(third.closed + fourth.closed, 0);
 }
 
 }  // namespace

@@ -248,19 +248,31 @@ TEST_F(HttpServer, ReadsNoBodyBeforeItsLoginAndBoundsWhatConnectionsHold) {
   EXPECT_EQ(HttpClientCount(), 2);
 }
 
-TEST_F(HttpServer, ClosesConnectionsBeyondItsCapAsTheyCome) {
+TEST_F(HttpServer, HalfOpenConnectionsMakeRoomForAClientThatAsksAtOnce) {
   TestClock clock;
   HttpServerStart();
-  std::vector<std::unique_ptr<HttpTestClient>> idle;
-  for (int index = 0; index <= kHttpLimits.connections; ++index) {
-    idle.push_back(std::make_unique<HttpTestClient>(HttpServerPort()));
-  }
-  EXPECT_TRUE(idle.back()->ClosedByServer());
+  // A stranger fills every place with half a head, and opens a new one for each that goes.
+  const auto half_open = [&] {
+    auto stranger = std::make_unique<HttpTestClient>(HttpServerPort());
+    stranger->Send("GET / HTTP/1.1\r\nX-Slow: ");
+    clock.RunForMs(10);
+    return stranger;
+  };
+  std::vector<std::unique_ptr<HttpTestClient>> strangers;
+  for (int index = 0; index < kHttpLimits.connections; ++index) strangers.push_back(half_open());
   EXPECT_EQ(HttpClientCount(), kHttpLimits.connections);
-  // Once one goes, the next request is answered.
-  idle.front().reset();
-  clock.RunForMs(100);
-  EXPECT_EQ(Ask(HttpTestClient::Request("GET", "/index.html", kLogin)).status, 200);
+  for (int round = 0; round < 3 * kHttpLimits.connections; ++round) {
+    const std::int64_t asked = MillisecondClock();
+    ASSERT_EQ(Ask(HttpTestClient::Request("GET", "/index.html", kLogin)).status, 200) << round;
+    EXPECT_LT(MillisecondClock() - asked, 1000);
+    // The one that went longest without a whole request made room, and comes back.
+    auto oldest = std::ranges::find_if(
+        strangers, [](const auto& stranger) { return stranger->EndedByServer(); });
+    ASSERT_NE(oldest, strangers.end()) << round;
+    EXPECT_EQ(oldest - strangers.begin(), round % kHttpLimits.connections);
+    *oldest = half_open();
+    EXPECT_EQ(HttpClientCount(), kHttpLimits.connections);
+  }
 }
 
 TEST_F(HttpServer, DropsAClientThatAsksWithoutReadingTheAnswers) {

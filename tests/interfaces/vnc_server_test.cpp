@@ -139,6 +139,44 @@ TEST_F(VncServerOnTheTestClock, AViewerMustLogInWithinAMinuteAndMayThenWatchForA
   EXPECT_EQ(VncClientCount(), 1);
 }
 
+TEST_F(VncServerOnTheTestClock, SilentViewersMakeRoomForOneThatLogsIn) {
+  // A stranger holds every place with a viewer that says nothing, and opens another for each that
+  // goes.
+  const auto silent = [&] {
+    auto viewer = std::make_unique<RfbViewer>(VncServerPort());
+    viewer->Read(12);
+    return viewer;
+  };
+  std::vector<std::unique_ptr<RfbViewer>> strangers;
+  for (int index = 0; index < 8; ++index) strangers.push_back(silent());
+  std::vector<std::unique_ptr<RfbViewer>> watching;
+  for (int attempt = 0; attempt < 12; ++attempt) {
+    auto viewer = std::make_unique<RfbViewer>(VncServerPort());
+    ASSERT_EQ(AsText(viewer->Read(12)), "RFB 003.003\n");
+    viewer->Send("RFB 003.003\n");
+    ASSERT_EQ(viewer->Read(4).size(), 4u);
+    const Bytes challenge = viewer->Read(16);
+    // A stranger that opens one silent viewer after another meanwhile pushes out the silent ones,
+    // never one that has spoken.
+    for (int renewed = 0; renewed < 3 * 8; ++renewed) {
+      for (auto& stranger : strangers) {
+        if (stranger->EndedByServer()) stranger = silent();
+      }
+      strangers.front() = silent();
+    }
+    ASSERT_FALSE(viewer->EndedByServer()) << attempt;
+    viewer->Send(VncAuthenticationResponse(kPassword, challenge));
+    ASSERT_EQ(RfbReadU32(viewer->Read(4)), 0u) << attempt;
+    // A viewer that logged in stays however many come after it; the silent ones make room.
+    for (auto& stranger : strangers) {
+      if (stranger->EndedByServer()) stranger = silent();
+    }
+    if (attempt < 4) watching.push_back(std::move(viewer));
+  }
+  for (auto& viewer : watching) EXPECT_FALSE(viewer->EndedByServer());
+  EXPECT_LE(VncClientCount(), 8);
+}
+
 TEST_F(VncServerTest, WithoutPasswordEveryViewerIsRefusedWithAReason) {
   VncServerStop();
   ProgramSettings.Remove("VNCPassword");

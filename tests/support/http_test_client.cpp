@@ -123,6 +123,11 @@ HttpTestResponse HttpTestClient::Read(bool head_request) {
   return response;
 }
 
+bool HttpTestClient::EndedByServer() {
+  if (!closed_) Fill();
+  return closed_;
+}
+
 bool HttpTestClient::ClosedByServer() {
   WaitUntil([&] { return Fill() || !in_.empty(); }, kPatienceMs, urgency_, "test client closing");
   return closed_ && in_.empty();

@@ -34,6 +34,8 @@ class HttpTestClient {
   HttpTestResponse Read(bool head_request = false);
   // Whether the server ended the connection after what was read.
   bool ClosedByServer();
+  // Whether the server has ended the connection by now; nothing is waited for.
+  bool EndedByServer();
 
   // A request with the login and the given fields, each "Name: value\r\n".
   static std::string Request(std::string_view method, std::string_view uri,

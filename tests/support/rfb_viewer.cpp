@@ -60,7 +60,16 @@ Bytes RfbPointerEvent(int x, int y, bool pressed) {
 RfbViewer::RfbViewer(int port)
     : socket_(platform::Socket::Connect({platform::kLoopbackAddress, port})),
       wake_(
-          "Viewer", [] { return false; }, {}, kLookAgainMs) {
+          "Viewer",
+          // A connection that the server ended is watched no more, so that its end does not keep
+          // a test clock from moving on.
+          [this] {
+            if (closed_ || !socket_.PeerClosed()) return false;
+            Fill();
+            if (closed_) wake_.AttachSocket(-1);
+            return closed_;
+          },
+          {}, kLookAgainMs) {
   socket_.SetNoDelay(true);
   wake_.AttachSocket(socket_.descriptor());
 }
@@ -84,6 +93,11 @@ Bytes RfbViewer::Read(std::size_t count) {
   Bytes bytes(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(taken));
   in_.erase(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(taken));
   return bytes;
+}
+
+bool RfbViewer::EndedByServer() {
+  if (!closed_) Fill();
+  return closed_;
 }
 
 bool RfbViewer::ClosedByServer() {

@@ -32,6 +32,8 @@ class RfbViewer {
   Bytes Read(std::size_t count);
   // Whether the server closed the connection after what was read.
   bool ClosedByServer();
+  // Whether the server has ended the connection by now; nothing is waited for.
+  bool EndedByServer();
   // Everything that comes within that time.
   Bytes Drain(int milliseconds = 200);
 
