@@ -27,11 +27,16 @@ namespace {
 
 constexpr int kRoutingPeriodMs = 50;
 constexpr int kConnectRetryMs = 250;
-// A connection that has not proved the site key by then is closed; so is the oldest of them when
-// one more comes than this. A terminal proves it within one round trip of connecting.
+// A connection that has not proved the site key by then is closed. Of those that have not, one
+// address holds at most a few that have sent nothing yet, and all of them at most sixteen: one more
+// closes one of the address that holds most, one that has said nothing before one that has begun
+// its hello. A terminal begins its hello as it connects and proves the key within one round trip,
+// so strangers that keep bare connections open cannot push it out mid-hello, however many they
+// open, while the terminals of one machine may all join at once.
 constexpr int kHelloTimeoutMs = 10'000;
 constexpr int kHelloCheckPeriodMs = 1000;
 constexpr std::size_t kMostUnprovenConnections = 16;
+constexpr std::size_t kMostBareFromOneAddress = 4;
 constexpr std::size_t kJoinedFrameSize = 64 * 1024;
 
 // The state of one connection: the server has one for each terminal, a client one for the server.
@@ -43,6 +48,9 @@ struct GastrelClient {
   std::optional<TerminalHello> terminal_hello;
   std::optional<LinkSeal> seal;
   std::int64_t opened_ms = 0;
+  platform::IpAddress address = platform::kAnyAddress;
+  // Whether anything came from the other side yet.
+  bool spoke = false;
   std::deque<NetFramePtr> hello_queue;
   // Sent once the connection is proven.
   std::deque<NetFramePtr> send_queue;
@@ -289,6 +297,7 @@ bool OnFrame(GastrelClient& client, const NetFramePtr& frame, bool valid_version
 
 void NetReceiveBytes(const ClientPtr& client, ByteSpan bytes) {
   CountTraffic(0, bytes.size());
+  if (!bytes.empty()) client->spoke = true;
   bool keep = true;
   const bool sound =
       client->assembler.Feed(bytes, [&](const NetFramePtr& frame, bool valid, ByteSpan seal) {
@@ -323,23 +332,55 @@ bool CloseLateHellos() {
   return false;
 }
 
+// The unproven connection that makes room: of the address that holds most of them (or of the
+// one given), one that has said nothing before one that has begun its hello, the oldest first.
+ClientPtr UnprovenToClose(const std::vector<ClientPtr>& unproven,
+                          std::optional<platform::IpAddress> address) {
+  std::map<platform::IpAddress, std::size_t> held_by;
+  for (const ClientPtr& client : unproven) ++held_by[client->address];
+  if (!address) {
+    address = std::ranges::max_element(held_by, {}, [](const auto& entry) {
+                return entry.second;
+              })->first;
+  }
+  ClientPtr chosen;
+  for (const ClientPtr& client : unproven) {
+    if (client->address != *address) continue;
+    if (!chosen ||
+        std::pair(client->spoke, client->opened_ms) < std::pair(chosen->spoke, chosen->opened_ms)) {
+      chosen = client;
+    }
+  }
+  return chosen;
+}
+
 void NetOnConnectionOpen(TcpClientSocket& socket) {
   auto client = std::make_shared<GastrelClient>();
   client->socket = &socket;
   client->opened_ms = MillisecondClock();
+  const std::optional<platform::Endpoint> remote = socket.RemoteEndpoint();
+  client->address = remote ? remote->address : platform::kAnyAddress;
   client->assembler.Expect(kMaxHelloBodySize, 0);
-  std::vector<ClientPtr> unproven = UnprovenConnections();
+  const std::vector<ClientPtr> unproven = UnprovenConnections();
   State().accepted[&socket] = client;
   socket.SetBlocking(false);
   socket.SetNoDelay(true);
   socket.SetKeepAlive(true);
-  if (unproven.size() >= kMostUnprovenConnections) {
-    std::ranges::sort(unproven, {}, &GastrelClient::opened_ms);
-    LogMessage(LogClass::kNet, 1,
-               "Too many connections have not proved the site key: the oldest, from %s, is closed",
-               PeerText(*unproven.front()));
-    Close(*unproven.front());
+  const std::size_t bare_from_here =
+      static_cast<std::size_t>(std::ranges::count_if(unproven, [&](const ClientPtr& held) {
+        return held->address == client->address && !held->spoke;
+      }));
+  ClientPtr closed;
+  if (bare_from_here >= kMostBareFromOneAddress) {
+    closed = UnprovenToClose(unproven, client->address);
+  } else if (unproven.size() >= kMostUnprovenConnections) {
+    closed = UnprovenToClose(unproven, std::nullopt);
   }
+  if (!closed) return;
+  LogMessage(LogClass::kNet, 1,
+             "Too many connections have not proved the site key: one from %s is closed",
+             PeerText(*closed));
+  Close(*closed);
 }
 
 void NetOnConnectionClosed(TcpClientSocket& socket) {

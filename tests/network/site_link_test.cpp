@@ -254,19 +254,54 @@ TEST(TerminalNetwork, AnUnprovenConnectionMayHoldLittleAndNotForLong) {
   server.clock.RunForMs(7'000);
   EXPECT_FALSE(silent.connected());
 
-  // Beyond sixteen at once, the oldest goes; a terminal that proves the key is taken in.
+  // Beyond four bare ones at once from one address, the oldest goes; a terminal that proves the key
+  // is taken in.
   std::vector<std::unique_ptr<ScriptedTerminal>> strangers;
   for (int at = 0; at < 17; ++at) {
     strangers.push_back(std::make_unique<ScriptedTerminal>(9, ScriptedTerminal::Hello::kNone));
     const std::size_t open = strangers.size();
     ASSERT_TRUE(
-        WaitFor([&] { return AcceptedConnectionCount() == std::min<std::size_t>(open, 16); }));
+        WaitFor([&] { return AcceptedConnectionCount() == std::min<std::size_t>(open, 4); }));
   }
   EXPECT_TRUE(strangers.front()->WaitForClose());
   EXPECT_TRUE(strangers.back()->connected());
   ScriptedTerminal two(2);
   EXPECT_TRUE(two.proven());
   EXPECT_TRUE(WaitFor([] { return IsTerminalConnected(2); }));
+}
+
+TEST(TerminalNetwork, BareConnectionsCannotPushATerminalOutMidHello) {
+  NetworkSite server;
+  for (int join = 0; join < 10; ++join) {
+    platform::Socket socket = platform::Socket::Connect({platform::kLoopbackAddress, NetPort()});
+    ASSERT_TRUE(socket.AwaitConnection(10'000));
+    socket.SetNoDelay(true);
+    // While the terminal's proof is on its way, strangers keep opening bare connections.
+    std::vector<std::unique_ptr<ScriptedTerminal>> strangers;
+    const std::optional<LinkSeal> seal = ProveOnSocket(socket, 2, [&] {
+      for (int at = 0; at < 40; ++at) {
+        strangers.push_back(std::make_unique<ScriptedTerminal>(9, ScriptedTerminal::Hello::kNone));
+        server.clock.RunForMs(1);
+      }
+      server.clock.RunForMs(100);
+    });
+    ASSERT_TRUE(seal.has_value()) << join;
+    ASSERT_TRUE(WaitFor([] { return IsTerminalConnected(2); })) << join;
+    EXPECT_LE(AcceptedConnectionCount(), 1 + 4) << "one address keeps at most four bare ones";
+    socket = {};
+    strangers.clear();
+    ASSERT_TRUE(WaitFor([] { return !IsTerminalConnected(2); }));
+  }
+  // The terminals of one machine that begin their hellos together are all kept.
+  std::vector<std::unique_ptr<ScriptedTerminal>> machine;
+  for (int at = 0; at < 10; ++at) {
+    machine.push_back(std::make_unique<ScriptedTerminal>(9, ScriptedTerminal::Hello::kNone));
+    machine.back()->SendRaw(Frame(9, TerminalHello(*ReadSiteKey(), 9).Challenge()));
+    server.clock.RunForMs(1);
+  }
+  server.clock.RunForMs(100);
+  EXPECT_EQ(AcceptedConnectionCount(), 10u);
+  for (const auto& terminal : machine) EXPECT_TRUE(terminal->connected());
 }
 
 }  // namespace

@@ -22,8 +22,10 @@ inline bool WaitFor(const std::function<bool()>& done, int timeout_ms = 10'000) 
 }
 
 // The hello of a terminal on a socket that the test drives by hand; the seals of the connection,
-// or nothing when the server did not prove the key.
-inline std::optional<LinkSeal> ProveOnSocket(platform::Socket& socket, int terminal) {
+// or nothing when the server did not prove the key. `meanwhile` runs once the server has answered,
+// before the terminal's proof goes, as while that crosses a slow network.
+inline std::optional<LinkSeal> ProveOnSocket(platform::Socket& socket, int terminal,
+                                             const std::function<void()>& meanwhile = {}) {
   const std::optional<Bytes> key = ReadSiteKey();
   if (!key) return std::nullopt;
   TerminalHello hello(*key, terminal);
@@ -43,6 +45,7 @@ inline std::optional<LinkSeal> ProveOnSocket(platform::Socket& socket, int termi
     return ended || proof.has_value();
   });
   if (!proof) return std::nullopt;
+  if (meanwhile) meanwhile();
   const NetFramePtr answer = NetFrame::Create(terminal, kToServer, *proof);
   if (socket.Send(answer->wire()).count != answer->wire().size()) return std::nullopt;
   return hello.Seals();
