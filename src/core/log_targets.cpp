@@ -1,5 +1,6 @@
 #include "core/log_targets.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/clock.h"
@@ -10,13 +11,15 @@
 #include "core/text.h"
 #include "platform/program.h"
 #include "platform/socket.h"
+#include "platform/system_info.h"
 
 namespace {
 
 using LineWriter = std::function<void(std::string_view)>;
 
 // Writes each line at once, so that the last one before a crash is there. It goes straight to the
-// machine's disk: a terminal logs under ReadOnly too.
+// machine's disk: a terminal logs under ReadOnly too. A file takes at most its bound a day, and
+// nothing while the disk is nearly full: what the site stores needs that room more than the log.
 class LogFile {
  public:
   explicit LogFile(std::string_view path) : path_(path) {}
@@ -25,20 +28,55 @@ class LogFile {
     const DayNumber today = GetNowSplit().day;
     if (file_ && today == day_) return true;
     day_ = today;
-    const std::string path = ReplaceAll(ReplaceAll(path_, "{date}", DateToIsoText(today)),
-                                        "{terminal}", std::to_string(POSTO));
-    file_ = platform::SystemDisk().Open(ResolveLocalPath(path), platform::OpenMode::kAppend);
+    resolved_ = ResolveLocalPath(ReplaceAll(ReplaceAll(path_, "{date}", DateToIsoText(today)),
+                                            "{terminal}", std::to_string(POSTO)));
+    file_ = platform::SystemDisk().Open(resolved_, platform::OpenMode::kAppend);
+    // What an earlier run wrote today counts too.
+    written_ = file_ ? static_cast<std::size_t>(std::max<std::int64_t>(file_->Size(), 0)) : 0;
+    checked_ms_ = -1;
     return file_ != nullptr;
   }
 
   void operator()(std::string_view line) {
-    if (OpenForToday() && !file_->WriteAt(0, AsBytes(line))) file_.reset();
+    if (!OpenForToday() || written_ >= kMostLogBytesPerDay || !RoomOnDisk()) return;
+    if (written_ + line.size() + kLogFullLine.size() > kMostLogBytesPerDay) {
+      line = kLogFullLine;
+      written_ = kMostLogBytesPerDay;
+    } else {
+      written_ += line.size();
+    }
+    unchecked_ += line.size();
+    if (!file_->WriteAt(0, AsBytes(line))) file_.reset();
   }
 
  private:
+  // Looked at once a minute, and after every megabyte written.
+  bool RoomOnDisk() {
+    const std::int64_t now = MillisecondClock();
+    if (checked_ms_ >= 0 && now - checked_ms_ < kDiskCheckPeriodMs &&
+        unchecked_ < kDiskCheckBytes) {
+      return room_;
+    }
+    checked_ms_ = now;
+    unchecked_ = 0;
+    const std::optional<platform::Capacity> disk = platform::DiskCapacity(resolved_);
+    room_ = !disk || disk->free_bytes >= kLogDiskReserve;
+    return room_;
+  }
+
+  static constexpr std::string_view kLogFullLine =
+      "The log has reached its size for the day: it goes on tomorrow.\n";
+  static constexpr std::int64_t kDiskCheckPeriodMs = 60'000;
+  static constexpr std::size_t kDiskCheckBytes = 1 << 20;
+
   std::string path_;
+  std::string resolved_;
   DayNumber day_ = 0;
   std::shared_ptr<platform::DiskFile> file_;
+  std::size_t written_ = 0;
+  std::size_t unchecked_ = 0;
+  std::int64_t checked_ms_ = -1;
+  bool room_ = true;
 };
 
 LineWriter UdpWriter(const std::string& host, int port) {

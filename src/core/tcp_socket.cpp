@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/log.h"
+#include "core/peer_log.h"
 #include "platform/program.h"
 
 namespace {
@@ -293,7 +294,8 @@ bool TcpServerSocket::AcceptOne() {
   // Taken from the queue and closed, so that the listener does not stay ready for nothing.
   const platform::IpAddress from = RemoteAddress(accepted);
   if (budget_ && !budget_->MayAccept()) return true;
-  LogMessage(LogClass::kNet, 1, "Client connect. Handle: %d", accepted.descriptor());
+  LogFromPeer(LogClass::kNet, 1, "Client connect", from, "Client connect. Handle: %d",
+              accepted.descriptor());
 
   auto connection = std::make_unique<TcpClientSocket>(
       [this](TcpClientSocket& from, ByteSpan bytes) {

@@ -12,6 +12,7 @@
 #include "core/file.h"
 #include "core/log.h"
 #include "core/login_throttle.h"
+#include "core/peer_log.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "interfaces/web_downloads.h"
@@ -75,13 +76,16 @@ bool AcceptStep() {
   if (!accepted) return false;
   // Taken from the queue and closed, so that the listener does not stay ready for nothing.
   if (!server().budget->MayAccept()) return true;
-  LogMessage(LogClass::kHttp, 1, "Client connect. Handle: %d", accepted.descriptor());
+  const platform::IpAddress from = RemoteAddress(accepted);
+  LogFromPeer(LogClass::kHttp, 1, "Client connect", from, "Client connect. Handle: %d",
+              accepted.descriptor());
   auto created = std::make_unique<HTTP_client>();
   HTTP_client& client = *created;
   client.socket = std::move(accepted);
+  client.from = from;
   client.socket.SetNoDelay(true);
-  client.allowance = std::make_unique<TcpAllowance>(*server().budget, RemoteAddress(client.socket),
-                                                    [&client] { DropOverdue(client); });
+  client.allowance =
+      std::make_unique<TcpAllowance>(*server().budget, from, [&client] { DropOverdue(client); });
   client.send_task = SchedulerTask(
       "HTTP client send data", [&client] { return SendStep(client, true); }, TaskFlag::kUrgent);
   client.receive_task = SchedulerTask(
@@ -605,7 +609,8 @@ void HttpSendErrorResponse(HTTP_client& client, int code) {
 }
 
 void HttpCloseClient(HTTP_client& client) {
-  LogMessage(LogClass::kHttp, 1, "Client disconnect. Handle: %d", client.socket.descriptor());
+  LogFromPeer(LogClass::kHttp, 1, "Client disconnect", client.from, "Client disconnect. Handle: %d",
+              client.socket.descriptor());
   client.state = HttpClientState::kClosing;
   if (!client.queue.empty() || !client.send_buffer.empty() || client.dispatching > 0) {
     if (client.dispatching > 0) client.close_after_dispatch = true;

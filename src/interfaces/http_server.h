@@ -39,6 +39,7 @@ struct HTTP_client {
   HTTP_message request;
   std::size_t body_length = 0;
   platform::Socket socket;
+  platform::IpAddress from = platform::kAnyAddress;
   // Sent first in, first out.
   std::deque<std::unique_ptr<HTTP_message>> queue;
   std::string send_buffer;

@@ -11,6 +11,7 @@
 #include "core/digest.h"
 #include "core/log.h"
 #include "core/login_throttle.h"
+#include "core/peer_log.h"
 #include "core/program_end.h"
 #include "core/scheduler.h"
 #include "core/settings.h"
@@ -151,6 +152,7 @@ class VncClient {
 
   const Settings& settings_;
   platform::Socket socket_;
+  platform::IpAddress from_;
   State state_ = State::kVersion;
   Bytes challenge_;
   std::unique_ptr<Deflater> deflater_;
@@ -215,6 +217,7 @@ class FollowScreen final : public ScreenObserver {
 VncClient::VncClient(platform::Socket socket, const Settings& settings)
     : settings_(settings),
       socket_(std::move(socket)),
+      from_(RemoteAddress(socket_)),
       server_format_(ServerPixelFormat(FrameBitmap().bytes_per_pixel())),
       translation_(FrameBitmap().bytes_per_pixel()) {
   socket_.SetNoDelay(true);
@@ -239,7 +242,8 @@ VncClient::~VncClient() { Close(); }
 void VncClient::Close() {
   if (closed_) return;
   closed_ = true;
-  LogMessage(LogClass::kVnc, 1, "Client disconnect. Handle: %d", handle());
+  LogFromPeer(LogClass::kVnc, 1, "Client disconnect", from_, "Client disconnect. Handle: %d",
+              handle());
   send_task_.Remove();
   receive_task_.Remove();
   socket_ = {};
@@ -323,7 +327,8 @@ bool VncClient::Process() {
     if (state_ == State::kVersion) {
       if (rest.size() < kVersionSize) break;
       if (AsText(rest.first(4)) != "RFB ") {
-        LogMessage(LogClass::kVnc, 1, "invalid protocol: expected client version");
+        LogFromPeer(LogClass::kVnc, 1, "invalid protocol", from_,
+                    "invalid protocol: expected client version");
         keep = false;
         break;
       }
@@ -353,7 +358,8 @@ bool VncClient::Process() {
                 .U32(static_cast<std::uint32_t>(passed ? AuthResult::kOk : AuthResult::kFailed))
                 .bytes());
       if (!passed) {
-        LogMessage(LogClass::kVnc, 1, "authentication failed: handle %d", handle());
+        LogFromPeer(LogClass::kVnc, 1, "authentication failed", from_,
+                    "authentication failed: handle %d", handle());
         Refuse();
         break;
       }
@@ -712,7 +718,8 @@ bool AcceptClient() {
   if (!socket) return false;
   // Taken from the queue and closed, so that the listener does not stay ready for nothing.
   if (!server.budget->MayAccept()) return true;
-  LogMessage(LogClass::kVnc, 1, "Client connect. Handle: %d", socket.descriptor());
+  LogFromPeer(LogClass::kVnc, 1, "Client connect", RemoteAddress(socket),
+              "Client connect. Handle: %d", socket.descriptor());
   server.clients.push_back(std::make_unique<VncClient>(std::move(socket), server.settings));
   return true;
 }

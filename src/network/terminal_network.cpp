@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/error_queue.h"
 #include "core/log.h"
+#include "core/peer_log.h"
 #include "core/program_end.h"
 #include "core/scheduler.h"
 #include "core/settings.h"
@@ -207,7 +208,8 @@ bool AdmitTerminal(GastrelClient& client, int terminal) {
   // Set first, so that the map of connected terminals reaches it too.
   client.terminal = terminal;
   if (!MarkTerminalConnected(terminal)) {
-    LogMessage(LogClass::kNet, 1, "A connection that says it is terminal %d is refused", terminal);
+    LogFromPeer(LogClass::kNet, 1, "terminal refused", client.address,
+                "A connection that says it is terminal %d is refused", terminal);
     client.terminal = -1;
     return false;
   }
@@ -231,9 +233,9 @@ bool OnHelloFrame(GastrelClient& client, const NetFramePtr& frame) {
       client.server_hello.emplace(*State().site_key);
       const std::optional<Bytes> answer = client.server_hello->Answer(frame->body(), terminal);
       if (!answer) {
-        LogMessage(LogClass::kNet, 1,
-                   "A connection from %s did not say hello as a terminal: it is closed",
-                   PeerText(client));
+        LogFromPeer(LogClass::kNet, 1, "no hello", client.address,
+                    "A connection from %s did not say hello as a terminal: it is closed",
+                    PeerText(client));
         return false;
       }
       queue(*answer);
@@ -241,10 +243,10 @@ bool OnHelloFrame(GastrelClient& client, const NetFramePtr& frame) {
     }
     std::optional<LinkSeal> seal = client.server_hello->Check(frame->body(), terminal);
     if (!seal) {
-      LogMessage(LogClass::kNet, 1,
-                 "A connection from %s that says it is terminal %d did not prove the site key: it "
-                 "is closed",
-                 PeerText(client), terminal);
+      LogFromPeer(LogClass::kNet, 1, "site key not proved", client.address,
+                  "A connection from %s that says it is terminal %d did not prove the site key: "
+                  "it is closed",
+                  PeerText(client), terminal);
       return false;
     }
     client.server_hello.reset();
@@ -304,7 +306,8 @@ void NetReceiveBytes(const ClientPtr& client, ByteSpan bytes) {
         return keep = OnFrame(*client, frame, valid, seal);
       });
   if (!sound) {
-    LogMessage(LogClass::kNet, 1, "A frame of impossible size arrived: the connection is closed");
+    LogFromPeer(LogClass::kNet, 1, "impossible size", client->address,
+                "A frame of impossible size arrived: the connection is closed");
   }
   if ((!sound || !keep) && !client->closed) Close(*client);
 }
@@ -323,10 +326,9 @@ bool CloseLateHellos() {
   const std::int64_t now = MillisecondClock();
   for (const ClientPtr& client : UnprovenConnections()) {
     if (now - client->opened_ms < kHelloTimeoutMs) continue;
-    LogMessage(LogClass::kNet, 1,
-               "A connection from %s did not prove the site key in time: it is "
-               "closed",
-               PeerText(*client));
+    LogFromPeer(LogClass::kNet, 1, "late hello", client->address,
+                "A connection from %s did not prove the site key in time: it is closed",
+                PeerText(*client));
     Close(*client);
   }
   return false;
@@ -377,9 +379,9 @@ void NetOnConnectionOpen(TcpClientSocket& socket) {
     closed = UnprovenToClose(unproven, std::nullopt);
   }
   if (!closed) return;
-  LogMessage(LogClass::kNet, 1,
-             "Too many connections have not proved the site key: one from %s is closed",
-             PeerText(*closed));
+  LogFromPeer(LogClass::kNet, 1, "too many unproven", closed->address,
+              "Too many connections have not proved the site key: one from %s is closed",
+              PeerText(*closed));
   Close(*closed);
 }
 

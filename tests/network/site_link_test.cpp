@@ -304,4 +304,32 @@ TEST(TerminalNetwork, BareConnectionsCannotPushATerminalOutMidHello) {
   for (const auto& terminal : machine) EXPECT_TRUE(terminal->connected());
 }
 
+TEST(TerminalNetwork, AStrangersRefusedConnectionsAreLoggedOnceAMinute) {
+  NetworkSite server;
+  const Bytes wrong_key(32, 0x77);
+  const std::size_t before = NetLog().size();
+  for (int round = 0; round < 100; ++round) {
+    { ScriptedTerminal bare(9, ScriptedTerminal::Hello::kNone); }
+    ScriptedTerminal no_hello(2, ScriptedTerminal::Hello::kNone);
+    no_hello.SendRaw(Frame(2, EncodeLockMessage({kRequestLock, "MESA6", 0})));
+    EXPECT_TRUE(no_hello.WaitForClose());
+    ScriptedTerminal guesser(3, ScriptedTerminal::Hello::kNone);
+    TerminalHello hello(wrong_key, 3);
+    guesser.SendRaw(Frame(3, hello.Challenge()));
+    ASSERT_TRUE(guesser.WaitForType(TypeByte(kHello)));
+    Bytes guess = {TypeByte(kHello), 3};
+    guess.resize(2 + kProofSize, 0x42);
+    guesser.SendRaw(Frame(3, guess));
+    EXPECT_TRUE(guesser.WaitForClose());
+  }
+  // A line for each kind: the connections, the frame that was no hello, the wrong proof.
+  EXPECT_LE(NetLog().size() - before, 5u);
+  EXPECT_TRUE(Logged("did not say hello as a terminal"));
+  server.clock.RunForMs(61'000);
+  EXPECT_TRUE(Logged("Client connect from 127.0.0.1: 299 more in the last minute"));
+  // A terminal of the site still joins.
+  ScriptedTerminal two(2);
+  EXPECT_TRUE(two.proven());
+}
+
 }  // namespace
