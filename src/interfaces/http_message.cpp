@@ -33,6 +33,7 @@ constexpr Status kStatuses[] = {
     {411, "Length Required"},
     {414, "Request-URI Too Large"},
     {415, "Unsupported Media Type"},
+    {431, "Request Header Fields Too Large"},
     {500, "Internal Server Error"},
     {501, "Not Implemented"},
     {503, "Service Unavailable"},

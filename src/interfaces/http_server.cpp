@@ -344,6 +344,12 @@ bool WantsKeepAlive(const HTTP_message& request) {
 
 // Works through a block of received bytes; true when the connection is to end.
 bool Parse(HTTP_client& client, std::string_view bytes) {
+  // The answer says that the connection ends with it.
+  const auto refuse = [&client](int code) {
+    client.state = HttpClientState::kClosing;
+    HttpSendErrorResponse(client, code);
+    return true;
+  };
   while (!bytes.empty() || client.state == HttpClientState::kComplete) {
     switch (client.state) {
       case HttpClientState::kClosing: return false;
@@ -351,8 +357,8 @@ bool Parse(HTTP_client& client, std::string_view bytes) {
         const std::size_t line_end = bytes.find('\n');
         const std::size_t taken = line_end == std::string_view::npos ? bytes.size() : line_end + 1;
         if (client.head.size() + taken >= kHttpHeadBufferSize) {
-          HttpSendErrorResponse(client, 414);
-          return true;
+          // The head as a whole is too large, whatever its request line holds.
+          return refuse(431);
         }
         client.head.append(bytes.substr(0, taken));
         bytes.remove_prefix(taken);
@@ -360,18 +366,15 @@ bool Parse(HTTP_client& client, std::string_view bytes) {
         const int refused = ParseHead(client);
         client.head.clear();
         if (refused != 0) {
-          HttpSendErrorResponse(client, refused);
-          return true;
+          return refuse(refused);
         }
         // No byte of a body is taken in before its login passed.
         if (!AdmitLogin(client)) {
-          HttpSendErrorResponse(client, 401);
-          return true;
+          return refuse(401);
         }
         const std::optional<std::int64_t> length = BodyLength(client.request);
         if (!length) {
-          HttpSendErrorResponse(client, 400);
-          return true;
+          return refuse(400);
         }
         // The body grows as its bytes come, but the whole of it is counted against the limits
         // now, so that bodies announced together cannot pass them.
@@ -381,8 +384,7 @@ bool Parse(HTTP_client& client, std::string_view bytes) {
           LogMessage(LogClass::kHttp, 1, "Too much is held: a body of %d bytes is refused",
                      static_cast<int>(*length));
           client.body_length = 0;
-          HttpSendErrorResponse(client, 503);
-          return true;
+          return refuse(503);
         }
         client.state = *length == 0 ? HttpClientState::kComplete : HttpClientState::kBody;
         break;
@@ -577,6 +579,12 @@ int HttpServerPort() { return server().running ? server().listener.LocalEndpoint
 int HttpClientCount() { return static_cast<int>(server().clients.size()); }
 
 void HttpQueueResponse(HTTP_client& client, std::unique_ptr<HTTP_message> message) {
+  // Every answer says whether the connection stays for the next request.
+  if (SMLnode* connection = message->header.FindChild("Connection")) {
+    const bool keeps = client.state != HttpClientState::kClosing && !client.close_after_dispatch &&
+                       WantsKeepAlive(client.request);
+    connection->SetText(keeps ? "Keep-Alive" : "close");
+  }
   client.queue.push_back(std::move(message));
   if (!Account(client)) {
     // More than a connection may be owed: it asks without reading the answers.

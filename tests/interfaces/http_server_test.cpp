@@ -77,8 +77,13 @@ TEST_F(HttpServer, KeepsTheConnectionOnlyWhenAsked) {
   ASSERT_TRUE(client.Send(
       HttpTestClient::Request("GET", "/a.b/c.txt", kLogin, "Connection: keep-alive\r\n") +
       HttpTestClient::Request("GET", "/index.html", kLogin)));
-  EXPECT_EQ(client.Read().body, "plain");
-  EXPECT_EQ(client.Read().body, "<html>hello</html>");
+  const HttpTestResponse first = client.Read();
+  EXPECT_EQ(first.body, "plain");
+  EXPECT_EQ(first.Field("Connection"), "Keep-Alive");
+  // The last one says that the connection ends with it.
+  const HttpTestResponse last = client.Read();
+  EXPECT_EQ(last.body, "<html>hello</html>");
+  EXPECT_EQ(last.Field("Connection"), "close");
   EXPECT_TRUE(client.ClosedByServer());
 }
 
@@ -188,12 +193,14 @@ TEST_F(HttpServer, RefusesMalformedHeadsAndLengths) {
       {"FETCH / HTTP/1.1\r\n\r\n", 405},
       {"GET / HTTP/2.0\r\n\r\n", 505},
       // Headers that never end are cut at the head's size.
-      {"GET / HTTP/1.1\r\n" + std::string(9000, 'x'), 414},
+      {"GET / HTTP/1.1\r\n" + std::string(9000, 'x'), 431},
   };
   for (const Case& c : cases) {
     HttpTestClient client(HttpServerPort());
     client.Send(c.request);
-    EXPECT_EQ(client.Read().status, c.status) << c.request.substr(0, 40);
+    const HttpTestResponse refused = client.Read();
+    EXPECT_EQ(refused.status, c.status) << c.request.substr(0, 40);
+    EXPECT_EQ(refused.Field("Connection"), "close") << c.request.substr(0, 40);
     EXPECT_TRUE(client.ClosedByServer());
   }
   // A head just inside the limit is taken.

@@ -122,7 +122,7 @@ elif step == "hostile":
     expect(table_quantity(7, 1) == 3, "table 7 after the order")
 
     endless_thread.join()
-    expect(endless_outcome.get("dropped") or endless_outcome.get("status") == 414,
+    expect(endless_outcome.get("dropped") or endless_outcome.get("status") == 431,
            f"endless headers: {endless_outcome}")
     expect(status_of(huge) == 400, "a huge body length was not refused")
     # The slow client is still waited for, and still costs the till nothing.
