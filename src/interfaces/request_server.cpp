@@ -90,9 +90,10 @@ std::optional<int> ReadInt(const SMLnode* value) {
   return number->Int();
 }
 
+// An int where a number is asked for is the number that it is.
 std::optional<double> ReadDouble(const SMLnode* value) {
   const SMLnode* number = Typed(value, "double");
-  if (number == nullptr) return std::nullopt;
+  if (number == nullptr) return ReadInt(value);
   return number->Double();
 }
 

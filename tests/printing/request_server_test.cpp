@@ -300,6 +300,22 @@ TEST_F(RequestServer, OrderPricesThePendingLinesFromTheCatalogue) {
   EXPECT_THAT(state(), SizeIs(2));
 }
 
+TEST_F(RequestServer, AQuantitySentAsAnIntIsTheNumberItIs) {
+  for (const std::string_view type : {"int", "i4"}) {
+    const std::string two = Format("<value><%s>2</%s></value>", type, type);
+    const SMLnode as_struct =
+        Call("RequestServer.InsertRequest",
+             {Int(kTable), Int(kWaiter), Int(0),
+              Struct({{"product_code", Int(kSoup)}, {"qnt", two}}), Array({})});
+    ASSERT_EQ(Fault(as_struct), 0) << as_struct.ToString();
+    EXPECT_THAT(Lines(as_struct), testing::ElementsAre(std::tuple{kSoup, 2.0, 5.0})) << type;
+    const SMLnode as_params = Call("RequestServer.InsertRequest",
+                                   {Int(kTable), Int(kWaiter), Int(0), Int(kSoup), two, Array({})});
+    ASSERT_EQ(Fault(as_params), 0) << as_params.ToString();
+    EXPECT_THAT(Lines(as_params), testing::ElementsAre(std::tuple{kSoup, 2.0, 5.0})) << type;
+  }
+}
+
 TEST_F(RequestServer, WhatInsertRequestAnswersIsOrderedAsItStands) {
   Menu(kMenu, 6.00, {{{kSoup, 0}}, {{kBeer, 0.5}}});
   const SMLnode soup = Call("RequestServer.InsertRequest",
