@@ -15,7 +15,6 @@ bool FrameAssembler::Feed(ByteSpan chunk, const OnFrame& on_frame) {
       chunk = chunk.subspan(take);
       if (header_.size() < kNetHeaderSize) break;
       announced_ = DecodeNetHeader(header_);
-      header_.clear();
       if (announced_.body_size < 0 || announced_.body_size > largest_body_) return false;
       in_body_ = true;
       body_.clear();
@@ -30,7 +29,8 @@ bool FrameAssembler::Feed(ByteSpan chunk, const OnFrame& on_frame) {
 
     in_body_ = false;
     const ByteSpan body = ByteSpan(body_).first(static_cast<std::size_t>(announced_.body_size));
-    const NetFramePtr frame = NetFrame::Create(announced_.source, announced_.destination, body);
+    const NetFramePtr frame = NetFrame::Received(header_, body);
+    header_.clear();
     const Bytes seal(body_.end() - static_cast<std::ptrdiff_t>(announced_seal_), body_.end());
     body_.clear();
     if (!on_frame(frame, announced_.version == kNetFrameVersion, seal)) break;

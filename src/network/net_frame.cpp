@@ -35,3 +35,11 @@ NetFramePtr NetFrame::Create(int source, int destination, ByteSpan body) {
   frame->wire_.insert(frame->wire_.end(), body.begin(), body.end());
   return frame;
 }
+
+NetFramePtr NetFrame::Received(ByteSpan header, ByteSpan body) {
+  auto frame = std::make_shared<NetFrame>();
+  frame->header_ = DecodeNetHeader(header);
+  frame->wire_.assign(header.begin(), header.end());
+  frame->wire_.insert(frame->wire_.end(), body.begin(), body.end());
+  return frame;
+}

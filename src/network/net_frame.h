@@ -34,6 +34,8 @@ struct NetFrameHeader {
 class NetFrame {
  public:
   static std::shared_ptr<const NetFrame> Create(int source, int destination, ByteSpan body);
+  // A frame as it arrived, its header byte for byte, so that its seal covers every one of them.
+  static std::shared_ptr<const NetFrame> Received(ByteSpan header, ByteSpan body);
 
   int source() const { return header_.source; }
   int destination() const { return header_.destination; }

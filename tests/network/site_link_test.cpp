@@ -206,20 +206,23 @@ TEST(TerminalNetwork, AStrangerIsClosedBeforeAnyMessageIsReadAndTheRealTerminalG
   EXPECT_TRUE(two.WaitForType(TypeByte(kAcceptLock), 2)) << "terminal 2 is served as before";
 }
 
-TEST(TerminalNetwork, ASealedFrameWhoseVersionWasChangedOnTheWayClosesTheConnection) {
+TEST(TerminalNetwork, ASealedFrameWhoseHeaderWasChangedOnTheWayClosesTheConnection) {
   NetLog();
   NetworkSite server;
-  ScriptedTerminal two(2);
-  ASSERT_TRUE(two.proven());
-  // The seal covers the frame as made; whatever changes its version on the way cannot have it
-  // dropped while the connection goes on.
-  Bytes changed =
-      two.Sealed(*NetFrame::Create(2, 1, EncodeLockMessage({kRequestLock, "MESA5", 0})));
-  changed[0] ^= 0x40;
-  two.SendRaw(changed);
-  EXPECT_TRUE(two.WaitForClose());
-  EXPECT_TRUE(Logged("came in another version"));
-  EXPECT_EQ(LockQueue("MESA5").size(), 0u);
+  // The seal covers the frame as made, every byte of its header: whatever changes the version or
+  // the word that no receiver reads cannot have it dropped, or pass, while the connection goes on.
+  for (const std::size_t at : {0, 1, 2, 3, 4, 6}) {
+    ScriptedTerminal two(2);
+    ASSERT_TRUE(two.proven());
+    Bytes changed =
+        two.Sealed(*NetFrame::Create(2, 1, EncodeLockMessage({kRequestLock, "MESA5", 0})));
+    changed[at] ^= 0x40;
+    two.SendRaw(changed);
+    EXPECT_TRUE(two.WaitForClose()) << at;
+    EXPECT_EQ(LockQueue("MESA5").size(), 0u) << at;
+    ASSERT_TRUE(WaitFor([] { return !IsTerminalConnected(2); }));
+  }
+  EXPECT_TRUE(Logged("does not carry its seal"));
 }
 
 TEST(TerminalNetwork, DatagramsThatAnyoneMaySendCannotFillTheServersMemory) {
