@@ -139,8 +139,8 @@ std::optional<DayNumber> DateParameter(std::string_view text) {
 }
 
 constexpr std::string_view kBadDates =
-    "start_date and end_date must be days of the calendar written yyyy-mm-dd, and the start may "
-    "not come after the end.";
+    "start_date and end_date are both needed, days of the calendar written yyyy-mm-dd, and the "
+    "start may not come after the end.";
 
 class HTTP_stream_message;
 
@@ -270,13 +270,13 @@ int HttpServeSaftZip(HTTP_client& client, const HTTP_message& request,
   // Without a password no archive leaves the terminal.
   if (StrIsBlank(password)) return -403;
   SMLnode parameters = HttpQueryParameters(request.Uri());
-  const std::string start = parameters.GetText("start_date", "Unknown");
-  const std::string end = parameters.GetText("end_date", "Unknown");
-  // The dates name the member: nothing but a date may go into that name.
+  const std::string start = parameters.GetText("start_date");
+  const std::string end = parameters.GetText("end_date");
+  // The dates name the member: nothing but a date may go into that name, and an archive is of a
+  // period, so both are needed.
   const std::optional<DayNumber> first = DateParameter(start);
   const std::optional<DayNumber> last = DateParameter(end);
-  if ((parameters.Find("start_date") && !first) || (parameters.Find("end_date") && !last) ||
-      (first && last && *first > *last)) {
+  if (!first || !last || *first > *last) {
     response->SetStatus(400);
     response->SetCacheControl(false);
     response->SetContentType("text/plain");
@@ -315,6 +315,8 @@ int HttpProduceChunk(HTTP_client& client, HTTP_message& message) {
     archive.started = true;
     return 0;
   }
+  // A download that is being produced is no idle connection, however long the period.
+  client.allowance->Renew();
   if (!archive.finished && archive.saft.WriteStep(archive.saft_output, archive.state) == 0) {
     if (!archive.zip.EndEntry() || !archive.zip.Finish()) {
       LogMessage(LogClass::kHttp, 1, "audit-file archive could not be finished");

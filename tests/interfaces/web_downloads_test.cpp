@@ -4,12 +4,16 @@
 
 #include <cstdlib>
 
+#include "core/clock.h"
 #include "core/company.h"
 #include "core/encoding.h"
 #include "core/settings.h"
 #include "interfaces/http_server.h"
+#include "shop/business_day.h"
 #include "support/http_test_client.h"
+#include "support/paths.h"
 #include "support/temporary_site.h"
+#include "support/test_clock.h"
 #include "tabledb/config_keys.h"
 
 namespace {
@@ -72,6 +76,44 @@ TEST_F(AuditDownload, SendsAChunkedZipWhoseAuditFileOnlyThePasswordOpens) {
   EXPECT_THAT(site.Read("out/" + member), HasSubstr("<AuditFile"));
 }
 
+TEST_F(AuditDownload, TwentyYearsArriveWholeHoweverLongTheirArchiveTakes) {
+  // The server runs on the test's clock.
+  HttpServerStop();
+  TestClock clock;
+  HttpServerStart();
+  ASSERT_EQ(SetLogicDate(DateToDayNumber({2026, 3, 14})), SetLogicDateResult::kSet);
+  Company.town = "Lisboa";
+  Company.address = "Rua Augusta 1";
+  Company.postal_code = "1000-001";
+  ProgramSettings.SetString("SAFTProductCompanyTaxID", "999999990");
+  ProgramSettings.SetString("SAFTProductID", "Gastrel/Exemplo");
+  ProgramSettings.SetString("SAFTCertificateNumber", "0");
+  SetConfigText("ZIPPWD", "secret");
+  const std::filesystem::path schemas = AuditFileSchemaFolder();
+  ASSERT_EQ(std::system("xmllint --version >/dev/null 2>&1"), 0) << "xmllint is not installed";
+  HttpTestClient client(HttpServerPort());
+  const std::int64_t asked = MillisecondClock();
+  ASSERT_TRUE(client.Send(HttpTestClient::Request(
+      "GET", "/saf-t/generate.zip?start_date=2005-01-01&end_date=2024-12-31", kLogin)));
+  while (!client.EndedByServer() && MillisecondClock() - asked < 3'600'000) clock.RunForMs(1000);
+  // Longer than a connection may go without a whole request: producing it is no idleness.
+  EXPECT_GT(MillisecondClock() - asked, kHttpLimits.request_patience / kTicksPerSecond * 1000);
+  const HttpTestResponse zip = client.Read();
+  ASSERT_EQ(zip.status, 200);
+  site.Write("download.zip", zip.body);
+  const std::string archive = (site.path() / "download.zip").string();
+  const std::string out = (site.path() / "out").string();
+  const std::string member = "123456789_002_2005-01-01_2024-12-31.xml";
+  ASSERT_EQ(
+      std::system(
+          ("7z x -y -psecret -o" + out + " " + archive + " " + member + " >/dev/null").c_str()),
+      0);
+  const std::string command = "xmllint --noout --schema '" +
+                              (schemas / "SAFTPT1.03_01.xsd").string() + "' '" + out + "/" +
+                              member + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
 TEST_F(AuditDownload, AnswersAHeadRequestWithoutTheArchive) {
   SetConfigText("ZIPPWD", "secret");
   HttpTestClient client(HttpServerPort());
@@ -97,7 +139,7 @@ TEST_F(AuditDownload, RefusesWithoutAPasswordOrWithDatesThatAreNoDates) {
   for (const char* dates :
        {"start_date=9999-99-99&end_date=-1", "start_date=2024-02-30&end_date=2024-03-01",
         "start_date=2024-01-31&end_date=2024-01-01", "start_date=24-1-1&end_date=2024-01-31",
-        "end_date=-1"}) {
+        "end_date=-1", "a=b", "start_date=2024-01-01", "end_date=2024-01-31"}) {
     HttpTestClient client(HttpServerPort());
     const HttpTestResponse refused = Get(std::string("/saf-t/generate.zip?") + dates, client);
     EXPECT_EQ(refused.status, 400) << dates;
