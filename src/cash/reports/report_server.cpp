@@ -15,6 +15,8 @@
 #include "core/dates.h"
 #include "core/digest.h"
 #include "core/encoding.h"
+#include "core/file.h"
+#include "core/file_store.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "core/settings.h"
@@ -49,10 +51,35 @@ constexpr std::string_view kWidthName = "_document_width";
 constexpr std::string_view kStartName = "_start_date";
 constexpr std::string_view kEndName = "_end_date";
 
-// Every one-time value presented since the program started, accepted or not.
+// This terminal's accepted one-time values, one a line in hexadecimal, whatever they hold.
+std::string AcceptedValuesPath() { return Format("temp\\report-values-%d.txt", POSTO); }
+
+// Every one-time value presented since the program started, accepted or not, and every one
+// accepted before.
+std::optional<std::set<std::string, std::less<>>>& HeldRequestValues() {
+  static std::optional<std::set<std::string, std::less<>>> held;
+  return held;
+}
+
 std::set<std::string, std::less<>>& UsedRequestValues() {
-  static std::set<std::string, std::less<>> used;
-  return used;
+  std::optional<std::set<std::string, std::less<>>>& held = HeldRequestValues();
+  if (held) return *held;
+  held.emplace();
+  File file(AcceptedValuesPath(), FileMode::kRead, FileFlag::kLocal);
+  while (file.is_open()) {
+    const std::optional<std::string> line = file.ReadLine();
+    if (!line || line->empty()) break;
+    if (const std::optional<Bytes> value = ParseHexText(*line)) held->emplace(AsText(*value));
+  }
+  return *held;
+}
+
+// Durable once this returns true.
+[[nodiscard]] bool KeepAcceptedValue(std::string_view once) {
+  const std::string path = AcceptedValuesPath();
+  if (!LocalFiles().Exists("temp")) static_cast<void>(LocalFiles().MakeFolder("temp"));
+  File file(path, FileMode::kAppend, FileFlag::kLocal);
+  return file.is_open() && file.WriteLine(BytesToHexText(AsBytes(once))) && file.Commit();
 }
 
 const SMLnode* ParamValue(const XmlRpcCall& call, int position) {
@@ -321,11 +348,8 @@ void ReportToRpcValue(const PrintJob& job, SMLnode& reply, std::string_view type
   XmlRpcAddResultValue(reply).AddText("base64", Base64Encode(document));
 }
 
-}  // namespace
-
-int AuthenticateReportRequest(const XmlRpcCall& call) {
-  const std::string once = ParamText(call, kOneTimeValueParam);
-  if (!UsedRequestValues().insert(once).second) return -1;
+// Whose digest the call carries, as AuthenticateReportRequest answers.
+int CheckReportDigest(const XmlRpcCall& call, const std::string& once) {
   const std::string salt = ProgramSettings.GetString(std::string(kReportServerSaltKey));
   if (salt.empty()) {
     LogMessage(LogClass::kHttp, 1, "A report request is refused: %s is not set",
@@ -349,6 +373,19 @@ int AuthenticateReportRequest(const XmlRpcCall& call) {
   }
   return -1;
 }
+
+}  // namespace
+
+int AuthenticateReportRequest(const XmlRpcCall& call) {
+  const std::string once = ParamText(call, kOneTimeValueParam);
+  if (!UsedRequestValues().insert(once).second) return -1;
+  const int asker = CheckReportDigest(call, once);
+  if (asker < 0 || KeepAcceptedValue(once)) return asker;
+  LogMessage(LogClass::kHttp, 1, "A report request is refused: its value cannot be kept");
+  return -1;
+}
+
+void FreeUsedRequestValues() { HeldRequestValues().reset(); }
 
 void RpcGetReportList(const XmlRpcCall& call, SMLnode& reply) {
   if (AuthenticateReportRequest(call) < 0) return;

@@ -18,8 +18,13 @@
 inline constexpr std::string_view kReportServerSaltKey = "ReportServerSalt";
 
 // 1 for a call without a user, the employee's code for one with a user, -1 when it is refused.
-// The call's value is used up in any case.
+// The call's value is used up in any case. A value that was accepted is kept in this terminal's
+// file temp/report-values-N.txt before the call is answered (it is refused when it cannot be), so
+// that a recorded call is never answered again, not even after a restart.
 int AuthenticateReportRequest(const XmlRpcCall& call);
+// Drops the values held in memory, as the program's end does; those accepted are read back from
+// their file when the next call comes.
+void FreeUsedRequestValues();
 
 // "ReportServer.GetReportList": one struct a report definition.
 void RpcGetReportList(const XmlRpcCall& call, SMLnode& reply);

@@ -182,6 +182,21 @@ TEST_F(ReportServer, TheListGoesOnceToAValueWithTheDigestOfTheSalt) {
   EXPECT_EQ(replayed.ChildCount(), 0) << again.body;
 }
 
+TEST_F(ReportServer, ARecordedCallIsRefusedAfterARestart) {
+  // A value with a line end in it is kept as it is, like any other.
+  const std::string call = Call("ReportServer.GetReportList", WithoutUser("r1\nr2"));
+  ASSERT_NE(Answer(call).Find("params.param.value.array.data"), nullptr);
+  const std::string other = Call("ReportServer.GetReportList", WithoutUser("r3"));
+  ASSERT_NE(Answer(other).Find("params.param.value.array.data"), nullptr);
+  // The program ends and starts again: what it held in memory is gone.
+  FreeUsedRequestValues();
+  EXPECT_EQ(Answer(call).ChildCount(), 0);
+  EXPECT_EQ(Answer(other).ChildCount(), 0);
+  EXPECT_NE(Answer(Call("ReportServer.GetReportList", WithoutUser("r2")))
+                .Find("params.param.value.array.data"),
+            nullptr);
+}
+
 TEST_F(ReportServer, AnAccentedGroupIsSentInUtf8) {
   site.Write("files/reports/coffee.rtm",
              Utf8ToOwnText("<report><properties><name>Cafés</name><application>Cafés"
