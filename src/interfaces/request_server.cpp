@@ -46,6 +46,7 @@ enum class Reply {
   kNotClockedIn = 113,
   kTooManyAddons = 114,
   kFailed = 115,
+  kOverLimit = 116,
 };
 
 constexpr std::string_view kReplyTexts[] = {
@@ -65,11 +66,13 @@ constexpr std::string_view kReplyTexts[] = {
     "Employee has not clocked in",
     "Too many addons for menu",
     "Request execution failed",
+    "The quantity or the table's amount is over its limit",
 };
 
 void WriteFault(SMLnode& reply, Reply code) {
   int number = static_cast<int>(code);
-  if (number < 100 || number > 115) number = static_cast<int>(Reply::kNotProcessed);
+  if (number < 100 || number > static_cast<int>(Reply::kOverLimit))
+    number = static_cast<int>(Reply::kNotProcessed);
   XmlRpcWriteFault(reply, static_cast<int>(code), kReplyTexts[number - 100]);
 }
 
@@ -603,6 +606,12 @@ void Order(const SMLnode& params, SMLnode& reply) {
   const RequestResult result =
       table->AddRequestRedirect(lines, caller->employee, 0, FindOriginForTerminal(false, POSTO),
                                 table->opening.persons, true);
+  // A quantity or table amount over the site's limits is not a table at work elsewhere.
+  if (result == RequestResult::kQuantityLimit || result == RequestResult::kTableValueLimit) {
+    lock.Release(false);
+    WriteFault(reply, Reply::kOverLimit);
+    return;
+  }
   // A request that could not be stored is refused as well: the table is as it was.
   if (result != RequestResult::kOk || !lock.Release(true)) {
     WriteFault(reply, Reply::kFailed);

@@ -351,6 +351,14 @@ TEST_F(RequestServer, OrderTakesTheLockItselfAndLeavesABusyTableAlone) {
   EXPECT_EQ(FindMesa(kTable)->lock_count, 0);
 }
 
+TEST_F(RequestServer, AQuantityOverTheLimitHasAFaultOfItsOwnAndLeavesTheTableAlone) {
+  EXPECT_EQ(Fault(Call("RequestServer.Order",
+                       {Int(kTable), Int(kWaiter), Array({LineValue(kSoup, 1e9)})})),
+            116);
+  EXPECT_TRUE(FindMesa(kTable)->lines.empty());
+  EXPECT_EQ(FindMesa(kTable)->lock_count, 0);
+}
+
 TEST_F(RequestServer, OrdersThatArriveTogetherAreEachServedOnce) {
   const std::string login = UseHttpTestLogin();
   HttpServerStart();
