@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "core/log.h"
 #include "object_server_fixture.h"
@@ -11,6 +15,34 @@ using testing::Not;
 
 constexpr std::string_view kGetVersion =
     "<msg><data><object>0</object><method>GetVersion</method></data></msg>\x03";
+
+// What the server answers GetVersion sent from another address of this machine's loopback, which
+// counts as another machine: empty when it closes the connection without a word.
+std::string AnswerToGetVersionFrom(const char* from, int port) {
+  const int descriptor = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in local{.sin_family = AF_INET};
+  inet_pton(AF_INET, from, &local.sin_addr);
+  sockaddr_in remote{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
+  inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+  std::string answer;
+  if (bind(descriptor, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
+      connect(descriptor, reinterpret_cast<sockaddr*>(&remote), sizeof remote) == 0 &&
+      send(descriptor, kGetVersion.data(), kGetVersion.size(), 0) ==
+          static_cast<ssize_t>(kGetVersion.size())) {
+    bool ended = false;
+    WaitUntil(
+        [&] {
+          char buffer[512];
+          const ssize_t got = recv(descriptor, buffer, sizeof buffer, MSG_DONTWAIT);
+          if (got > 0) answer.append(buffer, static_cast<std::size_t>(got));
+          ended = got == 0 || (got < 0 && errno != EAGAIN) || answer.ends_with('\x03');
+          return ended;
+        },
+        20'000, Urgency::kAllTasks, "an answer from another address");
+  }
+  close(descriptor);
+  return answer;
+}
 
 int QueuedInvalidMessages() {
   int count = 0;
@@ -34,6 +66,17 @@ TEST_F(ObjectServerTest, AnswersGetVersionInTheTextFraming) {
   EXPECT_TRUE(reply.Find("data")->Child(0)->IsNamed("status"));
   EXPECT_EQ(reply.FindChild("header"), nullptr);
   EXPECT_EQ(reply.FindChild("command"), nullptr);
+}
+
+TEST_F(ObjectServerTest, ServesOtherMachinesOnlyWhenTheyAreAllowed) {
+  // Without the setting only this machine's own applications are served.
+  EXPECT_EQ(AnswerToGetVersionFrom("127.0.0.2", port), "");
+  WServerStop();
+  ProgramSettings.SetString("WSERVERALLOW", "10.0.0.9, 127.0.0.2");
+  WServerStart();
+  EXPECT_THAT(AnswerToGetVersionFrom("127.0.0.2", port), HasSubstr("324"));
+  EXPECT_EQ(AnswerToGetVersionFrom("127.0.0.3", port), "");
+  ProgramSettings.Remove("WSERVERALLOW");
 }
 
 TEST_F(ObjectServerTest, EchoesTheHeaderAndCommandThatTheRequestHas) {
