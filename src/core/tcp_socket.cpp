@@ -105,8 +105,9 @@ bool TcpBudget::CloseOverdue() {
     TcpAllowance& allowance = **overdue;
     // Not picked again, should the callback keep the connection.
     allowance.renewed_ = now;
-    LogMessage(LogClass::kNet, 1, "%s: no whole request for %d s, the connection is closed", name_,
-               static_cast<int>(limits_.request_patience / kTicksPerSecond));
+    LogFromPeer(LogClass::kNet, 1, name_ + " no whole request", allowance.from_,
+                "%s: no whole request for %d s, the connection is closed", name_,
+                static_cast<int>(limits_.request_patience / kTicksPerSecond));
     const std::function<void()> on_overdue = allowance.on_overdue_;
     if (on_overdue) on_overdue();
     closed = true;

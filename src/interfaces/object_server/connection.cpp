@@ -10,6 +10,7 @@
 
 #include "core/error_queue.h"
 #include "core/log.h"
+#include "core/peer_log.h"
 #include "core/settings.h"
 #include "core/sml.h"
 #include "core/text.h"
@@ -43,7 +44,8 @@ Server& server() {
 }
 
 void CloseNow(WServerClient& client) {
-  LogMessage(LogClass::kWServer, 1, "Client disconnect. Handle: %d", client.socket.descriptor());
+  LogFromPeer(LogClass::kWServer, 1, "Client disconnect", client.peer.address,
+              "Client disconnect. Handle: %d", client.socket.descriptor());
   client.read_task.Remove();
   client.write_task.Remove();
   DropPendingCalls(client.number);
@@ -125,8 +127,9 @@ bool Flush(WServerClient& client) {
 
 void InvalidMessage(WServerClient& client, ByteSpan message) {
   if (client.invalid_reported) {
-    LogMessage(LogClass::kWServer, 1, "Invalid Message: handle %d, size %d",
-               client.socket.descriptor(), static_cast<int>(message.size()));
+    LogFromPeer(LogClass::kWServer, 1, "Invalid Message", client.peer.address,
+                "Invalid Message: handle %d, size %d", client.socket.descriptor(),
+                static_cast<int>(message.size()));
     return;
   }
   client.invalid_reported = true;
@@ -203,8 +206,8 @@ bool ParseInput(WServerClient& client) {
       ByteReader head(ByteSpan(buffer).subspan(start + 4, 4));
       const std::uint32_t length = head.U32();
       if (length > kWServerLargestMessage) {
-        LogMessage(LogClass::kWServer, 1, "Frame of %u bytes refused: handle %d", length,
-                   client.socket.descriptor());
+        LogFromPeer(LogClass::kWServer, 1, "Frame refused", client.peer.address,
+                    "Frame of %u bytes refused: handle %d", length, client.socket.descriptor());
         return false;
       }
       start += kWServerFrameHeader;
@@ -218,8 +221,9 @@ bool ParseInput(WServerClient& client) {
   drop();
   client.scanned = client.scanned > start ? client.scanned - start : 0;
   if (client.mode == WServerMode::kText && buffer.size() > kWServerLargestMessage) {
-    LogMessage(LogClass::kWServer, 1, "Message over %d bytes without its end: handle %d",
-               static_cast<int>(kWServerLargestMessage), client.socket.descriptor());
+    LogFromPeer(LogClass::kWServer, 1, "Message without its end", client.peer.address,
+                "Message over %d bytes without its end: handle %d",
+                static_cast<int>(kWServerLargestMessage), client.socket.descriptor());
     return false;
   }
   return true;
@@ -252,16 +256,18 @@ bool AcceptStep() {
   if (!accepted) return false;
   const std::optional<platform::Endpoint> peer = accepted.RemoteEndpoint();
   if (!peer || !Allowed(peer->address)) {
-    LogMessage(LogClass::kWServer, 1, "Connection refused: %s",
-               peer ? platform::AddressToText(peer->address) : std::string("unknown"));
+    const platform::IpAddress from = peer ? peer->address : platform::kAnyAddress;
+    LogFromPeer(LogClass::kWServer, 1, "Connection refused", from, "Connection refused: %s",
+                peer ? platform::AddressToText(peer->address) : std::string("unknown"));
     return true;
   }
   if (static_cast<int>(server().clients.size()) >= kWServerConnections) {
-    LogMessage(LogClass::kWServer, 1, "Connection refused: %d connections already",
-               kWServerConnections);
+    LogFromPeer(LogClass::kWServer, 1, "Connections already", peer->address,
+                "Connection refused: %d connections already", kWServerConnections);
     return true;
   }
-  LogMessage(LogClass::kWServer, 1, "Client connect. Handle: %d", accepted.descriptor());
+  LogFromPeer(LogClass::kWServer, 1, "Client connect", peer->address, "Client connect. Handle: %d",
+              accepted.descriptor());
   auto created = std::make_unique<WServerClient>();
   WServerClient& client = *created;
   client.number = ++server().last_number;
@@ -347,8 +353,8 @@ void WServerSendMessage(const SMLnode& message, WServerClient& client) {
   }
   LogSentMessage(client, message, frame);
   if (client.outgoing.size() + frame.size() > kWServerLargestBacklog) {
-    LogMessage(LogClass::kWServer, 1, "Client reads no replies, disconnected. Handle: %d",
-               client.socket.descriptor());
+    LogFromPeer(LogClass::kWServer, 1, "Reads no replies", client.peer.address,
+                "Client reads no replies, disconnected. Handle: %d", client.socket.descriptor());
     RequestClose(client);
     return;
   }

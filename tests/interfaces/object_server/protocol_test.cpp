@@ -221,6 +221,27 @@ TEST_F(ObjectServerTest, NeverLogsInjectedCardData) {
   EXPECT_THAT(logged, Not(HasSubstr("34 31 31 31 31 31")));
 }
 
+TEST_F(ObjectServerTest, LogsWhatAPeerRepeatsOnceAMinute) {
+  static std::vector<std::string> logged;
+  AddLogTarget({.levels = {{LogClass::kWServer, 1}},
+                .write = [](std::string_view line) { logged.emplace_back(line); }});
+  const auto count = [](std::string_view part) {
+    return std::ranges::count_if(
+        logged, [&](const std::string& line) { return line.find(part) != std::string::npos; });
+  };
+  for (int round = 0; round < 30; ++round) {
+    WServerTestClient client(port);
+    ASSERT_TRUE(client.Send("<msg><data>\x03"));
+    ASSERT_TRUE(client.Send("<msg><data>\x03"));
+    ASSERT_EQ(ReplyStatus(client.Call(0, "GetVersion")), 0);
+  }
+  ASSERT_TRUE(ConnectionsAre(0));
+  // An earlier test may have had this minute's line of a kind already.
+  EXPECT_LE(count("Client connect"), 1);
+  EXPECT_LE(count("Client disconnect"), 1);
+  EXPECT_LE(count("Invalid Message"), 1);
+}
+
 TEST_F(ObjectServerTest, DoesNotStartWhenDisabled) {
   WServerStop();
   ProgramSettings.SetString("DisableAPI", "1");
