@@ -43,6 +43,9 @@ class DisplayDriver : public DeviceDriver {
   static void ResetAnimation();
 
  protected:
+  // The item message being shown, as it came; empty before the first.
+  const Bytes& kept_item() const { return last_item_; }
+
   int columns = 20;
   int lines = 2;
 

@@ -7,6 +7,9 @@
 
 // No video window: the graphical customer display shows its content nowhere.
 void ShowDisplayContentWindow() {}
+// No video screen saver, so there is nothing to hold off.
+void ScreenSaverSuspend() {}
+void ScreenSaverResume() {}
 
 // Without ticket campaigns no document prints a campaign ticket.
 #include "service/ticket_campaigns.h"
