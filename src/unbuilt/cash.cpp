@@ -1,7 +1,6 @@
 // A site without the quick actions panel: its window is not available.
 
 #include "cash/quick_actions_panel.h"
-#include "devices/beverage_credits.h"
 #include "screen/message_dialog.h"
 #include "service/client_picker.h"
 
@@ -10,6 +9,3 @@ void NotAvailable() { ShowWarningDialog("Not available"); }
 }  // namespace
 
 void ShowQuickActionsPanel() { NotAvailable(); }
-
-// No beverage dispensers, so no negative credits.
-bool PrintBeverageCredits() { return false; }

@@ -1,5 +1,7 @@
 #include "service/production/request_screen.h"
 
+#include "service/production/request_data.h"
+
 #include <algorithm>
 
 #include "core/log.h"
@@ -130,18 +132,17 @@ int Device01010004::Message(ByteSpan bytes) {
 }
 
 void Device01010004::ReceiveRequest(ByteSpan bytes) {
-  ByteReader in(bytes);
-  in.Skip(4);
-  const int table = in.I32();
-  const int process = in.I32();
-  const int kind = in.I32();
-  const std::string title = in.FixedText(kRequestDataNameSize);
-  ListaDetalhe lines;
-  if (!in.ok() || !lines.Deserialize(in)) {
+  std::optional<RequestData> data = ReadRequestData(bytes);
+  if (!data) {
     LogMessage(LogClass::kDevice, 1, "Request Screen %s: a request that did not read was left out",
                name());
     return;
   }
+  const int table = data->table;
+  const int process = data->process;
+  const int kind = data->kind;
+  const std::string title = std::move(data->title);
+  ListaDetalhe lines = std::move(data->lines);
 
   // An order still being typed has a new negative process at every pass; the next pass, or the
   // registered order, takes its place.

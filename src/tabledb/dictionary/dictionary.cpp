@@ -7,6 +7,7 @@
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/devices.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/network.h"
 #include "tabledb/dictionary/orders.h"
@@ -33,7 +34,7 @@ std::span<tabela* const> DictionaryTables() {
       &gtrldlvr,         &gtrltrct,    &doccounter,     &gtrltclk,      &gtrltwan,
       &message,          &comempcode,  &gtrllsdc,       &gtrllscp,      &fechofin,
       &fdocstatus,       &fcbalance,   &fps_dat,        &ccontas_dat,   &iva_dat,
-      &gtrlenv,          &gtrlenvo,
+      &gtrlenv,          &gtrlenvo,    &gtrlbev,
   });
   return tables;
 }
