@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
+
 #include "core/log.h"
 #include "devices/access/access_messages.h"
 #include "devices/device_settings.h"
@@ -16,7 +18,9 @@ namespace {
 
 using namespace std::string_literals;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 std::string SetOutputs(int value) {
   return "\xFF\xFA\x2C\x33"s + static_cast<char>(value) + "\xFF\xF0";
@@ -213,6 +217,24 @@ TEST_F(Turnstile, AnOrderOpensOncePerUnitAndACancellationNever) {
   EXPECT_THAT(ControlLines(),
               ElementsAre(testing::HasSubstr("[AUTO] ACCESS_IN [DESC] Entry access granted")));
   EXPECT_EQ(driver->pending(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HwGroupRelay, RandomBytesFromTheBoxOpenNothing) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int block = 0; block < 400; ++block) {
+    std::string bytes;
+    for (int i = 0; i < 32; ++i) bytes += static_cast<char>(byte(random));
+    PortSends(bytes);
+    driver->Poll();
+    clock.AdvanceMs(50);
+  }
+  EXPECT_EQ(driver->output_bits(), 0);
+  EXPECT_THAT(ToPort(), Not(HasSubstr(SetOutputs(8))));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
+
 #include "core/format.h"
 #include "devices/device_config.h"
 #include "printing/document_print_record.h"
@@ -228,6 +230,30 @@ TEST_F(CoffeeMachine, TheMachinesOtherFramesGetTheirFixedRepliesAndBadFramesNone
       "4B");
   machine.driver->Poll();
   EXPECT_EQ(machine.ToPort(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CoffeeMachine, RandomBytesFromTheMachineLeaveItAnswering) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int block = 0; block < 400; ++block) {
+    std::string bytes;
+    for (int i = 0; i < 48; ++i) bytes += static_cast<char>(byte(random));
+    machine.PortSends(bytes);
+    machine.driver->Poll();
+  }
+  machine.ToPort();
+  Queued();
+  // A frame begun by the noise takes the next one with it; the machine asks again.
+  std::string answer;
+  for (int attempt = 0; attempt < 3 && answer.empty(); ++attempt) answer = Ask("C");
+  EXPECT_EQ(answer,
+            "\x06\x02"
+            "C0000000\x03"
+            "70\x17");
 }
 
 }  // namespace
