@@ -97,10 +97,16 @@ int Device01010008::Message(ByteSpan bytes) {
 }
 
 void Device01010008::LogPassage(std::string_view code, bool exit) const {
-  LogMessage(LogClass::kControl, 1, "[AUTO] %s, card_code:%s [DESC] %s, %s:%s",
-             exit ? "ACCESS_OUT" : "ACCESS_IN", code,
-             TranslateText(exit ? "Turnstyle out\acontrol data" : "Turnstyle in\acontrol data"),
-             TranslateText("Card code\acontrol data"), code);
+  // Saying who passed is the line's job: the card code stands in full.
+  if (exit) {
+    LogMessage(LogClass::kControl, 1, "[AUTO] ACCESS_OUT, card_code:%s [DESC] %s, %s:%s", code,
+               TranslateText("Turnstyle out\acontrol data"),
+               TranslateText("Card code\acontrol data"), code);
+  } else {
+    LogMessage(LogClass::kControl, 1, "[AUTO] ACCESS_IN, card_code:%s [DESC] %s, %s:%s", code,
+               TranslateText("Turnstyle in\acontrol data"),
+               TranslateText("Card code\acontrol data"), code);
+  }
 }
 
 void Device01010008::LogCards() const {

@@ -84,7 +84,7 @@ void JarltechDialog(DriverInfo& info) {
   };
   const Group groups[] = {{"Display", 1}, {"Screen", 16}, {"Drawer 1", 31}, {"Drawer 2", 46}};
   for (const Group& group : groups) {
-    window.Add<Texto>(CellPoint{group.column, 9}, group.label);
+    window.Add<Texto>(CellPoint{group.column, 8}, group.label);
     window.Add<Relevo>(CellRect{group.column, 10, 14, 14});
   }
   range("DISPLAYLIGHT", {2, 11, 12, 6}, "Brightness", 0, 63);

@@ -5,15 +5,16 @@
 #include "core/clock.h"
 #include "devices/displays/virtual_display.h"
 #include "screen/toolbar_result.h"
-#include "screen/widgets/text_box.h"
+#include "screen/widgets/relevo.h"
+#include "screen/widgets/texto.h"
 #include "screen/window.h"
 
 namespace {
 
 struct OpenWindow {
   std::uint32_t owner = 0;
-  TextBox* first = nullptr;
-  TextBox* second = nullptr;
+  Texto* first = nullptr;
+  Texto* second = nullptr;
 };
 std::optional<OpenWindow> open_window;
 
@@ -33,8 +34,12 @@ void UpdateVirtualDisplayWindow(std::string_view line1, std::string_view line2) 
 void RunVirtualDisplayWindow(std::uint32_t instance, std::string_view title) {
   if (open_window) return;
   Window window({4, 5, 55, 13}, title);
-  TextBox first(window, {1, 1, 53}, {}, {.editable = false, .max_length = 50});
-  TextBox second(window, {1, 7, 53}, {}, {.editable = false, .max_length = 50});
+  // The lines as the display shows them, one cell a character, so that amounts line up at the
+  // right end.
+  Relevo first_frame(window, {1, 1, 53, 5});
+  Relevo second_frame(window, {1, 7, 53, 5});
+  Texto first(window, {2, 2}, "", {.font = FontSize::kFixed, .width = 50});
+  Texto second(window, {2, 8}, "", {.font = FontSize::kFixed, .width = 50});
   const VirtualDisplayLines& lines = VirtualDisplayTexts();
   first.SetText(lines.first);
   second.SetText(lines.second);

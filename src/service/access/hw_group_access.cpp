@@ -146,6 +146,11 @@ void Device01010007::Enter(int step) {
 bool Device01010007::Poll() {
   if (!input()) return true;
   PumpLink();
+  RelayStep();
+  return true;
+}
+
+void Device01010007::RelayStep() {
   switch (step_) {
     case 0:
       if (!pending_.empty()) Enter(1);
@@ -169,7 +174,6 @@ bool Device01010007::Poll() {
       break;
     default: Enter(0); break;
   }
-  return true;
 }
 
 // The turnstile.

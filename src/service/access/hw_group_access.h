@@ -73,6 +73,8 @@ class Device01010007 : public HwGroupAccess {
   void TakeOrder(ByteSpan message) override;
   void TakeGrant(ByteSpan message) override;
   void Enter(int step);
+  // A pulse of about 400 ms per request, one request after the other.
+  void RelayStep();
 };
 
 class Device01010009 : public HwGroupAccess {

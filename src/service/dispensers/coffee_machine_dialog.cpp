@@ -80,27 +80,27 @@ void CoffeeMachineDialog(DriverInfo& info) {
   TextBox& name = AddDeviceNameField(window, {1, 1, 28}, info);
   TextBox extra(window, {1, 7, 28}, "Extra credits",
                 {.format = FieldFormat::kInteger, .code = kExtraCredits, .max_length = 6});
-  Lista classes(window, {31, 1, 16, 11}, "Product Class", kClass);
+  Lista classes(window, {31, 1, 28, 11}, "Product Class", kClass);
   for (int c = 0; c < Device01010005::kBeverageClasses; ++c) {
     classes.AddItem(Format("%d", c), ValueCode(c));
   }
   classes.SelectIndex(0);
-  StandardButtons buttons(window, {49, 1}, kOk, kCancel);
+  StandardButtons buttons(window, {49, 30}, kOk, kCancel);
 
   std::array<ButtonList, kKinds.size()> lists;
   for (std::size_t k = 0; k < kKinds.size(); ++k) {
     const bool upper = k < 3;
-    const int column = 1 + 20 * static_cast<int>(upper ? k : k - 2);
+    const int column = 1 + 20 * static_cast<int>(upper ? k : k - 3);
     const int top = upper ? 13 : 30;
     const int rows = upper ? 10 : 7;
     lists[k].list = &window.Add<Lista>(CellRect{column, top, 19, rows}, kKinds[k].caption);
     lists[k].number =
         &window.Add<TextBox>(CellSpan{column, top + rows, 9}, "Button nr",
                              TextBoxOptions{.format = FieldFormat::kInteger, .max_length = 3});
-    window.Add<Botao>(CellRect{column + 10, top + rows + 2, 4, 4}, GlyphMark(IconOfGlyph(6)),
-                      kFirstAdd + static_cast<int>(k));
-    window.Add<Botao>(CellRect{column + 15, top + rows + 2, 4, 4}, GlyphMark(IconOfGlyph(7)),
-                      kFirstRemove + static_cast<int>(k));
+    window.Add<Botao>(CellRect{column + 10, top + rows + 2, 4, 4}, "",
+                      kFirstAdd + static_cast<int>(k), ButtonFace{Icon::kNew});
+    window.Add<Botao>(CellRect{column + 15, top + rows + 2, 4, 4}, "",
+                      kFirstRemove + static_cast<int>(k), ButtonFace{Icon::kDelete});
   }
 
   int current = 0;
