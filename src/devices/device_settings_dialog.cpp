@@ -25,7 +25,6 @@ constexpr int kCheckRows = 4;
 constexpr int kListRows = 6;
 constexpr int kButtonRows = 6;
 // List codes of a choice: 16 x value + 15, so that no value collides with a command.
-constexpr CommandCode ChoiceCode(int value) { return 16 * value + 15; }
 constexpr int ChoiceValue(CommandCode code) { return (code - 15) / 16; }
 
 int RowsOf(SettingKind kind) {

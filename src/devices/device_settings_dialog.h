@@ -14,6 +14,10 @@
 
 class TextBox;
 
+// A stored number n as the code of its item in a settings list, and back.
+constexpr CommandCode ChoiceCode(int value) { return 16 * value + 15; }
+constexpr int ChoiceValue(CommandCode code) { return static_cast<int>((code - 15) / 16); }
+
 // A window titled `title` with "Name" and a field per key. OK stores them all; true then.
 bool RunDeviceSettingsForm(std::string_view title, std::span<const DeviceSetting> settings,
                            DriverInfo& info, CellPoint corner = {18, 12});

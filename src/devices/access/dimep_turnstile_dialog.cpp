@@ -12,8 +12,6 @@
 #include "screen/window.h"
 
 namespace {
-constexpr CommandCode ValueCode(int value) { return 16 * value + 15; }
-constexpr int ValueOf(CommandCode code) { return (code - 15) / 16; }
 constexpr int kMostDigits = 15;
 constexpr int kMostReaders = 2;
 }  // namespace
@@ -39,12 +37,12 @@ void DimepDialog(DriverInfo& info) {
   readers.SetInt(info.GetInt("NREADERS"));
   Lista action(window, {1, 20, 16, 10}, "Action");
   const char* const actions[] = {"None", "Door", "Uni-directional", "Bi-directional"};
-  for (int i = 0; i < 4; ++i) action.AddItem(actions[i], ValueCode(i));
-  action.SelectCode(ValueCode(info.GetInt("ACTION")));
+  for (int i = 0; i < 4; ++i) action.AddItem(actions[i], ChoiceCode(i));
+  action.SelectCode(ChoiceCode(info.GetInt("ACTION")));
   Lista swipe(window, {18, 20, 16, 10}, "Stylus turn");
-  swipe.AddItem("Counterclockwise", ValueCode(0));
-  swipe.AddItem("Clockwise", ValueCode(1));
-  swipe.SelectCode(ValueCode(info.GetInt("SWIPE")));
+  swipe.AddItem("Counterclockwise", ChoiceCode(0));
+  swipe.AddItem("Clockwise", ChoiceCode(1));
+  swipe.SelectCode(ChoiceCode(info.GetInt("SWIPE")));
   StandardButtons buttons(window, {12, 32}, kOk, kCancel, kNoCommand, ButtonLayout::kRow);
 
   const auto typed_number = [&] {
@@ -61,8 +59,8 @@ void DimepDialog(DriverInfo& info) {
         info.SetText(kDeviceNameKey, name.text());
         info.SetText("DEVNUM", Format("%03d", typed_number()));
         info.SetInt("DIGITS", std::clamp(digits.GetInt(), 0, kMostDigits));
-        if (action.SelectedItem()) info.SetInt("ACTION", ValueOf(action.SelectedCode()));
-        if (swipe.SelectedItem()) info.SetInt("SWIPE", ValueOf(swipe.SelectedCode()));
+        if (action.SelectedItem()) info.SetInt("ACTION", ChoiceValue(action.SelectedCode()));
+        if (swipe.SelectedItem()) info.SetInt("SWIPE", ChoiceValue(swipe.SelectedCode()));
         info.SetInt("NREADERS", std::clamp(readers.GetInt(), 0, kMostReaders));
         return;
       case kCancel: return;

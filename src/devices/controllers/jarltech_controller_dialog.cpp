@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr CommandCode ValueCode(int value) { return 16 * value + 15; }
-constexpr int ValueOf(CommandCode code) { return (code - 15) / 16; }
-
 struct Choice {
   int value;
   const char* text;
@@ -57,17 +54,17 @@ void JarltechDialog(DriverInfo& info) {
   const auto choices = [&](std::string key, CellRect place, std::string_view caption,
                            std::span<const Choice> items) {
     Lista& list = add(key, place, caption);
-    for (const Choice& item : items) list.AddItem(item.text, ValueCode(item.value));
-    list.SelectCode(ValueCode(info.GetInt(key)));
+    for (const Choice& item : items) list.AddItem(item.text, ChoiceCode(item.value));
+    list.SelectCode(ChoiceCode(info.GetInt(key)));
   };
   // Shown counted from 1, stored from `lowest`.
   const auto range = [&](std::string key, CellRect place, std::string_view caption, int lowest,
                          int highest) {
     Lista& list = add(key, place, caption);
     for (int value = lowest; value <= highest; ++value) {
-      list.AddItem(Format("%d", value - lowest + 1), ValueCode(value));
+      list.AddItem(Format("%d", value - lowest + 1), ChoiceCode(value));
     }
-    list.SelectCode(ValueCode(info.GetInt(key)));
+    list.SelectCode(ChoiceCode(info.GetInt(key)));
   };
 
   for (int port = 1; port <= 4; ++port) {
@@ -96,8 +93,8 @@ void JarltechDialog(DriverInfo& info) {
   // The periods are shown as they are stored.
   const auto period = [&](std::string key, CellRect place) {
     Lista& list = add(key, place, "Period");
-    for (int value = 1; value <= 19; ++value) list.AddItem(Format("%d", value), ValueCode(value));
-    list.SelectCode(ValueCode(info.GetInt(key)));
+    for (int value = 1; value <= 19; ++value) list.AddItem(Format("%d", value), ChoiceCode(value));
+    list.SelectCode(ChoiceCode(info.GetInt(key)));
   };
   period("CD1PERIOD", {32, 17, 12, 6});
   period("CD2PERIOD", {47, 17, 12, 6});
@@ -108,7 +105,7 @@ void JarltechDialog(DriverInfo& info) {
         info.SetText(kDeviceNameKey, name.text());
         for (const KeyList& entry : lists) {
           if (entry.list->SelectedItem())
-            info.SetInt(entry.key, ValueOf(entry.list->SelectedCode()));
+            info.SetInt(entry.key, ChoiceValue(entry.list->SelectedCode()));
         }
         return;
       case kCancel: return;

@@ -109,6 +109,14 @@ void HwGroupAccess::EnterStep(int step) {
   step_started_ = HighResCounterCoarse();
 }
 
+void HwGroupAccess::AwaitConfirmation() {
+  if (confirmed_) {
+    Enter(step_ + 1);
+  } else if (Elapsed(kResendMs)) {
+    Enter(step_);  // Sends the same command again.
+  }
+}
+
 bool HwGroupAccess::Elapsed(int milliseconds) const {
   return HasElapsedMsCoarse(step_started_, milliseconds);
 }
@@ -156,13 +164,7 @@ void Device01010007::RelayStep() {
       if (!pending_.empty()) Enter(1);
       break;
     case 1:
-    case 3:
-      if (confirmed_) {
-        Enter(step_ + 1);
-      } else if (Elapsed(kResendMs)) {
-        Enter(step_);
-      }
-      break;
+    case 3: AwaitConfirmation(); break;
     case 2:
       if (Elapsed(kSettleMs)) Enter(3);
       break;
@@ -258,13 +260,7 @@ void Device01010009::TurnstileStep() {
       Enter(1);
       break;
     case 1:
-    case 3:
-      if (confirmed_) {
-        Enter(step_ + 1);
-      } else if (Elapsed(kResendMs)) {
-        Enter(step_);
-      }
-      break;
+    case 3: AwaitConfirmation(); break;
     case 2:
       // No time limit: the turnstile stays released until somebody passes.
       if (passage_seen_) Enter(3);

@@ -51,7 +51,12 @@ class HwGroupAccess : public DeviceDriver {
   void SendOutputs(std::uint32_t value);
   // Reads the box, passes the serial data both ways and keeps the connection alive.
   void PumpLink();
+  // Sets the step's outputs and starts it.
+  virtual void Enter(int step) = 0;
   void EnterStep(int step);
+  // The releasing and locking steps: on to the next once the box confirmed, else the command
+  // again every second.
+  void AwaitConfirmation();
   bool Elapsed(int milliseconds) const;
 
   std::uint8_t outputs_ = 0;
@@ -72,7 +77,7 @@ class Device01010007 : public HwGroupAccess {
  private:
   void TakeOrder(ByteSpan message) override;
   void TakeGrant(ByteSpan message) override;
-  void Enter(int step);
+  void Enter(int step) override;
   // A pulse of about 400 ms per request, one request after the other.
   void RelayStep();
 };
@@ -92,7 +97,7 @@ class Device01010009 : public HwGroupAccess {
   void Evaluate(ByteSpan sequence) override;
   void TakeOrder(ByteSpan message) override;
   void TakeGrant(ByteSpan message) override;
-  void Enter(int step);
+  void Enter(int step) override;
   void TurnstileStep();
   void TurnstileLights();
   std::uint8_t free_mask() const { return static_cast<std::uint8_t>(settings.GetInt("FREEMASK")); }

@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr CommandCode ValueCode(int value) { return 16 * value + 15; }
-constexpr int ValueOf(CommandCode code) { return (code - 15) / 16; }
-
 enum Command {
   kOk = 1,
   kCancel = 2,
@@ -82,7 +79,7 @@ void CoffeeMachineDialog(DriverInfo& info) {
                 {.format = FieldFormat::kInteger, .code = kExtraCredits, .max_length = 6});
   Lista classes(window, {31, 1, 28, 11}, "Product Class", kClass);
   for (int c = 0; c < Device01010005::kBeverageClasses; ++c) {
-    classes.AddItem(Format("%d", c), ValueCode(c));
+    classes.AddItem(Format("%d", c), ChoiceCode(c));
   }
   classes.SelectIndex(0);
   StandardButtons buttons(window, {49, 30}, kOk, kCancel);
@@ -116,7 +113,7 @@ void CoffeeMachineDialog(DriverInfo& info) {
       numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
       lists[k].list->Clear();
       for (const int button : numbers)
-        lists[k].list->AddItem(Format("%d", button), ValueCode(button));
+        lists[k].list->AddItem(Format("%d", button), ChoiceCode(button));
     }
   };
   const auto store_extra = [&] {
@@ -143,7 +140,7 @@ void CoffeeMachineDialog(DriverInfo& info) {
     if (command >= kFirstRemove && command < kFirstRemove + static_cast<int>(kKinds.size())) {
       const auto k = static_cast<std::size_t>(command - kFirstRemove);
       if (lists[k].list->SelectedItem()) {
-        edited.Remove(KeyOf(kKinds[k], current, ValueOf(lists[k].list->SelectedCode())));
+        edited.Remove(KeyOf(kKinds[k], current, ChoiceValue(lists[k].list->SelectedCode())));
         refill();
       }
       continue;
@@ -151,7 +148,7 @@ void CoffeeMachineDialog(DriverInfo& info) {
     switch (command) {
       case kClass:
         store_extra();
-        current = ValueOf(classes.SelectedCode());
+        current = ChoiceValue(classes.SelectedCode());
         refill();
         break;
       case kExtraCredits: store_extra(); break;

@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "devices/access/access_messages.h"
+#include "devices/control_lines.h"
 #include "devices/wired_driver.h"
 #include "support/queued_texts.h"
 
@@ -12,11 +13,6 @@ namespace {
 using namespace std::string_literals;
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-std::vector<std::string>& ControlLines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
 
 // A frame of the controller: SOH, its number, the sequence, the command, the data, ETX, check.
 std::string ControllerFrame(char sequence, std::string_view command_and_data,
@@ -29,13 +25,7 @@ std::string ControllerFrame(char sequence, std::string_view command_and_data,
 class Dimep : public WiredDriver<Device01010008> {
  protected:
   Dimep() {
-    static bool capturing = false;
-    if (!capturing) {
-      capturing = true;
-      AddLogTarget({.levels = {{LogClass::kControl, 2}},
-                    .write = [](std::string_view line) { ControlLines().emplace_back(line); }});
-    }
-    ControlLines().clear();
+    StartCapturingControlLines();
     driver->settings.SetText("DEVNUM", "001");
     driver->settings.SetInt("DIGITS", 5);
   }

@@ -6,6 +6,7 @@
 
 #include "core/log.h"
 #include "devices/access/access_messages.h"
+#include "devices/control_lines.h"
 #include "devices/device_settings.h"
 #include "devices/driver_type.h"
 #include "devices/ports/socket_port.h"
@@ -146,22 +147,9 @@ TEST_F(HwGroupRelay, TheBoxesSerialDataPassesBothWaysAndTheLineIsKeptAlive) {
   EXPECT_EQ(ToPort(), "\xFF\xF1");
 }
 
-std::vector<std::string>& ControlLines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-
 class Turnstile : public WiredDriver<Device01010009> {
  protected:
-  Turnstile() {
-    static bool capturing = false;
-    if (!capturing) {
-      capturing = true;
-      AddLogTarget({.levels = {{LogClass::kControl, 2}},
-                    .write = [](std::string_view line) { ControlLines().emplace_back(line); }});
-    }
-    ControlLines().clear();
-  }
+  Turnstile() { StartCapturingControlLines(); }
   // Polls with a box that confirms everything at once.
   void Run(int milliseconds) {
     for (int elapsed = 0; elapsed < milliseconds; elapsed += 50) {
