@@ -94,10 +94,12 @@ TEST_F(DeviceConfiguration, EachSlotOffersOnlyTheTypesThatMayHangThere) {
   EXPECT_THAT(AllowedTypes(kGenericPrinterType, 1), ElementsAre(kGenericDrawerType));
   // A pole display may hang on a printer's second slot.
   EXPECT_THAT(AllowedTypes(kGenericPrinterType, 2), ElementsAre(0x01020001u));
+  // The virtual and graphical displays, and the controller on the terminal's own I/O ports, need
+  // no port.
   EXPECT_THAT(AllowedTypes(kTopLevelParent, 0),
               ElementsAre(kParallelPortType, kSerialPortType, kBluetoothPortType, kGenericFileType,
                           kNulPortType, kSocketPortType, kServerSocketPortType, kScreenPrinterType,
-                          kRequestScreenType));
+                          kRequestScreenType, 0x01020004u, 0x01020006u, 0x05010002u));
   EXPECT_TRUE(IsTopLevelType(kNulPortType));
   EXPECT_TRUE(IsTopLevelType(kScreenPrinterType));
   EXPECT_FALSE(IsTopLevelType(kGenericPrinterType));

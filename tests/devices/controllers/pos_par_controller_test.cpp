@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <deque>
+#include <random>
 
 #include "core/clock.h"
 #include "devices/controllers/magnetic_track.h"
@@ -194,6 +195,41 @@ TEST_F(PosPar, AReadThatNeverEndsIsDroppedAfterAFewSecondsAndTheTerminalGoesOn) 
   driver->Poll();
   EXPECT_LE(clock.Microseconds() - before, 3'100'000);
   EXPECT_EQ(Drain(reader), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Ports that read as noise.
+class NoisyPorts : public FakePortIo {
+ public:
+  std::uint8_t InByte(std::uint16_t) override { return static_cast<std::uint8_t>(byte(random)); }
+
+ private:
+  std::mt19937 random{5};
+  std::uniform_int_distribution<int> byte{0, 255};
+};
+
+TEST_F(DeviceSite, APosParOnNoisyPortsGoesOnAndFiresNoSolenoid) {
+  NoisyPorts ports;
+  auto driver = std::make_shared<Device05010002>();
+  driver->settings.SetInt("CARDTRACK1", 1);
+  driver->settings.SetInt("CARDTRACK2", 1);
+  std::vector<std::shared_ptr<BiDirBuffer>> pipes;
+  for (std::size_t slot = 0; slot < 3; ++slot) {
+    pipes.push_back(std::make_shared<BiDirBuffer>());
+    pipes.back()->provider = driver;
+    driver->outputs().emplace_back(std::in_place, pipes.back(), DeviceLink::Side::kProvider);
+  }
+  driver->Start();
+  for (int poll = 0; poll < 400; ++poll) {
+    driver->Poll();
+    clock.AdvanceMs(10);
+  }
+  for (const auto& [port, value] : ports.writes()) {
+    if (port == Device05010002::kDrawerPort) ADD_FAILURE() << "the drawer port was written";
+  }
 }
 
 }  // namespace
