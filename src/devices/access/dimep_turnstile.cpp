@@ -21,9 +21,11 @@ constexpr std::size_t kCardCodeAt = 8;
 constexpr std::uint8_t kLastSequence = 0x6F;
 
 const DriverRegistration kRegistration{
-    kDimepAccessType, MakeDriver<Device01010008>, {.settings_dialog = DimepDialog}};
+    kDimepAccessType, DimepCreate, {.settings_dialog = DimepDialog}};
 
 }  // namespace
+
+std::unique_ptr<DeviceDriver> DimepCreate() { return MakeDriver<Device01010008>(); }
 
 Bytes Device01010008::Framed(std::string_view text) {
   Bytes frame(text.begin(), text.end());
@@ -154,7 +156,9 @@ void Device01010008::TakeFrame() {
   }
 }
 
-bool Device01010008::Poll() {
+bool Device01010008::Poll() { return DimepPoll(); }
+
+bool Device01010008::DimepPoll() {
   const DeviceLink* link = input();
   if (!link) return true;
   if (state_ != State::kNoCommunication && TickClock() - last_heard_ > kSilenceLimit) {

@@ -55,6 +55,7 @@ class Device01010008 : public DeviceDriver {
     bool wait_for_answer = false;
   };
 
+  bool DimepPoll();
   void Queue(std::uint8_t command, std::string_view data, bool wait_for_answer, bool reply);
   void TakeFrame();
   void LogCards() const;
@@ -74,4 +75,5 @@ class Device01010008 : public DeviceDriver {
   std::string card_code_;
 };
 
+std::unique_ptr<DeviceDriver> DimepCreate();
 void DimepDialog(DriverInfo& info);

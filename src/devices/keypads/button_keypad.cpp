@@ -14,14 +14,17 @@ void SerialKeypadDefaults(DriverInfo& info) { KeypadDefaults(info, Device0901000
 
 const DriverRegistration kParallel{
     0x09010002,
-    MakeDriver<Device09010002>,
+    ParallelKeypadCreate,
     {.settings_dialog = ParallelKeypadDialog, .defaults = ParallelKeypadDefaults}};
 const DriverRegistration kSerial{
     0x09010003,
-    MakeDriver<Device09010003>,
+    SerialKeypadCreate,
     {.settings_dialog = SerialKeypadDialog, .defaults = SerialKeypadDefaults}};
 
 }  // namespace
+
+std::unique_ptr<DeviceDriver> ParallelKeypadCreate() { return MakeDriver<Device09010002>(); }
+std::unique_ptr<DeviceDriver> SerialKeypadCreate() { return MakeDriver<Device09010003>(); }
 
 void KeypadDefaults(DriverInfo& info, int buttons) {
   if (info.Has("SCAN1")) return;
@@ -57,7 +60,9 @@ void Device09010002::Start() {
   enabled_ = true;
 }
 
-bool Device09010002::Poll() {
+bool Device09010002::Poll() { return ParallelKeypadPoll(); }
+
+bool Device09010002::ParallelKeypadPoll() {
   if (!TimeToRead()) return true;
   const int lines = input()->MessagePeer(PortControl::kReadStatus);
   bool posted = false;
@@ -99,7 +104,9 @@ int Device09010003::ButtonLines(int s1, int s2, int s3, int s4) {
          ((base << 8) & 0xF00);
 }
 
-bool Device09010003::Poll() {
+bool Device09010003::Poll() { return SerialKeypadPoll(); }
+
+bool Device09010003::SerialKeypadPoll() {
   if (!TimeToRead()) return true;
   const DeviceLink& link = *input();
   const auto signals = [&] { return link.MessagePeer(PortControl::kReadSignals); };

@@ -33,6 +33,9 @@ class Device09010002 : public ButtonKeypad {
 
   void Start() override;
   bool Poll() override;
+
+ private:
+  bool ParallelKeypadPoll();
 };
 
 class Device09010003 : public ButtonKeypad {
@@ -46,8 +49,13 @@ class Device09010003 : public ButtonKeypad {
   // The buttons' lines from the sense lines read with only TX (s1, s4), DTR (s2) and RTS (s3)
   // driving: bits 11-8 the TX row, 7-4 the DTR row, 3-0 the RTS row.
   static int ButtonLines(int s1, int s2, int s3, int s4);
+
+ private:
+  bool SerialKeypadPoll();
 };
 
+std::unique_ptr<DeviceDriver> ParallelKeypadCreate();
+std::unique_ptr<DeviceDriver> SerialKeypadCreate();
 void KeypadDefaults(DriverInfo& info, int buttons);
 void ParallelKeypadDialog(DriverInfo& info);
 void SerialKeypadDialog(DriverInfo& info);

@@ -18,11 +18,11 @@ void DimepHwGroupDefaults(DriverInfo& info) {
 }
 
 const DriverRegistration kRelay{kHwGroupAccessType,
-                                MakeDriver<Device01010007>,
+                                HwGroupCreate,
                                 {.settings_dialog = HwGroupDialog, .defaults = [](DriverInfo&) {}}};
 const DriverRegistration kTurnstile{
     kDimepHwGroupAccessType,
-    MakeDriver<Device01010009>,
+    DimepHwGroupCreate,
     {.settings_dialog = DimepHwGroupDialog, .defaults = DimepHwGroupDefaults}};
 
 // The request data of an order that was registered: lines still being typed come at every pass
@@ -34,6 +34,9 @@ std::optional<RequestData> RegisteredOrder(ByteSpan message) {
 }
 
 }  // namespace
+
+std::unique_ptr<DeviceDriver> HwGroupCreate() { return MakeDriver<Device01010007>(); }
+std::unique_ptr<DeviceDriver> DimepHwGroupCreate() { return MakeDriver<Device01010009>(); }
 
 int HwGroupAccess::Message(ByteSpan bytes) {
   if (!input() || bytes.empty()) return 0;

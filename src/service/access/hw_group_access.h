@@ -109,5 +109,7 @@ class Device01010009 : public HwGroupAccess {
   int idle_light_mode_ = 0;
 };
 
+std::unique_ptr<DeviceDriver> HwGroupCreate();
+std::unique_ptr<DeviceDriver> DimepHwGroupCreate();
 void HwGroupDialog(DriverInfo& info);
 void DimepHwGroupDialog(DriverInfo& info);

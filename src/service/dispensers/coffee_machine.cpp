@@ -20,7 +20,7 @@ constexpr double kCreditEpsilon = 0.000001;
 
 const DriverRegistration kRegistration{
     kCoffeeMachineType,
-    MakeDriver<Device01010005>,
+    CoffeeMachineCreate,
     {.settings_dialog = CoffeeMachineDialog, .defaults = [](DriverInfo&) {}}};
 
 std::string ButtonKey(int beverage_class, int button) {
@@ -45,6 +45,8 @@ void SaveCredits() {
 }
 
 }  // namespace
+
+std::unique_ptr<DeviceDriver> CoffeeMachineCreate() { return MakeDriver<Device01010005>(); }
 
 bool IsButtonUsed(const DriverInfo& info, int button) {
   for (int c = 0; c < Device01010005::kBeverageClasses; ++c) {
@@ -228,7 +230,9 @@ void Device01010005::WarnOfCredit() {
   last_warning_ = TickClock();
 }
 
-bool Device01010005::Poll() {
+bool Device01010005::Poll() { return CoffeeMachinePoll(); }
+
+bool Device01010005::CoffeeMachinePoll() {
   bool handled = false;
   if (const DeviceLink* link = input()) {
     for (int read; (read = link->ReadByte()) != kNoByte;) {

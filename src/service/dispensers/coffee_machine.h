@@ -47,6 +47,9 @@ class Device01010005 : public BeverageDispenser {
   static bool CheckCoffeeFrame(ByteSpan frame);
 
  private:
+  // Takes the machine's frames and reminds of negative credits once a minute; false when it
+  // handled a frame.
+  bool CoffeeMachinePoll();
   void ProcessCoffeeFrame();
   void Reply(ByteSpan bytes) const;
   void WarnOfCredit();
@@ -57,5 +60,6 @@ class Device01010005 : public BeverageDispenser {
 };
 
 // Whether any button key of the settings (a class's units or fill-up, not used, free) names it.
+std::unique_ptr<DeviceDriver> CoffeeMachineCreate();
 bool IsButtonUsed(const DriverInfo& info, int button);
 void CoffeeMachineDialog(DriverInfo& info);
