@@ -98,7 +98,7 @@ void SerialKeypadDialog(DriverInfo& info) {
     window.Add<Texto>(CellPoint{1, top}, rows[row]);
     for (int sense = 0; sense < 4; ++sense) {
       const int index = 4 * row + sense;
-      const CellPoint at{1 + 18 * (sense % 2), top + 1 + 5 * (sense / 2)};
+      const CellPoint at{1 + 18 * (sense % 2), top + 2 + 4 * (sense / 2)};
       Place(window, keys[static_cast<std::size_t>(index)], at, senses[sense], index);
     }
   }
