@@ -23,6 +23,7 @@
 #include "network/refused_changes.h"
 #include "network/remote_files.h"
 #include "network/terminal_network.h"
+#include "network/unique_code_requests.h"
 #include "network/wait_for_terminals_screen.h"
 #include "printing/print_templates.h"
 #include "printing/printer_error.h"
@@ -119,6 +120,7 @@ void SetHandlers() {
   SetNetHandler(kSerialNumberRequest, HandleSerialNumberRequest);
   SetNetHandler(kSerialNumberReply, HandleSerialNumberReply);
   SetNetHandler(kCounterV2Request, HandleCounterV2Request);
+  SetNetHandler(kUidRequest, HandleUidRequest);
   SetNetHandler(kRequestHardware, HandleRequestHardware);
   SetNetHandler(kReplyHardware, HandleReplyHardware);
   SetNetHandler(kRequestPingTest, HandlePingTestRequest);

@@ -4,10 +4,10 @@
 #include "core/format.h"
 #include "core/money.h"
 #include "core/text.h"
+#include "network/unique_code_requests.h"
 #include "printing/document_print_record.h"
 #include "printing/print_job.h"
 #include "printing/template_line.h"
-#include "shop/unique_codes.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/open_tables.h"
 #include "tabledb/row_codec.h"
@@ -15,7 +15,6 @@
 namespace {
 
 constexpr std::size_t kMostFieldCharacters = 127;
-constexpr std::string_view kDefaultUidLayout = "C557D0";
 
 // Integer attributes are decimal, "0x" hexadecimal or "0" octal.
 int NumberAttribute(std::string_view tag, std::string_view name) {
@@ -82,7 +81,7 @@ std::optional<std::string> ExpandUidTag(std::string_view tag, std::string_view i
   if (record.business_day <= 0) return std::nullopt;
   UidFields fields{.day = record.business_day,
                    .offset = NumberAttribute(tag, "OFFSET"),
-                   .key = ParseInt(id),
+                   .key = ParseInt64(id),
                    .issuer = NumberAttribute(tag, "ISSUER")};
   const std::optional<std::string> application = GetTagAttribute(tag, "APP");
   if (!application || *application == "ACCESSCONTROL") {

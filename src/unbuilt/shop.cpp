@@ -1,14 +1,7 @@
-// The shop without its daily plan of meals and its unique codes.
+// The shop without its daily plan of meals.
 
-// Without a daily plan there is no current meal.
+// Without a daily plan there is no current meal and no family of daily dishes.
 #include "shop/daily_meals.h"
 
 int GetCurrentDailyMeal() { return 0; }
-
-// Without unique codes, a template's UID tag prints its DEFAULT.
-
-#include "shop/unique_codes.h"
-
-std::optional<std::string> ComposeUidCode(const UidFields&, std::string_view) {
-  return std::nullopt;
-}
+int GetDailyFamily() { return 0; }

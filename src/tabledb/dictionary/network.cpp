@@ -1,6 +1,7 @@
 #include "tabledb/dictionary/network.h"
 
 Table<DocCounterRow> doccounter({.object = "doccounter", .name = "files.data.doccounter"});
+Table<UidCountRow> uidcount({.object = "uidcount", .name = "files.data.uidcount"});
 Table<AttendanceRow> gtrltclk({.object = "gtrltclk", .name = "files.data.gtrltclk"});
 Table<RequestCodeSlotRow> comempcode({.object = "comempcode", .name = "files.data.comempcode"});
 Table<RemoteNetworkRow> gtrltwan({.object = "gtrltwan", .name = "files.data.gtrltwan"});

@@ -74,7 +74,17 @@ struct StaffMessageRow {
   // clang-format on
 };
 
+// The server's counter of unique codes for each day-and-meal key.
+struct UidCountRow {
+  // clang-format off
+  TABLE_FIELDS(UidCountRow,
+    (int, date_meal, N(6).Key()),
+    (int, count,     N(6)))
+  // clang-format on
+};
+
 extern Table<DocCounterRow> doccounter;
+extern Table<UidCountRow> uidcount;
 extern Table<RemoteNetworkRow> gtrltwan;
 extern Table<AttendanceRow> gtrltclk;
 extern Table<RequestCodeSlotRow> comempcode;
