@@ -64,3 +64,12 @@ int DeviceLink::MessagePeer(PortControl op, std::uint8_t value) const {
   const std::uint8_t request[] = {static_cast<std::uint8_t>(op), value};
   return MessagePeer(request);
 }
+
+bool DeviceDriver::PassReadingEvent(ByteSpan bytes) const {
+  if (bytes.empty() || (bytes[0] != kDeviceEventOff && bytes[0] != kDeviceEventOn)) return false;
+  if (const DeviceLink* link = input()) {
+    link->MessagePeer(bytes[0] == kDeviceEventOff ? PortControl::kStopReading
+                                                  : PortControl::kResumeReading);
+  }
+  return true;
+}

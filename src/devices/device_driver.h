@@ -126,6 +126,10 @@ class DeviceDriver : public std::enable_shared_from_this<DeviceDriver> {
 
   std::string name() const { return settings.GetText(kDeviceNameKey); }
 
+  // Passes the poll task's events 200 and 201 to the input port as a stop and a resume of its
+  // reading; true when the message was one of them.
+  bool PassReadingEvent(ByteSpan bytes) const;
+
   std::uint32_t state = device_state::kReady;
   DriverInfo settings;
   const DriverType* type = nullptr;

@@ -58,10 +58,7 @@ bool Device02030001::Stop(bool) {
 }
 
 int Device02030001::Message(ByteSpan bytes) {
-  const DeviceLink* link = input();
-  if (bytes.empty() || !link) return 0;
-  if (bytes[0] == kDeviceEventOff) link->MessagePeer(PortControl::kStopReading);
-  if (bytes[0] == kDeviceEventOn) link->MessagePeer(PortControl::kResumeReading);
+  PassReadingEvent(bytes);
   return 0;
 }
 

@@ -49,10 +49,7 @@ void Device02040001::Start() {
 }
 
 int Device02040001::Message(ByteSpan bytes) {
-  const DeviceLink* link = input();
-  if (bytes.empty() || !link) return 0;
-  if (bytes[0] == kDeviceEventOff) link->MessagePeer(PortControl::kStopReading);
-  if (bytes[0] == kDeviceEventOn) link->MessagePeer(PortControl::kResumeReading);
+  PassReadingEvent(bytes);
   return 0;
 }
 

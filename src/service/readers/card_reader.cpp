@@ -120,10 +120,7 @@ int Device02010000::Message(ByteSpan bytes) {
     ProcessCode();
     return 0;
   }
-  const DeviceLink* link = input();
-  if (!link) return 0;
-  if (bytes[0] == kDeviceEventOff) link->MessagePeer(PortControl::kStopReading);
-  if (bytes[0] == kDeviceEventOn) link->MessagePeer(PortControl::kResumeReading);
+  PassReadingEvent(bytes);
   return 0;
 }
 
