@@ -14,6 +14,9 @@
 #include "devices/driver_type.h"
 #include "devices/generic_customer_display.h"
 #include "screenshot.h"
+#include "service/readers/card_reader.h"
+#include "service/scales/bizerba_scale.h"
+#include "service/scales/generic_scale.h"
 #include "tabledb/dictionary/site.h"
 
 namespace {
@@ -103,3 +106,39 @@ const Screenshot kShutdown("device-shutdown", [] {
 });
 
 }  // namespace
+
+// The readers and the scales.
+const Screenshot kGenericReader("device-generic-reader", [] {
+  DriverInfo reader = NewDeviceRecord(0x02020001, 0x02020001, 1);
+  reader.SetText("NAME", "Gate scanner");
+  CardReaderDefaults(reader);
+  GenericReaderDialog(reader);
+});
+const Screenshot kGenericReaderAdvanced("device-generic-reader-advanced", [] {
+  ShowSampleDevices();
+  DriverInfo reader = NewDeviceRecord(0x02020001, 0x02020001, 1);
+  CardReaderDefaults(reader);
+  reader.SetInt("CARD_MODE", 1);
+  reader.SetInt("UIDCODE", 12345);
+  GenericReaderAdvancedDialog(reader);
+});
+const Screenshot kGenericScale("device-generic-scale", [] {
+  DriverInfo scale = NewDeviceRecord(0x04010001, 0x04010001, 1);
+  scale.SetText("NAME", "Counter scale");
+  GenericScaleDefaults(scale);
+  GenericScaleDialog(scale);
+});
+const Screenshot kBizerbaScale("device-bizerba-scale", [] {
+  DriverInfo scale = NewDeviceRecord(0x04010002, 0x04010002, 1);
+  scale.SetText("NAME", "Labels");
+  scale.SetText("DIR", "scale");
+  BizerbaScaleDialog(scale);
+});
+const Screenshot kMifare("device-mifare", [] {
+  DriverInfo reader = NewDeviceRecord(0x02040002, 0x02040002, 1);
+  ConfigureDeviceSettings(0x02040002, reader);
+});
+const Screenshot kStrongRfid("device-strong-rfid", [] {
+  DriverInfo reader = NewDeviceRecord(0x02040001, 0x02040001, 1);
+  ConfigureDeviceSettings(0x02040001, reader);
+});

@@ -17,7 +17,6 @@ constexpr std::uint8_t kIndicatorBuzz = 0x05;
 constexpr std::uint8_t kIndicatorNoCard = 0x02;
 
 constexpr DeviceSetting kMifareSettings[] = {
-    {"NAME", "Name", SettingKind::kText, std::nullopt, 30},
     {"BUZZER", "Use Buzzer", SettingKind::kCheck},
 };
 

@@ -15,7 +15,6 @@ constexpr std::string_view kCardAnswer = "V2";
 constexpr Ticks kRequestInterval = 25;
 
 constexpr DeviceSetting kStrongSettings[] = {
-    {"NAME", "Name", SettingKind::kText, std::nullopt, 30},
     {"BOARDID", "Port", SettingKind::kNumber, "0", 5},
 };
 

@@ -48,7 +48,7 @@ void AddDisplays(Lista& list) {
 void GenericReaderDialog(DriverInfo& info) {
   enum Command { kOk = 1, kCancel = 2, kAdvanced = 3 };
   const DriverInfo opened = info;
-  Window window({20, 12, 40, 26}, "Generic Reader");
+  Window window({20, 10, 40, 28}, "Generic Reader");
   TextBox name(window, {1, 1, 38}, "Name", {.max_length = 30, .caption_width = 16});
   TextBox prefix(window, {1, 5, 38}, "Prefix", {.max_length = 30, .caption_width = 16});
   TextBox terminator(window, {1, 9, 38}, "End of card sequence",
@@ -56,7 +56,7 @@ void GenericReaderDialog(DriverInfo& info) {
   CheckBox numeric(window, {1, 13, 38}, "Accept numeric chars only");
   TextBox timeout(window, {1, 16, 38}, "Timeout (ms)",
                   {.format = FieldFormat::kInteger, .max_length = 6, .caption_width = 16});
-  Botao advanced(window, {1, 21, 12, 4}, "Advanced", kAdvanced);
+  Botao advanced(window, {1, 21, 12, 6}, "Advanced", kAdvanced);
   StandardButtons buttons(window, {14, 21}, kOk, kCancel, kNoCommand, ButtonLayout::kRow);
 
   name.SetText(info.GetText("NAME"));
@@ -83,7 +83,7 @@ void GenericReaderDialog(DriverInfo& info) {
 
 void GenericReaderAdvancedDialog(DriverInfo& info) {
   enum Command { kMode = 1, kReserved = 2, kRule = 3 };
-  Window window({10, 2, 60, 55}, "Generic Reader Advanced");
+  Window window({10, 4, 60, 47}, "Generic Reader Advanced");
   Lista mode(window, {1, 1, 28, 6}, "Validation Mode", kMode);
   TextBox code(window, {31, 1, 28}, "UID code",
                {.format = FieldFormat::kInteger, .max_length = 9, .caption_width = 10});
@@ -102,7 +102,7 @@ void GenericReaderAdvancedDialog(DriverInfo& info) {
   TextBox table(window, {2, 28, 26}, "Table Code",
                 {.format = FieldFormat::kInteger, .max_length = 4, .caption_width = 18});
   Lista employee(window, {2, 32, 26, 10}, "Requesting Employee");
-  Lista rule(window, {31, 29, 28, 14}, "Validate tables that:", kRule);
+  Lista rule(window, {31, 29, 28, 16}, "Validate tables that:", kRule);
 
   mode.AddItem(TranslateText("Normal"), ItemCode(0));
   mode.AddItem(TranslateText("UID for access control"), ItemCode(1));

@@ -8,7 +8,7 @@
 
 void BizerbaScaleDialog(DriverInfo& info) {
   enum Command { kOk = 1, kCancel = 2 };
-  Window window({18, 14, 44, 18}, "Bizerba Scale");
+  Window window({18, 14, 44, 20}, "Bizerba Scale");
   TextBox name(window, {1, 1, 42}, "Name", {.max_length = 30, .caption_width = 14});
   TextBox folder(window, {1, 5, 42}, "Import Folder", {.max_length = 30, .caption_width = 14});
   CheckBox price(window, {1, 9, 42}, "Use product price from scale");

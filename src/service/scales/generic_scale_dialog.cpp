@@ -18,7 +18,7 @@ int Rounded(double value) { return static_cast<int>(std::lround(value)); }
 
 void GenericScaleDialog(DriverInfo& info) {
   enum Command { kOk = 1, kCancel = 2 };
-  Window window({18, 8, 44, 34}, "Generic Scale");
+  Window window({18, 7, 44, 36}, "Generic Scale");
   TextBox name(window, {1, 1, 42}, "Name", {.max_length = 30, .caption_width = 18});
   TextBox format(window, {1, 5, 42}, "Format", {.max_length = 30, .caption_width = 18});
   TextBox factor(

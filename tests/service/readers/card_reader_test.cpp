@@ -208,3 +208,32 @@ TEST_F(CardReader, ABarCodeReadLogsInTheEmployeeWhoseCardItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CardReader, CancelPutsBackWhatTheAdvancedSettingsChangedAndTheirValidityIsBounded) {
+  DriverInfo info = Defaults();
+  info.SetInt("CARD_MODE", 1);
+  info.SetInt("TARGETTABLE", 12);
+  const DriverInfo opened = info;
+  {
+    Operator person([&] { GenericReaderDialog(info); });
+    person.Press("Advanced").Press("0").Type("250").PressKey(key::kEnter);
+    person.PressKey(key::kEscape);
+    EXPECT_EQ(person.Title(), "Generic Reader");
+    EXPECT_EQ(info.GetInt("UIDVALIDITY"), 190);
+    person.Press("Cancel");
+    EXPECT_TRUE(person.Finished());
+  }
+  EXPECT_EQ(info.GetInt("UIDVALIDITY"), opened.GetInt("UIDVALIDITY"));
+  EXPECT_FALSE(info.Has("UIDVALIDITY"));
+
+  Operator person([&] { GenericReaderDialog(info); });
+  person.Press("Advanced").Press("Automatically request reserved product");
+  person.PressKey(key::kEscape).Press("OK");
+  EXPECT_TRUE(person.Finished());
+  EXPECT_EQ(info.GetInt("TARGETTABLE"), 0) << "the box was turned off";
+  EXPECT_EQ(info.GetInt("CARD_MODE"), 1);
+}
+
+}  // namespace
