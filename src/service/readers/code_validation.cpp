@@ -33,10 +33,13 @@ constexpr std::size_t kMisalignedLength = 12;
 constexpr std::size_t kFramedLength = 14;
 constexpr std::uint32_t kOutputKind = 0x01010000;
 
-void Show(const Device02010000& reader, std::string_view title, std::string_view detail) {
+// The detail is a translation key, or with `translated` a text that was translated already.
+void Show(const Device02010000& reader, std::string_view title, std::string_view detail,
+          bool translated = false) {
   const int display = reader.settings.GetInt("UIDDISPLAY");
   if (display == 0) return;
-  CustomerDisplayShowItem(1, TranslateText(title), 0, false, TranslateText(detail), 0, false,
+  CustomerDisplayShowItem(1, TranslateText(title), 0, false,
+                          translated ? std::string(detail) : TranslateText(detail), 0, false,
                           display);
 }
 
@@ -193,7 +196,7 @@ CodeOutcome ValidateTableCard(const Device02010000& reader, std::string_view cod
   outcome.reason = TableCardRefusal(reader, code);
   if (!outcome.reason.empty()) {
     outcome.result = kCodeRefused;
-    Show(reader, "Validation error\aLEN 20", outcome.reason);
+    Show(reader, "Validation error\aLEN 20", outcome.reason, true);
     LogMessage(LogClass::kDebug, 3, "bar code reader: %s", outcome.reason);
     return outcome;
   }
