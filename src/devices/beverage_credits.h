@@ -15,8 +15,6 @@ class BeverageDispenser : public DeviceDriver {
 // Prints the beverage dispensers' credits; true when some credit is negative.
 bool PrintBeverageCredits();
 
-class DeviceDriver;
-
-// Credits the product class on a running coffee machine (its AddCredits); false when the driver
-// is not one.
+// Credits the product class on a running dispenser (its AddCredits); false when the driver is not
+// one.
 bool AddBeverageCredits(DeviceDriver& dispenser, int product_class, double amount);

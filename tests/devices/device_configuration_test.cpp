@@ -99,8 +99,7 @@ TEST_F(DeviceConfiguration, EachSlotOffersOnlyTheTypesThatMayHangThere) {
   EXPECT_THAT(AllowedTypes(kTopLevelParent, 0),
               ElementsAre(kParallelPortType, kSerialPortType, kBluetoothPortType, kGenericFileType,
                           kNulPortType, kSocketPortType, kServerSocketPortType, kScreenPrinterType,
-                          kRequestScreenType, 0x01020004u, 0x01020006u, 0x04010002u,
-                          0x05010002u));
+                          kRequestScreenType, 0x01020004u, 0x01020006u, 0x05010002u, 0x04010002u));
   EXPECT_TRUE(IsTopLevelType(kNulPortType));
   EXPECT_TRUE(IsTopLevelType(kScreenPrinterType));
   EXPECT_FALSE(IsTopLevelType(kGenericPrinterType));

@@ -34,7 +34,7 @@ std::span<tabela* const> DictionaryTables() {
       &gtrldlvr,         &gtrltrct,    &doccounter,     &gtrltclk,      &gtrltwan,
       &message,          &comempcode,  &gtrllsdc,       &gtrllscp,      &fechofin,
       &fdocstatus,       &fcbalance,   &fps_dat,        &ccontas_dat,   &iva_dat,
-      &gtrlenv,          &gtrlenvo,    &gtrlbev,          &uidcount,
+      &gtrlenv,          &gtrlenvo,    &gtrlbev,        &uidcount,
   });
   return tables;
 }

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "devices/beverage_credits.h"
+
 #include <random>
 
 #include "core/format.h"
@@ -174,6 +176,11 @@ TEST_F(CoffeeMachine, OnlyARegisteredOrderOrItsCancellationMovesTheCredits) {
   EXPECT_DOUBLE_EQ(Credits(4), 2);
   EXPECT_EQ(machine.driver->AddCredits(4, 1), 1);
   EXPECT_DOUBLE_EQ(Credits(4), 3);
+  // A reader's credit reaches the machine through its driver, and no other driver.
+  EXPECT_TRUE(AddBeverageCredits(*machine.driver, 4, 1));
+  EXPECT_DOUBLE_EQ(Credits(4), 4);
+  EXPECT_FALSE(AddBeverageCredits(*machine.port, 4, 1));
+  EXPECT_DOUBLE_EQ(Credits(4), 4);
 }
 
 TEST_F(CoffeeMachine, APaidCupGrantsItsFillUpsAndTheOtherButtonsAnswerAsConfigured) {
