@@ -17,12 +17,10 @@
 #include "app/main_mode_loop.h"
 #include "app/run_program.h"
 #include "cash/reports/report_amounts.h"
+#include "core/code_page.h"
 #include "core/format.h"
 #include "core/money.h"
 #include "core/text.h"
-#include "devices/device_drivers.h"
-#include "printing/print_job.h"
-#include "printing/printers/screen_printer.h"
 #include "screen/toolbar_result.h"
 #include "shop/param_table.h"
 #include "support/free_net.h"
@@ -39,9 +37,9 @@ namespace {
 using testing::Contains;
 using testing::HasSubstr;
 
-// The starter site's Screen Printer of receipts and reports; the kitchen and the bar print to
-// files of the site.
-constexpr std::uint32_t kReceipts = 0x01010001;
+// The starter site prints its receipts and reports, a form feed after each, and the kitchen's
+// and the bar's tickets to files of the site.
+constexpr std::string_view kReceipts = "site/printers/receipts.txt";
 constexpr std::string_view kKitchen = "site/printers/kitchen.txt";
 constexpr std::string_view kBar = "site/printers/bar.txt";
 constexpr int kCash = 1;
@@ -55,13 +53,15 @@ constexpr CommandCode kMoveSelected = 2;
 
 using Printed = std::vector<std::vector<std::string>>;
 
-Printed DocumentsOf(std::uint32_t printer) {
+// The documents that a printer wrote to its file, each ended by a form feed.
+Printed DocumentsIn(const std::string& text) {
   Printed documents;
-  const auto driver = std::dynamic_pointer_cast<Device01010002>(FindRunningDevice(printer));
-  if (!driver) return documents;
-  for (const ScreenDocument& document : driver->documents()) {
+  for (const std::string& document : Split(text, '\f')) {
+    if (StrTrim(document).empty()) continue;
     std::vector<std::string> lines;
-    for (const std::string& line : document.job.RenderTextLines()) lines.push_back(StrTrim(line));
+    for (const std::string& line : Split(document, '\n')) lines.push_back(StrTrim(line));
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
     documents.push_back(std::move(lines));
   }
   return documents;
@@ -106,15 +106,6 @@ std::size_t LineOf(const std::vector<std::string>& lines, const std::string& tex
   return lines.size();
 }
 
-std::string Spaced(std::string_view text) {
-  std::string spaced;
-  for (const char c : text) {
-    if (!spaced.empty()) spaced += ' ';
-    spaced += c;
-  }
-  return spaced;
-}
-
 class Lunch : public testing::Test {
  protected:
   Lunch() : previous_folder_(std::filesystem::current_path()) {
@@ -138,13 +129,18 @@ class Lunch : public testing::Test {
   std::string next_day_;
   ~Lunch() override { std::filesystem::current_path(previous_folder_); }
 
+  // The printer writes UTF-8; the tests compare in the program's code page.
+  Printed DocumentsOf(std::string_view file) {
+    return DocumentsIn(ConvertCodePage(folder_.Read(std::string(file)), "utf8", "gastrel"));
+  }
   // Lets the printers print, and puts their windows and the notices away; keeps the titles of
   // the printers' windows that came up.
   void Settle(Operator& screens) {
     for (int pass = 0; pass < 40; ++pass) {
       screens.LetTimePass(clock_, 20);
       const std::string title = screens.Title();
-      if (title == "Screen Printer" || title == "Kitchen" || title == "Bar") {
+      if (title == "Screen Printer" || title == "Receipts" || title == "Kitchen" ||
+          title == "Bar") {
         windows_seen_.insert(title);
         screens.PressKey(key::kEscape);
       } else if (title == "Warning") {
@@ -164,7 +160,6 @@ class Lunch : public testing::Test {
       for (const std::string& caption : path) screens.Press(caption);
     }
     screens.Press("Request");
-    windows_seen_.clear();
     Settle(screens);
   }
 
@@ -189,8 +184,6 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
 
   // Table 5: a soup and a drink, paid in cash with a note of 20.
   Order(screens, 5, {kBroth, kCola});
-  // The kitchen's and the bar's tickets print without a window over the waiter's work.
-  EXPECT_THAT(windows_seen_, testing::IsEmpty());
   screens.Press("Close").Press("Paid").Type("20").PressKey(key::kEnter);
   PrintReceipt(screens);
   // The paid table consumes nothing any more.
@@ -246,6 +239,10 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   Settle(screens);
   screens.PressKey(key::kEscape);
 
+  // Tickets, receipts, the sub-total, the float's slip, the reprint and the reports all printed
+  // without a window over the waiter's work.
+  EXPECT_THAT(windows_seen_, testing::IsEmpty());
+
   // The kitchen has the soups and the bar the drinks of every table.
   const Printed kitchen = TicketsIn(folder_.Read(std::string(kKitchen)));
   const Printed bar = TicketsIn(folder_.Read(std::string(kBar)));
@@ -293,10 +290,10 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
       << testing::PrintToString(subtotal);
 
   // The cashier report: the sales less the credit note, every method and both movements.
-  const std::vector<std::string> report = DocumentWith(papers, Spaced("CASHIER REPORT"));
+  const std::vector<std::string> report = DocumentWith(papers, "CASHIER REPORT");
   ASSERT_FALSE(report.empty()) << testing::PrintToString(papers);
-  const std::size_t receipts = LineOf(report, Spaced("RECEIPTS"));
-  const std::size_t outgoings = LineOf(report, Spaced("OUTGNG"));
+  const std::size_t receipts = LineOf(report, "RECEIPTS");
+  const std::size_t outgoings = LineOf(report, "OUTGNG");
   ASSERT_LT(receipts, outgoings) << testing::PrintToString(report);
   // The credit note's payment is a sale's taken back: the till's sales are the net of the day.
   EXPECT_THAT(LineAfter(report, "SALES", receipts),
@@ -315,7 +312,7 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
               testing::EndsWith(FormatReportAmount(2.20) + " +"));
   EXPECT_THAT(LineAfter(report, "Payment Table 7", documents_block),
               testing::EndsWith(FormatReportAmount(1.50) + " +"));
-  const std::size_t on_till = LineOf(report, Spaced("ON TILL"));
+  const std::size_t on_till = LineOf(report, "ON TILL");
   EXPECT_THAT(LineAfter(report, "Cash", on_till),
               testing::EndsWith(FormatReportAmount(paid[kCash] + 20.00 - 5.00)));
   EXPECT_THAT(LineAfter(report, "Card", on_till),
@@ -323,7 +320,7 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   EXPECT_NEAR(paid[kCash] + paid[kCard], sales + credited, 0.001);
 
   // The day's pre-report: every product sold, and the net of the day.
-  const std::vector<std::string> day = DocumentWith(papers, Spaced("PRE-REPORT"));
+  const std::vector<std::string> day = DocumentWith(papers, "PRE-REPORT");
   ASSERT_FALSE(day.empty()) << testing::PrintToString(papers);
   EXPECT_THAT(LineAfter(day, "TOTAL NET TOTALS"),
               testing::EndsWith(FormatReportAmount(sales + credited)));
@@ -342,8 +339,6 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
     const std::string title = screens.Title();
     if (title == "Cashier Date Update") {
       screens.Press(next_day_);
-    } else if (title == "Screen Printer") {
-      screens.PressKey(key::kEscape);
     } else {
       ASSERT_THAT(title,
                   testing::AnyOf("Confirmation", "Clock-Out", "Warning", "Closing of Cashier"))
@@ -353,20 +348,21 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
     screens.LetTimePass(clock_, 20);
   }
   ASSERT_TRUE(screens.Shows(shut_off)) << screens.Sees();
-  // The reports print while the notice waits for OK.
-  for (int pass = 0; pass < 40; ++pass) {
+  // The reports print while the notice waits for OK; the day's report is the last.
+  const auto printed_since_close = [&] {
+    const Printed papers = DocumentsOf(kReceipts);
+    return Printed(papers.begin() + static_cast<std::ptrdiff_t>(before_close), papers.end());
+  };
+  for (int pass = 0; pass < 1000 && DocumentWith(printed_since_close(), "REPORT").empty(); ++pass) {
     screens.LetTimePass(clock_, 20);
-    if (screens.Title() == "Screen Printer") screens.PressKey(key::kEscape);
   }
   ASSERT_TRUE(screens.Shows(shut_off)) << screens.Sees();
-  const Printed closing_papers = DocumentsOf(kReceipts);
-  const Printed closed(closing_papers.begin() + static_cast<std::ptrdiff_t>(before_close),
-                       closing_papers.end());
+  const Printed closed = printed_since_close();
 
-  const std::vector<std::string> till = DocumentWith(closed, Spaced("CASHIER CLOSE"));
+  const std::vector<std::string> till = DocumentWith(closed, "CASHIER CLOSE");
   ASSERT_FALSE(till.empty()) << testing::PrintToString(closed);
-  const std::size_t till_receipts = LineOf(till, Spaced("RECEIPTS"));
-  const std::size_t till_outgoings = LineOf(till, Spaced("OUTGNG"));
+  const std::size_t till_receipts = LineOf(till, "RECEIPTS");
+  const std::size_t till_outgoings = LineOf(till, "OUTGNG");
   ASSERT_LT(till_receipts, till_outgoings) << testing::PrintToString(till);
   EXPECT_THAT(LineAfter(till, "SALES", till_receipts),
               testing::EndsWith(FormatReportAmount(sales + credited)));
@@ -376,7 +372,7 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   EXPECT_THAT(LineAfter(till, "Closing: Card", till_outgoings),
               testing::EndsWith(FormatReportAmount(paid[kCard])));
 
-  const std::vector<std::string> closed_day = DocumentWith(closed, Spaced("OF DAY"));
+  const std::vector<std::string> closed_day = DocumentWith(closed, "OF DAY");
   ASSERT_FALSE(closed_day.empty()) << testing::PrintToString(closed);
   EXPECT_THAT(closed_day,
               Contains(Format("day %02d/%02d/%04d", today_.day, today_.month, today_.year)));
@@ -456,7 +452,7 @@ TEST_F(Lunch, ANamedClientsCardBillPrintsWholePapersAndIsASaleOfTheTill) {
   ASSERT_EQ(client_papers.size(), 2u) << testing::PrintToString(client_papers);
   for (const std::vector<std::string>& paper : client_papers) {
     ASSERT_FALSE(paper.empty());
-    EXPECT_EQ(paper.front(), Spaced("Tasca Exemplo")) << testing::PrintToString(paper);
+    EXPECT_EQ(paper.front(), "Tasca Exemplo") << testing::PrintToString(paper);
   }
   EXPECT_THAT(client_papers[0], Contains("Cliente n. 40"));
   EXPECT_THAT(client_papers[0], Contains(HasSubstr("Discount")));
@@ -481,9 +477,9 @@ TEST_F(Lunch, ANamedClientsCardBillPrintsWholePapersAndIsASaleOfTheTill) {
   EXPECT_NEAR(paid[kCash] + paid[kCard], sales, 0.001);
 
   const Printed papers = DocumentsOf(kReceipts);
-  const std::vector<std::string> report = DocumentWith(papers, Spaced("CASHIER REPORT"));
+  const std::vector<std::string> report = DocumentWith(papers, "CASHIER REPORT");
   ASSERT_FALSE(report.empty()) << testing::PrintToString(papers);
-  const std::size_t receipts = LineOf(report, Spaced("RECEIPTS"));
+  const std::size_t receipts = LineOf(report, "RECEIPTS");
   EXPECT_THAT(LineAfter(report, "SALES", receipts), testing::EndsWith(FormatReportAmount(sales)));
   EXPECT_THAT(LineAfter(report, "CLIENTS", receipts), testing::IsEmpty());
   const std::size_t documents_block = LineOf(report, "DOCUMENTS");
@@ -491,7 +487,7 @@ TEST_F(Lunch, ANamedClientsCardBillPrintsWholePapersAndIsASaleOfTheTill) {
               testing::EndsWith(FormatReportAmount(paid[kCash])));
   EXPECT_THAT(LineAfter(report, "Card", documents_block),
               testing::EndsWith(FormatReportAmount(paid[kCard])));
-  const std::size_t on_till = LineOf(report, Spaced("ON TILL"));
+  const std::size_t on_till = LineOf(report, "ON TILL");
   EXPECT_THAT(LineAfter(report, "Cash", on_till),
               testing::EndsWith(FormatReportAmount(paid[kCash])));
   EXPECT_THAT(LineAfter(report, "Card", on_till),

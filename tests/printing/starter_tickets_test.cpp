@@ -8,6 +8,7 @@
 #include "devices/device_drivers.h"
 #include "printing/document_print_record.h"
 #include "printing/print_job.h"
+#include "printing/print_job_send.h"
 #include "printing/printers/screen_printer.h"
 #include "production_fixture.h"
 #include "shop/product_utilities.h"
@@ -67,14 +68,16 @@ TEST_F(StarterTickets, FoodGoesToTheKitchenAndDrinksToTheBar) {
   }
 }
 
-// The kitchen and the bar of a new site print to files of the site: a waiter who sends a request
-// is not stopped by a window, and the Screen Printer keeps to the documents printed for him.
-TEST_F(StarterTickets, TheKitchenAndTheBarPrintWithoutTakingTheScreen) {
+// The kitchen, the bar and the till of a new site print to files of the site: a waiter who sends
+// a request or prints a receipt is not stopped by a window, and each file keeps to its own papers.
+TEST_F(StarterTickets, TheKitchenTheBarAndTheTillPrintWithoutTakingTheScreen) {
   std::filesystem::create_directory(site.path() / "printers");
   InitDeviceDrivers();
-  const std::shared_ptr<DeviceDriver> device = FindRunningDevice(PrinterInstance(1));
-  const auto* screen = dynamic_cast<const Device01010002*>(device.get());
-  ASSERT_NE(screen, nullptr);
+  for (const int printer : {1, 2, 3}) {
+    const std::shared_ptr<DeviceDriver> device = FindRunningDevice(PrinterInstance(printer));
+    ASSERT_NE(device, nullptr) << printer;
+    EXPECT_EQ(dynamic_cast<const Device01010002*>(device.get()), nullptr) << printer;
+  }
   ListaDetalhe request =
       Request({{FindSaleProductByRequestCode(101), 1}, {FindSaleProductByRequestCode(411), 1}});
   ASSERT_EQ(FindMesa(7)->AddRequestRedirect(request, kWaiter, 0, 0, 2, true), RequestResult::kOk);
@@ -86,8 +89,14 @@ TEST_F(StarterTickets, TheKitchenAndTheBarPrintWithoutTakingTheScreen) {
   EXPECT_TRUE(printed("printers/kitchen.txt", "Green broth"));
   EXPECT_TRUE(printed("printers/bar.txt", "Draught beer"));
   EXPECT_THAT(site.Read("printers/kitchen.txt"), testing::Not(HasSubstr("beer")));
-  EXPECT_THAT(screen->documents(), testing::IsEmpty());
-  EXPECT_FALSE(ScreenPrinterShown(*screen));
+  EXPECT_THAT(site.Read("printers/receipts.txt"), testing::Not(HasSubstr("Green broth")));
+
+  // A receipt of the till ends with a form feed, so that one document is told from the next.
+  PrintJob receipt;
+  receipt.AddText("Obrigado\n");
+  receipt.AddCodeByte(PrintJobCode::kEndDocument);
+  receipt.Send(1, nullptr);
+  EXPECT_TRUE(printed("printers/receipts.txt", "Obrigado\n\f"));
 }
 
 // A bill of 19.00 paid with a note of 20: the method, what was handed over and the change stand
