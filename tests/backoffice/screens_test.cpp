@@ -527,10 +527,10 @@ TEST_F(ProductButtons, CaptionRequestCodeColourAndPicture) {
   soup.button_color = 40;
   Botao button(nullptr, {0, 0, 10, 6}, "", 1);
   SetProductButtonFace(button, soup, true);
-  EXPECT_EQ(button.caption(), "#12#Green\\soup");
+  EXPECT_EQ(button.caption(), "#12#Green soup");
   EXPECT_EQ(button.face().colour, 40);
   SetProductButtonFace(button, soup, false);
-  EXPECT_EQ(button.caption(), "Green\\soup");
+  EXPECT_EQ(button.caption(), "Green soup");
   EXPECT_EQ(button.image(), ProductPictures().Find("Soup"));
   EXPECT_NE(button.image(), nullptr);
   soup.button_color = 0;

@@ -32,7 +32,9 @@ std::optional<double> PortionsLeft(int product_code) {
 
 void SetProductButtonFace(Botao& button, const ProductRow& product, bool show_request_code) {
   const ButtonName name = SplitButtonName(product.button_name);
-  std::string caption = ReplaceAll(name.caption, " ", "\\");
+  // The name wraps where the button's width ends it, not at every blank: "Fish of the day" keeps
+  // one line on a wide button.
+  std::string caption = name.caption;
   if (show_request_code) {
     caption = Format("#%d#%s", product.order_code, caption);
   } else if (const auto portions = PortionsLeft(product.code)) {
