@@ -1,6 +1,7 @@
 // usage: gastrel_screenshots [NAME SIZE FILE]
-// Draws that screen at that size (640x480, 800x600, 1280x960 or portrait) into a PNG file, or
-// lists the names of the screens.
+// Draws that screen at that size (640x480, 800x600, 1280x960, portrait, the 1280x960 monitor
+// turned, or 600x1024, a monitor that stands upright) into a PNG file, or lists the names of the
+// screens.
 
 #include <stb_image_write.h>
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr std::string_view kSizes[] = {"640x480", "800x600", "1280x960", "portrait"};
+constexpr std::string_view kSizes[] = {"640x480", "800x600", "1280x960", "portrait", "600x1024"};
 // Read at arm's length, a text is no smaller; the smallest screen has no room for that.
 constexpr int kSmallestPixels = 11;
 
@@ -34,6 +35,9 @@ bool SetSize(std::string_view size) {
     ChangeScreenMode({.mode = ScreenMode::kAutomatic});
   } else if (size == "portrait") {
     ChangeScreenMode({.mode = ScreenMode::kAutomatic, .portrait = true});
+  } else if (size == "600x1024") {
+    SetMonitorSizeSource([](int) { return PixelRect{0, 0, 600, 1024}; });
+    ChangeScreenMode({.mode = ScreenMode::kAutomatic});
   } else {
     return false;
   }
@@ -72,9 +76,9 @@ int main(int argc, char** argv) {
   }
   const auto found = std::ranges::find(Screenshot::All(), argv[1], &Screenshot::name);
   if (found == Screenshot::All().end() || !SetSize(argv[2])) {
-    std::fprintf(stderr, "There is no screen %s, or no size %s (%s, %s, %s or %s).\n", argv[1],
-                 argv[2], kSizes[0].data(), kSizes[1].data(), kSizes[2].data(),
-                 kSizes[3].data());
+    std::fprintf(stderr, "There is no screen %s, or no size %s (%s, %s, %s, %s or %s).\n",
+                 argv[1], argv[2], kSizes[0].data(), kSizes[1].data(), kSizes[2].data(),
+                 kSizes[3].data(), kSizes[4].data());
     return 2;
   }
   InvalidateScreen();

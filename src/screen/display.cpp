@@ -16,6 +16,9 @@ constexpr PixelRect kSizeWithoutMonitor = {0, 0, 1280, 960};
 
 struct Display {
   ScreenSetup setup;
+  // The grid stands upright: turned onto a wide monitor, or on a monitor that is taller than it
+  // is wide, as it stands.
+  bool upright = false;
   int cell_width = kSizeWithoutMonitor.width / kLongSideCells;
   int cell_height = kSizeWithoutMonitor.height / kShortSideCells;
   // Those of the window at work, when it is drawn smaller; 0 when none is.
@@ -65,18 +68,26 @@ int FloorDivide(int value, int divisor) { return value / divisor - (value % divi
 void ChangeScreenMode(const ScreenSetup& setup) {
   Display& display = TheDisplay();
   const PixelRect size = NominalSize(setup);
-  int cell_width = std::max(kSmallestCell, size.width / kLongSideCells);
-  int cell_height = std::max(kSmallestCell, size.height / kShortSideCells);
-  if (setup.portrait) std::swap(cell_width, cell_height);
+  // The frame as drawn, before the host window turns it onto the monitor.
+  int frame_width = size.width;
+  int frame_height = size.height;
+  if (setup.portrait) std::swap(frame_width, frame_height);
+  const bool upright = frame_height > frame_width;
+  const int cell_width =
+      std::max(kSmallestCell, frame_width / (upright ? kShortSideCells : kLongSideCells));
+  const int cell_height =
+      std::max(kSmallestCell, frame_height / (upright ? kLongSideCells : kShortSideCells));
 
   ScreenSetup moved = display.setup;
   moved.monitor = setup.monitor;
-  if (setup == moved && cell_width == display.cell_width && cell_height == display.cell_height) {
+  if (setup == moved && upright == display.upright && cell_width == display.cell_width &&
+      cell_height == display.cell_height) {
     if (std::exchange(display.setup, setup) != setup) Notify(&ScreenObserver::OnMonitorChanged);
     return;
   }
   Notify(&ScreenObserver::OnModeChanging);
   display.setup = setup;
+  display.upright = upright;
   display.cell_width = cell_width;
   display.cell_height = cell_height;
   display.frame = {};
@@ -86,6 +97,7 @@ void ChangeScreenMode(const ScreenSetup& setup) {
 }
 
 const ScreenSetup& CurrentScreenSetup() { return TheDisplay().setup; }
+bool PortraitScreen() { return TheDisplay().upright; }
 
 gtrl_bitmap& FrameBitmap() {
   gtrl_bitmap& frame = TheDisplay().frame;

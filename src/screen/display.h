@@ -35,7 +35,9 @@ struct ScreenSetup {
 // alone only moves the host window.
 void ChangeScreenMode(const ScreenSetup& setup);
 const ScreenSetup& CurrentScreenSetup();
-inline bool PortraitScreen() { return CurrentScreenSetup().portrait; }
+// The grid stands upright (60 x 80): the screen is turned (`portrait`), or the monitor in the
+// automatic mode is taller than it is wide.
+bool PortraitScreen();
 
 // Always upright, and a whole number of cells. Rotation is the host window's affair.
 gtrl_bitmap& FrameBitmap();

@@ -53,7 +53,9 @@ struct Toolbar {
       const CellRect strip = window.place();
       return CellRect{area.x - strip.x, area.y - strip.y, area.width, area.height};
     };
-    const int step = portrait ? 6 : 7;
+    // Seven buttons a step apart, then the clock, the status lights and "Back" at the end, on
+    // either side: upright, the clock lies along the strip and takes a cell of the gap before it.
+    const int step = 7;
     for (int i = 0; i < kModes; ++i) {
       modes[i] = std::make_unique<Botao>(window, place(i * step, step - 1), kModeButtons[i].caption,
                                          i + 1, ButtonFace{kModeButtons[i].icon});
@@ -67,12 +69,14 @@ struct Toolbar {
     escape = std::make_unique<Botao>(window, place(end - step + 1, step - 1), "Back", kEscapeBar,
                                      ButtonFace{Icon::kLeft});
     escape->SetFont(FontSize::kSmall);
-    const CellRect clock_place = place(after_modes + step, portrait ? 5 : 3);
+    const int clock_offset = portrait ? after_modes + step - 1 : after_modes + step;
+    const int clock_length = portrait ? 4 : 3;
+    const CellRect clock_place = place(clock_offset, clock_length);
     clock = std::make_unique<Texto>(
         window, CellPoint{clock_place.x, clock_place.y}, "",
         TextoOptions{
             .font = FontSize::kNormal, .width = clock_place.width, .justify = Justify::kCentre});
-    const CellRect status_place = place(after_modes + step + (portrait ? 5 : 3), 2);
+    const CellRect status_place = place(clock_offset + clock_length, 2);
     for (int i = 0; i < kStatusIndicators; ++i) {
       const CellPoint corner = portrait ? CellPoint{status_place.x, status_place.y + 2 * i + 1}
                                         : CellPoint{status_place.x + 2 * i + 1, status_place.y};
