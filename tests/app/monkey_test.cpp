@@ -53,6 +53,7 @@
 #include "service/tables/mesa.h"
 #include "service/tables/table_image.h"
 #include "shop/access_options.h"
+#include "shop/access_rights.h"
 #include "shop/business_day.h"
 #include "shop/cashier_movements.h"
 #include "support/free_net.h"
@@ -243,13 +244,13 @@ class Monkey : public testing::Test {
     AreaRow staff{.code = 4, .description = "Staff", .tables = "101:103"};
     staff.mloc_autf.Set(AreaOption::kSelfConsumptionArea);
     ASSERT_TRUE(gtrltloc.Insert(staff));
-    // The manager clocks in with no reader of fingers, and takes no order while the drawer is
-    // open.
-    for (const AccessOption option :
-         {AccessOption::kTimeClockNeedsBiometry, AccessOption::kRequestWithDrawerOpen}) {
-      ASSERT_TRUE(gtrlaccs.InsertOrUpdate(
-          {.group_code = kManagerLevel, .access_id = static_cast<int>(option), .allow = 0}));
-    }
+    // The manager takes no order while the drawer is open; like everyone on a new site, he
+    // clocks in with no reader of fingers.
+    ASSERT_FALSE(EmployeeMay(1, AccessOption::kTimeClockNeedsBiometry));
+    ASSERT_TRUE(gtrlaccs.InsertOrUpdate(
+        {.group_code = kManagerLevel,
+         .access_id = static_cast<int>(AccessOption::kRequestWithDrawerOpen),
+         .allow = 0}));
     if (seed % 2 == 1) {
       // The till opens at the start after a countdown.
       ASSERT_TRUE(SetConfigInt("AUTFOR", 0));

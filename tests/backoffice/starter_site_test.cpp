@@ -135,6 +135,11 @@ TEST_F(StarterSite, AWaiterServesAndTheManagerHandlesTheMoney) {
     EXPECT_EQ(EmployeeMay(kWaiter, right.option), right.waiter) << static_cast<int>(right.option);
     EXPECT_TRUE(EmployeeMay(kManager, right.option)) << static_cast<int>(right.option);
   }
+  // Both use the time clock without a reader of fingers, which a new site has none of.
+  for (const int employee : {kManager, kWaiter}) {
+    EXPECT_TRUE(EmployeeMay(employee, kTimeClock)) << employee;
+    EXPECT_FALSE(EmployeeMay(employee, kTimeClockNeedsBiometry)) << employee;
+  }
 }
 
 // A product added to a family takes the family's printing zone: the family's own products' zone,
