@@ -71,6 +71,13 @@ TEST_F(Translation, TheStarterDictionaryLoads) {
   EXPECT_EQ(TranslateText("No det."), "Print No Details");
   EXPECT_EQ(TranslateText("Cancelations %28s", "1.00"),
             "Cancellations                        1.00");
+  // The words a restaurant uses, for the keys that the screens and reports give.
+  EXPECT_EQ(TranslateText("Must clock-in to make requests."),
+            "Clock in first: in Cashier, press Session under Openings.");
+  EXPECT_EQ(TranslateText("Daily's\aLEN 8"), "Specials");
+  EXPECT_EQ(TranslateText("\tProducts in Automatic"), "\tAutomatic products");
+  EXPECT_EQ(TranslateText("%d persons", 1), "Persons: 1");
+  EXPECT_EQ(TranslateText("COMPENSATE\aLEN 40"), "TRANSFERS");
 }
 
 // A translation whose conversions differ from its text's is dropped as it loads, and the
