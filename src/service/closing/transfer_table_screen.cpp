@@ -90,14 +90,17 @@ PeopleShare SharePeopleByValue(int first_people, double first_value, int second_
   return {first, people - first};
 }
 
-void TransferTableScreen(Mesa& table, const EmployeeRow& employee) {
+int TransferTableScreen(Mesa& table, const EmployeeRow& employee) {
   if (!EmployeeMay(employee.code, AccessOption::kTransfers) ||
       IsAccessExcluded(ExcludedAccess::kTransferProducts, table.area(), POSTO)) {
     ShowErrorDialog(ErrorType::kAccess, "Transfer denied.");
-    return;
+    return 0;
   }
   Mesa* chosen = ChooseDestination(table, employee);
-  if (chosen != nullptr) TransferBetweenTables(table, *chosen, employee);
+  if (chosen == nullptr) return 0;
+  const int number = chosen->number();
+  TransferBetweenTables(table, *chosen, employee);
+  return number;
 }
 
 void TransferBetweenTables(Mesa& table, Mesa& other, const EmployeeRow& employee) {

@@ -7,8 +7,8 @@ struct Mesa;
 
 // The employee chooses the other table, moves lines across and confirms. A table left without
 // lines is closed as a payment table with no document; the people of both tables follow their
-// values.
-void TransferTableScreen(Mesa& table, const EmployeeRow& employee);
+// values. Gives the number of the table chosen, 0 when none was.
+int TransferTableScreen(Mesa& table, const EmployeeRow& employee);
 // The transfer window between two tables already chosen; each is held while it is open.
 void TransferBetweenTables(Mesa& table, Mesa& other, const EmployeeRow& employee);
 

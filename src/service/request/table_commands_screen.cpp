@@ -186,7 +186,14 @@ void TransferOrTab(RequestScreen& screen, Mesa& table) {
     ShowErrorDialog(ErrorType::kAccess, "This table is blocked.");
     return;
   }
-  TransferTableScreen(table, s.employee);
+  const int other = TransferTableScreen(table, s.employee);
+  // A table that the transfer emptied is done with: the screen follows its lines to the other
+  // table, unless the area asks for a new table after a close.
+  const Mesa* left = s.table();
+  if (other > 0 && other != s.table_number && left != nullptr && !left->is_open() &&
+      FindMesa(other) != nullptr && !s.area.mloc_autf.Has(AreaOption::kAskNewTableAfterClosing)) {
+    MoveToTable(screen, other);
+  }
   ShowTableAndRequestOnDisplay(screen);
 }
 

@@ -125,8 +125,10 @@ TEST_F(WaiterPays, TheBillOfTheTableThatATransferJoined) {
   waiter.OpenTable(5).TransferAllTo(6);
   EXPECT_FALSE(site.Table(5).is_open());
   EXPECT_DOUBLE_EQ(site.Table(6).total(), 11.50);
+  // The screen follows the lines to the table that took them, and not the emptied one.
+  EXPECT_THAT(waiter.Sees(), testing::StartsWith("6 - ")) << waiter.Sees();
 
-  waiter.OpenTable(6).Close().PayIn("Cash");
+  waiter.Close().PayIn("Cash");
 
   ASSERT_EQ(site.Documents().size(), 1u);
   EXPECT_EQ(site.Documents()[0].table_id, 6);
