@@ -125,7 +125,22 @@ PixelPoint Window::Corner() const {
 void Window::Centre() {
   const CellRect room = WorkArea();
   const CellRect frame = FittedFrame();
-  Move({room.x + (room.width - frame.width) / 2, room.y + (room.height - frame.height) / 2});
+  CellPoint corner{room.x + (room.width - frame.width) / 2,
+                   room.y + (room.height - frame.height) / 2};
+  // Over another window, the title and its close button keep off the other's title row, so
+  // that two close buttons never stand side by side.
+  if (style_ == WindowStyle::kFramed) {
+    for (const Window* other : ShownWindows()) {
+      if (other == this || other->style_ != WindowStyle::kFramed) continue;
+      const CellRect under = other->FittedFrame();
+      const bool columns_meet = corner.x < under.right() && under.x < corner.x + frame.width;
+      const bool titles_meet = corner.y < under.y + kFrameTitle && under.y < corner.y + kFrameTitle;
+      if (columns_meet && titles_meet && under.y + kFrameTitle + frame.height <= room.bottom()) {
+        corner.y = under.y + kFrameTitle;
+      }
+    }
+  }
+  Move(corner);
 }
 
 void Window::Resize(int width, int height) {

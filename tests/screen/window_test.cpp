@@ -221,6 +221,22 @@ TEST(Window, StaysOnTheScreenUnlessItsFrameIsHidden) {
   EXPECT_EQ(too_wide.place().x, -5);
 }
 
+// A dialog centred over a window whose title row it would share stands below that title, so that
+// each close button keeps its own row; one elsewhere stays in the middle.
+TEST(Window, ACentredDialogKeepsOffTheTitleRowOfTheWindowUnderIt) {
+  const CellRect room = WorkArea();
+  Window outer({0, 0, 58, 52}, "Cashier operations");
+  outer.show();
+  Window dialog({0, 0, 44, 52}, "Cashier Report");
+  dialog.Centre();
+  // The framed title is three rows high.
+  EXPECT_GE(dialog.place().y, outer.place().y + 3);
+  EXPECT_LE(dialog.area().bottom(), CellsToPixels(room).bottom());
+  Window small({0, 0, 20, 10}, "Small");
+  small.Centre();
+  EXPECT_EQ(small.place().y, room.y + (room.height - 14) / 2);
+}
+
 // A layout made for the wide screen, on the portrait one, and one taller than the wide screen.
 TEST(Window, OneLargerThanTheScreenShowsWholeInSmallerCells) {
   struct Case {
