@@ -173,7 +173,11 @@ struct ConsultScreen {
                           kFilterBits)) {
       areas.SelectIndex(0);
     }
-    if (!printer.SelectCode(GetSharedInt(Format("CONSREGIMP%d", POSTO)))) printer.SelectIndex(0);
+    // Until the terminal chose one, the records print where its receipts and reports do.
+    if (!printer.SelectCode(GetSharedInt(Format("CONSREGIMP%d", POSTO))) &&
+        !printer.SelectCode(GetSystemPrinter())) {
+      printer.SelectIndex(0);
+    }
     const bool portuguese = HasCountryFeature(CountryFeature::kPortugueseRules);
     subtotal.SetVisible(!portuguese);
     credit_note.SetVisible(portuguese);

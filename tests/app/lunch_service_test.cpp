@@ -22,6 +22,7 @@
 #include "core/money.h"
 #include "core/text.h"
 #include "screen/toolbar_result.h"
+#include "screen/widgets/lista.h"
 #include "shop/param_table.h"
 #include "support/free_net.h"
 #include "support/operator.h"
@@ -48,6 +49,8 @@ constexpr int kCard = 2;
 constexpr CommandCode kCashierReport = 15;
 constexpr CommandCode kDailyReport = 17;
 constexpr CommandCode kCloseDay = 13;
+// The print button of the records report in Consult Registers.
+constexpr CommandCode kRecordReport = 7;
 // The transfer button that moves the selected quantity into the part.
 constexpr CommandCode kMoveSelected = 2;
 
@@ -229,6 +232,12 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   EXPECT_TRUE(screens.Shows("12:30 NC Marta\t" + FormatShownMoney(-2.50))) << screens.Sees();
   screens.Choose("12:30 M5 Marta\t" + FormatShownMoney(4.70)).Press("Print");
   Settle(screens);
+  // The records report prints where the receipts do, not on the bar's ticket printer.
+  const auto* record_printers = dynamic_cast<const Lista*>(screens.Find("Printer"));
+  ASSERT_NE(record_printers, nullptr);
+  EXPECT_EQ(record_printers->SelectedCode(), 1) << screens.Sees();
+  screens.PressCode(kRecordReport);
+  Settle(screens);
   screens.PressKey(key::kEscape);
 
   // The reports of the till and of the day, as they start on a new site.
@@ -242,6 +251,9 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   // Tickets, receipts, the sub-total, the float's slip, the reprint and the reports all printed
   // without a window over the waiter's work.
   EXPECT_THAT(windows_seen_, testing::IsEmpty());
+
+  EXPECT_FALSE(DocumentWith(DocumentsOf(kReceipts), "RECORD REPORT").empty());
+  EXPECT_THAT(folder_.Read(std::string(kBar)), testing::Not(HasSubstr("RECORD REPORT")));
 
   // The kitchen has the soups and the bar the drinks of every table.
   const Printed kitchen = TicketsIn(folder_.Read(std::string(kKitchen)));
