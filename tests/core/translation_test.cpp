@@ -78,6 +78,9 @@ TEST_F(Translation, TheStarterDictionaryLoads) {
   EXPECT_EQ(TranslateText("\tProducts in Automatic"), "\tAutomatic products");
   EXPECT_EQ(TranslateText("%d persons", 1), "Persons: 1");
   EXPECT_EQ(TranslateText("COMPENSATE\aLEN 40"), "TRANSFERS");
+  // A signed document is cancelled, never deleted; the request screen's lines are deleted.
+  EXPECT_EQ(TranslateText("Delete\acashier"), "Cancel");
+  EXPECT_EQ(TranslateText("Delete"), "Delete");
 }
 
 // A translation whose conversions differ from its text's is dropped as it loads, and the
