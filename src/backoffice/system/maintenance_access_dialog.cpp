@@ -46,6 +46,11 @@ KeypadOutcome MaintenancePasswordDialog() {
                                                       .caption_width = 8});
   window.Add<OkButton>(CellPoint{21, 25}, kOk);
   window.Add<HelpButton>(CellPoint{32, 25}, kHelp);
+  // The digits change at every opening; the number pad that the box opens covers them.
+  Texto& how = window.Add<Texto>(CellPoint{1, 23},
+                                 "Note the digit beside each letter of the password, then press "
+                                 "Password and type the digits.");
+  how.SetWrap(19, 9);
 
   RunUntilOk(window);
   window.hide();
