@@ -112,13 +112,14 @@ void ProcessDetailLines(Lista& list, const DailyRecords& records, int process) {
   list.Clear();
   const auto* details = static_cast<const Table<DetailRow>*>(records.fdocdetail());
   if (details == nullptr) return;
-  constexpr std::string_view kLetters = "cbdTe";
+  // What became of each line, in a word: the five kinds of a line, any other read as the first.
+  constexpr std::array<std::string_view, 5> kKinds = {"", "Sold", "Void", "Waste", "Staff"};
   for (const DetailRow& row : details->RowsWithKey(process)) {
     const int kind = row.operation_type & 0xf;
-    const char letter = kind >= 0 && kind < 5 ? kLetters[kind] : kLetters[0];
+    const std::string_view word = kKinds[kind >= 0 && kind < 5 ? kind : 0];
     const std::optional<ProductRow> product = gtrlmart.FindByKey(row.product_code);
     list.AddItem(
-        Format("@%c\t%s\t%s\t%s\t%s\t%s\t%s", letter,
+        Format("%s\t%s\t%s\t%s\t%s\t%s\t%s", word.empty() ? "" : TranslateText(word),
                product ? FormatProductQuantity(row.qnt, *product) : FormatDoubleShort(row.qnt),
                row.description, FormatMoney(row.base_price), FormatMoney(row.discount + row.offer),
                row.operation_time, EmployeeName(row.employee_code)),
