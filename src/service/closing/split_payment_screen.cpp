@@ -96,7 +96,8 @@ SplitPaymentResult SplitPaymentScreen(Mesa& table, const EmployeeRow& employee, 
       {43, 0, 17}, "Change", TextBoxOptions{.format = FieldFormat::kAmount, .editable = false});
   Lista& payments = window.Add<Lista>({1, 7, 35, 20}, "Payments", kPayments);
   payments.SetStyle(ListStyle::kAmounts);
-  window.Add<Botao>({37, 21, 12, 6}, "", kDelete, ButtonFace{Icon::kDelete});
+  // The selected payment line goes; the word says so beside the bin.
+  window.Add<Botao>({37, 21, 12, 6}, "Delete", kDelete, ButtonFace{Icon::kDelete});
   window.Add<HelpButton>({50, 21}, kHelp);
   TextBox& description = window.Add<TextBox>(
       {1, 28, 35}, "Description",
