@@ -21,6 +21,7 @@
 #include "service/delivery.h"
 #include "service/table_choice.h"
 #include "service/table_map/shown_table_screen.h"
+#include "service/table_map/table_legend_screen.h"
 #include "service/tables/mesa.h"
 #include "shop/access_rights.h"
 #include "shop/area_options.h"
@@ -255,7 +256,11 @@ int ChooseTableByNumberGrid(int employee_code, bool destination, int* auto_pick,
                          alone ? list_width : (right ? list_width - 10 : 9), 6};
     window.Add<Botao>(place, sides[index].caption, sides[index].code);
   }
-  Lista& list = window.Add<Lista>(CellRect{1, 1, list_width, side_top - 3}, "", kTableList);
+  // Under the areas, the key to the tables' looks.
+  constexpr int kLegendHeight = 20;
+  AddTableLegend(window, {1, side_top - 2 - kLegendHeight, list_width, kLegendHeight});
+  Lista& list =
+      window.Add<Lista>(CellRect{1, 1, list_width, side_top - 4 - kLegendHeight}, "", kTableList);
   list.SetColumns({{0, Justify::kLeft}, {list_width * 8 - 10, Justify::kRight}});
   std::array<Botao*, kTablesPerItem> buttons{};
   for (int row = 0; row < kGridRows; ++row) {

@@ -119,6 +119,12 @@ TEST_F(TableChoice, AnAreaOfThirtyTablesTakesTwoItemsAndTheNextVisitStartsOnTheC
   {
     Operator waiter([&] { chosen = ChooseTableByNumberGrid(kWaiter, false, nullptr, nullptr); });
     EXPECT_EQ(waiter.Title(), "Table selection");
+    // The key to the tables' looks, whose tiles press nothing.
+    for (const char* look : {"Free", "Open", "Sub-total printed", "Closed today", "Reserved"}) {
+      EXPECT_TRUE(waiter.Shows(look)) << look;
+    }
+    waiter.Press("Closed today");
+    EXPECT_EQ(waiter.Title(), "Table selection");
     auto& list = *dynamic_cast<Lista*>(WidgetWithCode(13));
     ASSERT_EQ(list.size(), 3);
     EXPECT_EQ(list.items()[0].text, "Area 1\t1");
