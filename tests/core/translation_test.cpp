@@ -81,6 +81,8 @@ TEST_F(Translation, TheStarterDictionaryLoads) {
   // A signed document is cancelled, never deleted; the request screen's lines are deleted.
   EXPECT_EQ(TranslateText("Delete\acashier"), "Cancel");
   EXPECT_EQ(TranslateText("Delete"), "Delete");
+  // The title of the refusals that tell how the shop stands, such as a till already open.
+  EXPECT_EQ(TranslateText("Database"), "Notice");
 }
 
 // A translation whose conversions differ from its text's is dropped as it loads, and the
