@@ -25,13 +25,16 @@ constexpr std::array<LegendEntry, 5> kEntries = {{
 }  // namespace
 
 void AddTableLegend(Window& window, CellRect area) {
-  const int step = area.height / static_cast<int>(kEntries.size());
-  for (std::size_t i = 0; i < kEntries.size(); ++i) {
-    Botao& tile = window.Add<Botao>(
-        CellRect{area.x, area.y + static_cast<int>(i) * step, area.width, step - 1},
-        kEntries[i].name, kNoCommand);
+  const int count = static_cast<int>(kEntries.size());
+  // Along the longer side of the area.
+  const bool across = area.width > 3 * area.height;
+  const int step = (across ? area.width + 1 : area.height) / count;
+  for (int i = 0; i < count; ++i) {
+    const CellRect place = across ? CellRect{area.x + i * step, area.y, step - 1, area.height}
+                                  : CellRect{area.x, area.y + i * step, area.width, step - 1};
+    Botao& tile = window.Add<Botao>(place, kEntries[static_cast<std::size_t>(i)].name, kNoCommand);
     tile.SetMode(ButtonMode::kTable);
-    tile.SetTableLook(kEntries[i].look);
+    tile.SetTableLook(kEntries[static_cast<std::size_t>(i)].look);
     tile.SetFont(FontSize::kSmall);
   }
 }

@@ -6,5 +6,5 @@
 
 class Window;
 
-// Lays the tiles one under the other in `area`, a row of cells apart; they press nothing.
+// Lays the tiles along the longer side of `area`, a cell apart; they press nothing.
 void AddTableLegend(Window& window, CellRect area);

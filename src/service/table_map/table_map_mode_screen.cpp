@@ -16,6 +16,7 @@
 #include "service/open_tables_report.h"
 #include "service/reservations/reservations.h"
 #include "service/table_map/shown_table_screen.h"
+#include "service/table_map/table_legend_screen.h"
 #include "service/table_map_screen.h"
 #include "service/tables/mesa.h"
 #include "shop/access_rights.h"
@@ -110,7 +111,14 @@ bool TableButtonPages(int employee_code) {
   const int tile_height = portrait ? 7 : 6;
   const int bar = 8 * tile_height + 1;
   const int step = portrait ? 7 : 8;  // Previous, the page and Next.
-  Window window({1, 0, kPageColumns * tile_width, bar + 7}, "Tables\achair");
+  // The key to the tables' looks: beside the tables on the wide screen, under the bar upright.
+  const int grid_width = kPageColumns * tile_width;
+  const CellRect legend =
+      portrait ? CellRect{0, bar + 7, grid_width, 4} : CellRect{grid_width + 1, 0, 10, 30};
+  Window window(
+      {portrait ? 1 : 0, 0, portrait ? grid_width : grid_width + 11, portrait ? bar + 11 : bar + 7},
+      "Tables\achair");
+  AddTableLegend(window, legend);
   window.Add<Botao>(CellRect{0, bar, step - 1, 6}, "Previous", kPrevious, ButtonFace{Icon::kLeft});
   TextBox& page_box = window.Add<TextBox>(CellSpan{step, bar, step - 1}, "Actual Page",
                                           TextBoxOptions{.editable = false});
@@ -123,7 +131,7 @@ bool TableButtonPages(int employee_code) {
   window.Add<Botao>(CellRect{reservations_x, bar, 10, 6}, "Reservations", kReservations)
       .SetEnabled(EmployeeMay(employee_code, AccessOption::kReservations));
   window
-      .Add<Botao>(CellRect{reservations_x + 11, bar, window.width() - reservations_x - 11, 6},
+      .Add<Botao>(CellRect{reservations_x + 11, bar, grid_width - reservations_x - 11, 6},
                   "Blacklist\abreak", kBlacklist)
       .SetEnabled(EmployeeMay(employee_code, AccessOption::kBlacklist));
   std::array<Botao*, kPageButtons> buttons{};

@@ -38,6 +38,8 @@ TEST_F(TableMap, FortyNineTablesTakeTwoPagesThatNextGoesRound) {
   Operator manager([&] { to_list = TableButtonPages(kWaiter); });
   EXPECT_EQ(PageShown(manager), "1 / 2");
   EXPECT_EQ(TableButtons(), 48);
+  // Beside the tables, the key to their looks.
+  EXPECT_TRUE(manager.Shows("Closed today")) << manager.Sees();
   manager.Press("Next");
   EXPECT_EQ(PageShown(manager), "2 / 2");
   EXPECT_EQ(TableButtons(), 1);
