@@ -3,11 +3,12 @@
 #include "app/startup_steps.h"
 #include "interfaces/http_server.h"
 #include "interfaces/object_server/object_server.h"
+#include "printing/production_planning.h"
 
 void StartHttpServer() { HttpServerStart(); }
 
-// The production planning link is not part of this program.
 void StopServers() {
+  StopProductionPlanning();
   WServerStop();
   HttpServerStop();
 }

@@ -5,6 +5,7 @@
 #include "app/startup_steps.h"
 #include "backoffice/system/hardware_list.h"
 #include "cash/handhelds/remote_keys.h"
+#include "cash/planning/planned_requests.h"
 #include "core/file_store.h"
 #include "core/log.h"
 #include "core/settings.h"
@@ -137,6 +138,7 @@ void SetHandlers() {
   SetNetHandler(kKeyscanFromAntena, HandleKeyscanFromAntena);
   SetNetHandler(kDocArchiveData, OnArchiveDocumentMessage);
   SetNetHandler(NetMessageType::kNewDocTemplates, HandleNewDocTemplates);
+  SetNetHandler(NetMessageType::kProdPlanData, ProcessProdPlanData);
   SetNetHandler(kScNewKnowledge,
                 [](const NetMessage& message) { OnSharedValueMessage(message.body.subspan(1)); });
   SetNetHandler(kScNewRanking,

@@ -1,4 +1,13 @@
+#include <cstdio>
+#include <optional>
+#include <string>
+
 #include "printing/production_planning.h"
 #include "tabledb/config_keys.h"
 
-int GetProductionBufferTable() { return GetConfigInt("PPBUFT"); }
+int GetProductionBufferTable() {
+  const std::optional<std::string> text = FindConfigText("PPBUFT");
+  int table = 0;
+  if (!text || std::sscanf(text->c_str(), "%d", &table) != 1) return 0;
+  return table;
+}

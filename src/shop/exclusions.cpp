@@ -21,6 +21,11 @@ bool IsEmployeeOrProductExcluded(int product_code, int family_code, int area, in
          ExcludesProduct(terminal, ExclusionKind::kTerminal, product_code, family_code);
 }
 
+bool IsFamilyExcluded(int family_code, int area, int terminal) {
+  return HasExclusion(area, ExclusionKind::kArea, family_code, ExcludedEntity::kFamily) ||
+         HasExclusion(terminal, ExclusionKind::kTerminal, family_code, ExcludedEntity::kFamily);
+}
+
 bool IsAccessExcluded(ExcludedAccess access, int area, int terminal) {
   const int option = static_cast<int>(access);
   return (area != 0 &&

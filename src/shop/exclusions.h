@@ -15,5 +15,8 @@ enum class ExcludedAccess {
 // or on the terminal. Each test is one look-up by key.
 bool IsEmployeeOrProductExcluded(int product_code, int family_code, int area, int terminal);
 
+// Whether the family may not be ordered in the area or on the terminal.
+bool IsFamilyExcluded(int family_code, int area, int terminal);
+
 // Whether the operation is forbidden in the area or on the terminal; 0 stands for neither.
 bool IsAccessExcluded(ExcludedAccess access, int area, int terminal);

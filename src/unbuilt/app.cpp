@@ -8,7 +8,6 @@ void CheckKeyboardConfig() {}
 void CreateSensorsInfrastructure() {}
 void InitExternalNetworks() {}
 void ChooseMainLanguageIfUnset() {}
-void InitProductionPlanning() {}
 
 // Without a screen there is nothing to measure, and the program ends.
 void RunBenchmarkWindow() {

@@ -114,7 +114,7 @@ TEST_F(RequestBoard, DrawsTheProductionBuffersOrdersWhiteOnBlack) {
   EXPECT_EQ(board.GetPixelRGB(paper), PaletteColour(255));
 
   ASSERT_TRUE(gtrlsc01.Open());
-  ASSERT_TRUE(SetConfigInt("PPBUFT", 7));
+  ASSERT_TRUE(SetConfigText("PPBUFT", "7"));
   DrawRequestBoard(board, screen, kSmallScreen);
   EXPECT_EQ(board.GetPixelRGB(paper), PaletteColour(0));
 }

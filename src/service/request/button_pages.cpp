@@ -21,12 +21,7 @@ bool IsMainFamily(int code) { return code % 100 == 0; }
 // "REGBTN" 1 keeps products of equal button order in the order of their captions.
 bool ByCaptionWithinOrder() { return GetConfigInt("REGBTN") == 1; }
 
-bool FamilyExcluded(int family, int area) {
-  const auto excluded = [&](int place, ExclusionKind kind) {
-    return gtrlexcl.ExistsByKey(place, kind, family, ExcludedEntity::kFamily);
-  };
-  return excluded(area, ExclusionKind::kArea) || excluded(POSTO, ExclusionKind::kTerminal);
-}
+bool FamilyExcluded(int family, int area) { return IsFamilyExcluded(family, area, POSTO); }
 
 bool IsProductionBuffer(const Mesa& table) {
   const int buffer = GetProductionBufferTable();
@@ -56,7 +51,9 @@ std::string FastPageCaption(int page) {
 }
 
 std::vector<int> ListFamilyEntries(const Mesa& table, int parent, BarLevel level) {
-  if (IsProductionBuffer(table)) return ProdPlanBufferFamilyList(parent, static_cast<int>(level));
+  if (IsProductionBuffer(table)) {
+    return ProdPlanBufferFamilyList(table.area(), parent, level == BarLevel::kSubfamilies);
+  }
   const bool fast_pages = HasFastPages();
   std::vector<int> entries;
   if (level == BarLevel::kSubfamilies && parent == kFastPagesEntry && fast_pages) {
@@ -81,7 +78,7 @@ std::vector<int> ListFamilyEntries(const Mesa& table, int parent, BarLevel level
 std::vector<int> ListProductEntries(const Mesa& table, int code, bool* extras) {
   if (IsProductionBuffer(table)) {
     if (extras != nullptr) *extras = false;
-    return ProdPlanBufferProductList(code);
+    return ProdPlanBufferProductList(table.area(), code);
   }
   std::vector<ProductRow> products;
   bool offers_extras = false;

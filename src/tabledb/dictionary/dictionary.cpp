@@ -13,6 +13,7 @@
 #include "tabledb/dictionary/orders.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/people.h"
+#include "tabledb/dictionary/planning.h"
 #include "tabledb/dictionary/printing.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/open_tables.h"
@@ -34,7 +35,8 @@ std::span<tabela* const> DictionaryTables() {
       &gtrldlvr,         &gtrltrct,    &doccounter,     &gtrltclk,      &gtrltwan,
       &message,          &comempcode,  &gtrllsdc,       &gtrllscp,      &fechofin,
       &fdocstatus,       &fcbalance,   &fps_dat,        &ccontas_dat,   &iva_dat,
-      &gtrlenv,          &gtrlenvo,    &gtrlbev,        &uidcount,
+      &gtrlenv,          &gtrlenvo,    &gtrlbev,        &uidcount,      &prodproduct,
+      &prodchain,        &prodresusage, &prodresource,  &prodgroup,     &prodevents,
   });
   return tables;
 }

@@ -1,0 +1,4 @@
+#pragma once
+
+// "Number of copies": the number typed, or 1.
+int AskNumberOfCopies();

@@ -1,0 +1,181 @@
+#include "cash/planning/planning_task.h"
+
+#include <regex>
+
+#include "cash/planning/planning_fixture.h"
+#include "core/file.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::Field;
+using testing::UnorderedElementsAre;
+
+using PlanningTask = PlanningTest;
+
+// Orders `units` of product 12 in the current slot of whatever model comes.
+std::string OrderNow(const std::string& model, double units) {
+  std::smatch found;
+  if (!std::regex_search(model, found, std::regex(R"( \+ 0\.00001 p12_o(\d+))"))) return {};
+  return Format(
+      "\nValue of objective function: 0\n\nActual values of the variables:\n"
+      "p12_o%s %g\n",
+      found[1].str(), units);
+}
+
+std::vector<ProductionEventRow> EventsOfTypes(std::initializer_list<ProductionEventType> types) {
+  std::vector<ProductionEventRow> found;
+  for (const ProductionEventRow& event : prodevents) {
+    if (std::ranges::find(types, event.ev_type) != types.end()) found.push_back(event);
+  }
+  return found;
+}
+
+TEST_F(PlanningTask, OneCycleRecordsTheTheoreticalOrderAndTheRealRecommendationInBatches) {
+  PlanSoup(3600);
+  ASSERT_TRUE(prodgroup.Insert({.product = kSoup, .quantity = 3}));
+  ASSERT_TRUE(prodgroup.Insert({.product = kSoup, .quantity = 6}));
+  OptimiserStandIn optimiser([](const std::string& model) { return OrderNow(model, 2.4); });
+  UseOptimiser(optimiser);
+  ASSERT_TRUE(SetConfigText(kPlanningActiveKey, "1"));
+  StartProductionPlanning();
+
+  ProdPlanBuzz();
+  ASSERT_TRUE(RunUntil([&] {
+    return optimiser.connections() == 2 && CurrentPlanningState() == PlanningState::kIdle;
+  }));
+
+  EXPECT_THAT(
+      EventsOfTypes({ProductionEventType::kProductionOrder, ProductionEventType::kRecommendation}),
+      UnorderedElementsAre(
+          testing::AllOf(Field(&ProductionEventRow::theoretical, true),
+                         Field(&ProductionEventRow::ev_type, ProductionEventType::kProductionOrder),
+                         Field(&ProductionEventRow::quantity, 3)),
+          testing::AllOf(Field(&ProductionEventRow::theoretical, false),
+                         Field(&ProductionEventRow::ev_type, ProductionEventType::kRecommendation),
+                         Field(&ProductionEventRow::quantity, 3))));
+  StopProductionPlanning();
+}
+
+TEST_F(PlanningTask, NothingRunsWhilePlanningIsOff) {
+  PlanSoup(3600);
+  OptimiserStandIn optimiser([](const std::string& model) { return OrderNow(model, 2.4); });
+  UseOptimiser(optimiser);
+  StartProductionPlanning();
+  ProdPlanBuzz();
+  network.clock.RunForMs(70000);
+  EXPECT_EQ(optimiser.connections(), 0);
+  EXPECT_EQ(CurrentPlanningState(), PlanningState::kIdle);
+  StopProductionPlanning();
+}
+
+TEST_F(PlanningTask, ARealRunWithoutAnOrderRecommendsNothingOnceAndThenLeavesItAlone) {
+  PlanSoup(3600);
+  OptimiserStandIn optimiser([](const std::string&) { return std::string(); });
+  UseOptimiser(optimiser);
+  ASSERT_TRUE(SetConfigText(kPlanningActiveKey, "1"));
+  StartProductionPlanning();
+  for (int cycle = 1; cycle <= 2; ++cycle) {
+    ProdPlanBuzz();
+    ASSERT_TRUE(RunUntil([&] {
+      return optimiser.connections() == 2 * cycle && CurrentPlanningState() == PlanningState::kIdle;
+    }));
+  }
+  EXPECT_THAT(
+      EventsOfTypes({ProductionEventType::kProductionOrder, ProductionEventType::kRecommendation}),
+      ElementsAre(
+          testing::AllOf(Field(&ProductionEventRow::ev_type, ProductionEventType::kRecommendation),
+                         Field(&ProductionEventRow::quantity, 0))));
+  StopProductionPlanning();
+}
+
+struct BatchCase {
+  std::vector<int> batches;
+  int units;
+  int chosen;
+};
+
+TEST_F(PlanningTask, TheNearestBatchIsChosenAndGoingShortCountsThreeTimes) {
+  PlanSoup(3600);
+  std::vector<std::string> lines;
+  BuildPlanningModel(lines, Now(), kRealView);
+  const Seconds start = ModelSlots().t[ModelSlots().current];
+  for (const BatchCase& test : std::vector<BatchCase>{
+           {{4, 10}, 7, 10}, {{4, 10}, 9, 10}, {{3, 6}, 2, 3}, {{}, 2, 2}, {{5}, 5, 5}}) {
+    prodgroup.Clear();
+    for (const int batch : test.batches) {
+      ASSERT_TRUE(prodgroup.Insert({.product = kSoup, .quantity = batch}));
+    }
+    OptimisationRun run{.view = kTheoreticalView, .now = start};
+    run.orders.push_back({.stamp = start, .product = kSoup, .quantity = test.units * 1000});
+    BuildDiscreteProdOrders(kSoup, run);
+    ASSERT_EQ(run.new_events.size(), 1u);
+    EXPECT_EQ(run.new_events[0].quantity, test.chosen) << test.units;
+  }
+}
+
+TEST_F(PlanningTask, LaterOrdersWithinHalfTheShelfLifeRaiseTheOrderOfNow) {
+  PlanSoup(3600);
+  std::vector<std::string> lines;
+  BuildPlanningModel(lines, Now(), kRealView);
+  const TimeSlots& slots = ModelSlots();
+  const Seconds start = slots.t[slots.current];
+  OptimisationRun run{.view = kRealView, .now = start};
+  run.orders = {{.stamp = start, .product = kSoup, .quantity = 2400},
+                {.stamp = start + 500, .product = kSoup, .quantity = 1000},
+                {.stamp = start + 1000, .product = kSoup, .quantity = 2000}};
+  BuildDiscreteProdOrders(kSoup, run);
+  ASSERT_EQ(run.new_events.size(), 1u);
+  EXPECT_EQ(run.new_events[0].quantity, 2);
+  EXPECT_EQ(run.new_events[0].ev_type, ProductionEventType::kRecommendation);
+
+  run = {.view = kRealView, .now = start};
+  run.orders = {{.stamp = start, .product = kSoup, .quantity = 1000},
+                {.stamp = start + 1000, .product = kSoup, .quantity = 4000}};
+  BuildDiscreteProdOrders(kSoup, run);
+  EXPECT_EQ(run.new_events.at(0).quantity, 5);  // r = 4 > 1.5: all of A.
+}
+
+TEST_F(PlanningTask, TheReplayedDaysResultCountsEachRequestOnce) {
+  PlanSoup(3600);
+  ProgramSettings.SetString("ProdPlanSimulation", "2013-12-18");
+  StartProductionPlanning();
+  const Seconds noon = DayNumberToSeconds(DateToDayNumber({2013, 12, 18})) + 12 * 3600;
+  prodevents.Clear();
+  ASSERT_TRUE(prodevents.Insert({.id = 1,
+                                 .theoretical = true,
+                                 .ev_type = ProductionEventType::kRequest,
+                                 .stamp = noon,
+                                 .product = kSoup,
+                                 .quantity = 2}));
+  ASSERT_TRUE(prodevents.Insert({.id = 2,
+                                 .ev_type = ProductionEventType::kRequest,
+                                 .stamp = noon,
+                                 .product = kSoup,
+                                 .quantity = 2}));
+  ASSERT_TRUE(prodevents.Insert({.id = 3,
+                                 .theoretical = true,
+                                 .ev_type = ProductionEventType::kProductionOrder,
+                                 .stamp = noon + 600,
+                                 .product = kSoup,
+                                 .quantity = 2}));
+  ASSERT_TRUE(prodevents.Insert({.id = 4,
+                                 .ev_type = ProductionEventType::kRecommendation,
+                                 .stamp = noon,
+                                 .product = kSoup,
+                                 .quantity = 3}));
+  ASSERT_TRUE(prodevents.Insert({.id = 5,
+                                 .ev_type = ProductionEventType::kDemandSnapshot,
+                                 .stamp = noon,
+                                 .product = kSoup,
+                                 .quantity = 500,
+                                 .engine = true}));
+  WriteSimulationResults();
+  ProgramSettings.Remove("ProdPlanSimulation");
+  StopProductionPlanning();
+  EXPECT_EQ(ReadWholeFile("output_12_2013-12-18_30_2000.txt"),
+            "12.00, 0, 2, 0\n12.00, 2, 2, 0\n12.17, 2, 0, 0\n12.17, 0, 0, 0\n"
+            "12.17, 0, 0, 0\n");
+}
+
+}  // namespace
