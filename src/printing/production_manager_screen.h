@@ -1,4 +1,5 @@
 #pragma once
 
-// The Production Manager screen of production planning.
-void ProductionManagerScreen();
+// The Production Manager: the kitchen's screen of the planned products, their recommended orders
+// and their batches in stock.
+void ShowProductionManager();

@@ -322,7 +322,7 @@ int ChooseTableByNumberGrid(int employee_code, bool destination, int* auto_pick,
         if (const int own = ChooseSelfConsumptionTable(*chooser->row)) candidate = own;
         break;
       case kMultiClose: MultipleCloseScreen(employee_code); break;
-      case kProductionManager: ProductionManagerScreen(); break;
+      case kProductionManager: ShowProductionManager(); break;
       case kMap: map = true; break;
       case kNoCommand:
         if (ExitRequested()) break;

@@ -362,6 +362,29 @@ int GetProductionTime(int product) {
   return seconds;
 }
 
+void SetProductionTime(int product, int seconds) {
+  std::optional<ProductionResourceRow> time;
+  int highest = 0;
+  for (const ProductionResourceRow& resource : prodresource) {
+    highest = std::max(highest, resource.code);
+    if (!time && !resource.space && !resource.deleted) time = resource;
+  }
+  if (!time) time = ProductionResourceRow{.code = highest + 1, .name = "ProductionTime"};
+  time->hour_cost = 0;
+  time->interval = 0;
+  time->limit = 0;
+  time->space = false;
+  time->deleted = false;
+  static_cast<void>(prodresource.InsertOrUpdate(*time));
+  for (ResourceUsageRow usage : prodresusage.RowsWithKey(product)) {
+    if (usage.resource == time->code) continue;
+    usage.quantity = 0;
+    static_cast<void>(prodresusage.Update(usage));
+  }
+  static_cast<void>(prodresusage.InsertOrUpdate(
+      {.product = product, .resource = time->code, .quantity = seconds}));
+}
+
 void BuildPlanningModel(std::vector<std::string>& lines, Seconds now, int view) {
   BuildPredictions(ReadDays(), GetConfigNumber(kDemandMultiplierKey, 0.0), view);
   if (view == kRealView) WriteDemandSnapshots(now);

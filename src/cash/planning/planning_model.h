@@ -49,6 +49,9 @@ bool HasCustomerDemand(int product);
 double FullWasteCost(int product);
 // The seconds that making one unit takes on the time resources.
 int GetProductionTime(int product);
+// Makes it the seconds of the first time resource, which is made when there is none, and the
+// product's use of every other resource 0.
+void SetProductionTime(int product, int seconds);
 
 // Appends the model's lines, each without its end of line.
 void BuildPlanningModel(std::vector<std::string>& lines, Seconds now, int view);

@@ -18,6 +18,10 @@ std::string GetConfigTextOr(std::string_view key, std::string_view fallback) {
   return FindConfigText(key).value_or(std::string(fallback));
 }
 
+bool SetPlanningKey(std::string_view key, std::string_view text) {
+  return FindConfigText(key) == text || SetConfigText(key, text);
+}
+
 int PlanningEmployee() {
   const std::string text = GetConfigTextOr(kPlanningEmployeeKey, "1");
   int employee = 1;

@@ -29,5 +29,7 @@ inline constexpr int kDefaultOptimiserPort = 31703;
 double GetConfigNumber(std::string_view key, double fallback);
 // The key's text, or the fallback when the row is missing.
 std::string GetConfigTextOr(std::string_view key, std::string_view fallback);
+// Writes the key's row with the text; true also when it held that text already.
+bool SetPlanningKey(std::string_view key, std::string_view text);
 // The employee under whose name planning lines and tickets are made.
 int PlanningEmployee();

@@ -2,6 +2,7 @@
 
 #include "cash/planning/planning_fixture.h"
 #include "printing/production_fixture.h"
+#include "support/operator.h"
 
 namespace {
 
@@ -117,6 +118,32 @@ TEST_F(PlannedRequests, TheBufferShowsPlannedFamiliesAndProductsOnly) {
   EXPECT_THAT(ProdPlanBufferFamilyList(kArea, 100, true), ElementsAre(105));
   EXPECT_THAT(ProdPlanBufferProductList(kArea, 105), ElementsAre(kPlannedSoup));
   EXPECT_THAT(ProdPlanBufferProductList(kArea, 101), IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlannedRequests, ABatchRaisedPrintsAsManyCopiesAsAskedAndZeroPrintsItsWasteOnce) {
+  ProductionEventRow batch{.id = 0,
+                           .ev_type = ProductionEventType::kProductionOrder,
+                           .stamp = PlanningNow() - 300,
+                           .product = kPlannedSoup};
+  Operator kitchen([&] { UpdatePrintEvent(batch, 5); });
+  ASSERT_EQ(kitchen.Title(), "Number of copies");
+  kitchen.Press("Copies").Type("2").PressKey(key::kEnter).Press("OK");
+  ASSERT_TRUE(kitchen.Finished());
+  const auto raised = Tickets(kKitchen);
+  ASSERT_THAT(raised, SizeIs(2));
+  EXPECT_THAT(raised[0], testing::Contains(Pad("   5 Soup")));
+  EXPECT_EQ(batch.quantity, 5);
+  ASSERT_NE(batch.id, 0);
+  EXPECT_EQ(prodevents.RowOrEmpty(batch.id).quantity, 5);
+
+  UpdatePrintEvent(batch, 0);
+  EXPECT_THAT(Tickets(kKitchen), SizeIs(1));
+  EXPECT_THAT(prodevents.RowsByFields(&ProductionEventRow::ev_type, ProductionEventType::kWaste),
+              ElementsAre(testing::Field(&ProductionEventRow::quantity, 5)));
 }
 
 }  // namespace

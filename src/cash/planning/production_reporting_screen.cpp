@@ -1,0 +1,111 @@
+#include <array>
+
+#include "cash/daily_records.h"
+#include "cash/planning/planning_chart_screen.h"
+#include "cash/planning/planning_model.h"
+#include "cash/planning/planning_screens.h"
+#include "cash/planning/production_report.h"
+#include "core/translation.h"
+#include "screen/widgets.h"
+#include "shop/business_day.h"
+#include "tabledb/dictionary/catalogue.h"
+
+namespace {
+
+struct SeriesLook {
+  const char* caption;
+  int colour;
+};
+
+constexpr std::array<SeriesLook, kReportSeries> kSeries = {{
+    {"Stock", 58},
+    {"Waste Sold", 151},
+    {"Request", 168},
+    {"Order\aproduction", 24},
+    {"Waste", 144},
+    {"Req. Cancel", 28},
+    {"Order Cancel", 4},
+    {nullptr, 168},
+    {nullptr, 0},
+}};
+
+constexpr std::array<int, 7> kBoxX = {1, 10, 20, 30, 40, 50, 60};
+constexpr std::array<int, 7> kBoxWidth = {8, 9, 9, 9, 9, 9, 10};
+
+// The planned products that the product table knows, by name.
+void FillPlannedProducts(Lista& list) {
+  for (const int code : PlannedProducts()) {
+    if (const auto product = gtrlmart.FindByKey(code)) list.AddItem(product->short_name, code);
+  }
+  list.SortByText();
+}
+
+}  // namespace
+
+void ShowProductionReporting() {
+  enum Command : CommandCode { kProduct = 2, kPrint = 3, kDayOrPeriod = 4, kFirstBox = 10 };
+  Window window({0, 0, 71, 56}, "Production Reporting");
+  Chart chart(window, {1, 1, 69, 34});
+  chart.SetGridStyle(7, 172);
+  chart.SetBackground(215);
+  chart.SetTextStyle(0, FontSize::kTiny);
+  chart.SetTickStyle(2, 2);
+  std::array<ChartSeries*, kReportSeries> series{};
+  for (int index = 0; index < kReportSeries; ++index) {
+    ChartSeriesStyle style = PlanningChartStyle();
+    style.style = index <= 6 ? ChartStyle::kBars : ChartStyle::kLines;
+    style.colour = kSeries[index].colour + 256;
+    series[index] = chart.AddSeries(style);
+  }
+  std::array<CheckBox*, 7> boxes{};
+  for (int index = 0; index < 7; ++index) {
+    boxes[index] = &window.Add<CheckBox>(CellSpan{kBoxX[index], 36, kBoxWidth[index]},
+                                         kSeries[index].caption, kFirstBox + index);
+    boxes[index]->SetChecked(true);
+    boxes[index]->SetColour(kSeries[index].colour + 256);
+  }
+  Lista products(window, {1, 40, 16, 6}, "Production product", kProduct);
+  FillPlannedProducts(products);
+  TextBox day(window, {18, 40, 10}, "Day", {.format = FieldFormat::kDate, .code = kDayOrPeriod});
+  day.SetDate(GetLogicDate());
+  Lista period(window, {29, 40, 11, 6}, "Period", kDayOrPeriod);
+  period.AddItem("6AM -> 6PM", 1);
+  period.AddItem("6PM -> 6AM", 2);
+  period.AddItem("24 Hour", 3);
+  Botao print(window, {29, 49, 11, 6}, "Print", kPrint, ButtonFace::FromValue(2303));
+  Lista filter(window, {1, 49, 27, 6}, "Data filter");
+  filter.AddItem("Real", 3);
+  filter.AddItem("Theoretical", 7);
+  const TextBoxOptions total{
+      .format = FieldFormat::kNumber, .editable = false, .caption_width = 17};
+  TextBox wait(window, {41, 40, 29}, "Total wait time (prod*min)", total);
+  TextBox waste(window, {41, 44, 29}, "Total Waste", total);
+  TextBox requests(window, {41, 48, 29}, "Total Requests", total);
+  TextBox waste_sold(window, {41, 52, 29}, "Total Waste Sold", total);
+
+  DailyRecords records;
+  for (;;) {
+    const DayNumber chosen = day.GetDate();
+    if (chosen != records.day()) records.Open(chosen);
+    for (int index = 0; index < 7; ++index) series[index]->SetVisible(boxes[index]->checked());
+    const int view = filter.SelectedCode() == 7 ? kTheoreticalView : kRealView;
+    const int product = products.empty() ? 0 : static_cast<int>(products.SelectedCode());
+    const ProductionReport report =
+        ComputeProductionReport(records, product, static_cast<int>(period.SelectedCode()), view);
+    for (int index = 0; index < kReportSeries; ++index) {
+      series[index]->Clear();
+      for (const ProductionReport::Point& point : report.points) {
+        series[index]->AddPoint(point.label, point.tick, report.minutes[index][point.minute]);
+      }
+    }
+    waste.SetInt(report.waste);
+    requests.SetInt(report.requests);
+    wait.SetNumber(report.wait * 60);
+    waste_sold.SetInt(report.waste_sold);
+
+    window.Run({.exitable = true});
+    if (ExitRequested()) break;
+  }
+  records.Close();
+  ClearEscape();
+}

@@ -1,0 +1,159 @@
+#include "cash/planning/planning_screens.h"
+
+#include "cash/planning/planning_fixture.h"
+#include "cash/planning/production_report.h"
+#include "printing/production_selection_menu.h"
+#include "screen/widgets/chart.h"
+#include "screen/widgets/check_box.h"
+#include "screen/widgets/text_box.h"
+#include "support/operator.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+class PlanningScreens : public PlanningTest {
+ protected:
+  PlanningScreens() {
+    ProductRow soup = Product(kSoup, 3.00);
+    soup.name = soup.short_name = "Soup";
+    Save(soup);
+    ProductRow bread = Product(13, 1.00);
+    bread.name = bread.short_name = "Bread";
+    Save(bread);
+  }
+};
+
+TEST_F(PlanningScreens, ANewProductWithItsShelfLifeAndProductionTimeIsStoredOnOk) {
+  Operator manager([] { ShowPlannedProductEditor(); });
+  ASSERT_EQ(manager.Title(), "Production Planning");
+  manager.Press("New");
+  ASSERT_EQ(manager.Title(), "New Product");
+  manager.Choose("Soup").Press("New");
+  manager.Press("Expiration time").Type("3600").PressKey(key::kEnter);
+  manager.Press("Production Time").Type("300").PressKey(key::kEnter);
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+
+  EXPECT_THAT(prodproduct.Rows(),
+              ElementsAre(PlannedProductRow{.code = kSoup, .expire = 3600, .min_order = 1}));
+  EXPECT_THAT(prodresource.Rows(),
+              ElementsAre(ProductionResourceRow{.code = 1, .name = "ProductionTime"}));
+  EXPECT_THAT(prodresusage.Rows(),
+              ElementsAre(ResourceUsageRow{.product = kSoup, .resource = 1, .quantity = 300}));
+}
+
+TEST_F(PlanningScreens, ChoosingAnotherProductKeepsItsOwnValues) {
+  ASSERT_TRUE(prodproduct.Insert({.code = kSoup, .expire = 100}));
+  ASSERT_TRUE(prodproduct.Insert({.code = 13, .expire = 200}));
+  Operator manager([] { ShowPlannedProductEditor(); });
+  manager.Choose("Bread");
+  manager.Choose("Soup");
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_EQ(prodproduct.RowOrEmpty(kSoup).expire, 100);
+  EXPECT_EQ(prodproduct.RowOrEmpty(13).expire, 200);
+}
+
+TEST_F(PlanningScreens, CancelLeavesTheTablesAsTheyWere) {
+  Operator manager([] { ShowPlannedProductEditor(); });
+  manager.Press("New").Choose("Soup").Press("New");
+  manager.Press("Production Time").Type("300").PressKey(key::kEnter);
+  manager.Press("Cancel");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_TRUE(prodproduct.empty());
+  EXPECT_TRUE(prodresusage.empty());
+  EXPECT_TRUE(prodresource.empty());
+}
+
+TEST_F(PlanningScreens, TheProductionTimeIsTheTimeResourcesAndOtherUsesGoToZero) {
+  ASSERT_TRUE(prodproduct.Insert({.code = kSoup}));
+  ASSERT_TRUE(prodresource.Insert({.code = 4, .name = "Oven"}));
+  ASSERT_TRUE(prodresource.Insert({.code = 2, .name = "Shelf", .space = true}));
+  ASSERT_TRUE(prodresusage.Insert({.product = kSoup, .resource = 2, .quantity = 5}));
+  ASSERT_TRUE(prodresusage.Insert({.product = kSoup, .resource = 4, .quantity = 60}));
+  ASSERT_TRUE(prodresource.Insert({.code = 6, .name = "Grill"}));
+  ASSERT_TRUE(prodresusage.Insert({.product = kSoup, .resource = 6, .quantity = 90}));
+  SetProductionTime(kSoup, 300);
+  EXPECT_THAT(prodresusage.Rows(),
+              ElementsAre(ResourceUsageRow{.product = kSoup, .resource = 2, .quantity = 0},
+                          ResourceUsageRow{.product = kSoup, .resource = 4, .quantity = 300},
+                          ResourceUsageRow{.product = kSoup, .resource = 6, .quantity = 0}));
+  EXPECT_EQ(GetProductionTime(kSoup), 300);
+}
+
+TEST_F(PlanningScreens, TheSettingsAreStoredAsTyped) {
+  ASSERT_TRUE(gtrlmemp.Insert({.code = 7, .name = "Rui"}));
+  Operator manager([] { ShowPlanningSettings(); });
+  ASSERT_EQ(manager.Title(), "Production");
+  manager.Press("Wait cost per minute").Type("0.2").PressKey(key::kEnter);
+  manager.Press("Buffer table").Type("900").PressKey(key::kEnter);
+  manager.Choose("Rui").Choose("Rui");
+  manager.Press("Network port").Type("4000").PressKey(key::kEnter);
+  manager.Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_EQ(GetConfigText("PPWCPP"), "0.2");
+  EXPECT_EQ(GetConfigText("PPSCPP"), "0.01");
+  EXPECT_EQ(GetConfigText("PPBUFT"), "900");
+  EXPECT_EQ(GetConfigText("PPEMPL"), "7");
+  EXPECT_EQ(GetConfigText("PPNETA"), "127.0.0.1");
+  EXPECT_EQ(GetConfigText("PPNETP"), "4000");
+  EXPECT_EQ(GetProductionBufferTable(), 900);
+}
+
+TEST_F(PlanningScreens, ThePredictionGraphShowsLastWeeksLunchAndStoresTheChosenDay) {
+  PlanSoup();
+  const DayNumber sampled = DateToDayNumber({2013, 12, 10});
+  ArchiveSale(sampled, kSoup, 10, "12:00");
+  ASSERT_TRUE(SetConfigText(kPredictionDaysKey, std::to_string(sampled)));
+  Operator manager([] { ShowPredictionGraph(); });
+  ASSERT_EQ(manager.Title(), "Product prediction graph");
+  const auto* chart = dynamic_cast<const Chart*>(manager.Find("Consumption prediction"));
+  ASSERT_NE(chart, nullptr);
+  const std::vector<ChartPoint>& points = chart->series()[0]->points();
+  ASSERT_EQ(points.size(), 1440u);
+  const auto at = [&](int hour, int minute) { return points[(hour - 6) * 60 + minute]; };
+  EXPECT_EQ(at(12, 0).label, "12:00");
+  EXPECT_NEAR(at(12, 0).value, 13.3, 0.05);
+  EXPECT_EQ(at(11, 5).value, 0);
+  EXPECT_GT(at(11, 6).value, 0);
+  EXPECT_GT(at(12, 54).value, 0);
+  EXPECT_EQ(at(12, 55).value, 0);
+  manager.Press("Production planning active").Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_EQ(GetConfigText("PPDAYS"), std::to_string(sampled));
+  EXPECT_EQ(GetConfigText("PPMULF"), "1.000000");
+  EXPECT_TRUE(IsProductionPlanningActive());
+}
+
+TEST_F(PlanningScreens, LastStoresNoDayAndCancelChangesNothing) {
+  PlanSoup();
+  {
+    Operator manager([] { ShowPredictionGraph(); });
+    manager.Press("Last").Press("Cancel");
+    ASSERT_TRUE(manager.Finished());
+    EXPECT_FALSE(FindConfigText("PPDAYS"));
+  }
+  Operator manager([] { ShowPredictionGraph(); });
+  manager.Press("Choose Day").Press("Last").Press("OK");
+  ASSERT_TRUE(manager.Finished());
+  EXPECT_EQ(GetConfigText("PPDAYS"), "0");
+  EXPECT_FALSE(IsProductionPlanningActive());
+}
+
+TEST_F(PlanningScreens, TheMenuOpensTheScreensThatTheEmployeeMayUse) {
+  Operator manager([] { ShowProductionSelectionMenu(); });
+  ASSERT_EQ(manager.Title(), "Production Selection");
+  manager.Press("Reports");
+  EXPECT_EQ(manager.Title(), "Production Reporting");
+  manager.PressKey(key::kEscape);
+  EXPECT_EQ(manager.Title(), "Production Selection");
+  manager.Press("Tune");
+  EXPECT_EQ(manager.Title(), "Product prediction graph");
+  manager.Press("Cancel");
+  EXPECT_EQ(manager.Title(), "Production Selection");
+  manager.PressKey(key::kEscape);
+  EXPECT_TRUE(manager.Finished());
+}
+
+}  // namespace
