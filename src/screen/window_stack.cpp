@@ -1,6 +1,7 @@
 #include "screen/window_stack.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/translation.h"
 #include "screen/display.h"
@@ -19,6 +20,9 @@ struct Shown {
 
 std::vector<Shown> stack;
 Window* toolbar = nullptr;
+std::string corner_text;
+
+constexpr CellRect kCornerCells = {0, 0, 12, 2};
 
 bool InStack(const Window* window) {
   return std::ranges::any_of(stack, [&](const Shown& entry) { return entry.window == window; });
@@ -113,6 +117,18 @@ void PaintScreen(gtrl_bitmap& bitmap, PixelRect dirty) {
     entry.window->Draw(bitmap, dirty);
     if (std::ranges::count(active, entry.window) == 0) theme.PaintDimmed(bitmap, area);
   }
+  if (!corner_text.empty()) {
+    const PixelRect corner = CellsToPixels(kCornerCells);
+    bitmap.FillRect(corner, colour::kBlack);
+    bitmap.DrawText({corner.x + corner.width / 2, corner.y + corner.height / 2}, FontSize::kSmall,
+                    colour::kWhite, Align::kCentre, corner_text);
+  }
+}
+
+void SetScreenCornerText(std::string_view text) {
+  if (corner_text == text) return;
+  corner_text = text;
+  InvalidateScreenCells(kCornerCells);
 }
 
 void PushWindow(Window& window, bool deactivate_previous) {

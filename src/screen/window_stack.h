@@ -3,6 +3,7 @@
 // The windows on the screen, and where the layers above plug into their loop.
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "screen/grob.h"
@@ -34,6 +35,9 @@ std::vector<Window*> ShownWindows();
 std::vector<Window*> ActiveWindows();
 
 // Paints the desktop, the toolbar and the windows inside `dirty`.
+// A line over everything in the screen's top left corner, such as a replayed day's clock; empty
+// shows none.
+void SetScreenCornerText(std::string_view text);
 void PaintScreen(gtrl_bitmap& bitmap, PixelRect dirty);
 
 // For Window.

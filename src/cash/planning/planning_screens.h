@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+class TextBox;
+
 // "Production": costs, the buffer table, the planning's employee and the optimiser's address.
 void ShowPlanningSettings();
 // "Production Planning": which products are planned, with their shelf life, waste cost, maximum
@@ -14,6 +16,9 @@ void ShowPlannedProductEditor();
 void ShowPredictionGraph();
 // "Production Reporting": a business day's planning events as curves and totals.
 void ShowProductionReporting();
+
+// Shows the configuration key's text in the field, or the fallback when the key has no row.
+void ShowConfigText(TextBox& field, std::string_view key, std::string_view fallback);
 
 // The editor's dialogs; each gives the chosen code, or -1.
 int PickNewPlannedProduct(std::string_view title);

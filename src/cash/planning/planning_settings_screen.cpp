@@ -7,18 +7,20 @@
 #include "tabledb/dictionary/people.h"
 #include "tabledb/edit_session.h"
 
+void ShowConfigText(TextBox& field, std::string_view key, std::string_view fallback) {
+  field.SetText(GetConfigTextOr(key, fallback));
+}
+
 void ShowPlanningSettings() {
   enum Command : CommandCode { kOk = 1, kCancel = 2 };
   EditSession edit(gtrlsc01);
   Window window({7, 16, 49, 33}, "Production");
   window.Add<Texto>({1, 1}, "Parameters", TextoOptions{.font = FontSize::kNormal});
   window.Add<Relevo>({1, 3, 23, 29});
-  TextBox wait(window, {2, 4, 21}, "Wait cost per minute",
-               {.format = FieldFormat::kNumber,
-                .text = GetConfigTextOr(kWaitCostKey, Format("%g", kDefaultWaitCost))});
-  TextBox stock(window, {2, 10, 21}, "Stock cost per minute",
-                {.format = FieldFormat::kNumber,
-                 .text = GetConfigTextOr(kStockCostKey, Format("%g", kDefaultStockCost))});
+  TextBox wait(window, {2, 4, 21}, "Wait cost per minute", {.format = FieldFormat::kNumber});
+  ShowConfigText(wait, kWaitCostKey, Format("%g", kDefaultWaitCost));
+  TextBox stock(window, {2, 10, 21}, "Stock cost per minute", {.format = FieldFormat::kNumber});
+  ShowConfigText(stock, kStockCostKey, Format("%g", kDefaultStockCost));
   TextBox buffer(
       window, {2, 16, 21}, "Buffer table",
       {.format = FieldFormat::kInteger, .text = std::to_string(GetProductionBufferTable())});

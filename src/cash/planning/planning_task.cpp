@@ -21,6 +21,7 @@
 #include "printing/document_print_record.h"
 #include "printing/production_planning.h"
 #include "printing/request_origins.h"
+#include "screen/window_stack.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/production/production_tickets.h"
 #include "service/tables/mesa.h"
@@ -176,6 +177,10 @@ void StopProductionPlanning() {
 
 bool ProductionPlanningTask() {
   Planning& planning = State();
+  if (planning.simulation) {
+    const Seconds of_day = planning.clock % kSecondsPerDay;
+    SetScreenCornerText(Format("%02d:%02d:%02d", of_day / 3600, of_day / 60 % 60, of_day % 60));
+  }
   LogMessage(LogClass::kDebug, 10, "ProductionPlanningTask %d", static_cast<int>(planning.state));
   if (!IsProductionPlanningActive() || planning.running) return false;
   planning.running = true;

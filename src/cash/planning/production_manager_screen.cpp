@@ -24,14 +24,14 @@ constexpr int kRightEdge = 61;
 constexpr Ticks kRefreshPatience = 210;
 
 // A batch's box: the units left, under the time at which they expire.
-struct OrderBox {
+struct production_t {
   std::unique_ptr<TextBox> box;
   ProductionEventRow record;
   bool unsaved = false;  // Added with "+" and not yet ordered.
 };
 
-struct ProductionLine {
-  std::vector<std::unique_ptr<OrderBox>> boxes;
+struct production_line_t {
+  std::vector<std::unique_ptr<production_t>> boxes;
   std::unique_ptr<Texto> collapsed_label;
   bool collapsed = false;
   int added = 0;
@@ -45,7 +45,7 @@ struct Screen {
   std::array<Botao*, kRows> plus{};
   std::array<Texto*, kRows> names{};
   std::array<Texto*, kRows> recommendations{};
-  std::array<ProductionLine, kRows> lines;
+  std::array<production_line_t, kRows> lines;
   int pitch = 7;
   bool refresh = false;
 };
@@ -68,7 +68,7 @@ CellRect BoxPlace(const Screen& screen, int row, int slot) {
 }
 
 void PlacePlus(Screen& screen, int row) {
-  ProductionLine& line = screen.lines[row];
+  production_line_t& line = screen.lines[row];
   const CellRect place = BoxPlace(screen, row, static_cast<int>(line.boxes.size()));
   Botao& plus = *screen.plus[row];
   plus.SetGeometry(place);
@@ -77,10 +77,10 @@ void PlacePlus(Screen& screen, int row) {
 
 // Hides the box before the middle under the count of the boxes left out, and gives the middle
 // box's widget, moved to the end, to the new box.
-OrderBox& Collapse(Screen& screen, int row) {
-  ProductionLine& line = screen.lines[row];
+production_t& Collapse(Screen& screen, int row) {
+  production_line_t& line = screen.lines[row];
   const int middle = static_cast<int>(line.boxes.size()) / 2;
-  OrderBox& hidden = *line.boxes[middle - 1];
+  production_t& hidden = *line.boxes[middle - 1];
   hidden.box->SetVisible(false);
   if (!line.collapsed_label) {
     const CellRect over = BoxPlace(screen, row, middle - 1);
@@ -98,14 +98,14 @@ OrderBox& Collapse(Screen& screen, int row) {
 }
 
 void AddOrderBox(Screen& screen, int row, const ProductionEventRow* batch, int shelf_life) {
-  ProductionLine& line = screen.lines[row];
-  OrderBox* target = nullptr;
+  production_line_t& line = screen.lines[row];
+  production_t* target = nullptr;
   if (line.collapsed || static_cast<int>(line.boxes.size()) >= kMostBoxesShown) {
     target = &Collapse(screen, row);
   } else {
     const int slot = static_cast<int>(line.boxes.size());
     const CellRect place = BoxPlace(screen, row, slot);
-    auto added = std::make_unique<OrderBox>();
+    auto added = std::make_unique<production_t>();
     added->box = std::make_unique<TextBox>(
         *screen.window, CellSpan{place.x, place.y, place.width}, "-",
         TextBoxOptions{.format = FieldFormat::kInteger, .code = 16 * (slot + 1) + row + 1});
@@ -133,7 +133,7 @@ void AddOrderBox(Screen& screen, int row, const ProductionEventRow* batch, int s
 }
 
 void ClearRows(Screen& screen) {
-  for (ProductionLine& line : screen.lines) {
+  for (production_line_t& line : screen.lines) {
     line.boxes.clear();
     line.collapsed_label.reset();
     line.collapsed = false;
@@ -151,7 +151,7 @@ void FillProductionManager(Screen& screen, const std::vector<int>& planned) {
     if (row == kRows) break;
     const std::optional<ProductRow> product = gtrlmart.FindByKey(code);
     if (!product) continue;
-    ProductionLine& line = screen.lines[row];
+    production_line_t& line = screen.lines[row];
     line.used = true;
     line.product = prodproduct.RowOrEmpty(code);
     screen.names[row]->SetText(product->name);
@@ -206,8 +206,8 @@ void RefreshProductionManager(Screen& screen, const std::vector<int>& planned) {
 
 // A new quantity for a box: an order, a correction or, with 0, waste; and at once a new
 // optimisation of the real run.
-void ChangeBox(Screen& screen, int row, OrderBox& box, int quantity) {
-  ProductionLine& line = screen.lines[row];
+void ChangeBox(Screen& screen, int row, production_t& box, int quantity) {
+  production_line_t& line = screen.lines[row];
   prodevents.RemoveChangeCallback(OnProductionEventsChanged);
   const int product = line.product.code;
   if (box.unsaved) {
@@ -269,8 +269,8 @@ void ShowProductionManager() {
     }
     const int row = static_cast<int>(pressed % 16) - 1;
     if (row < 0 || row >= kRows) continue;
-    ProductionLine& line = screen.lines[row];
-    OrderBox* box = nullptr;
+    production_line_t& line = screen.lines[row];
+    production_t* box = nullptr;
     for (const auto& candidate : line.boxes) {
       if (candidate->box->code() == pressed && candidate->box->visible()) box = candidate.get();
     }

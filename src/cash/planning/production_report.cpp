@@ -44,6 +44,52 @@ bool MovesStock(ProductionEventType type) {
 
 }  // namespace
 
+void EventsPerMinute(const std::vector<ProductionEventRow>& events, MinuteSeries& series,
+                     int product, bool snapshots) {
+  if (!snapshots) {
+    for (const ProductionEventRow& event : events) {
+      if (event.product == product && event.ev_type == ProductionEventType::kRequest) {
+        series[(event.stamp % kSecondsPerDay) / kSecondsPerMinute] += event.quantity;
+      }
+    }
+    return;
+  }
+  std::vector<ProductionEventRow> taken;
+  for (const ProductionEventRow& event : events) {
+    if (event.product == product && event.ev_type == ProductionEventType::kDemandSnapshot) {
+      taken.push_back(event);
+    }
+  }
+  std::ranges::stable_sort(taken, {}, &ProductionEventRow::stamp);
+  // From 06:00 on, each snapshot holds until the next; after the last there is none.
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    const int from = ReportMinute(taken[i].stamp);
+    const int to = i + 1 < taken.size() ? ReportMinute(taken[i + 1].stamp) : from + 1;
+    for (int m = from; m < std::max(to, from + 1) && m < kMinutesPerDay; ++m) {
+      series[(m + kDayStartMinute) % kMinutesPerDay] = taken[i].quantity * 0.01;
+    }
+  }
+}
+
+std::array<double, 1440> BuildReportCurve(const ProductPrediction* prediction,
+                                          const std::vector<ProductionEventRow>& events,
+                                          int product, bool snapshots) {
+  MinuteSeries per_minute{};
+  EventsPerMinute(events, per_minute, product, snapshots);
+  MinuteSeries curve{};
+  if (snapshots) {
+    curve = per_minute;
+  } else if (prediction != nullptr) {
+    MinuteSeries smoothed{};
+    SmoothDemand(per_minute, smoothed);
+    for (int k = 0; k < kMinutesPerDay; ++k) curve[k] = (prediction->mean[k] + smoothed[k]) * 60;
+  }
+  std::array<double, 1440> report{};
+  for (int m = 0; m < kMinutesPerDay; ++m)
+    report[m] = curve[(m + kDayStartMinute) % kMinutesPerDay];
+  return report;
+}
+
 int ConsumeFromBatches(const ProductionEventRow& event, std::vector<ReportBatch>& batches,
                        int shelf_life, int& pending) {
   switch (event.ev_type) {
@@ -103,7 +149,7 @@ ProductionReport ComputeProductionReport(const DailyRecords& records, int produc
   const int production_time = GetProductionTime(product);
   std::vector<ProductionEventRow> events;
   std::vector<ProductionEventRow> snapshots;
-  MinuteSeries requested{};
+  std::vector<ProductionEventRow> requests_of_view;
   if (const tabela* table = records.FindTable("files.data.prodevents")) {
     for (int index = 0; index < table->size(); ++index) {
       const ProductionEventRow event = FromRecord<ProductionEventRow>(table->GetRowAt(index));
@@ -118,9 +164,7 @@ ProductionReport ComputeProductionReport(const DailyRecords& records, int produc
             copy.ev_type == ProductionEventType::kOrderCancellation) {
           copy.stamp += production_time;
         }
-        if (copy.ev_type == ProductionEventType::kRequest) {
-          requested[(copy.stamp % kSecondsPerDay) / kSecondsPerMinute] += copy.quantity;
-        }
+        if (copy.ev_type == ProductionEventType::kRequest) requests_of_view.push_back(copy);
         events.push_back(copy);
       } else if (event.ev_type == ProductionEventType::kProductionOrder ||
                  event.ev_type == ProductionEventType::kOrderCancellation) {
@@ -172,21 +216,8 @@ ProductionReport ComputeProductionReport(const DailyRecords& records, int produc
 
   BuildPredictions(records.day(), 1.0, kRealView);
   if (const ProductPrediction* prediction = FindPrediction(product)) {
-    MinuteSeries smoothed{};
-    SmoothDemand(requested, smoothed);
-    for (int m = 0; m < kMinutesPerDay; ++m) {
-      const int clock = (m + kDayStartMinute) % kMinutesPerDay;
-      series[7][m] = (prediction->mean[clock] + smoothed[clock]) * 60;
-    }
-    series[8].fill(0);
-    std::ranges::stable_sort(snapshots, {}, &ProductionEventRow::stamp);
-    for (std::size_t i = 0; i < snapshots.size(); ++i) {
-      const int from = ReportMinute(snapshots[i].stamp);
-      const int to = i + 1 < snapshots.size() ? ReportMinute(snapshots[i + 1].stamp) : from + 1;
-      for (int m = from; m < std::max(to, from + 1) && m < kMinutesPerDay; ++m) {
-        series[8][m] = snapshots[i].quantity * 0.01;
-      }
-    }
+    series[7] = BuildReportCurve(prediction, requests_of_view, product, false);
+    series[8] = BuildReportCurve(prediction, snapshots, product, true);
   }
   FreePredictions();
 

@@ -9,6 +9,8 @@
 
 #include "tabledb/dictionary/planning.h"
 
+#include "cash/planning/consumption_prediction.h"
+
 class DailyRecords;
 
 // A batch as the report follows it: what was taken of it, and how much of that after it expired.
@@ -23,6 +25,16 @@ struct ReportBatch {
 // their batch expired.
 int ConsumeFromBatches(const ProductionEventRow& event, std::vector<ReportBatch>& batches,
                        int shelf_life, int& pending);
+
+// Per minute of the day: the requests of the product, or with `snapshots` the demand per hour
+// that the real run recorded, each held until the next.
+void EventsPerMinute(const std::vector<ProductionEventRow>& events, MinuteSeries& series,
+                     int product, bool snapshots);
+// The report's demand curve per hour from 06:00: the prediction and the day's smoothed requests,
+// or the recorded snapshots.
+std::array<double, 1440> BuildReportCurve(const ProductPrediction* prediction,
+                                          const std::vector<ProductionEventRow>& events,
+                                          int product, bool snapshots);
 
 enum class ReportPeriodBit { kDay = 1, kNight = 2 };
 
