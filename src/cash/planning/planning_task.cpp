@@ -241,6 +241,15 @@ void ProdPlanBuzz() {
   ProductionPlanningTask();
 }
 
+void OptimiseRealRunNow() {
+  if (!IsServerTerminal()) {
+    RequestPlanningOptimisation();
+    return;
+  }
+  ProdPlanSetState(PlanningState::kRealSent);
+  ProductionPlanningTask();
+}
+
 void BuildProdOrdersFromOpt(int view) {
   LogMessage(LogClass::kDebug, 10, "BuildProdOrdersFromOpt %d", view);
   OptimisationRun run{.view = view, .now = PlanningNow(), .event_counter = MaxEventId()};

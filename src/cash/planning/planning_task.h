@@ -27,6 +27,9 @@ bool ProductionPlanningTask();
 void ProdPlanSetState(PlanningState state);
 // An optimisation at once, after every recorded request.
 void ProdPlanBuzz();
+// A real optimisation at once, after a change in the Production Manager: here on the server, and
+// asked of the server on any other terminal, where planning does not run.
+void OptimiseRealRunNow();
 
 void BuildProdOrdersFromOpt(int view);
 void BuildDiscreteProdOrders(int product, OptimisationRun& run);

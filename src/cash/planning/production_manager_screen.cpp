@@ -5,11 +5,9 @@
 #include <map>
 #include <memory>
 
-#include "cash/planning/planned_requests.h"
 #include "cash/planning/planning_model.h"
 #include "cash/planning/planning_task.h"
 #include "core/format.h"
-#include "core/settings.h"
 #include "printing/production_planning.h"
 #include "screen/widgets.h"
 #include "tabledb/dictionary/catalogue.h"
@@ -45,6 +43,7 @@ struct Screen {
   std::array<Botao*, kRows> plus{};
   std::array<Texto*, kRows> names{};
   std::array<Texto*, kRows> recommendations{};
+  std::array<Relevo*, kRows> frames{};
   std::array<production_line_t, kRows> lines;
   int pitch = 7;
   bool refresh = false;
@@ -154,6 +153,7 @@ void FillProductionManager(Screen& screen, const std::vector<int>& planned) {
     production_line_t& line = screen.lines[row];
     line.used = true;
     line.product = prodproduct.RowOrEmpty(code);
+    screen.frames[row]->SetVisible(true);
     screen.names[row]->SetText(product->name);
     const std::optional<ProductionEventRow> recommendation =
         prodevents.FindByFields(&ProductionEventRow::ev_type, ProductionEventType::kRecommendation,
@@ -181,6 +181,7 @@ void FillProductionManager(Screen& screen, const std::vector<int>& planned) {
   }
   for (; row < kRows; ++row) {
     screen.lines[row].used = false;
+    screen.frames[row]->SetVisible(false);
     screen.plus[row]->SetVisible(false);
     screen.names[row]->SetText("");
     screen.recommendations[row]->SetText("");
@@ -219,13 +220,7 @@ void ChangeBox(Screen& screen, int row, production_t& box, int quantity) {
     --line.unsaved;
   }
   UpdatePrintEvent(box.record, quantity);
-  if (IsServerTerminal()) {
-    ProdPlanSetState(PlanningState::kRealSent);
-    ProductionPlanningTask();
-  } else {
-    // Planning runs on the server only, which is asked for the optimisation.
-    RequestPlanningOptimisation();
-  }
+  OptimiseRealRunNow();
   prodevents.SetChangeCallback(OnProductionEventsChanged);
 }
 
@@ -239,13 +234,11 @@ void ShowProductionManager() {
   screen.pitch = planned.size() < kRows ? 7 : 6;
   for (int row = 0; row < kRows; ++row) {
     const int y = RowTop(screen, row);
-    window.Add<Relevo>(CellRect{1, y + 1, 61, 6}, 1);
-    screen.names[row] = &window.Add<Texto>(
-        CellPoint{2, y + 1}, "",
-        TextoOptions{.font = FontSize::kSmall, .colour = 255, .background = 90, .width = 10});
+    screen.frames[row] = &window.Add<Relevo>(CellRect{1, y + 1, 61, 6});
+    screen.names[row] = &window.Add<Texto>(CellPoint{2, y + 1}, "",
+                                           TextoOptions{.font = FontSize::kSmall, .width = 10});
     screen.recommendations[row] = &window.Add<Texto>(
-        CellPoint{2, y + 3}, "",
-        TextoOptions{.font = FontSize::kNormal, .colour = 255, .background = 90, .width = 10});
+        CellPoint{2, y + 3}, "", TextoOptions{.font = FontSize::kNormal, .width = 10});
     screen.plus[row] =
         &window.Add<Botao>(CellRect{kPlusX, y + 1, 6, 6}, "+", row + 1, ButtonFace::FromValue(255));
   }

@@ -63,10 +63,10 @@ TEST_F(OptimiserLink, ANewRunDropsTheConnectionInFlightWithoutCountingItsClose) 
 
   optimiser.Hold(false);
   ASSERT_EQ(OptimizeNow(Now(), kRealView), 0);
-  // The first connection's end reaches the link only as the second one is made.
-  network.clock.RunForMs(100);
-  EXPECT_EQ(optimiser.connections(), 2);
+  // Dropping the first connection is no answer to the second run.
+  EXPECT_FALSE(OptimiserReplied());
   ASSERT_TRUE(RunUntil(OptimiserReplied));
+  EXPECT_EQ(optimiser.connections(), 2);
   EXPECT_EQ(OptimiserReply(), "p12_o0 1\n");
 }
 

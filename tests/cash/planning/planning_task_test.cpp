@@ -179,3 +179,23 @@ TEST_F(PlanningTask, TheReplayedDaysResultCountsEachRequestOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlanningTask, AChangeOnAnotherTerminalAsksTheServerAndStartsNoPlanningThere) {
+  PlanSoup(3600);
+  OptimiserStandIn optimiser([](const std::string& model) { return OrderNow(model, 1); });
+  UseOptimiser(optimiser);
+  ASSERT_TRUE(SetConfigText(kPlanningActiveKey, "1"));
+  POSTO = 2;
+  OptimiseRealRunNow();
+  network.clock.RunForMs(100);
+  EXPECT_EQ(CurrentPlanningState(), PlanningState::kIdle);
+  EXPECT_EQ(optimiser.connections(), 0);
+  POSTO = kServerTerminal;
+  // On the server the change optimises the real run at once.
+  OptimiseRealRunNow();
+  ASSERT_TRUE(RunUntil([&] { return optimiser.connections() == 1; }));
+}
+
+}  // namespace
