@@ -3,16 +3,14 @@
 // documents. The model predicts from the four same weekdays before, each opened once for the run,
 // and has the day's 200 requests so far in its past slots.
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "cash/daily_records.h"
+#include "archived_month.h"
 #include "cash/planning/planning_model.h"
 #include "cash/planning/planning_settings.h"
 #include "core/format.h"
 #include "figure.h"
-#include "interfaces/day_close_export.h"
 #include "shop/business_day.h"
 #include "support/temporary_site.h"
 #include "tabledb/config_keys.h"
@@ -21,7 +19,6 @@
 #include "tabledb/dictionary/dictionary.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/planning.h"
-#include "tabledb/transaction.h"
 
 namespace {
 
@@ -30,54 +27,9 @@ constexpr int kBills = 200;
 constexpr int kSoup = 12;
 const DayNumber kFirstDay = DateToDayNumber({2024, 3, 1});
 
-void Check(bool done, const char* what) {
-  if (!done) throw std::runtime_error(what);
-}
-
 std::string TimeOfBill(int bill) {
   const int minute = 11 * 60 + bill * 3;  // From 11:00, every three minutes.
   return Format("%02d:%02d", minute / 60 % 24, minute % 60);
-}
-
-void ArchiveMonth() {
-  int process = 1;
-  for (int day = 0; day < kDays; ++day) {
-    {
-      Transaction transaction;
-      for (int bill = 0; bill < kBills; ++bill, ++process) {
-        Check(fdocheader.Insert({.process = process,
-                                 .doc_date = GetLogicDate(),
-                                 .doc_type = 1,
-                                 .doc_number = process,
-                                 .total = 4.5}),
-              "bill");
-        Check(fdocdetail.Insert({.process = process,
-                                 .seq_number = 1,
-                                 .operation_type = 1,
-                                 .product_code = kSoup,
-                                 .qnt = 1,
-                                 .base_price = 4.5,
-                                 .operation_time = TimeOfBill(bill)}),
-              "line");
-      }
-      Check(transaction.Commit(), "lay the day");
-    }
-    Check(ExportDayArchives({}), "archives");
-    Check(SetLogicDate(GetLogicDate() + 1) == SetLogicDateResult::kSet, "date");
-  }
-}
-
-double ReadMonth() {
-  double total = 0;
-  DailyRecords records;
-  for (DayNumber day = kFirstDay; day < kFirstDay + kDays; ++day) {
-    records.Open(day);
-    for (const DocumentHeaderRow& header :
-         static_cast<const Table<DocumentHeaderRow>&>(*records.fdocheader())) {
-      total += header.total;
-    }
-  }
-  return total;
 }
 
 const Figure kPlanning("planning", AtMost(2), [] {
@@ -85,8 +37,17 @@ const Figure kPlanning("planning", AtMost(2), [] {
   Check(RegisterTableDictionary(), "dictionary");
   gtrldata.Clear();
   Check(gtrldata.Insert({.data = kFirstDay}), "date");
-  ArchiveMonth();
-  Check(ReadMonth() == 4.5 * kDays * kBills, "read the month");
+  ArchiveMonth(kDays, kBills, [](int process, int bill) {
+    Check(fdocdetail.Insert({.process = process,
+                             .seq_number = 1,
+                             .operation_type = 1,
+                             .product_code = kSoup,
+                             .qnt = 1,
+                             .base_price = 4.5,
+                             .operation_time = TimeOfBill(bill)}),
+          "line");
+  });
+  Check(ReadArchivedMonth(kFirstDay, kDays) == 4.5 * kDays * kBills, "read the month");
 
   ProductRow soup{.code = kSoup, .name = "Soup", .short_name = "Soup", .forsale = true};
   Check(gtrlmart.InsertOrUpdate(soup), "product");
@@ -112,7 +73,7 @@ const Figure kPlanning("planning", AtMost(2), [] {
         BuildPlanningModel(model, now, kTheoreticalView);
         benchmark::DoNotOptimize(model);
       },
-      [&] { benchmark::DoNotOptimize(ReadMonth()); });
+      [&] { benchmark::DoNotOptimize(ReadArchivedMonth(kFirstDay, kDays)); });
 });
 
 }  // namespace

@@ -3,13 +3,11 @@
 // its daily result into the month's, so that its peak memory, beside it (report_month-memory),
 // is about that of one day's report: each run in a process of its own.
 
-#include <stdexcept>
 #include <vector>
 
-#include "cash/daily_records.h"
+#include "archived_month.h"
 #include "cash/reports/report_run.h"
 #include "figure.h"
-#include "interfaces/day_close_export.h"
 #include "shop/access_rights.h"
 #include "shop/business_day.h"
 #include "shop/employee_identification.h"
@@ -18,7 +16,6 @@
 #include "tabledb/dictionary/dictionary.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/people.h"
-#include "tabledb/transaction.h"
 
 namespace {
 
@@ -34,48 +31,7 @@ constexpr std::string_view kSalesReport =
     "<layout><width>40</width><fields><total><left>30</left><width>10</width></total></fields>"
     "</layout></all></format></days></sub-reports></report>";
 
-void Check(bool done, const char* what) {
-  if (!done) throw std::runtime_error(what);
-}
-
-void ArchiveMonth() {
-  int process = 1;
-  for (int day = 0; day < kDays; ++day) {
-    {
-      Transaction transaction;
-      for (int bill = 0; bill < kBills; ++bill, ++process) {
-        Check(fdocheader.Insert({.process = process,
-                                 .doc_date = GetLogicDate(),
-                                 .doc_type = 1,
-                                 .doc_number = process,
-                                 .total = 4.5}),
-              "bill");
-        Check(cashier.Insert({.doc_type = 117,
-                              .doc_number = process,
-                              .pay_method = 1,
-                              .cashier_value = 4.5,
-                              .description = "Sale"}),
-              "movement");
-      }
-      Check(transaction.Commit(), "lay the day");
-    }
-    Check(ExportDayArchives({}), "archives");
-    Check(SetLogicDate(GetLogicDate() + 1) == SetLogicDateResult::kSet, "date");
-  }
-}
-
-double ReadMonth() {
-  double total = 0;
-  DailyRecords records;
-  for (DayNumber day = kFirstDay; day < kFirstDay + kDays; ++day) {
-    records.Open(day);
-    for (const DocumentHeaderRow& header :
-         static_cast<const Table<DocumentHeaderRow>&>(*records.fdocheader())) {
-      total += header.total;
-    }
-  }
-  return total;
-}
+double ReadMonth() { return ReadArchivedMonth(kFirstDay, kDays); }
 
 const Figure kReportMonth("report_month", AtMost(3), [](std::vector<FurtherRatio>& further) {
   TemporarySite site;
@@ -84,7 +40,14 @@ const Figure kReportMonth("report_month", AtMost(3), [](std::vector<FurtherRatio
   Check(gtrldata.Insert({.data = kFirstDay}), "date");
   Check(gtrlmemp.Insert({.code = 1, .internal_name = "Rui"}), "employee");
   SetSessionEmployee(1, false);
-  ArchiveMonth();
+  ArchiveMonth(kDays, kBills, [](int process, int) {
+    Check(cashier.Insert({.doc_type = 117,
+                          .doc_number = process,
+                          .pay_method = 1,
+                          .cashier_value = 4.5,
+                          .description = "Sale"}),
+          "movement");
+  });
   Check(ReadMonth() == 4.5 * kDays * kBills, "read the month");
   SMLnode report;
   Check(report.ParseString(kSalesReport), "definition");

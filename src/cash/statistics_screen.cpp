@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cash/cash_reports.h"
+#include "cash/chart_options_screen.h"
 #include "cash/daily_records.h"
 #include "cash/record_days_dialog.h"
 #include "cash/statistics_chart.h"
@@ -35,13 +36,10 @@ struct ChartLook {
   static ChartLook Stored() {
     ChartLook look;
     look.period = std::clamp(GetSharedInt("CHARTPERIOD"), 0, 2);
-    const int colour = GetSharedInt("CHARTCOR");
-    const int colour2 = GetSharedInt("CHARTCOR2");
-    // Without colours the bars start as gradient ones, in the period last chosen.
-    if (colour == 0 && colour2 == 0) return look;
-    look.style = static_cast<ChartStyle>(std::clamp(GetSharedInt("CHARTTIPO"), 0, 3));
-    look.colour = colour;
-    look.colour2 = colour2;
+    const ChartSeriesStyle stored = StoredChartStyle();
+    look.style = stored.style;
+    look.colour = stored.colour;
+    look.colour2 = stored.colour2;
     return look;
   }
   void Store() const {

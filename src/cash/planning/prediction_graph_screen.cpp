@@ -1,7 +1,7 @@
 #include <cstdio>
 
+#include "cash/chart_options_screen.h"
 #include "cash/planning/consumption_prediction.h"
-#include "cash/planning/planning_chart_screen.h"
 #include "cash/planning/planning_model.h"
 #include "cash/planning/planning_screens.h"
 #include "cash/planning/planning_settings.h"
@@ -31,7 +31,7 @@ void ShowPredictionGraph() {
   };
   Window window({0, 4, 63, 48}, "Product prediction graph");
   Chart chart(window, {1, 1, 60, 32}, "Consumption prediction");
-  ChartSeriesStyle style = PlanningChartStyle();
+  ChartSeriesStyle style = StoredChartStyle();
   style.style = ChartStyle::kLines;
   ChartSeries& series = *chart.AddSeries(style);
   chart.SetGridStyle(7, 43);

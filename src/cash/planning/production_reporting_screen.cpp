@@ -1,7 +1,7 @@
 #include <array>
 
+#include "cash/chart_options_screen.h"
 #include "cash/daily_records.h"
-#include "cash/planning/planning_chart_screen.h"
 #include "cash/planning/planning_model.h"
 #include "cash/planning/planning_screens.h"
 #include "cash/planning/production_report.h"
@@ -52,7 +52,7 @@ void ShowProductionReporting() {
   chart.SetTickStyle(2, 2);
   std::array<ChartSeries*, kReportSeries> series{};
   for (int index = 0; index < kReportSeries; ++index) {
-    ChartSeriesStyle style = PlanningChartStyle();
+    ChartSeriesStyle style = StoredChartStyle();
     style.style = index <= 6 ? ChartStyle::kBars : ChartStyle::kLines;
     style.colour = kSeries[index].colour + 256;
     series[index] = chart.AddSeries(style);

@@ -1,10 +1,10 @@
-#include "cash/planning/planning_chart_screen.h"
+#include "cash/chart_options_screen.h"
 
 #include <algorithm>
 
 #include "tabledb/shared_values.h"
 
-ChartSeriesStyle PlanningChartStyle() {
+ChartSeriesStyle StoredChartStyle() {
   ChartSeriesStyle style{
       .style = ChartStyle::kGradientBars, .colour = 466, .colour2 = 436, .line_width = 4};
   const int colour = GetSharedInt("CHARTCOR");
