@@ -58,14 +58,7 @@ TEST_F(OutsideOptimiser, RecommendsTheSoupThatLastWeeksLunchWillAskFor) {
     reply = SolveWithLpSolve(model);
     return reply;
   });
-  UseOptimiser(optimiser);
-  ASSERT_TRUE(SetConfigText(kPlanningActiveKey, "1"));
-  StartProductionPlanning();
-
-  ProdPlanBuzz();
-  ASSERT_TRUE(RunUntil([&] {
-    return optimiser.connections() == 2 && CurrentPlanningState() == PlanningState::kIdle;
-  }));
+  RunOneCycle(optimiser);
   // All of it must start now to be ready by half past twelve: one batch of 12.
   EXPECT_THAT(
       prodevents.RowsByFields(&ProductionEventRow::ev_type, ProductionEventType::kRecommendation),

@@ -126,6 +126,19 @@ class PlanningTest : public TableTest {
     ASSERT_TRUE(SetConfigText(kOptimiserPortKey, std::to_string(optimiser.port())));
   }
 
+  // Switches planning on, starts it, and lets one optimisation of both runs go to its end.
+  void RunOneCycle(const OptimiserStandIn& optimiser) {
+    ASSERT_TRUE(SetPlanningKey(kPlanningActiveKey, "1"));
+    ASSERT_TRUE(SetPlanningKey(kOptimiserPortKey, std::to_string(optimiser.port())));
+    StartProductionPlanning();
+    const int before = optimiser.connections();
+    ProdPlanBuzz();
+    ASSERT_TRUE(RunUntil([&] {
+      return optimiser.connections() == before + 2 &&
+             CurrentPlanningState() == PlanningState::kIdle;
+    }));
+  }
+
   // Runs the scheduler until the condition holds, for at most a minute of the test clock.
   bool RunUntil(const std::function<bool()>& done) {
     for (int step = 0; step < 600 && !done(); ++step) network.clock.RunForMs(100);

@@ -36,14 +36,7 @@ TEST_F(PlanningTask, OneCycleRecordsTheTheoreticalOrderAndTheRealRecommendationI
   ASSERT_TRUE(prodgroup.Insert({.product = kSoup, .quantity = 3}));
   ASSERT_TRUE(prodgroup.Insert({.product = kSoup, .quantity = 6}));
   OptimiserStandIn optimiser([](const std::string& model) { return OrderNow(model, 2.4); });
-  UseOptimiser(optimiser);
-  ASSERT_TRUE(SetConfigText(kPlanningActiveKey, "1"));
-  StartProductionPlanning();
-
-  ProdPlanBuzz();
-  ASSERT_TRUE(RunUntil([&] {
-    return optimiser.connections() == 2 && CurrentPlanningState() == PlanningState::kIdle;
-  }));
+  RunOneCycle(optimiser);
 
   EXPECT_THAT(
       EventsOfTypes({ProductionEventType::kProductionOrder, ProductionEventType::kRecommendation}),
@@ -72,15 +65,8 @@ TEST_F(PlanningTask, NothingRunsWhilePlanningIsOff) {
 TEST_F(PlanningTask, ARealRunWithoutAnOrderRecommendsNothingOnceAndThenLeavesItAlone) {
   PlanSoup(3600);
   OptimiserStandIn optimiser([](const std::string&) { return std::string(); });
-  UseOptimiser(optimiser);
-  ASSERT_TRUE(SetConfigText(kPlanningActiveKey, "1"));
-  StartProductionPlanning();
-  for (int cycle = 1; cycle <= 2; ++cycle) {
-    ProdPlanBuzz();
-    ASSERT_TRUE(RunUntil([&] {
-      return optimiser.connections() == 2 * cycle && CurrentPlanningState() == PlanningState::kIdle;
-    }));
-  }
+  RunOneCycle(optimiser);
+  RunOneCycle(optimiser);
   EXPECT_THAT(
       EventsOfTypes({ProductionEventType::kProductionOrder, ProductionEventType::kRecommendation}),
       ElementsAre(
