@@ -22,6 +22,9 @@
 
 namespace {
 
+// What the event's six digits hold.
+constexpr std::int64_t kMostUnits = 999999;
+
 enum class PlanOperation { kRequest = 1, kCancellation = 2, kCancellationWithWaste = 3 };
 
 ProductionEventType EventTypeOf(int operation, bool buffer) {
@@ -119,23 +122,31 @@ void ProcessProdPlanData(const NetMessage& message) {
   const int product_field = details.FieldIndex("product_code");
   const int quantity_field = details.FieldIndex("qnt");
   std::vector<ProductionEventRow> events;
+  // A quantity that an event cannot hold is no request that a table made.
+  const auto add = [&](int product, std::int64_t quantity, Seconds stamp) {
+    if (quantity < -kMostUnits || quantity > kMostUnits) {
+      LogMessage(LogClass::kDebug, 1, "ProcessProdPlanData: %d units of %d left out", quantity,
+                 product);
+      return;
+    }
+    events.push_back({.ev_type = type,
+                      .stamp = stamp,
+                      .product = product,
+                      .quantity = static_cast<int>(quantity)});
+  };
   if (product_field != kNoField && quantity_field != kNoField) {
     for (int index = 0; index < details.size(); ++index) {
       const RowView row = details.GetRowAt(index);
-      const int product = static_cast<int>(row.Int(product_field));
-      const int quantity = static_cast<int>(row.Int(quantity_field));
-      if (IsPlannedProduct(product)) {
-        const Seconds started = type == ProductionEventType::kProductionOrder
-                                    ? time - GetProductionTime(product)
-                                    : time;
-        events.push_back(
-            {.ev_type = type, .stamp = started, .product = product, .quantity = quantity});
+      const std::int64_t product = row.Int(product_field);
+      if (product < 0 || product > kMostUnits) continue;
+      const std::int64_t quantity = row.Int(quantity_field);
+      const int code = static_cast<int>(product);
+      if (IsPlannedProduct(code)) {
+        add(code, quantity,
+            type == ProductionEventType::kProductionOrder ? time - GetProductionTime(code) : time);
       } else {
-        for (const ProductChainRow& chain : prodchain.RowsWithKey(product)) {
-          events.push_back({.ev_type = type,
-                            .stamp = time,
-                            .product = chain.require,
-                            .quantity = quantity * chain.quantity});
+        for (const ProductChainRow& chain : prodchain.RowsWithKey(code)) {
+          add(chain.require, quantity * chain.quantity, time);
         }
       }
     }

@@ -1,8 +1,11 @@
 #include "cash/planning/planning_model.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <tuple>
@@ -264,6 +267,44 @@ void AppendScenario(std::vector<std::string>& lines, const std::vector<ModelProd
   }
 }
 
+// One line of the answer read as "p%d_%c%d %lf": product, kind, slot and value, with numbers that
+// an int holds.
+struct ReplyVariable {
+  int product = 0;
+  char letter = 0;
+  int slot = 0;
+  double value = 0;
+};
+
+std::optional<ReplyVariable> ScanReplyVariable(std::string_view line) {
+  const auto skip_blanks = [&] {
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) {
+      line.remove_prefix(1);
+    }
+  };
+  const auto number = [&](int& out) {
+    skip_blanks();
+    if (!line.empty() && line.front() == '+') line.remove_prefix(1);
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), out);
+    if (error != std::errc()) return false;
+    line.remove_prefix(static_cast<std::size_t>(end - line.data()));
+    return true;
+  };
+  ReplyVariable variable;
+  if (!line.starts_with('p')) return std::nullopt;
+  line.remove_prefix(1);
+  if (!number(variable.product) || !line.starts_with('_') || line.size() < 2) return std::nullopt;
+  variable.letter = line[1];
+  line.remove_prefix(2);
+  if (!number(variable.slot)) return std::nullopt;
+  skip_blanks();
+  const std::string rest(line);
+  char* end = nullptr;
+  variable.value = std::strtod(rest.c_str(), &end);
+  if (end == rest.c_str()) return std::nullopt;
+  return variable;
+}
+
 int ReadDays() {
   int days = 0;
   const std::string text = GetConfigTextOr(kPredictionDaysKey, "0");
@@ -432,13 +473,9 @@ std::optional<std::size_t> ParseOptimiserReplyLine(OptimisationRun& run, std::st
   }
   const char kind = underscore + 1 < line.size() ? line[underscore + 1] : 0;
   if (kind != 'o' && kind != 'x') return next;
-  int product = 0;
-  char letter = 0;
-  int slot = 0;
-  double value = 0;
-  if (std::sscanf(line.c_str(), "p%d_%c%d %lf", &product, &letter, &slot, &value) != 4) {
-    return next;
-  }
+  const std::optional<ReplyVariable> variable = ScanReplyVariable(line);
+  if (!variable) return next;
+  const auto [product, letter, slot, value] = *variable;
   const TimeSlots& slots = ModelSlots();
   if (slot < 0 || slot >= slots.count() || RoundToInt(value - 0.5) <= 0) return next;
   if (letter == 'o') {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 
 #include "cash/daily_records_cache.h"
 #include "cash/planning/consumption_prediction.h"
@@ -440,24 +441,30 @@ void WriteDemandSnapshots(Seconds time) {
 }
 
 std::map<int, int> PlannedStock(bool own_orders) {
-  std::map<int, int> stock;
+  std::map<int, std::int64_t> sums;
   for (const ProductionEventRow& event : prodevents) {
     if (!IsRealEventNow(event)) continue;
     switch (event.ev_type) {
       case ProductionEventType::kProductionOrder:
-        if (own_orders) stock[event.product] += event.quantity;
+        if (own_orders) sums[event.product] += event.quantity;
         for (const ProductChainRow& chain : prodchain.RowsWithKey(event.product)) {
-          stock[chain.require] -= event.quantity * chain.quantity;
+          sums[chain.require] -= std::int64_t{event.quantity} * chain.quantity;
         }
         break;
       case ProductionEventType::kRequest:
       case ProductionEventType::kWaste:
-      case ProductionEventType::kOrderCancellation: stock[event.product] -= event.quantity; break;
-      case ProductionEventType::kRequestCancellation: stock[event.product] += event.quantity; break;
+      case ProductionEventType::kOrderCancellation: sums[event.product] -= event.quantity; break;
+      case ProductionEventType::kRequestCancellation: sums[event.product] += event.quantity; break;
       default: break;
     }
   }
-  std::erase_if(stock, [](const auto& entry) { return entry.second == 0; });
+  std::map<int, int> stock;
+  for (const auto& [product, sum] : sums) {
+    if (sum != 0) {
+      stock[product] = static_cast<int>(std::clamp<std::int64_t>(
+          sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
+  }
   return stock;
 }
 
@@ -483,7 +490,8 @@ void WriteSimulationResults() {
           ProductionEventRow request = event;
           request.ev_type = ProductionEventType::kRequest;
           request.product = product;
-          request.quantity = event.quantity * chain->quantity;
+          request.quantity = static_cast<int>(std::min<std::int64_t>(
+              std::int64_t{event.quantity} * chain->quantity, std::numeric_limits<int>::max()));
           events.push_back(request);
         }
       }

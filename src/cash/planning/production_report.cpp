@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "cash/daily_records.h"
 #include "cash/planning/consumption_prediction.h"
@@ -174,7 +175,8 @@ ProductionReport ComputeProductionReport(const DailyRecords& records, int produc
                              ? ProductionEventType::kRequest
                              : ProductionEventType::kRequestCancellation;
           part.product = product;
-          part.quantity = event.quantity * chain->quantity;
+          part.quantity = static_cast<int>(std::min<std::int64_t>(
+              std::int64_t{event.quantity} * chain->quantity, std::numeric_limits<int>::max()));
           events.push_back(part);
         }
       }

@@ -155,6 +155,7 @@ TEST_F(PlanningModel, AnswersGiveOrdersOfWholeUnitsAndTheCurrentSlotsWaste) {
       "p12_x1   3\n"
       "p12_t0   9\n"
       "p12_o99  4\n"
+      "p99999999999_o1 5\n"
       "Dual value\n"
       "This problem is unbounded\n"
       "p12_o1   8\n";
