@@ -44,6 +44,7 @@ struct Planning {
   Seconds clock = 0;
   Seconds end = 0;
   bool running = false;
+  bool slowness_told = false;
   SchedulerTask task;
 };
 
@@ -131,6 +132,14 @@ void StartSimulation(std::string_view date) {
   SeedSimulationEvents();
 }
 
+// Selling goes on whatever the optimiser does; the log says when it keeps the planning waiting.
+void TellSlowOptimiser(Planning& planning) {
+  if (planning.slowness_told || PlanningNow() < planning.last_time + planning.interval) return;
+  planning.slowness_told = true;
+  LogMessage(LogClass::kNet, 1, "The production planning optimiser has not answered for %d s",
+             static_cast<int>(PlanningNow() - planning.last_time));
+}
+
 const DayCloseParticipant kStopPlanning{DayCloseStage::kTerminalsTold, "Production planning",
                                         [](const DayClose&) {
                                           StopProductionPlanning();
@@ -200,14 +209,20 @@ bool ProductionPlanningTask() {
         }
         continue;
       case PlanningState::kTheoreticalSent:
-        if (!OptimiserReplied()) break;
+        if (!OptimiserReplied()) {
+          TellSlowOptimiser(planning);
+          break;
+        }
         BuildProdOrdersFromOpt(kTheoreticalView);
         ProdPlanSetState(PlanningState::kTheoreticalRead);
         if (planning.simulation) break;
         continue;
       case PlanningState::kTheoreticalRead: ProdPlanSetState(PlanningState::kRealSent); continue;
       case PlanningState::kRealSent:
-        if (!OptimiserReplied()) break;
+        if (!OptimiserReplied()) {
+          TellSlowOptimiser(planning);
+          break;
+        }
         BuildProdOrdersFromOpt(kRealView);
         ProdPlanSetState(PlanningState::kIdle);
         if (planning.simulation) break;
@@ -223,6 +238,7 @@ void ProdPlanSetState(PlanningState state) {
   Planning& planning = State();
   planning.last_time = PlanningNow();
   planning.state = state;
+  planning.slowness_told = false;
   LogMessage(LogClass::kDebug, 10, "ProdPlanSetState %d", static_cast<int>(state));
   if (state == PlanningState::kTheoreticalSent || state == PlanningState::kRealSent) {
     const int view = state == PlanningState::kTheoreticalSent ? kTheoreticalView : kRealView;
@@ -255,6 +271,9 @@ void BuildProdOrdersFromOpt(int view) {
   LogMessage(LogClass::kDebug, 10, "BuildProdOrdersFromOpt %d", view);
   OptimisationRun run{.view = view, .now = PlanningNow(), .event_counter = MaxEventId()};
   const std::string& reply = OptimiserReply();
+  if (reply.empty()) {
+    LogMessage(LogClass::kNet, 1, "The production planning optimiser gave no answer");
+  }
   std::optional<std::size_t> position = 0;
   while (position) position = ParseOptimiserReplyLine(run, reply, *position);
   for (const int product : PlannedProducts()) BuildDiscreteProdOrders(product, run);

@@ -1,6 +1,7 @@
 #include "cash/planning/planned_requests.h"
 
 #include "cash/planning/planning_fixture.h"
+#include "core/log.h"
 #include "printing/production_fixture.h"
 #include "support/operator.h"
 
@@ -144,6 +145,29 @@ TEST_F(PlannedRequests, ABatchRaisedPrintsAsManyCopiesAsAskedAndZeroPrintsItsWas
   EXPECT_THAT(Tickets(kKitchen), SizeIs(1));
   EXPECT_THAT(prodevents.RowsByFields(&ProductionEventRow::ev_type, ProductionEventType::kWaste),
               ElementsAre(testing::Field(&ProductionEventRow::quantity, 5)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlannedRequests, ASilentOptimiserLeavesTheTablesSellingAndTheLogSaysSo) {
+  std::vector<std::string> log;
+  AddLogTarget({.levels = {{LogClass::kNet, 1}},
+                .write = [&](std::string_view line) { log.emplace_back(line); }});
+  OptimiserStandIn optimiser([](const std::string&) { return std::string(); });
+  optimiser.Hold(true);
+  ASSERT_TRUE(SetConfigText("PPNETP", std::to_string(optimiser.port())));
+  StartProductionPlanning();
+  Order(5, {{kPlannedSoup, 2}});
+  network.clock.RunForMs(70000);
+  ASSERT_EQ(optimiser.connections(), 1);
+  EXPECT_EQ(CurrentPlanningState(), PlanningState::kTheoreticalSent);
+  Order(6, {{kSoup, 1}, {kPlannedSoup, 1}});
+  EXPECT_THAT(Quantities(*FindMesa(6)), ElementsAre(Pair(kSoup, 1), Pair(kPlannedSoup, 1)));
+  EXPECT_THAT(Tickets(kKitchen), SizeIs(1));
+  EXPECT_THAT(log, testing::Contains(HasSubstr("optimiser has not answered")));
+  StopProductionPlanning();
 }
 
 }  // namespace
