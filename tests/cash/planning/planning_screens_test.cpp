@@ -157,3 +157,38 @@ TEST_F(PlanningScreens, TheMenuOpensTheScreensThatTheEmployeeMayUse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlanningScreens, TheReportShowsTheDaysTotals) {
+  PlanSoup(3600);
+  const Seconds today = DayNumberToSeconds(GetLogicDate());
+  ASSERT_TRUE(prodevents.Insert({.id = 1,
+                                 .ev_type = ProductionEventType::kProductionOrder,
+                                 .stamp = today + 10 * 3600,
+                                 .product = kSoup,
+                                 .quantity = 5}));
+  ASSERT_TRUE(prodevents.Insert({.id = 2,
+                                 .ev_type = ProductionEventType::kProductionOrder,
+                                 .stamp = today + 11 * 3600,
+                                 .product = kSoup,
+                                 .quantity = 5}));
+  ASSERT_TRUE(prodevents.Insert({.id = 3,
+                                 .ev_type = ProductionEventType::kRequest,
+                                 .stamp = today + 11 * 3600 + 1800,
+                                 .product = kSoup,
+                                 .quantity = 7}));
+  Operator manager([] { ShowProductionReporting(); });
+  ASSERT_EQ(manager.Title(), "Production Reporting");
+  const auto total = [&](std::string_view caption) {
+    const auto* field = dynamic_cast<const TextBox*>(manager.Find(caption));
+    return field ? field->text() : std::string("none");
+  };
+  EXPECT_EQ(total("Total Requests"), "7");
+  EXPECT_EQ(total("Total Waste Sold"), "5");
+  EXPECT_EQ(total("Total Waste"), "0");
+  manager.PressKey(key::kEscape);
+  EXPECT_TRUE(manager.Finished());
+}
+
+}  // namespace
