@@ -147,6 +147,13 @@ const PluginRunsRegistration kRegistration{{
           AddBackgroundPlugin(std::move(started));
           return true;
         },
+    .menu =
+        [] {
+          std::vector<PluginMenuEntry> entries;
+          ListPluginMenuEntries(entries);
+          return entries;
+        },
+    .popup = [](std::string_view folder) { RunPluginFolder(folder, true, false, ""); },
 }};
 
 }  // namespace

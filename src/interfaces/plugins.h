@@ -13,6 +13,7 @@
 
 #include "core/scheduler.h"
 #include "platform/process.h"
+#include "shop/plugin_runs.h"
 
 class SMLnode;
 
@@ -50,12 +51,6 @@ class RunningPlugin {
   // Reads the output as it arrives, so that a program that writes much never waits for us.
   SchedulerTask reader_;
   bool finished_ = true;
-};
-
-struct PluginMenuEntry {
-  std::string name;  // At most 63 characters.
-  int glyph = 0;
-  std::string folder;  // At most 127 characters.
 };
 
 // Finds the allowed definitions of the matching folders ("plugins\*" for all, or one folder) and

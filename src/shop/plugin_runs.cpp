@@ -21,3 +21,11 @@ bool StartPluginInBackground(std::string_view folder, const std::vector<std::str
                              std::function<void(const std::string& output)> ended) {
   return Runs().start && Runs().start(folder, arguments, std::move(ended));
 }
+
+std::vector<PluginMenuEntry> PluginMenuEntries() {
+  return Runs().menu ? Runs().menu() : std::vector<PluginMenuEntry>{};
+}
+
+void RunPluginFolderInPopup(std::string_view folder) {
+  if (Runs().popup) Runs().popup(folder);
+}

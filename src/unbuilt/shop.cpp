@@ -5,3 +5,8 @@
 
 int GetCurrentDailyMeal() { return 0; }
 int GetDailyFamily() { return 0; }
+
+// Without the euro change-over the amounts stay in the currency they are shown in.
+#include "shop/display_currency.h"
+
+void ToggleDisplayCurrency() {}

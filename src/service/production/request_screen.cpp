@@ -321,3 +321,12 @@ void OpenRequestScreenBoard() {
     }
   }
 }
+
+bool HasRequestScreenDevice() {
+  for (const std::shared_ptr<DriverInfo>& record : ConfiguredDevices()) {
+    if (record->section() != kConnectionsSection && record->GetTypeCode() == kRequestScreenType) {
+      return true;
+    }
+  }
+  return false;
+}

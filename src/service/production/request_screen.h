@@ -95,3 +95,5 @@ void PrintProductionEndNotice(const ReqDoc& request, int document_code, int prin
 bool IsRequestScreenOpen();
 // Opens the board of the first Request Screen that runs on this terminal; nothing when none does.
 void OpenRequestScreenBoard();
+// True when the site configures a Request Screen, on any terminal.
+bool HasRequestScreenDevice();
