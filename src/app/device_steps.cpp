@@ -4,6 +4,7 @@
 #include "app/startup_steps.h"
 #include "devices/device_drivers.h"
 #include "devices/device_network.h"
+#include "devices/sensors/sensor_measures.h"
 #include "network/dispatch.h"
 #include "network/lock_client.h"
 #include "network/terminal_network.h"
@@ -27,7 +28,7 @@ void ConnectDevicesToNetwork() {
   for (const NetMessageType type :
        {NetMessageType::kInitDeviceDrivers, NetMessageType::kDeviceMessage,
         NetMessageType::kDeviceSetInfo, NetMessageType::kDrawerStatusInfo,
-        NetMessageType::kDeviceMessageSave}) {
+        NetMessageType::kDeviceMessageSave, NetMessageType::kSensorData}) {
     SetNetHandler(type, [](const NetMessage& message) { HandleDeviceNetMessage(message.body); });
   }
 }
@@ -41,7 +42,11 @@ void InitDevices() {
   InitDeviceDrivers();
 }
 
+// The readings of the sensors, their alarms and the quarter hour's store.
+void CreateSensorsInfrastructure() { StartSensorTimer(); }
+
 void StopDevices() {
+  StopSensorTimer();
   CloseDeviceDrivers();
   SetDeviceNetwork({});
 }

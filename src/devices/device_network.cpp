@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "devices/device_message.h"
 #include "devices/drawer_state.h"
+#include "devices/sensors/sensor_measures.h"
 
 namespace {
 
@@ -38,5 +39,6 @@ void HandleDeviceNetMessage(ByteSpan body) {
     case DeviceNetMessage::kDeviceMessageSave: HandleDeviceMessage(body); return;
     case DeviceNetMessage::kDeviceSetInfo: HandleDeviceSetInfo(body); return;
     case DeviceNetMessage::kDrawerStatusInfo: HandleDrawerStatus(body); return;
+    case DeviceNetMessage::kSensorData: OnSensorData(body); return;
   }
 }

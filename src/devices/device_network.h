@@ -28,6 +28,7 @@ enum class DeviceNetMessage : std::uint8_t {
   kDeviceMessage = 46,
   kDeviceSetInfo = 47,
   kDrawerStatusInfo = 51,
+  kSensorData = 70,
   kDeviceMessageSave = 76,
 };
 

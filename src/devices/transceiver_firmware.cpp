@@ -20,3 +20,13 @@ std::optional<std::string> ReadTransceiverFirmwareVersion(std::string_view path)
   while (!version.empty() && version.back() == ' ') version.pop_back();
   return version;
 }
+
+std::optional<Bytes> ReadTransceiverFirmwareImage(std::string_view path) {
+  const std::optional<std::string> file = ReadWholeFile(path);
+  if (!file) return std::nullopt;
+  std::string_view image = *file;
+  if (image.size() >= kHeaderSize && image.starts_with(kVersionMark)) {
+    image.remove_prefix(kHeaderSize);
+  }
+  return Bytes(image.begin(), image.end());
+}

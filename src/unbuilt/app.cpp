@@ -5,7 +5,6 @@
 #include "core/scheduler.h"
 
 void CheckKeyboardConfig() {}
-void CreateSensorsInfrastructure() {}
 void InitExternalNetworks() {}
 void ChooseMainLanguageIfUnset() {}
 

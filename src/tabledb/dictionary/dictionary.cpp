@@ -15,6 +15,7 @@
 #include "tabledb/dictionary/people.h"
 #include "tabledb/dictionary/planning.h"
 #include "tabledb/dictionary/printing.h"
+#include "tabledb/dictionary/sensors.h"
 #include "tabledb/dictionary/site.h"
 #include "tabledb/open_tables.h"
 
@@ -37,6 +38,7 @@ std::span<tabela* const> DictionaryTables() {
       &fdocstatus,       &fcbalance,   &fps_dat,        &ccontas_dat,   &iva_dat,
       &gtrlenv,          &gtrlenvo,    &gtrlbev,        &uidcount,      &prodproduct,
       &prodchain,        &prodresusage, &prodresource,  &prodgroup,     &prodevents,
+      &sensor,           &sensorarea,  &arealimit,      &measure,
   });
   return tables;
 }
