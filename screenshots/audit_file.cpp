@@ -12,7 +12,9 @@ const Screenshot kSaftExport("saft-export", [] { RunSaftExport(); });
 #include <filesystem>
 #include <fstream>
 
+#include "interfaces/internal_plugins.h"
 #include "interfaces/plugins_screen.h"
+#include "tabledb/dictionary/campaigns.h"
 
 namespace {
 
@@ -28,6 +30,18 @@ const Screenshot kPluginChoice("plugin-choice", [] {
   }
   std::filesystem::current_path(folder);
   PluginsMode();
+});
+
+}  // namespace
+
+namespace {
+
+const Screenshot kTicketCampaigns("ticket-campaigns", [] {
+  ticket.Insert({.code = 101, .count = 40, .cur_count = 12});
+  ticket.Insert({.code = 102, .count = 15, .disabled = CampaignState::kCensored});
+  tickettx.Insert({.code = 0, .line = 1, .text = "Campanhas de Outono: um cafe por cada refeicao."});
+  tickettx.Insert({.code = 101, .line = 1, .text = "Na proxima visita, o cafe e oferta da casa!"});
+  TicketCampaignsScreen();
 });
 
 }  // namespace

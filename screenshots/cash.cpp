@@ -10,6 +10,8 @@
 #include "cash/cashiers_config_screen.h"
 #include "cash/clock_in_dialog.h"
 #include "cash/product_transfer_dialog.h"
+#include "cash/quick_actions_panel.h"
+#include "tabledb/config_keys.h"
 #include "cash/reports/report_parameters_dialog.h"
 #include "cash/reports/select_config_dialog.h"
 #include "cash/safebag_dialog.h"
@@ -175,6 +177,16 @@ const Screenshot kReportList("report-list", [] {
 const Screenshot kSelectConfig("select-config", [] {
   AddCashSide();
   SelectReportConfigDialog(SalesReport(30), "files\\reports\\sales.rtm", -1, 0, 0);
+});
+
+// The drawer bar's panel, with the drawer, the request screen and the messages, for a manager
+// who needs no PIN.
+const Screenshot kQuickActions("quick-actions-panel", [] {
+  AddCashSide();
+  gtrlsc01.InsertOrUpdate({1, "OPC7", "", 1});
+  gtrlsc01.InsertOrUpdate({1, "GAVETA", "", 1});
+  SetSessionEmployee(1, false);
+  ShowQuickActionsPanel();
 });
 
 }  // namespace

@@ -39,6 +39,9 @@ enum Action : CommandCode {
 };
 
 constexpr int kPanelWidth = 8;
+// Every button of the panel has the colour 255; the drawer, request-screen and message buttons
+// show their own pictures (glyphs 50, 82 and 56 of the older button values).
+constexpr Colour kPanelColour = 255;
 constexpr int kButtonSide = 6;
 constexpr int kFirstButtonRow = 2;
 constexpr int kMostButtons = 16;
@@ -83,22 +86,22 @@ std::vector<PanelButton> PanelButtons(int employee, int drawer, bool may_open,
                                       std::vector<PluginMenuEntry>& plugins) {
   std::vector<PanelButton> buttons;
   if (drawer != 0 && may_open) {
-    buttons.push_back({kDrawer, "Drawer", ButtonFace::FromValue(13055), 7});
+    buttons.push_back({kDrawer, "Drawer", ButtonFace{Icon::kDrawer, kPanelColour}, 7});
   }
   if (Money.may_switch_shown) {
     const std::string& symbol = Money.format(Currency::kEuro).symbol;
     buttons.push_back({.code = kCurrency,
                        .caption = symbol.empty() ? std::string(kEuroSign) : symbol,
-                       .face = ButtonFace{Icon::kNone, 255},
+                       .face = ButtonFace{Icon::kNone, kPanelColour},
                        .rows = 7,
                        .toggle = true,
                        .down = Money.shown == Currency::kEuro});
   }
   if (HasRequestScreenDevice()) {
-    buttons.push_back({kRequestScreen, "", ButtonFace::FromValue(21247), 7});
+    buttons.push_back({kRequestScreen, "", ButtonFace{Icon::kKitchen, kPanelColour}, 7});
   }
   if (IsOptionAllowedForEmployee(employee, AccessOption::kMessageInterface)) {
-    buttons.push_back({kMessages, "", ButtonFace::FromValue(14591), 7});
+    buttons.push_back({kMessages, "", ButtonFace{Icon::kMessages, kPanelColour}, 7});
   }
   plugins = PluginMenuEntries();
   for (int index = 0; index < std::ssize(plugins) && std::ssize(buttons) < kMostButtons; ++index) {

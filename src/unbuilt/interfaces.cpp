@@ -27,5 +27,4 @@ const DayCloseParticipant kKitchenFiles{DayCloseStage::kTerminalsTold, "Kitchen 
 
 void ShowErpExport() { ShowWarningDialog("Not available"); }
 void ShowKitchenMinderExport() { ShowWarningDialog("Not available"); }
-void TicketCampaignsScreen() { ShowWarningDialog("Not available"); }
 void ShowAreasMonitoring() { ShowWarningDialog("Not available"); }

@@ -1,4 +1,4 @@
-// A terminal without the table service's last pieces: no video window and no ticket campaigns.
+// A terminal without the table service's last pieces: no video window.
 
 #include "core/format.h"
 #include "screen/message_dialog.h"
@@ -10,26 +10,6 @@ void ShowDisplayContentWindow() {}
 // No video screen saver, so there is nothing to hold off.
 void ScreenSaverSuspend() {}
 void ScreenSaverResume() {}
-
-// Without ticket campaigns no document prints a campaign ticket.
-#include "service/ticket_campaigns.h"
-
-void PrintCampaignTicket(PrintJob&, int, double) {}
-// Without ticket campaigns there is nothing to report.
-
-#include "service/ticket_campaign_report.h"
-
-void WriteTicketCampaignReport(DayNumber) {}
-
-#include "shop/day_close_participants.h"
-
-namespace {
-const DayCloseParticipant kCampaignReport{DayCloseStage::kTerminalsTold, "Ticket campaign report",
-                                          [](const DayClose& close) {
-                                            WriteTicketCampaignReport(close.day);
-                                            return true;
-                                          }};
-}  // namespace
 
 // Without bookings no product is a booking product and there is nothing to record.
 

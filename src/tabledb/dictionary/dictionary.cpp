@@ -5,6 +5,7 @@
 #include "core/format.h"
 
 #include "tabledb/config_keys.h"
+#include "tabledb/dictionary/campaigns.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/devices.h"

@@ -1,0 +1,56 @@
+#include <gmock/gmock.h>
+
+#include "interfaces/internal_plugins.h"
+#include "screen/input.h"
+#include "service/ticket_campaigns.h"
+#include "shop/startup_defaults.h"
+#include "support/device_site.h"
+#include "support/operator.h"
+#include "tabledb/config_keys.h"
+#include "tabledb/dictionary/campaigns.h"
+#include "tabledb/dictionary/cash.h"
+
+namespace {
+
+class TicketCampaignsWindow : public DeviceSite {
+ protected:
+  TicketCampaignsWindow() {
+    EXPECT_TRUE(gtrldata.Insert({.data = DateToDayNumber({2026, 3, 14})}));
+    EXPECT_TRUE(SetConfigInt("TCKACT", 0));
+    EXPECT_TRUE(ticket.Insert({.code = 1, .count = 10, .cur_count = 3}));
+    EXPECT_TRUE(ticket.Insert({.code = 2, .count = 5, .disabled = CampaignState::kCensored}));
+    EXPECT_TRUE(tickettx.Insert({.code = 0, .line = 1, .text = "Campanha de Natal"}));
+    EXPECT_TRUE(tickettx.Insert({.code = 1, .line = 1, .text = "Um cafe oferecido"}));
+  }
+  ~TicketCampaignsWindow() override { StartupDefaults.maintenance_open = false; }
+};
+
+TEST_F(TicketCampaignsWindow, CensoringIsStoredOnlyOnOk) {
+  Operator manager([] { TicketCampaignsScreen(); });
+  EXPECT_TRUE(manager.Shows("Campanha de Natal"));
+  EXPECT_THAT(manager.Rows("N. Estado"), testing::ElementsAre("7\tActiva", "5\tCensurada"))
+      << manager.Sees();
+  EXPECT_TRUE(manager.Shows("Um cafe oferecido"));
+  EXPECT_EQ(manager.Find("Modo Activo"), nullptr) << "only during maintenance";
+  manager.Press("Censurar");
+  EXPECT_EQ(ticket.RowOrEmpty(1).disabled, CampaignState::kActive) << "nothing stored yet";
+  manager.Choose("5\tCensurada").Press("Censurar");
+  EXPECT_THAT(manager.Rows("N. Estado"), testing::ElementsAre("7\tCensurada", "5\tActiva"));
+  manager.Press("OK");
+  EXPECT_TRUE(manager.Finished());
+  EXPECT_EQ(ticket.RowOrEmpty(1).disabled, CampaignState::kCensored);
+  EXPECT_EQ(ticket.RowOrEmpty(2).disabled, CampaignState::kActive);
+}
+
+TEST_F(TicketCampaignsWindow, SwitchingTheModeOnMakesTheFolderAndWritesTheReport) {
+  StartupDefaults.maintenance_open = true;
+  ProgramSettings.SetString("TicketCampaignKey", "shared-secret1");
+  Operator manager([] { TicketCampaignsScreen(); });
+  manager.Press("Modo Activo").Press("OK");
+  EXPECT_TRUE(manager.Finished());
+  EXPECT_TRUE(TicketCampaignsActive());
+  EXPECT_TRUE(site.Has("files/ticket/260314.xml"));
+  ProgramSettings.Remove("TicketCampaignKey");
+}
+
+}  // namespace
