@@ -1,6 +1,7 @@
 #include "interfaces/support_content.h"
 
 #include "core/clock.h"
+#include "core/file.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "core/settings.h"
@@ -11,8 +12,6 @@
 namespace {
 
 constexpr std::string_view kBrowserPlugin = "plugins\\wbrowser";
-// The service's own address, unless the settings file names another.
-constexpr std::string_view kDefaultAddress = "https://support.gastrel.example/";
 constexpr std::string_view kListPath = "list_new?sn=@[_Q9ID]";
 
 int last_employee = 0;
@@ -20,15 +19,17 @@ std::optional<Ticks> last_shown;
 
 }  // namespace
 
-std::string SupportContentAddress() {
+std::optional<std::string> SupportContentAddress() {
   std::string address = StrTrim(ProgramSettings.GetString("TECHPORTALURL"));
-  if (address.empty()) address = kDefaultAddress;
+  if (address.empty()) return std::nullopt;
   if (!address.ends_with('/')) address += '/';
   return address + std::string(kListPath);
 }
 
-std::optional<std::string> TakeDueSupportContent(int employee) {
+std::optional<std::vector<std::string>> TakeDueSupportContent(int employee) {
   if (ProgramSettings.GetInt("TECHPORTAL") == 0) return std::nullopt;
+  const std::optional<std::string> address = SupportContentAddress();
+  if (!address) return std::nullopt;
   const Ticks now = TickClock();
   if (employee == last_employee && last_shown &&
       now - *last_shown < Ticks{kSupportContentPeriodSeconds} * kTicksPerSecond) {
@@ -36,14 +37,16 @@ std::optional<std::string> TakeDueSupportContent(int employee) {
   }
   last_employee = employee;
   last_shown = now;
-  return Format("%s --header \"Q9-Employee: %d\"", SupportContentAddress(), employee);
+  return std::vector<std::string>{*address, "--header", Format("Q9-Employee: %d", employee)};
 }
 
 void OpenSupportContentList(int employee) {
-  const std::optional<std::string> argument = TakeDueSupportContent(employee);
-  if (!argument) return;
-  LogMessage(LogClass::kHttp, 2, "Making request to: %s", SupportContentAddress());
-  RunPluginFolder(kBrowserPlugin, false, false, *argument);
+  if (!NetFileExists(kBrowserPlugin)) return;
+  const std::optional<std::vector<std::string>> arguments = TakeDueSupportContent(employee);
+  if (!arguments) return;
+  LogMessage(LogClass::kHttp, 2, "Making request to: %s", arguments->front());
+  // Each argument goes to the plug-in whole: no shell reads the address.
+  RunPluginFolderWith(kBrowserPlugin, false, false, *arguments);
 }
 
 namespace {

@@ -252,12 +252,25 @@ class SupportContent : public StaffMessages {
     ProgramSettings.SetString("TECHPORTAL", "1");
     ProgramSettings.SetString("TECHPORTALURL", " https://help.example.org/q9 ");
   }
-  std::optional<std::string> Due(int employee) { return TakeDueSupportContent(employee); }
+  std::optional<std::vector<std::string>> Due(int employee) {
+    return TakeDueSupportContent(employee);
+  }
+  void InstallBrowser() {
+    network.site.Write("plugins/wbrowser/config",
+                       "<?xml version=\"1.0\"?><plugins><one><name><en>Browser</en></name>"
+                       "<execute><windows><command>run.sh</command></windows></execute>"
+                       "<access><normal>1</normal></access></one></plugins>");
+    network.site.Write("plugins/wbrowser/run.sh",
+                       "#!/bin/sh\nprintf '%s|' \"$@\" > shown.tmp && mv shown.tmp shown\n");
+    std::filesystem::permissions(network.site.path() / "plugins/wbrowser/run.sh",
+                                 std::filesystem::perms::owner_all);
+  }
 };
 
 TEST_F(SupportContent, OpensForEachNewEmployeeAndForTheSameAfterFourHours) {
-  EXPECT_EQ(Due(kMarta),
-            "https://help.example.org/q9/list_new?sn=@[_Q9ID] --header \"Q9-Employee: 1\"");
+  EXPECT_THAT(Due(kMarta),
+              testing::Optional(ElementsAre("https://help.example.org/q9/list_new?sn=@[_Q9ID]",
+                                            "--header", "Q9-Employee: 1")));
   EXPECT_EQ(Due(kMarta), std::nullopt);
   network.clock.AdvanceMs((kSupportContentPeriodSeconds - 1) * 1000LL);
   EXPECT_EQ(Due(kMarta), std::nullopt);
@@ -268,25 +281,24 @@ TEST_F(SupportContent, OpensForEachNewEmployeeAndForTheSameAfterFourHours) {
 
   ProgramSettings.SetString("TECHPORTAL", "0");
   EXPECT_EQ(Due(kRui), std::nullopt);
-  ProgramSettings.SetString("TECHPORTALURL", "");
-  EXPECT_TRUE(SupportContentAddress().ends_with("/list_new?sn=@[_Q9ID]"));
+  ProgramSettings.SetString("TECHPORTAL", "1");
+  ProgramSettings.SetString("TECHPORTALURL", " ");
+  EXPECT_EQ(SupportContentAddress(), std::nullopt) << "no address of our own";
+  EXPECT_EQ(Due(kRui), std::nullopt);
 }
 
-TEST_F(SupportContent, TheBrowserPluginGetsTheAddressInTheBackground) {
-  network.site.Write("plugins/wbrowser/config",
-                     "<?xml version=\"1.0\"?><plugins><one><name><en>Browser</en></name>"
-                     "<execute><windows><command>run.sh</command></windows></execute>"
-                     "<access><normal>1</normal></access></one></plugins>");
-  network.site.Write("plugins/wbrowser/run.sh",
-                     "#!/bin/sh\nprintf '%s' \"$1\" > shown.tmp && mv shown.tmp shown\n");
-  std::filesystem::permissions(network.site.path() / "plugins/wbrowser/run.sh",
-                               std::filesystem::perms::owner_all);
+TEST_F(SupportContent, TheBrowserPluginGetsTheAddressAndHeaderAsArgumentsInTheBackground) {
   OpenSupportContentList(kEva);
+  EXPECT_TRUE(Due(kEva)) << "without the plug-in nothing was shown, nor counted";
+  InstallBrowser();
+  // Quotes and blanks in the address reach the plug-in as they stand, in one argument.
+  ProgramSettings.SetString("TECHPORTALURL", "https://help.example.org/a b;\"c\"");
+  OpenSupportContentList(kRui);
   // The plug-in is a process of its own, which the program does not wait for.
   while (!network.site.Has("plugins/wbrowser/shown")) {
   }
   EXPECT_EQ(network.site.Read("plugins/wbrowser/shown"),
-            "https://help.example.org/q9/list_new?sn=@[_Q9ID] --header \"Q9-Employee: 4\"");
+            "https://help.example.org/a b;\"c\"/list_new?sn=@[_Q9ID]|--header|Q9-Employee: 2|");
 }
 
 }  // namespace
