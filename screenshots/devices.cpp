@@ -1,5 +1,9 @@
 // The device configuration and the settings of its devices.
 
+#include "devices/sensors/measure_types.h"
+#include "devices/sensors/sensor_measures.h"
+#include "devices/sensors/sensor_screens.h"
+#include "tabledb/dictionary/sensors.h"
 #include <filesystem>
 #include <fstream>
 
@@ -142,3 +146,28 @@ const Screenshot kStrongRfid("device-strong-rfid", [] {
   DriverInfo reader = NewDeviceRecord(0x02040001, 0x02040001, 1);
   ConfigureDeviceSettings(0x02040001, reader);
 });
+
+namespace {
+
+// Two areas of a small restaurant, with a fridge near its maximum and a cellar without limits.
+void AddSensors() {
+  sensorarea.Insert({.code = 1, .name = "Kitchen"});
+  sensorarea.Insert({.code = 2, .name = "Wine cellar"});
+  sensor.Insert({.code = 1, .name = "Fridge", .serial = 1201, .areacode = 1});
+  sensor.Insert({.code = 2, .name = "Freezer", .serial = 1202, .areacode = 1, .state = 1});
+  sensor.Insert({.code = 3, .name = "Rack", .serial = 1301, .areacode = 2});
+  arealimit.Insert({.areacode = 1, .type = kTemperatureMeasure, .min = 0, .max = 10});
+  ProcessSensorMeasure(kTemperatureMeasure, 1201, 9.6);
+  ProcessSensorMeasure(kTemperatureMeasure, 1301, 14.2);
+}
+
+const Screenshot kAreasMonitoring("areas-monitoring", [] {
+  AddSensors();
+  ShowAreasMonitoring();
+});
+const Screenshot kControlAreas("control-areas", [] {
+  AddSensors();
+  ShowControlAreas();
+});
+
+}  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
-// The program's own windows that a plug-in definition may open by name.
+// The program's own windows that a plug-in definition may open by name; the sensors' overview
+// is ShowAreasMonitoring (devices/sensors/sensor_screens.h).
 
 void ShowErpExport();
 void ShowKitchenMinderExport();
 void TicketCampaignsScreen();
-void ShowAreasMonitoring();

@@ -14,6 +14,7 @@
 #include "core/sml.h"
 #include "core/text.h"
 #include "core/translation.h"
+#include "devices/sensors/sensor_screens.h"
 #include "interfaces/internal_plugins.h"
 #include "interfaces/plugin_dialog.h"
 #include "interfaces/saft.h"

@@ -27,4 +27,3 @@ const DayCloseParticipant kKitchenFiles{DayCloseStage::kTerminalsTold, "Kitchen 
 
 void ShowErpExport() { ShowWarningDialog("Not available"); }
 void ShowKitchenMinderExport() { ShowWarningDialog("Not available"); }
-void ShowAreasMonitoring() { ShowWarningDialog("Not available"); }
