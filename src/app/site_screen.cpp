@@ -15,6 +15,7 @@
 #include "screen/splash.h"
 #include "screen/theme.h"
 #include "service/request_screen.h"
+#include "service/video_window.h"
 #include "shop/startup_defaults.h"
 #include "tabledb/config_keys.h"
 
@@ -55,6 +56,8 @@ void StartGraphics() {
   // A removed key leaves its last value in force until the program restarts.
   InstallScreenSaver([] { return StartupDefaults.screen_saver_seconds / kSecondsPerMinute; },
                      [] { return StartupDefaults.video_screen_saver; });
+  InitVideoWindowState();
+  SetVideoScreenSaver(RunVideoScreenSaver);
   if (const int port = VncPortFromSettings(); port != 0) VncServerStart(port);
   WServerStart();
 }

@@ -12,4 +12,5 @@
 #include "screen/widgets/standard_buttons.h"
 #include "screen/widgets/text_box.h"
 #include "screen/widgets/texto.h"
+#include "screen/widgets/video.h"
 #include "screen/window.h"

@@ -1,15 +1,8 @@
-// A terminal without the table service's last pieces: no video window.
+// A terminal without the table service's last pieces.
 
 #include "core/format.h"
 #include "screen/message_dialog.h"
 #include "service/tables/mesa.h"
-#include "service/video_window.h"
-
-// No video window: the graphical customer display shows its content nowhere.
-void ShowDisplayContentWindow() {}
-// No video screen saver, so there is nothing to hold off.
-void ScreenSaverSuspend() {}
-void ScreenSaverResume() {}
 
 // Without bookings no product is a booking product and there is nothing to record.
 

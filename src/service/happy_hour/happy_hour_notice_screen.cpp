@@ -5,12 +5,12 @@
 
 #include "core/translation.h"
 #include "screen/display.h"
-#include "screen/screen_saver.h"
 #include "screen/widgets/lista.h"
 #include "screen/widgets/texto.h"
 #include "screen/window.h"
 #include "service/happy_hour.h"
 #include "service/happy_hour/happy_state.h"
+#include "service/video_window.h"
 #include "tabledb/dictionary/site.h"
 
 namespace {
@@ -34,8 +34,9 @@ std::vector<std::string> AreasGained(int number, const HappyState& now, const Ha
 }  // namespace
 
 void ShowHappyHourChangeWindow(int number, bool entered, const HappyState& previous) {
-  // Over the ordinary screen saver the notice shows, and the staff see it.
-  if (VideoScreenSaverRunning()) return;
+  // Over the ordinary screen saver the notice shows, and the staff see it; over the video window
+  // nothing can show.
+  if (IsVideoScreenSaverActive()) return;
   const HappyState& current = CurrentHappyState();
   const std::vector<std::string> areas =
       entered ? AreasGained(number, current, previous) : AreasGained(number, previous, current);
