@@ -102,9 +102,11 @@ TEST_F(ModeLoop, EachModeHasItsInactivityTimeAndTheDrawerBarItsPanel) {
   EXPECT_EQ(InactivityTimeout, 30 * kTicksPerSecond);
   waiter.Press("Back");
   EXPECT_EQ(InactivityTimeout, 0);
+  // Nobody is logged in at the login: the drawer bar's panel first asks who is at the drawer.
   waiter.Press("Drawer");
-  EXPECT_TRUE(waiter.Shows("Not available"));
-  waiter.Press("OK");
+  EXPECT_EQ(waiter.Title(), "Employees");
+  waiter.PressKey(key::kEscape);
+  EXPECT_EQ(waiter.Title(), "Login") << "left, the panel does nothing";
   // The maintenance keys work from the login too.
   waiter.PressKey(key::kCtrl | key::kAlt | key::kShift | 46);
   EXPECT_EQ(waiter.Title(), "Calibration");

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "core/clock.h"
+#include "core/settings.h"
 #include "devices/device_config.h"
 #include "interfaces/support_content.h"
 #include "network/network_startup.h"
@@ -16,8 +18,12 @@
 #include "shop/employee_identification.h"
 #include "support/network_site.h"
 #include "support/operator.h"
+#include "support/temporary_site.h"
+#include "support/test_clock.h"
 #include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/dictionary.h"
 #include "tabledb/dictionary/people.h"
+#include "tabledb/dictionary/site.h"
 
 namespace {
 
@@ -244,6 +250,59 @@ TEST_F(StaffMessages, WithoutTheRightToSendTheWindowOnlyShowsMessages) {
   EXPECT_FALSE(rui.Find("Send")->enabled()) << "no recipient to mark";
   rui.PressKey(key::kEscape);
   EXPECT_TRUE(rui.Finished());
+}
+
+// Terminal 2 of the site, alone: what terminal 1 sent reaches its copy of the table as the
+// replicated change would store it.
+class StaffMessagesOnTerminalTwo : public testing::Test {
+ protected:
+  StaffMessagesOnTerminalTwo() {
+    ApplyTerminalSettings(2);
+    EXPECT_TRUE(RegisterTableDictionary());
+    for (const int terminal : {1, 2}) {
+      EXPECT_TRUE(gtrltpos.Insert(
+          {.mpos_codg = terminal, .mpos_nome = "Till " + std::to_string(terminal)}));
+    }
+    EXPECT_TRUE(gtrlmemp.Insert({.code = kMarta, .internal_name = "Marta", .category = 1}));
+    EXPECT_TRUE(gtrlmemp.Insert({.code = kRui, .internal_name = "Rui", .category = 1}));
+    EXPECT_TRUE(gtrlses.Insert({.codigo = kRui, .numero = 1}));
+    RegisterMessageTableCallback();
+  }
+  ~StaffMessagesOnTerminalTwo() override {
+    message.RemoveChangeCallback(&OnMessageTableChange);
+    SetSessionEmployee(0, false);
+    ApplyTerminalSettings(1);
+  }
+
+  TemporarySite site;
+  TestClock clock;
+};
+
+TEST_F(StaffMessagesOnTerminalTwo, AMessageFromTerminalOneOpensTheWindowForItsEmployee) {
+  Operator terminal([] {
+    SetSessionEmployee(kRui, false);
+    while (!ExitRequested()) WaitUserEvent();
+    ClearEscape();
+  });
+  terminal.Do([] {
+    EXPECT_TRUE(message.Insert({.id = 7,
+                                .seq_number = 1,
+                                .from_terminal = 1,
+                                .from_employee = kMarta,
+                                .to_terminal = 2,
+                                .message = "Table 4 waits",
+                                .sent_timestamp = Now()}));
+    EXPECT_TRUE(message.Save());
+  });
+  EXPECT_EQ(terminal.Title(), "Message") << "opened by itself";
+  EXPECT_TRUE(terminal.Shows("Table 4 waits")) << terminal.Sees();
+  const StaffMessageRow row = message.RowOrEmpty(7, 1);
+  EXPECT_EQ(row.recv_terminal, 2);
+  EXPECT_NE(row.recv_timestamp, 0);
+  EXPECT_EQ(row.recv_employee, kRui);
+  terminal.PressKey(key::kEscape);
+  terminal.Do([] { PressToolbarButton(ToolbarChoice::kEscape); });
+  EXPECT_TRUE(terminal.Finished());
 }
 
 class SupportContent : public StaffMessages {

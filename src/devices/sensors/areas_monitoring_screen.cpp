@@ -33,6 +33,27 @@ void FillMeasureTypes(Lista& list, int selected) {
   if (!list.SelectCode(selected)) list.SelectIndex(0);
 }
 
+}  // namespace
+
+// The overview for the type.
+void FillAreasMonitoring(int type, Lista& list) { FillRows(list, AreasMonitoringRows(type)); }
+
+// One point of the chart for each stored moment of the interval.
+void FillSensorChart(ChartSeries& series, int type, int area, int interval_minutes) {
+  const std::vector<HistoryPoint> points = AreaHistory(type, area, interval_minutes);
+  const std::vector<std::string> labels = AreaHistoryLabels(points);
+  series.Clear();
+  for (std::size_t index = 0; index < points.size(); ++index) {
+    series.AddPoint(labels[index], true, points[index].value);
+  }
+}
+
+void FillSensorHistory(Lista& list, int type, int area, int interval_minutes) {
+  FillRows(list, AreaHistoryRows(type, area, interval_minutes));
+}
+
+namespace {
+
 // Leaves the window on a close, and takes back only the back request.
 bool Left() {
   if (!ExitRequested()) return false;
@@ -62,7 +83,7 @@ void ShowAreasMonitoring() {
   FillMeasureTypes(types, GetSharedInt("SENSSHOWTYPE"));
 
   for (;;) {
-    FillRows(list, AreasMonitoringRows(types.SelectedCode()));
+    FillAreasMonitoring(static_cast<int>(types.SelectedCode()), list);
     const CommandCode row = list.SelectedCode();
     info.SetEnabled(!list.empty() && (row & kAreaRowBit) == 0 &&
                     std::ranges::any_of(SensorReadings.Rows(), [&](const SensorReadingRow& r) {
@@ -107,7 +128,7 @@ void ShowAreaMeasures() {
                       {.stop = 39 * 8},
                       {.stop = 48 * 8}});
   window.BuildPage(2);
-  Chart& chart = window.Add<Chart>(CellRect{1, 1, 56, 32});
+  Chart& chart = window.Add<Chart>(CellRect{1, 1, 56, 32}, TranslateText("Sensor values"));
   window.BuildPage(0);
   ChartSeries* series = chart.AddSeries(
       {.style = static_cast<ChartStyle>(std::clamp(GetSharedInt("CHARTTIPO"), 0, 3)),
@@ -139,13 +160,9 @@ void ShowAreaMeasures() {
       }
       const int code = std::clamp(static_cast<int>(interval.SelectedCode()), 0, 2);
       const int minutes = kIntervalMinutes[code];
-      const std::vector<HistoryPoint> points = AreaHistory(type, areas.SelectedCode(), minutes);
-      const std::vector<std::string> labels = AreaHistoryLabels(points);
-      series->Clear();
-      for (std::size_t index = 0; index < points.size(); ++index) {
-        series->AddPoint(labels[index], true, points[index].value);
-      }
-      FillRows(history, AreaHistoryRows(type, areas.SelectedCode(), minutes));
+      const int area = static_cast<int>(areas.SelectedCode());
+      FillSensorChart(*series, type, area, minutes);
+      FillSensorHistory(history, type, area, minutes);
     }
     const CommandCode pressed = window.Run({.exitable = true});
     if (Left()) break;

@@ -14,3 +14,10 @@ int AskSensorActivationCode();
 // The area chosen, or -1.
 int AskControlArea(int current_area);
 void ShowSensorAlarmSettings();
+
+class ChartSeries;
+class Lista;
+// The overview's rows for the measure type, keeping the list's place.
+void FillAreasMonitoring(int type, Lista& list);
+void FillSensorChart(ChartSeries& series, int type, int area, int interval_minutes);
+void FillSensorHistory(Lista& list, int type, int area, int interval_minutes);
