@@ -27,6 +27,14 @@ inline void ClearEscape() {
   if (ToolbarResult == ToolbarChoice::kEscape) ClearExitRequest();
 }
 
+// True when an exit request ends the window that asks: a request to go back ends at it, any other
+// goes on to the screens below.
+inline bool ExitRequestEnds() {
+  if (!ExitRequested()) return false;
+  ClearEscape();
+  return true;
+}
+
 // Sets the result and wakes the window that is waiting. Tasks force an exit with it.
 void PressToolbarButton(ToolbarChoice choice);
 

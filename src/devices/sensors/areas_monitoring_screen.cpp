@@ -52,17 +52,6 @@ void FillSensorHistory(Lista& list, int type, int area, int interval_minutes) {
   FillRows(list, AreaHistoryRows(type, area, interval_minutes));
 }
 
-namespace {
-
-// Leaves the window on a close, and takes back only the back request.
-bool Left() {
-  if (!ExitRequested()) return false;
-  ClearEscape();
-  return true;
-}
-
-}  // namespace
-
 void ShowAreasMonitoring() {
   enum Command : CommandCode { kConfigure = 1, kHistory = 3, kType = 4, kInfo = 6, kRows = 15 };
   Window window({1, 1, 61, 50}, TranslateText("Areas monitoring"));
@@ -91,7 +80,7 @@ void ShowAreasMonitoring() {
                     }));
     AnnouncedSensorSerial = -1;
     const CommandCode pressed = window.Run({.exitable = true});
-    if (Left()) break;
+    if (ExitRequestEnds()) break;
     if (AnnouncedSensorSerial != -1) list.SelectCode(AnnouncedSensorSerial);
     switch (pressed) {
       case kInfo: ShowSensorInfo(list.SelectedCode()); break;
@@ -110,7 +99,7 @@ void ShowSensorInfo(int serial) {
   for (;;) {
     FillRows(list, SensorInfoRows(serial));
     window.Run({.exitable = true});
-    if (Left()) return;
+    if (ExitRequestEnds()) return;
   }
 }
 
@@ -165,7 +154,7 @@ void ShowAreaMeasures() {
       FillSensorHistory(history, type, area, minutes);
     }
     const CommandCode pressed = window.Run({.exitable = true});
-    if (Left()) break;
+    if (ExitRequestEnds()) break;
     refill = pressed == kArea || pressed == kType || pressed == kInterval;
     if (pressed == kGraph) window.ShowPage(graph.down() ? 2 : 1);
   }

@@ -21,16 +21,6 @@
 #include "tabledb/dictionary/site.h"
 #include "tabledb/edit_session.h"
 
-namespace {
-
-bool Left() {
-  if (!ExitRequested()) return false;
-  ClearEscape();
-  return true;
-}
-
-}  // namespace
-
 void ShowControlAreas() {
   enum Command : CommandCode {
     kOk = 1,
@@ -189,7 +179,7 @@ void ShowAreaSensors(int area) {
     remove.SetEnabled(current.has_value());
 
     const CommandCode pressed = window.Run({.exitable = true});
-    if (Left()) return;
+    if (ExitRequestEnds()) return;
     chosen = list.empty() ? std::optional<int>() : std::optional<int>(list.SelectedCode());
     const std::optional<SensorRow> selected =
         chosen ? sensor.FindByKey(*chosen) : std::optional<SensorRow>();
@@ -259,10 +249,10 @@ int AskSensorActivationCode() {
     const CommandCode pressed = window.Run({.exitable = true});
     // A reading wakes the window: a sensor whose button was pressed names itself.
     if (AnnouncedSensorSerial != -1) {
-      Left();
+      ExitRequestEnds();
       return AnnouncedSensorSerial;
     }
-    if (Left()) return -1;
+    if (ExitRequestEnds()) return -1;
     if (pressed == kNoCommand) continue;
     return pressed == kCode ? code.GetInt() : -1;
   }
@@ -277,7 +267,7 @@ int AskControlArea(int current_area) {
   window.Add<Botao>(CellRect{20, 1, 10, 6}, TranslateText("Change\\aArea"), kChange);
   for (;;) {
     const CommandCode pressed = window.Run({.exitable = true});
-    if (Left()) return -1;
+    if (ExitRequestEnds()) return -1;
     if (pressed == kChange) return list.empty() ? -1 : list.SelectedCode();
   }
 }
@@ -310,7 +300,7 @@ void ShowSensorAlarmSettings() {
   printers.SelectIndex(0);
   for (;;) {
     const CommandCode pressed = window.Run({.exitable = true});
-    if (Left()) break;
+    if (ExitRequestEnds()) break;
     if (pressed == kTerminalMark) terminals.MarkFromButton();
     if (pressed == kPrinterMark) printers.MarkFromButton();
   }
