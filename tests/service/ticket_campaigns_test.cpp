@@ -96,7 +96,6 @@ TEST_F(TicketCampaigns, PrioritiesThreeAndOnePrintAABAAndTheReportCountsThem) {
   Import(Reply({{.code = 1, .text = "A", .priority = 3}, {.code = 2, .text = "B", .priority = 1}}));
   EXPECT_FALSE(site.Has("files/ticket/r1.rep")) << "an imported reply is deleted";
   EXPECT_THAT(Printed(4), ElementsAre("A", "A", "B", "A"));
-  EXPECT_THAT(Printed(4), ElementsAre("A", "A", "B", "A"));
 
   ASSERT_TRUE(WriteTicketCampaignReport(kToday));
   const SMLnode report = Report();
@@ -106,7 +105,7 @@ TEST_F(TicketCampaigns, PrioritiesThreeAndOnePrintAABAAndTheReportCountsThem) {
   EXPECT_EQ(params.Child(0)->GetText("value.i4"), "4711");
   EXPECT_EQ(params.Child(1)->GetText("value.string"), "2026-03-14");
   const SMLnode& counters = *params.Child(2)->Find("value.array.data");
-  EXPECT_EQ(counters.Child(kReceipt)->GetText("i4"), "8");
+  EXPECT_EQ(counters.Child(kReceipt)->GetText("i4"), "4");
   EXPECT_EQ(counters.Child(0)->GetText("i4"), "0");
   const SMLnode& campaigns = *params.Child(3)->Find("value.array.data");
   ASSERT_EQ(campaigns.ChildCount(), 2);
@@ -115,7 +114,7 @@ TEST_F(TicketCampaigns, PrioritiesThreeAndOnePrintAABAAndTheReportCountsThem) {
     counted.emplace_back(value.Child(0)->Child(1)->GetText("value.i4"),
                          value.Child(0)->Child(2)->GetText("value.i4"));
   }
-  EXPECT_THAT(counted, ElementsAre(std::pair("6", "94"), std::pair("2", "98")));
+  EXPECT_THAT(counted, ElementsAre(std::pair("3", "97"), std::pair("1", "99")));
 
   // Signed with the shared key over every leaf of the parameters before the signature.
   SMLnode unsigned_params = params;
@@ -130,11 +129,12 @@ TEST_F(TicketCampaigns, PrioritiesThreeAndOnePrintAABAAndTheReportCountsThem) {
   // The counts start again, once a day.
   EXPECT_EQ(CampaignDocumentCount(kReceipt), 0);
   EXPECT_EQ(ticket.RowOrEmpty(1).cur_count, 0);
-  EXPECT_EQ(ticket.RowOrEmpty(1).count, 94);
+  EXPECT_EQ(ticket.RowOrEmpty(1).count, 97);
   EXPECT_EQ(ticket.RowOrEmpty(1).din_prio, 0);
-  Printed(1);
+  // The weights start again from 0.
+  EXPECT_THAT(Printed(4), ElementsAre("A", "A", "B", "A"));
   ASSERT_TRUE(WriteTicketCampaignReport(kToday));
-  EXPECT_EQ(CampaignDocumentCount(kReceipt), 1) << "the day's file is written already";
+  EXPECT_EQ(CampaignDocumentCount(kReceipt), 4) << "the day's file is written already";
 }
 
 TEST_F(TicketCampaigns, AReportThatCannotBeSavedKeepsTheDaysCounts) {

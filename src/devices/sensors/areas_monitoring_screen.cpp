@@ -17,6 +17,9 @@
 
 namespace {
 
+// The face of the buttons that show only their picture.
+constexpr Colour kWhiteFace = 255;
+
 void FillRows(Lista& list, const std::vector<MonitoringRow>& rows) {
   const ListPosition position = list.SavePosition();
   list.Clear();
@@ -66,7 +69,8 @@ void ShowAreasMonitoring() {
                    {.stop = 46 * 8},
                    {.stop = 53 * 8}});
   Lista& types = window.Add<Lista>(CellRect{1, 43, 23, 6}, TranslateText("Measure type"), kType);
-  Botao& info = window.Add<Botao>(CellRect{25, 43, 6, 6}, "", kInfo, ButtonFace::FromValue(2815));
+  Botao& info = window.Add<Botao>(CellRect{25, 43, 6, 6}, "", kInfo,
+                                  ButtonFace{Icon::kInformation, kWhiteFace});
   window.Add<Botao>(CellRect{32, 43, 13, 6}, TranslateText("View area\\history"), kHistory);
   window.Add<Botao>(CellRect{48, 43, 12, 6}, TranslateText("Configure"), kConfigure);
   FillMeasureTypes(types, GetSharedInt("SENSSHOWTYPE"));

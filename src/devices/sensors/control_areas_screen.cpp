@@ -50,7 +50,8 @@ void ShowControlAreas() {
   TextBox& maximum =
       window.Add<TextBox>(CellSpan{44, 21, 9}, TranslateText("Max"),
                           TextBoxOptions{.format = FieldFormat::kNumber, .code = kMax});
-  Botao& erase = window.Add<Botao>(CellRect{27, 21, 6, 6}, "", kErase, ButtonFace::FromValue(7167));
+  Botao& erase =
+      window.Add<Botao>(CellRect{27, 21, 6, 6}, "", kErase, ButtonFace{Icon::kDelete, 255});
   window.Add<Botao>(CellRect{1, 22, 9, 6}, TranslateText("New"), kNew);
   Botao& remove = window.Add<Botao>(CellRect{11, 22, 9, 6}, TranslateText("Delete"), kDelete);
   Botao& sensors = window.Add<Botao>(CellRect{1, 29, 12, 6}, TranslateText("Sensors"), kSensors);
