@@ -77,6 +77,7 @@ void WaitForKeysReleased() { WaitInputReleased(kKeyReleasePatienceMs); }
 
 void StopGraphics() {
   StopBufferedDialogs();
+  FreeVideoWindowState();
   VncServerStop();
   HideSplash();
   CloseHostScreen();
