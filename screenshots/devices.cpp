@@ -1,9 +1,5 @@
 // The device configuration and the settings of its devices.
 
-#include "devices/sensors/measure_types.h"
-#include "devices/sensors/sensor_measures.h"
-#include "devices/sensors/sensor_screens.h"
-#include "tabledb/dictionary/sensors.h"
 #include <filesystem>
 #include <fstream>
 
@@ -16,11 +12,15 @@
 #include "devices/device_shutdown_screen.h"
 #include "devices/device_settings_dialog.h"
 #include "devices/driver_type.h"
+#include "devices/sensors/measure_types.h"
+#include "devices/sensors/sensor_measures.h"
+#include "devices/sensors/sensor_screens.h"
 #include "devices/generic_customer_display.h"
 #include "screenshot.h"
 #include "service/readers/card_reader.h"
 #include "service/scales/bizerba_scale.h"
 #include "service/scales/generic_scale.h"
+#include "tabledb/dictionary/sensors.h"
 #include "tabledb/dictionary/site.h"
 
 namespace {

@@ -13,6 +13,8 @@
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/campaigns.h"
 #include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/dictionary.h"
+#include "tabledb/dictionary/sensors.h"
 
 namespace {
 
@@ -252,6 +254,14 @@ TEST_F(TicketCampaigns, WhichCampaignsTakePart) {
                  .extra = Member("print_mask", Int(1 << kReceipt))}}));
   EXPECT_EQ(PrintedUnder(1, kReceipt + 1), "");
   EXPECT_THAT(Printed(2), ElementsAre("G", ""));
+}
+
+TEST_F(TicketCampaigns, TheTablesAreOpenedWithTheSitesOthers) {
+  // A table left out of the dictionary would never be read from its file at start.
+  for (const tabela* table : {static_cast<tabela*>(&ticket), static_cast<tabela*>(&tickettx),
+                              static_cast<tabela*>(&sensor), static_cast<tabela*>(&measure)}) {
+    EXPECT_THAT(DictionaryTables(), testing::Contains(table)) << table->name();
+  }
 }
 
 TEST_F(TicketCampaigns, WithTheModeOffNothingIsCountedPrintedReadOrWritten) {
