@@ -16,7 +16,7 @@ int ExternalMovementsDialog(const StepPlace& place) {
   const std::vector<AccountRow> accounts = GetExternalMovementAccounts();
   if (accounts.empty()) return 1;
 
-  Window window({0, 0, 60, 35}, "External Movements");
+  Window window({0, 0, 68, 35}, "External Movements");
   window.Centre();
   Lista account_list(window, {1, 1, 30, 20}, "Account Name", kPick);
   for (const AccountRow& account : accounts)
@@ -26,8 +26,8 @@ int ExternalMovementsDialog(const StepPlace& place) {
   value.SetNumber(0);
   Botao add(window, {33, 1, 10, 6}, "", kAdd, {Icon::kAllRight});
   Botao remove(window, {33, 8, 10, 6}, "", kRemove, {Icon::kDelete});
-  Lista movements(window, {45, 1, 14, 20}, "Movements", kPick);
-  StepButtons steps(window, {48, 22}, place, 2, false);
+  Lista movements(window, {45, 1, 22, 20}, "Movements", kPick);
+  StepButtons steps(window, {57, 22}, place, 2, false);
   MovementList list = LoadMovementList(MovementKind::kExternalMovements, true);
 
   for (;;) {
