@@ -17,6 +17,11 @@ constexpr int kFirstForeignCurrency = 33;
 
 enum class CommissionMode { kAutomatic = 2, kTypedFreely = 3 };
 
+// The rows that the window lists as deposits, and so replaces when it is left.
+bool IsDepositRow(const FinancialCloseRow& row) {
+  return row.codigo >= movement_code::kDeposits && row.codigo <= movement_code::kDeposits + 1000;
+}
+
 std::string DepositLine(const FinancialCloseRow& deposit) {
   std::string line = PayMethodNameOrInvalid((deposit.codigo - movement_code::kDeposits) / 10) +
                      "\t" + FormatMoney(deposit.valor);
@@ -72,9 +77,7 @@ int DepositDialog(const StepPlace& place, const Balances& balances) {
   }
   std::vector<FinancialCloseRow> deposits;
   for (const FinancialCloseRow& row : fechofin) {
-    if (row.codigo >= movement_code::kDeposits && row.codigo <= movement_code::kDeposits + 1000) {
-      deposits.push_back(row);
-    }
+    if (IsDepositRow(row)) deposits.push_back(row);
   }
   const auto selected_method = [&balance_list] { return balance_list.SelectedCode() / 16; };
   const auto set_balance = [&](int method) {
@@ -116,19 +119,22 @@ int DepositDialog(const StepPlace& place, const Balances& balances) {
     if (pressed == kRemove && deposit_list.selected_index() >= 0) {
       const FinancialCloseRow removed = deposits[deposit_list.selected_index()];
       const int method = (removed.codigo - movement_code::kDeposits) / 10;
-      remaining[method] += removed.valor;
-      set_balance(method);
-      balance_list.SelectCode(method * 16 + kBalanceItem);
+      // A row of no payment method's slot has no balance to go back to.
+      if (method >= 0 && method < kPayMethodSlots) {
+        remaining[method] += removed.valor;
+        set_balance(method);
+        balance_list.SelectCode(method * 16 + kBalanceItem);
+      }
       deposits.erase(deposits.begin() + deposit_list.selected_index());
     }
     if (pressed == kOk) direction = 1;
     if (pressed == kBack) direction = -1;
   }
   ClearExitRequest();
-  for (int method = 0; method < kPayMethodSlots; ++method) {
-    for (const FinancialCloseRow& row : fechofin.Rows()) {
-      if (row.codigo == DepositCode(method)) fechofin.Erase(row);
-    }
+  // Every row that was listed is written again from the list, so each one listed goes first:
+  // one left behind would be doubled.
+  for (const FinancialCloseRow& row : fechofin.Rows()) {
+    if (IsDepositRow(row)) fechofin.Erase(row);
   }
   for (const FinancialCloseRow& deposit : deposits) {
     static_cast<void>(SetFinancialCloseRow(

@@ -193,6 +193,30 @@ TEST_F(FinancialClose, ACardDepositTakesItsCommissionUnasked) {
   EXPECT_DOUBLE_EQ(deposit->valor2, 2.5);
 }
 
+// The deposits window lists every row from 40000 to 41000; each one it lists it also replaces, so
+// a row beyond the hundred methods' slots is neither doubled nor given back to a balance.
+TEST_F(FinancialClose, EveryListedDepositIsWrittenOnceHoweverOftenTheStepIsLeft) {
+  ASSERT_TRUE(fechofin.Insert({.dia = GetLogicDate(), .codigo = 41000, .nseq = 1, .valor = 5}));
+  const auto deposits_of_41000 = [] {
+    return fechofin.RowsByFields(&FinancialCloseRow::codigo, 41000).size();
+  };
+  Operator manager([] { MorvenaFinancialClose(0); });
+  ASSERT_EQ(manager.Title(), "Income Adjust") << manager.Sees();
+  manager.PressCode(kForward);
+  ASSERT_EQ(manager.Title(), "Deposit") << manager.Sees();
+  EXPECT_THAT(manager.Rows("Payment Method Value Comission"), ElementsAre("Invalid\t5.00"));
+  manager.PressCode(5);  // Back to the income adjust, and forward again.
+  EXPECT_EQ(deposits_of_41000(), 1u);
+  manager.PressCode(kForward);
+  ASSERT_EQ(manager.Title(), "Deposit") << manager.Sees();
+  EXPECT_THAT(manager.Rows("Payment Method Value Comission"), ElementsAre("Invalid\t5.00"));
+  manager.Choose("Invalid\t5.00").PressCode(3);  // Removed.
+  EXPECT_THAT(manager.Rows("Balance"), ElementsAre("Cash\t350.00", "Card\t0.00"));
+  manager.Press("OK");
+  EXPECT_TRUE(manager.Finished());
+  EXPECT_EQ(deposits_of_41000(), 0u);
+}
+
 TEST(FinancialCommission, TheWindowAcceptsOnlyACommissionNearTheRate) {
   TemporarySite site;
   for (const auto& [typed, accepted] : std::vector<std::pair<const char*, bool>>{
