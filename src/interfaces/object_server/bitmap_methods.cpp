@@ -1,6 +1,8 @@
 // The methods of bitmaps. Coordinates are pixels; a rectangle's bottom right pixel is its own.
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "core/encoding.h"
 #include "interfaces/object_server/method_codes.h"
@@ -45,7 +47,13 @@ Align AlignOfBits(int bits) {
 
 }  // namespace
 
-int PercentToShade(int percent) { return percent > 0 ? percent * 255 / 100 : percent * 127 / 100; }
+int PercentToShade(int percent) {
+  // Worked out wide: a client may send any percentage, and the product must not overflow.
+  const std::int64_t wide = percent;
+  const std::int64_t amount = wide > 0 ? wide * 255 / 100 : wide * 127 / 100;
+  return static_cast<int>(std::clamp<std::int64_t>(amount, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
 
 MethodAnswer InvokeBitmapMethod(MethodCall& call) {
   gtrl_bitmap& bitmap = *call.resource->bitmap;

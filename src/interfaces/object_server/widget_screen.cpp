@@ -2,6 +2,7 @@
 // builds it anew on its window with the values given.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/encoding.h"
 #include "core/format.h"
@@ -343,8 +344,13 @@ MethodAnswer GridMethod(MethodCall& call, Grid& grid) {
       return {};
     }
     case kGridClearRange: {
-      const int last_row = std::min(grid.rows(), p.ints[0] + std::max(p.ints[3], 0));
-      const int last_column = std::min(grid.columns(), p.ints[1] + std::max(p.ints[2], 0));
+      // The ends are worked out wide, so that a range of any size reaches the grid's edge.
+      const auto end = [](int first, int count, int size) {
+        return static_cast<int>(
+            std::min<std::int64_t>(size, std::int64_t{first} + std::max<std::int64_t>(count, 0)));
+      };
+      const int last_row = end(p.ints[0], p.ints[3], grid.rows());
+      const int last_column = end(p.ints[1], p.ints[2], grid.columns());
       for (int row = std::max(p.ints[0], 0); row < last_row; ++row) {
         for (int column = std::max(p.ints[1], 0); column < last_column; ++column) {
           grid.SetCell(row, column, GridCell{});

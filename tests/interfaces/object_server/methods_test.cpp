@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <climits>
+
 #include "object_server_fixture.h"
 #include "screen/card_read.h"
 #include "screen/display.h"
@@ -153,6 +155,48 @@ TEST_F(ObjectServerTest, DrawsOnBitmaps) {
 
   EXPECT_EQ(PercentToShade(50), 127);
   EXPECT_EQ(PercentToShade(-50), -63);
+  // Any percentage that a client sends gives the nearest amount there is.
+  EXPECT_EQ(PercentToShade(INT_MAX), INT_MAX);
+  EXPECT_EQ(PercentToShade(INT_MIN), INT_MIN);
+}
+
+TEST_F(ObjectServerTest, KeepsGridCellsAndClearsARangeToTheEdge) {
+  WServerTestClient client(port);
+  Create(client, {"Window", "WGrid"});
+  Result(client, 1, "Init", {"2", "2", "40", "20", "Cells"});
+  Result(client, 2, "Init", {"1", "1", "1", "30", "12", "Stock", "9"});
+  Result(client, 2, "SetSize", {"3", "3"});
+  const auto leaf = [](std::string_view name, std::string_view text) {
+    SMLnode node(name);
+    node.SetText(text);
+    return node;
+  };
+  const auto set = [&](int row, int column, std::string_view text) {
+    SMLnode cell("data");
+    cell.AddText("data", text);
+    const SMLnode reply = client.CallWith(
+        2, "SetCell",
+        {leaf("row", std::to_string(row)), leaf("col", std::to_string(column)), cell});
+    EXPECT_EQ(ReplyStatus(reply), 0);
+  };
+  const auto text = [&](int row, int column) {
+    const SMLnode reply = client.Call(2, "GetCell", {std::to_string(row), std::to_string(column)});
+    EXPECT_EQ(ReplyStatus(reply), 0);
+    return reply.GetText("data.result.data");
+  };
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) set(row, column, "x");
+  }
+  set(7, 7, "outside");
+  EXPECT_EQ(text(2, 2), "x");
+  EXPECT_EQ(text(7, 7), "");
+
+  // From row 1 and column 1 as far as there is, however far that is said.
+  Result(client, 2, "ClearRange", {"1", "1", "2147483647", "2147483647"});
+  EXPECT_EQ(text(0, 0), "x");
+  EXPECT_EQ(text(0, 2), "x");
+  EXPECT_EQ(text(1, 1), "");
+  EXPECT_EQ(text(2, 2), "");
 }
 
 TEST_F(ObjectServerTest, KeepsListBoxItems) {
