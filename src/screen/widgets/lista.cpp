@@ -1,6 +1,7 @@
 #include "screen/widgets/lista.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/money.h"
 #include "core/text.h"
@@ -187,7 +188,9 @@ bool Lista::SelectByText(std::string_view text) {
 
 void Lista::MoveSelection(int delta) {
   if (empty()) return;
-  SelectIndex(std::clamp(std::max(selected_, 0) + delta, 0, size() - 1));
+  // Wide, as a step may come from outside the program and be of any size.
+  const std::int64_t target = std::int64_t{std::max(selected_, 0)} + delta;
+  SelectIndex(static_cast<int>(std::clamp<std::int64_t>(target, 0, size() - 1)));
 }
 
 CommandCode Lista::Choose(int index) {
@@ -200,7 +203,10 @@ CommandCode Lista::Answer() const { return code() != kNoCommand ? code() : Selec
 
 int Lista::TopRow() const { return scroll_offset() / std::max(1, LineHeight()); }
 
-void Lista::SetTopRow(int row) { SetScrollOffset(row * LineHeight()); }
+void Lista::SetTopRow(int row) {
+  const std::int64_t pixels = std::int64_t{row} * LineHeight();
+  SetScrollOffset(static_cast<int>(std::clamp<std::int64_t>(pixels, 0, INT32_MAX)));
+}
 
 ListPosition Lista::SavePosition() const { return {TopRow(), selected_, SelectedCode()}; }
 

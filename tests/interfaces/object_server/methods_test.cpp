@@ -218,6 +218,25 @@ TEST_F(ObjectServerTest, KeepsListBoxItems) {
   EXPECT_EQ(Result(client, 1, "GetTextSelected"), "c");
   Result(client, 1, "OrderCodes", {"10", "100"});
   EXPECT_EQ(Result(client, 1, "CodeFromIndex", {"1"}), "110");
+  // A step of any size stops at the end it goes towards.
+  Result(client, 1, "Add", {"d", "7"});
+  Result(client, 1, "SetSelectedIndex", {"1"});
+  Result(client, 1, "MoveRel", {"2147483647"});
+  EXPECT_EQ(Result(client, 1, "SelectedIndex"), "2");
+  Result(client, 1, "MoveRel", {"-2147483648"});
+  EXPECT_EQ(Result(client, 1, "SelectedIndex"), "0");
+
+  // Scrolled as far as any row makes it go, a long list shows its last rows.
+  Create(client, {"Window", "ListBox"});
+  Result(client, 2, "Init", {"2", "2", "30", "20", "Long"});
+  Result(client, 3, "Init", {"2", "1", "1", "20", "10", "Items", "0"});
+  for (int item = 0; item < 60; ++item) Result(client, 3, "Add", {"item", "1"});
+  Result(client, 3, "SetScrPos", {"1000"});
+  const std::string last = Result(client, 3, "GetScrPos");
+  EXPECT_GT(std::stoi(last), 40);
+  Result(client, 3, "SetScrPos", {"0"});
+  Result(client, 3, "SetScrPos", {"2147483647"});
+  EXPECT_EQ(Result(client, 3, "GetScrPos"), last);
 }
 
 TEST_F(ObjectServerTest, WorksOnTables) {
