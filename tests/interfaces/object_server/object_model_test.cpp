@@ -65,6 +65,28 @@ TEST_F(ObjectServerTest, ALaterConnectionInheritsNothing) {
   EXPECT_EQ(ResourceCount(), 1);
 }
 
+// A persistent window outlives its application, which alone could hide it: it goes off the
+// screen with the connection, so that the operator is never left behind it.
+TEST_F(ObjectServerTest, APersistentWindowLeavesTheScreenWithItsConnection) {
+  const auto shown_windows = [] {
+    int shown = 0;
+    ForEachResource([&](WServerResource& resource) {
+      if (resource.window && resource.window->shown()) ++shown;
+    });
+    return shown;
+  };
+  {
+    WServerTestClient client(port);
+    ASSERT_EQ(ReplyResult(client.Call(0, "CreateObject", {"Window", "9"})), "1");
+    ASSERT_EQ(ReplyStatus(client.Call(1, "Init", {"2", "2", "30", "20", "Kept"})), 0);
+    ASSERT_EQ(ReplyStatus(client.Call(1, "Show", {"1"})), 0);
+    EXPECT_EQ(shown_windows(), 1);
+  }
+  ASSERT_TRUE(ConnectionsAre(0));
+  EXPECT_EQ(ResourceCount(), 1);
+  EXPECT_EQ(shown_windows(), 0);
+}
+
 TEST_F(ObjectServerTest, ReadsParametersByTheirLetters) {
   WServerTestClient client(port);
   ASSERT_EQ(ReplyResult(client.Call(0, "CreateObject", {"Button", "0"})), "1");
