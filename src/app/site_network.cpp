@@ -26,6 +26,7 @@
 #include "network/terminal_network.h"
 #include "network/unique_code_requests.h"
 #include "network/wait_for_terminals_screen.h"
+#include "network/wan_link.h"
 #include "printing/print_templates.h"
 #include "printing/printer_error.h"
 #include "service/closing/regista_mesa.h"
@@ -118,6 +119,7 @@ void SetHandlers() {
   SetNetHandler(kAskServerTime, HandleAskServerTime);
   SetNetHandler(kServerTime, HandleServerTime);
   SetNetHandler(kUserMessage, HandleUserMessage);
+  SetNetHandler(kLanToWan, [](const NetMessage& message) { HandleLanToWan(message.body); });
   SetNetHandler(kSerialNumberRequest, HandleSerialNumberRequest);
   SetNetHandler(kSerialNumberReply, HandleSerialNumberReply);
   SetNetHandler(kCounterV2Request, HandleCounterV2Request);

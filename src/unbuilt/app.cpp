@@ -5,7 +5,6 @@
 #include "core/scheduler.h"
 
 void CheckKeyboardConfig() {}
-void InitExternalNetworks() {}
 void ChooseMainLanguageIfUnset() {}
 
 // Without a screen there is nothing to measure, and the program ends.

@@ -1,0 +1,36 @@
+#pragma once
+
+// A delivery order on the wide-area link: the client, the order's delivery data and its lines, at
+// the places that the other sites and the queue files expect (a 676-byte head, then the packed
+// lines).
+
+#include <string>
+#include <vector>
+
+#include "network/wan_message.h"
+#include "service/lines/lista_detalhe.h"
+#include "tabledb/dictionary/orders.h"
+#include "tabledb/dictionary/people.h"
+
+inline constexpr int kDeliveryClientBytes = 364;
+inline constexpr int kDeliveryHeadBytes = 676;
+
+class WAN_Message_Delivery : public WAN_Message {
+ public:
+  // With the head and an empty order-line list.
+  WAN_Message_Delivery();
+
+  std::vector<std::string> ShowInList() const override;
+
+  // False, with nothing changed, when the lines cannot be packed.
+  [[nodiscard]] bool SetLines(const ListaDetalhe& lines);
+  void SetClient(const ClientRow& client);
+  void SetDeliveryRecord(const DeliveryOrderRow& order);
+  ClientRow GetClient() const;
+  DeliveryOrderRow GetDeliveryRecord() const;
+  // False, with the list empty, when the bytes are no whole list.
+  [[nodiscard]] bool GetLines(ListaDetalhe& lines) const;
+
+ private:
+  void EnsureSize(int size);
+};

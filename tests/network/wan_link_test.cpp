@@ -1,0 +1,389 @@
+#include "network/wan_link.h"
+
+#include <gmock/gmock.h>
+
+#include <deque>
+#include <map>
+#include <random>
+#include <set>
+
+#include "core/file.h"
+#include "core/format.h"
+#include "core/settings.h"
+#include "network/terminal_network.h"
+#include "shop/store_number.h"
+#include "support/network_site.h"
+#include "support/queued_texts.h"
+#include "tabledb/transaction.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr std::uint32_t kLoopback = platform::kLoopbackAddress;
+
+std::uint16_t PortOfNet(int net) { return static_cast<std::uint16_t>(net + kNetBasePort); }
+
+// One site's link, its datagrams kept for the test to hand on, and what it delivered.
+struct Site {
+  Site(int store, std::string folder) : store(store) {
+    link = std::make_unique<WanLink>(
+        WanLinkPorts{.store_number = [store] { return store; },
+                     .send_datagram =
+                         [this](const WanDatagram& datagram) {
+                           sent.push_back(datagram);
+                           return true;
+                         },
+                     .pop_datagram = [this]() -> std::optional<WanDatagram> {
+                       if (inbox.empty()) return std::nullopt;
+                       WanDatagram datagram = std::move(inbox.front());
+                       inbox.pop_front();
+                       return datagram;
+                     },
+                     .send_device_message =
+                         [this](int instance, Bytes message) {
+                           device_messages.emplace_back(instance, std::move(message));
+                         },
+                     .show_text = {},
+                     .deliver =
+                         [this](WAN_Message& message) {
+                           ++delivered[message.Text()];
+                           return true;
+                         }},
+        std::move(folder));
+  }
+
+  void Receive(Bytes bytes, std::uint32_t from = kLoopback, std::uint16_t port = PortOfNet(2)) {
+    inbox.push_back({.address = from, .port = port, .bytes = std::move(bytes)});
+    while (link->WanReceiveTask()) {
+    }
+  }
+
+  int store;
+  std::unique_ptr<WanLink> link;
+  std::vector<WanDatagram> sent;
+  std::deque<WanDatagram> inbox;
+  std::vector<std::pair<int, Bytes>> device_messages;
+  std::map<std::string, int> delivered;
+};
+
+std::unique_ptr<WAN_Message> TextMessage(int network, std::string_view text, int kind = 1) {
+  auto message = WanCreateMessage(kind);
+  message->destination_network = network;
+  Bytes payload(text.begin(), text.end());
+  payload.push_back(0);
+  message->SetPayload(payload);
+  return message;
+}
+
+// The packets of a message as its sender builds them.
+std::vector<Bytes> PacketsOf(int id, int origin, std::string_view text) {
+  auto message = TextMessage(0, text, kWanDeliveryMessage);
+  message->id = id;
+  message->origin_network = origin;
+  std::vector<Bytes> packets;
+  for (int n = 1; n <= message->packet_count(); ++n) packets.push_back(*message->BuildPacket(n));
+  return packets;
+}
+
+WanPacketHead HeadOf(const WanDatagram& datagram) { return ReadWanPacketHead(datagram.bytes); }
+
+class WanLinkTest : public testing::Test {
+ protected:
+  WanLinkTest() {
+    AddNetwork(1, "Lisboa", "127.0.0.1", 1);
+    AddNetwork(2, "Porto", "127.0.0.1", 2);
+    AddNetwork(12, "CC 12", "192.168.0.12", 1);
+  }
+
+  static void AddNetwork(int code, std::string name, std::string addr, int net, int device = 0) {
+    Transaction transaction;
+    EXPECT_TRUE(gtrltwan.InsertOrUpdate({.codigo = code,
+                                         .nome = std::move(name),
+                                         .addr = std::move(addr),
+                                         .net = net,
+                                         .device = device}));
+    EXPECT_TRUE(gtrltwan.Save());
+    EXPECT_TRUE(transaction.Commit());
+  }
+
+  NetworkSite network;
+};
+
+TEST_F(WanLinkTest, ATwoThousandByteTextIsFiledLeavesInTwoDatagramsAndGoesWithTheLastAck) {
+  Site lisboa(1, "temp");
+  ASSERT_TRUE(lisboa.link->QueueOnServer(TextMessage(12, std::string(1999, 'x'))));
+  EXPECT_TRUE(NetFileExists("temp/rs001001.012"));
+  EXPECT_EQ(gtrltwan.FindByKey(12)->last_msg_sent, 1);
+
+  lisboa.link->WanSendTask();
+  ASSERT_EQ(lisboa.sent.size(), 1U);
+  EXPECT_EQ(lisboa.sent[0].bytes.size(), 1058U);
+  EXPECT_EQ(lisboa.sent[0].address, platform::MakeIpAddress(192, 168, 0, 12));
+  EXPECT_EQ(lisboa.sent[0].port, PortOfNet(1));
+  // Waiting for the acknowledgement, nothing more goes.
+  lisboa.link->WanSendTask();
+  EXPECT_EQ(lisboa.sent.size(), 1U);
+
+  const std::uint32_t site12 = platform::MakeIpAddress(192, 168, 0, 12);
+  lisboa.Receive(WanAckDatagram(2, 1), site12, PortOfNet(1));
+  lisboa.link->WanSendTask();
+  ASSERT_EQ(lisboa.sent.size(), 2U);
+  EXPECT_EQ(lisboa.sent[1].bytes.size(), 990U);
+  EXPECT_TRUE(NetFileExists("temp/rs001001.012"));
+
+  lisboa.Receive(WanAckDatagram(0, 1), site12, PortOfNet(1));
+  EXPECT_FALSE(NetFileExists("temp/rs001001.012"));
+  EXPECT_THAT(lisboa.link->send_queue(), IsEmpty());
+}
+
+TEST_F(WanLinkTest, PacketsOfOneMessageArriveInAnyOrderAndAreAcceptedOnce) {
+  Site porto(2, "temp");
+  const std::vector<Bytes> packets = PacketsOf(7, 1, std::string(1500, 'o'));
+  ASSERT_EQ(packets.size(), 2U);
+
+  // Packet 2 alone, as after a lost acknowledgement: the id is not known yet, so the answer asks
+  // for packet 1 in the form that names no message.
+  porto.Receive(packets[1], kLoopback, PortOfNet(1));
+  ASSERT_EQ(porto.sent.size(), 1U);
+  EXPECT_EQ(HeadOf(porto.sent[0]).word2, 1);
+  EXPECT_EQ(porto.sent[0].port, PortOfNet(1));
+
+  porto.Receive(packets[0], kLoopback, PortOfNet(1));
+  ASSERT_EQ(porto.sent.size(), 2U);
+  EXPECT_EQ(porto.sent[1].bytes, WanAckDatagram(0, 7));
+  EXPECT_EQ(porto.delivered[std::string(1500, 'o')], 1);
+  EXPECT_EQ(gtrltwan.FindByKey(1)->last_msg_recv, 7);
+
+  // The same message again is acknowledged and dropped.
+  porto.Receive(packets[0], kLoopback, PortOfNet(1));
+  porto.Receive(packets[1], kLoopback, PortOfNet(1));
+  EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(0, 7));
+  EXPECT_EQ(porto.delivered.size(), 1U);
+  EXPECT_EQ(porto.delivered.begin()->second, 1);
+}
+
+TEST_F(WanLinkTest, AFirstPacketOfAnotherMessageDropsWhatAnAbandonedOneLeft) {
+  Site porto(2, "temp");
+  const std::vector<Bytes> abandoned = PacketsOf(3, 1, std::string(2500, 'a'));
+  const std::vector<Bytes> next = PacketsOf(4, 1, std::string(2500, 'b'));
+  ASSERT_EQ(next.size(), 3U);
+  porto.Receive(abandoned[0], kLoopback, PortOfNet(1));
+  porto.Receive(abandoned[1], kLoopback, PortOfNet(1));
+
+  porto.Receive(next[0], kLoopback, PortOfNet(1));
+  EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(2, 4));
+  porto.Receive(next[1], kLoopback, PortOfNet(1));
+  porto.Receive(next[2], kLoopback, PortOfNet(1));
+  EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(0, 4));
+  EXPECT_THAT(porto.delivered, ElementsAre(std::pair{std::string(2500, 'b'), 1}));
+}
+
+TEST_F(WanLinkTest, OnlyTheAddressOfTheOriginsRowIsHeard) {
+  AddNetwork(3, "Faro", "192.168.0.3", 3);
+  Site porto(2, "temp");
+  // From an address that is no network's.
+  porto.Receive(PacketsOf(1, 1, "order")[0], platform::MakeIpAddress(10, 0, 0, 9), PortOfNet(1));
+  // From a network's address, claiming to be another network.
+  porto.Receive(PacketsOf(1, 3, "order")[0], kLoopback, PortOfNet(1));
+  // An announced size beyond what any message needs.
+  ByteWriter huge;
+  huge.U32(1U << 24).I32(1 << 30).I32(1).I32(0);
+  porto.Receive(huge.Take(), kLoopback, PortOfNet(1));
+
+  EXPECT_THAT(porto.sent, IsEmpty());
+  EXPECT_THAT(porto.delivered, IsEmpty());
+  EXPECT_THAT(porto.link->received(), IsEmpty());
+  EXPECT_EQ(gtrltwan.FindByKey(3)->last_msg_recv, 0);
+}
+
+TEST_F(WanLinkTest, AMessageToANetworkWhoseAddressCannotBeReadIsToldAndNotFiled) {
+  AddNetwork(20, "Braga", "192.168.0", 1);
+  AddNetwork(21, "Beja", "12ab", 1);
+  Site lisboa(1, "temp");
+  TakeQueuedTexts();
+  EXPECT_FALSE(lisboa.link->QueueOnServer(TextMessage(20, "hello")));
+  EXPECT_FALSE(lisboa.link->QueueOnServer(TextMessage(21, "hello")));
+  EXPECT_FALSE(lisboa.link->QueueOnServer(TextMessage(99, "hello")));
+  const std::vector<std::string> texts = TakeQueuedTexts();
+  ASSERT_EQ(texts.size(), 3U);
+  EXPECT_THAT(texts[0], HasSubstr("network 20 (Braga)"));
+  EXPECT_THAT(texts[1], HasSubstr("network 21 (Beja)"));
+  EXPECT_EQ(texts[2], "Unknown network (99).");
+  EXPECT_THAT(NetListDirectory("temp/rs*.*"), IsEmpty());
+  EXPECT_EQ(gtrltwan.FindByKey(20)->last_msg_sent, 0);
+}
+
+TEST_F(WanLinkTest, DataFromAnAdapterIsReadAndAnsweredThroughIt) {
+  AddNetwork(30, "Evora", "266 123 456", 0, 4);
+  Site lisboa(1, "temp");
+  lisboa.link->SendTextToRemoteNetwork(30, PacketsOf(9, 30, "by phone")[0], kWanDeviceType | 4);
+  ASSERT_EQ(lisboa.device_messages.size(), 1U);
+  EXPECT_EQ(lisboa.device_messages[0].second[0], 1);
+  EXPECT_EQ(AsText(ByteSpan(lisboa.device_messages[0].second).subspan(1, 11)), "266 123 456");
+
+  while (lisboa.link->WanReceiveTask()) {
+  }
+  EXPECT_EQ(lisboa.delivered["by phone"], 1);
+  // The acknowledgement goes back through the adapter: kind 0, the number, this store, the ack.
+  ASSERT_EQ(lisboa.device_messages.size(), 2U);
+  const auto& [instance, ack] = lisboa.device_messages[1];
+  EXPECT_EQ(instance, kWanDeviceType | 4);
+  ByteReader reader(ack);
+  EXPECT_EQ(reader.U8(), 0);
+  EXPECT_EQ(reader.FixedText(31), "266 123 456");
+  EXPECT_EQ(reader.I32(), 1);
+  EXPECT_EQ(reader.I32(), kWanAckSize);
+  const ByteSpan rest = reader.Rest();
+  EXPECT_EQ(Bytes(rest.begin(), rest.end()), WanAckDatagram(0, 9));
+}
+
+TEST_F(WanLinkTest, AQueuedMessageIsSentAgainFromItsFirstPacketAfterARestart) {
+  {
+    Site lisboa(1, "temp");
+    ASSERT_TRUE(lisboa.link->QueueOnServer(TextMessage(12, "before the restart")));
+    lisboa.link->WanSendTask();
+  }
+  TakeQueuedTexts();
+  Site lisboa(1, "temp");
+  lisboa.link->RecoverWanMessages();
+  EXPECT_THAT(TakeQueuedTexts(), ElementsAre("There were messages to send that were recovered."));
+  ASSERT_EQ(lisboa.link->send_queue().size(), 1U);
+  lisboa.link->WanSendTask();
+  ASSERT_EQ(lisboa.sent.size(), 1U);
+  EXPECT_EQ(HeadOf(lisboa.sent[0]).word2, 1);
+  EXPECT_EQ(lisboa.link->send_queue()[0]->Text(), "before the restart");
+}
+
+TEST_F(WanLinkTest, TwoSitesExchangeEveryOrderOnceOverALinkThatLosesRepeatsAndReorders) {
+  Site lisboa(1, "temp/lisboa");
+  Site porto(2, "temp/porto");
+  constexpr int kOrders = 100;
+  std::set<std::string> from_lisboa, from_porto;
+  for (int i = 0; i < kOrders; ++i) {
+    // Every third order takes two packets.
+    const std::string padding(i % 3 == 0 ? 1200 : 10, '.');
+    from_lisboa.insert(Format("lisboa %d%s", i, padding));
+    from_porto.insert(Format("porto %d%s", i, padding));
+    ASSERT_TRUE(lisboa.link->QueueOnServer(TextMessage(2, Format("lisboa %d%s", i, padding), 2)));
+    ASSERT_TRUE(porto.link->QueueOnServer(TextMessage(1, Format("porto %d%s", i, padding), 2)))
+        << i << testing::PrintToString(TakeQueuedTexts());
+  }
+
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> percent(0, 99);
+  int dropped = 0, repeated = 0;
+  // A datagram sent by one site reaches the other, or not, or twice, at any place in its queue.
+  const auto carry = [&](Site& from, Site& to) {
+    for (WanDatagram& datagram : from.sent) {
+      const int roll = percent(random);
+      if (roll < 20) {
+        ++dropped;
+        continue;
+      }
+      const int copies = roll >= 90 ? 2 : 1;
+      repeated += copies - 1;
+      for (int copy = 0; copy < copies; ++copy) {
+        const auto place = to.inbox.begin() + (to.inbox.empty() ? 0 : random() % to.inbox.size());
+        to.inbox.insert(
+            place, {.address = kLoopback, .port = PortOfNet(from.store), .bytes = datagram.bytes});
+      }
+    }
+    from.sent.clear();
+  };
+  // What a sender counts as done, the receiver has taken already.
+  const auto sent_files_follow_acceptance = [&](Site& sender, Site& receiver,
+                                                const std::set<std::string>& orders) {
+    std::set<std::string> queued;
+    for (const auto& message : sender.link->send_queue()) queued.insert(message->Text());
+    for (const std::string& order : orders) {
+      if (!queued.contains(order)) {
+        EXPECT_EQ(receiver.delivered.count(order), 1U) << order;
+      }
+    }
+  };
+
+  int rounds = 0;
+  while ((!lisboa.link->send_queue().empty() || !porto.link->send_queue().empty()) &&
+         rounds++ < 50000) {
+    lisboa.link->WanSendTask();
+    porto.link->WanSendTask();
+    carry(lisboa, porto);
+    carry(porto, lisboa);
+    while (lisboa.link->WanReceiveTask() || porto.link->WanReceiveTask()) {
+    }
+    carry(lisboa, porto);
+    carry(porto, lisboa);
+    while (lisboa.link->WanReceiveTask() || porto.link->WanReceiveTask()) {
+    }
+    sent_files_follow_acceptance(lisboa, porto, from_lisboa);
+    sent_files_follow_acceptance(porto, lisboa, from_porto);
+    network.clock.AdvanceMs(5000);
+  }
+
+  EXPECT_GT(dropped, 100);
+  EXPECT_GT(repeated, 20);
+  EXPECT_THAT(lisboa.link->send_queue(), IsEmpty());
+  EXPECT_THAT(porto.link->send_queue(), IsEmpty());
+  ASSERT_EQ(porto.delivered.size(), from_lisboa.size());
+  ASSERT_EQ(lisboa.delivered.size(), from_porto.size());
+  for (const auto& [order, times] : porto.delivered) {
+    EXPECT_TRUE(from_lisboa.contains(order)) << order;
+    EXPECT_EQ(times, 1) << order;
+  }
+  for (const auto& [order, times] : lisboa.delivered) {
+    EXPECT_TRUE(from_porto.contains(order)) << order;
+    EXPECT_EQ(times, 1) << order;
+  }
+  for (const char* pattern :
+       {"temp/lisboa/rs*.*", "temp/lisboa/rr*.*", "temp/porto/rs*.*", "temp/porto/rr*.*"}) {
+    EXPECT_THAT(NetListDirectory(pattern), IsEmpty()) << pattern;
+  }
+}
+
+TEST_F(WanLinkTest, RandomDatagramsAtTheLinkPostNothing) {
+  Site porto(2, "temp");
+  std::mt19937 random(11);
+  const std::vector<Bytes> real = PacketsOf(5, 1, std::string(3000, 'r'));
+  for (int i = 0; i < 20000; ++i) {
+    Bytes bytes;
+    if (i % 4 == 0) {
+      // A real packet with one byte changed (the first data byte weighs nothing in the checksum).
+      bytes = real[random() % real.size()];
+      std::size_t place = random() % (bytes.size() - 1);
+      if (place >= kWanPacketHead) ++place;
+      bytes[place] ^= static_cast<std::uint8_t>(1 + random() % 255);
+    } else {
+      bytes.resize(random() % 1100);
+      for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(random());
+      if (bytes.size() >= 2 && i % 2 == 0) bytes[0] = bytes[1] = 0;
+    }
+    porto.inbox.push_back({.address = kLoopback, .port = PortOfNet(1), .bytes = bytes});
+    porto.link->WanReceiveTask();
+  }
+  EXPECT_THAT(porto.delivered, IsEmpty());
+  EXPECT_THAT(porto.link->received(), IsEmpty());
+  EXPECT_THAT(NetListDirectory("temp/rr*.*"), IsEmpty());
+}
+
+TEST_F(WanLinkTest, TheServerSendsToItsOwnStoreOverTheNetworksSocket) {
+  AddNetwork(GetStoreNumber(), "Here", "127.0.0.1", NetworkNumber);
+  std::vector<std::string> delivered;
+  SetWanDeliveryReceiver([&](WAN_Message& message) {
+    delivered.push_back(message.Text());
+    return true;
+  });
+  StartWanProcess();
+  ASSERT_TRUE(PostWanMessage(TextMessage(GetStoreNumber(), "to ourselves", 2)));
+  ASSERT_TRUE(WaitUntil([&] { return ServerWanLink()->send_queue().empty(); }, 60000,
+                        Urgency::kAllTasks, "test"));
+  EXPECT_THAT(delivered, ElementsAre("to ourselves"));
+  EXPECT_THAT(NetListDirectory("temp/rs*.*"), IsEmpty());
+  EXPECT_THAT(NetListDirectory("temp/rr*.*"), IsEmpty());
+  StopWanProcess();
+  SetWanDeliveryReceiver({});
+}
+
+}  // namespace
