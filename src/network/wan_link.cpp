@@ -44,13 +44,6 @@ std::unique_ptr<WanLink>& TheServerLink() {
 
 std::string UnknownNetwork(int network) { return TranslateText("Unknown network (%d).", network); }
 
-// The 8-byte address of a network's row: a phone number in BCD for an adapter, else the UDP
-// address with the port of its net.
-std::optional<WanAddress> AddressOfNetwork(const RemoteNetworkRow& row) {
-  if (row.device != 0) return WanDeviceAddress(row.addr);
-  return ParseWanAddress(row.addr, static_cast<std::uint16_t>(row.net + kNetBasePort));
-}
-
 bool SameHost(const WanAddress& a, const WanAddress& b) {
   return std::equal(a.bytes.begin(), a.bytes.begin() + 4, b.bytes.begin());
 }
@@ -78,6 +71,11 @@ void RemoveFrom(List& list, const WAN_Message* message) {
 }
 
 }  // namespace
+
+std::optional<WanAddress> WanNetworkAddress(const RemoteNetworkRow& row) {
+  if (row.device != 0) return WanDeviceAddress(row.addr);
+  return ParseWanAddress(row.addr, static_cast<std::uint16_t>(row.net + kNetBasePort));
+}
 
 WanLink::WanLink(WanLinkPorts ports, std::string folder)
     : ports_(std::move(ports)), folder_(std::move(folder)) {
@@ -117,7 +115,7 @@ bool WanLink::QueueOnServer(std::unique_ptr<WAN_Message> message) {
     QueueErrorDialog(ErrorType::kInternal, UnknownNetwork(message->destination_network));
     return false;
   }
-  const std::optional<WanAddress> address = AddressOfNetwork(*row);
+  const std::optional<WanAddress> address = WanNetworkAddress(*row);
   if (!address) {
     QueueErrorDialog(ErrorType::kInternal,
                      TranslateText("The address \"%s\" of network %d (%s) cannot be read.",
@@ -226,7 +224,7 @@ std::optional<RemoteNetworkRow> WanLink::SenderOf(const WanIncoming& datagram,
   std::optional<RemoteNetworkRow> found;
   for (const RemoteNetworkRow& row : gtrltwan) {
     if ((row.device != 0) != datagram.from_device) continue;
-    const std::optional<WanAddress> address = AddressOfNetwork(row);
+    const std::optional<WanAddress> address = WanNetworkAddress(row);
     if (!address) continue;
     const bool matches =
         datagram.from_device ? *address == datagram.address : SameHost(*address, datagram.address);

@@ -99,6 +99,10 @@ class WanLink {
   bool processing_ = false;
 };
 
+// The 8-byte address of a network's row: a phone number for an adapter, else its UDP address with
+// the port of its net; empty when the row's text reads as neither.
+std::optional<WanAddress> WanNetworkAddress(const RemoteNetworkRow& row);
+
 // The server's link; it exists once StartWanProcess ran.
 WanLink* ServerWanLink();
 

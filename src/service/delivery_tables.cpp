@@ -18,3 +18,10 @@ int PickFreeTableOfArea(int table_number) {
   }
   return first_free != 0 ? first_free : table_number;
 }
+
+bool AnyDeliveryArea() {
+  for (const AreaRow& area : gtrltloc) {
+    if (area.mloc_autf.Has(AreaOption::kDeliveryArea)) return true;
+  }
+  return false;
+}

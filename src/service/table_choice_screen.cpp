@@ -183,13 +183,6 @@ std::optional<int> TableFromCard(const Chooser& chooser, int* client_code) {
   return table > 0 ? std::optional(table) : std::nullopt;
 }
 
-bool AnyDeliveryArea() {
-  for (const AreaRow& area : gtrltloc) {
-    if (area.mloc_autf.Has(AreaOption::kDeliveryArea)) return true;
-  }
-  return false;
-}
-
 struct SideButtonEntry {
   SideButton code;
   const char* caption;

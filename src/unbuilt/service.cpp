@@ -20,17 +20,15 @@ void ExportDailyReservations() {}
 // Without home delivery there is nothing to distribute.
 void DeliveryDistributeScreen(int) { ShowWarningDialog("Not available"); }
 
-// Without home delivery no client is chosen for a delivery and none is another site's.
+// Without the delivery order screens no client is chosen for a delivery.
+#include "tabledb/dictionary/documents.h"
 
-std::optional<int> DeliveryOrderForTable(Mesa&) {
+int DeliveryOrderForTable(ListaDetalhe&, int) {
   ShowWarningDialog("Not available");
-  return std::nullopt;
+  return kNoClient;
 }
-bool IsRemoteDeliveryClient(int) { return false; }
-void SendDeliveryRequestRemotely(Mesa&, const ListaDetalhe&, int, int) {}
 
-// Without home delivery there is no delivery order to fill and no order archive to keep.
+// Without the closing runs no delivered order is recorded.
 #include "service/delivery_orders.h"
 
-void UpdateDeliveryOrderRecord(DeliveryOrderRow&, const Mesa&, int) {}
-void SaveClientOrderArchive(int, const ListaDetalhe&) {}
+void UpdateDeliveryOrderRecord(int, int, int) {}

@@ -5,20 +5,14 @@
 #include "service/delivery_orders.h"
 #include "service/tables/mesa.h"
 
-namespace {
-
-constexpr int kDistributionCounter = 9;
-
-}  // namespace
-
 void CloseDeliveryOrder(const Mesa& table, bool closes_on_terminal) {
   std::optional<DeliveryOrderRow> order = gtrldlvr.FindByKey(table.opening.process);
   if (!order) return;
   if (closes_on_terminal) {
     const std::optional<std::int64_t> distribution =
-        GetCounterForCurrentSeries(kDistributionCounter, 1);
+        GetCounterForCurrentSeries(kDeliveryRunCounter, 1);
     if (distribution) {
-      UpdateDeliveryOrderRecord(*order, table, static_cast<int>(*distribution));
+      UpdateDeliveryOrderRecord(table.opening.process, static_cast<int>(*distribution), 1);
     } else {
       LogMessage(LogClass::kDeliv, 1, "The delivery order of process %d got no number",
                  table.opening.process);

@@ -536,9 +536,8 @@ void KeyboardRequest::Delivery() {
   if (!NeedEmployee() || !NeedTable()) return;
   Mesa& current = *table();
   if (!current.AreaFlags().Has(AreaOption::kDeliveryArea)) return;
-  const std::optional<int> chosen = DeliveryOrderForTable(current);
-  if (!chosen || *chosen == kNoClient) return;
-  const int client = *chosen;
+  const int client = DeliveryOrderForTable(request_, current.number());
+  if (client == kNoClient || table() == nullptr) return;
   // The lines carry no client: the table's opening takes it with the discounts.
   request_.ForEachLine([&](LineData& part) {
     part.employee_code = employee_.code;

@@ -62,9 +62,9 @@ void AssignDeliveryClient(RequestScreen& screen) {
   RequestState& s = screen.state;
   Mesa* table = s.table();
   if (table == nullptr) return;
-  const std::optional<int> client = DeliveryOrderForTable(*table);
-  if (!client) return;
-  s.client = *client;
+  const int client = DeliveryOrderForTable(s.lines, s.table_number);
+  if (client == kNoClient) return;
+  s.client = client;
   s.lines.ForEachLine([&](LineData& line) {
     line.employee_code = s.employee_code;
     line.table = s.table_number;
@@ -342,10 +342,10 @@ void MakeRequest(RequestScreen& screen) {
     }
     if ((table = s.table()) == nullptr) return;
   }
-  if (s.modes.delivery && s.client != kNoClient && IsRemoteDeliveryClient(s.client)) {
-    SendDeliveryRequestRemotely(*table, s.lines, s.client, s.employee_code);
+  if (s.modes.delivery && s.client != kNoClient &&
+      SendDeliveryRequestRemotely(s.client, s.table_number, s.lines) == 1) {
     ShowLinesInList(w.request_list, s.lines, false, false);
-    if (GetConfigInt("DELKEP") == 0) return;
+    if (GetConfigInt("DELKEP") == 0 || (table = s.table()) == nullptr) return;
   }
   const double grand_total = s.lines.TotalValue() + s.TableTotal();
   const bool must_type_paid = s.area.mloc_autf.Has(AreaOption::kMustTypeValuePaid) &&

@@ -1,0 +1,174 @@
+#include "service/delivery/delivery_gateway.h"
+
+#include <gmock/gmock.h>
+
+#include "core/file.h"
+#include "core/log.h"
+#include "network/wan_link.h"
+#include "service/delivery/wan_delivery_message.h"
+#include "support/queued_texts.h"
+#include "support/table_fixture.h"
+
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+// One line of a gateway file, its fields at their places.
+class GatewayLine {
+ public:
+  GatewayLine() : text_(594, ' ') {}
+
+  GatewayLine& At(std::size_t position, std::string_view field) {
+    text_.replace(position - 1, field.size(), field);
+    return *this;
+  }
+  std::string Text() const { return text_ + "\r\n"; }
+
+ private:
+  std::string text_;
+};
+
+GatewayLine OrderLine(std::string_view client, std::string_view product, std::string_view quantity,
+                      std::string_view kind = "0") {
+  return GatewayLine()
+      .At(1, client)
+      .At(7, "MARIA SILVA")
+      .At(47, "RUA DAS FLORES 10")
+      .At(137, "212345678")
+      .At(208, "0012")
+      .At(302, "RING")
+      .At(362, "TWICE")
+      .At(542, "00")
+      .At(548, "203000")
+      .At(554, product)
+      .At(560, quantity)
+      .At(567, "00000000150")
+      .At(589, "02300")
+      .At(594, kind);
+}
+
+class DeliveryGateway : public TableTest {
+ protected:
+  DeliveryGateway() {
+    EXPECT_TRUE(gtrltwan.Insert({.codigo = 12, .nome = "CC 12", .addr = "192.168.0.12", .net = 1}));
+    FreshTable(1);
+    AddLogTarget({.levels = {{LogClass::kDeliv, 1}},
+                  .write = [this](std::string_view line) { log.emplace_back(line); }});
+    StartWanProcess();
+  }
+  ~DeliveryGateway() override {
+    StopDeliveryGateway();
+    StopWanProcess();
+  }
+
+  std::vector<std::string> Sent() const {
+    std::vector<std::string> names;
+    for (const auto& message : ServerWanLink()->send_queue()) {
+      const auto& delivery = dynamic_cast<const WAN_Message_Delivery&>(*message);
+      names.push_back(delivery.GetClient().name);
+    }
+    return names;
+  }
+
+  std::vector<std::string> log;
+};
+
+TEST_F(DeliveryGateway, AnOrderFileBecomesAMessageToItsStoreWithinTenSeconds) {
+  site.Write("files/gateway/ORDER42.TXT", OrderLine("000042", "000101", "0002000").Text());
+  network.clock.RunForMs(10000);
+
+  EXPECT_FALSE(NetFileExists("files/gateway/ORDER42.TXT"));
+  EXPECT_TRUE(NetFileExists("temp/rs002001.012"));
+  EXPECT_THAT(log, Contains(HasSubstr("Remote message 1 (size")));
+  EXPECT_THAT(log, Contains(HasSubstr("to wan 12, client 42 MARIA SILVA phone 212345678")));
+
+  const auto& message =
+      dynamic_cast<const WAN_Message_Delivery&>(*ServerWanLink()->send_queue()[0]);
+  const ClientRow client = message.GetClient();
+  EXPECT_EQ(client.code, 42);
+  EXPECT_EQ(client.address, "RUA DAS FLORES 10");
+  const DeliveryOrderRow order = message.GetDeliveryRecord();
+  EXPECT_EQ(order.obsf, "RING TWICE");
+  EXPECT_EQ(order.mpag, 1);
+  ListaDetalhe lines;
+  ASSERT_TRUE(message.GetLines(lines));
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_EQ(lines.lines[0].product_code, kCoffee);
+  EXPECT_DOUBLE_EQ(lines.lines[0].qnt, 2);
+  EXPECT_DOUBLE_EQ(lines.lines[0].tax, 23);
+}
+
+TEST_F(DeliveryGateway, AFileIsDeletedOnlyOnceEveryOrderInItWasSent) {
+  // Read whole: two orders, the second with a product that is not in the catalogue.
+  site.Write("files/gateway/a.txt", OrderLine("000001", "000101", "0001000").Text() +
+                                        OrderLine("000002", "000102", "0001000").Text() +
+                                        OrderLine("000002", "000999", "0001000").Text() + "\r\n");
+  // No order file at all: reported and deleted.
+  site.Write("files/gateway/b.txt", "hello\r\n");
+  // Half written: the second order's line is cut.
+  site.Write("files/gateway/c.txt",
+             OrderLine("000003", "000101", "0001000").Text() +
+                 OrderLine("000004", "000101", "0001000").Text().substr(0, 300));
+  // An order for a store that the link does not know.
+  site.Write("files/gateway/d.txt",
+             OrderLine("000005", "000101", "0001000").At(208, "0077").Text());
+  site.Write("files/gateway/sub/e.txt", OrderLine("000006", "000101", "0001000").Text());
+  TakeQueuedTexts();
+
+  EXPECT_TRUE(DeliveryGatewayTask());
+
+  EXPECT_THAT(Sent(), ElementsAre("MARIA SILVA", "MARIA SILVA", "MARIA SILVA"));
+  EXPECT_FALSE(NetFileExists("files/gateway/a.txt"));
+  EXPECT_FALSE(NetFileExists("files/gateway/b.txt"));
+  EXPECT_TRUE(NetFileExists("files/gateway/.c.txt"));
+  EXPECT_TRUE(NetFileExists("files/gateway/.d.txt"));
+  EXPECT_TRUE(NetFileExists("files/gateway/sub/e.txt"));
+  const std::vector<std::string> texts = TakeQueuedTexts();
+  EXPECT_THAT(texts, Contains("Invalid articles on request."));
+  EXPECT_THAT(texts, Contains("Invalid file format."));
+  EXPECT_THAT(texts, Contains(HasSubstr("c.txt was not used whole")));
+  EXPECT_THAT(texts, Contains("Unknown network (77)."));
+  EXPECT_THAT(texts, Contains(HasSubstr("d.txt was not used whole")));
+
+  // The next pass leaves the kept files alone.
+  EXPECT_FALSE(DeliveryGatewayTask());
+  EXPECT_EQ(Sent().size(), 3U);
+}
+
+TEST_F(DeliveryGateway, LinesOfOneOrderShareTheirFirstCharactersAndAddOnsFollowTheirLine) {
+  Product(300, 0.50, ProductType::kAddOn);
+  // Differs from the first line only in the payment and the time: the same order.
+  GatewayLine second = OrderLine("000001", "000300", "0001000", "2");
+  second.At(542, "03").At(548, "110000").At(578, "00000000010");
+  site.Write("files/gateway/a.txt", OrderLine("000001", "000101", "0001000").Text() +
+                                        second.Text() +
+                                        OrderLine("000001", "000102", "0002000", "1").Text());
+  EXPECT_TRUE(DeliveryGatewayTask());
+
+  ASSERT_EQ(Sent().size(), 1U);
+  const auto& message =
+      dynamic_cast<const WAN_Message_Delivery&>(*ServerWanLink()->send_queue()[0]);
+  EXPECT_EQ(message.GetDeliveryRecord().mpag, 1);
+  ListaDetalhe lines;
+  ASSERT_TRUE(message.GetLines(lines));
+  ASSERT_EQ(lines.size(), 2);
+  ASSERT_EQ(lines.lines[0].addons.size(), 1U);
+  EXPECT_EQ(lines.lines[0].addons[0].product_code, 300);
+  EXPECT_DOUBLE_EQ(lines.lines[0].addons[0].discount, 0.10);
+  EXPECT_EQ(lines.lines[0].addons[0].promotion, 1);
+  EXPECT_EQ(lines.lines[1].promotion, 1);
+}
+
+TEST_F(DeliveryGateway, AFolderWithItsLockFileIsLeftAlone) {
+  ProgramSettings.SetString("DELIVERYLOCK", "busy.lck");
+  site.Write("files/gateway/BUSY.LCK", "");
+  site.Write("files/gateway/a.txt", OrderLine("000001", "000101", "0001000").Text());
+  EXPECT_FALSE(DeliveryGatewayTask());
+  EXPECT_TRUE(NetFileExists("files/gateway/a.txt"));
+  EXPECT_THAT(Sent(), IsEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include <gmock/gmock.h>
+
+#include "core/clock.h"
+#include "network/wan_link.h"
+#include "service/delivery.h"
+#include "service/delivery/wan_delivery_message.h"
+#include "service/delivery_orders.h"
+#include "support/operator.h"
+#include "support/queued_texts.h"
+#include "support/table_fixture.h"
+#include "tabledb/config_keys.h"
+#include "tabledb/dictionary/params.h"
+#include "tabledb/transaction.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr int kDeliveryArea = 2;
+constexpr int kCourier = 5;
+constexpr int kSender = 3;
+
+class RemoteDeliveryOrders : public TableTest {
+ protected:
+  RemoteDeliveryOrders() {
+    AreaRow area{.code = kDeliveryArea, .tables = "101:110", .price_type = 1};
+    area.mloc_autf.Set(AreaOption::kDeliveryArea);
+    EXPECT_TRUE(gtrltloc.Insert(area));
+    for (int number = 101; number <= 110; ++number) FreshTable(number, kDeliveryArea);
+    EXPECT_TRUE(gtrlmemp.Insert({.code = kCourier, .name = "Rui", .table_group = "1:200"}));
+    EXPECT_TRUE(gtrlses.Insert({.codigo = kCourier, .numero = 1}));
+    EXPECT_TRUE(SetConfigText("DELEMP", "5"));
+    EXPECT_TRUE(SetConfigText("DELLOC", "2"));
+  }
+
+  static const WAN_Message_Delivery& Order(int client, std::string name, double credit = 0) {
+    static WAN_Message_Delivery message;
+    message.origin_network = kSender;
+    message.id = 1;
+    EXPECT_TRUE(message.SetLines(Request({{kCoffee, 2}, {kWine, 1}})));
+    message.SetClient({.code = client,
+                       .name = std::move(name),
+                       .phone = "212345678",
+                       .total_credit = credit,
+                       .points = 0});
+    message.SetDeliveryRecord({.obsf = "ring twice", .mpag = 1, .hora = 1800});
+    return message;
+  }
+};
+
+TEST_F(RemoteDeliveryOrders, AnOrderFromAnotherStoreOpensAFreeTableOfTheAreaForItsClient) {
+  ASSERT_EQ(ReceiveRemoteDeliveryOrder(Order(42, "Maria")), 0);
+
+  const Mesa& table = *FindMesa(101);
+  EXPECT_TRUE(table.is_open());
+  EXPECT_THAT(Quantities(table), ElementsAre(std::pair{kCoffee, 2.0}, std::pair{kWine, 1.0}));
+  EXPECT_EQ(table.lines.lines[0].employee_code, kCourier);
+  const std::optional<RemoteClientRow> mapping = gtrltrct.FindByKey(kSender, 42);
+  ASSERT_TRUE(mapping);
+  const std::optional<ClientRow> local = gtrlmcli.FindByKey(mapping->local_cod);
+  ASSERT_TRUE(local);
+  EXPECT_EQ(local->name, "Maria");
+  // The order is the table's, under its process, so the Distribute screen lists it.
+  const std::optional<DeliveryOrderRow> order = gtrldlvr.FindByKey(table.opening.process);
+  ASSERT_TRUE(order);
+  EXPECT_EQ(order->mesa, 101);
+  EXPECT_EQ(order->ccli, mapping->local_cod);
+  EXPECT_EQ(order->obsf, "ring twice");
+  EXPECT_NEAR(static_cast<double>(order->hora), static_cast<double>(Now() + 1800), 5);
+  EXPECT_EQ(table.opening.client_code, mapping->local_cod);
+}
+
+TEST_F(RemoteDeliveryOrders, TheSameRemoteClientIsOneLocalClientWhoseAccountStaysThisStores) {
+  ASSERT_EQ(ReceiveRemoteDeliveryOrder(Order(42, "Maria")), 0);
+  const int local = gtrltrct.FindByKey(kSender, 42)->local_cod;
+  ClientRow client = *gtrlmcli.FindByKey(local);
+  client.total_credit = 30;
+  client.balance = -12.5;
+  client.points = 80;
+  {
+    Transaction transaction;
+    ASSERT_TRUE(gtrlmcli.Update(client) && gtrlmcli.Save() && transaction.Commit());
+  }
+
+  ASSERT_EQ(ReceiveRemoteDeliveryOrder(Order(42, "Maria Silva", 999)), 0);
+  EXPECT_EQ(gtrltrct.FindByKey(kSender, 42)->local_cod, local);
+  const ClientRow after = *gtrlmcli.FindByKey(local);
+  EXPECT_EQ(after.name, "Maria Silva");
+  EXPECT_DOUBLE_EQ(after.total_credit, 30);
+  EXPECT_DOUBLE_EQ(after.balance, -12.5);
+  EXPECT_EQ(after.points, 80);
+  EXPECT_TRUE(FindMesa(102)->is_open());
+
+  // With DELCCC every order makes a client of its own.
+  ASSERT_TRUE(SetConfigInt("DELCCC", 1));
+  const int before = gtrlmcli.size();
+  ASSERT_EQ(ReceiveRemoteDeliveryOrder(Order(42, "Maria")), 0);
+  EXPECT_EQ(gtrlmcli.size(), before + 1);
+}
+
+TEST_F(RemoteDeliveryOrders, AnOrderWaitsWhileItCannotBeTakenAndNeverJoinsAnotherBill) {
+  for (int number = 101; number <= 110; ++number) {
+    Mesa& table = *FindMesa(number);
+    ASSERT_EQ(table.RetryLockWhileShort(1), 0);
+    ListaDetalhe lines = Request({{kWine, 1}});
+    ASSERT_EQ(table.AddRequest(lines, kWaiter, 0, 0, 1, false), RequestResult::kOk);
+    ASSERT_TRUE(FindMesa(number)->Unlock(true));
+  }
+  Settle();
+  const int rows = gtrldlvr.size();
+  EXPECT_EQ(ReceiveRemoteDeliveryOrder(Order(42, "Maria")), 1);
+  EXPECT_THAT(Quantities(*FindMesa(101)), ElementsAre(std::pair{kWine, 1.0}));
+  EXPECT_EQ(gtrldlvr.size(), rows);
+
+  // Nor while the courier is clocked out, or the keys are missing.
+  FindMesa(110)->lines.FreeLines();
+  ASSERT_TRUE(gtrlses.Update({.codigo = kCourier, .numero = 0}));
+  EXPECT_EQ(ReceiveRemoteDeliveryOrder(Order(42, "Maria")), 1);
+  ASSERT_TRUE(gtrlses.Update({.codigo = kCourier, .numero = 1}));
+  ASSERT_TRUE(SetConfigText("DELLOC", ""));
+  EXPECT_EQ(ReceiveRemoteDeliveryOrder(Order(42, "Maria")), 1);
+  EXPECT_THAT(gtrltrct.Rows(), IsEmpty());
+}
+
+class SentDeliveryOrders : public RemoteDeliveryOrders {
+ protected:
+  SentDeliveryOrders() {
+    EXPECT_TRUE(gtrltprm.Insert({.param_type = "ZONA", .code = "4", .param_value = 12}));
+    EXPECT_TRUE(gtrltprm.Insert({.param_type = "ZONA", .code = "5", .param_value = 0}));
+    EXPECT_TRUE(gtrlmcli.Insert({.code = 8, .name = "Joana", .zone = 4}));
+    EXPECT_TRUE(gtrlmcli.Insert({.code = 9, .name = "Rita", .zone = 5}));
+    EXPECT_TRUE(gtrltwan.Insert({.codigo = 12, .nome = "CC 12", .addr = "192.168.0.12", .net = 1}));
+    StartWanProcess();
+  }
+  ~SentDeliveryOrders() override { StopWanProcess(); }
+
+  // A locked earlier order of table 101 still out for delivery, and the new one being typed.
+  void TwoOrdersOfTable101() {
+    EXPECT_TRUE(gtrldlvr.Insert({.proc = 77, .lock = true, .mesa = 101, .ccli = 9}));
+    EXPECT_TRUE(gtrldlvr.Insert({.proc = -3, .mesa = 101, .obsp = "new", .ccli = 8}));
+  }
+};
+
+TEST_F(SentDeliveryOrders, AnOrderForAnotherStoresZoneGoesThereAndLeavesItsRowAndLines) {
+  TwoOrdersOfTable101();
+  ListaDetalhe lines = Request({{kCoffee, 1}});
+  ASSERT_EQ(SendDeliveryRequestRemotely(9, 101, lines), 0);  // Rita's zone is this store's.
+  ASSERT_TRUE(FindDeliveryRowForTable(101));
+  EXPECT_EQ(FindDeliveryRowForTable(101)->proc, -3);
+
+  int result = -1;
+  Operator cashier([&] { result = SendDeliveryRequestRemotely(8, 101, lines); });
+  EXPECT_TRUE(cashier.Shows("This request will be processed remotely. Do you want to proceed?"));
+  cashier.Press("OK");
+  ASSERT_TRUE(cashier.Finished());
+  ASSERT_EQ(result, 1);
+  ASSERT_EQ(ServerWanLink()->send_queue().size(), 1U);
+  const auto& sent = dynamic_cast<const WAN_Message_Delivery&>(*ServerWanLink()->send_queue()[0]);
+  EXPECT_EQ(sent.GetDeliveryRecord().obsp, "new");
+  EXPECT_EQ(sent.GetClient().name, "Joana");
+  EXPECT_THAT(lines.lines, IsEmpty());
+  EXPECT_FALSE(gtrldlvr.FindByKey(-3));
+  EXPECT_TRUE(gtrldlvr.FindByKey(77));  // The earlier order is still out.
+  EXPECT_EQ(LoadClientOrderArchive(8).count, 1U);
+}
+
+TEST_F(SentDeliveryOrders, AnOrderThatCannotGoIsKeptAndTold) {
+  TwoOrdersOfTable101();
+  ASSERT_TRUE(gtrltwan.Update({.codigo = 12, .nome = "CC 12", .addr = "192.168.0", .net = 1}));
+  ListaDetalhe lines = Request({{kCoffee, 1}});
+  int result = -1;
+  Operator cashier([&] { result = SendDeliveryRequestRemotely(8, 101, lines); });
+  cashier.Press("OK");
+  EXPECT_THAT(cashier.Sees(), HasSubstr("of network 12 (CC 12) cannot be read"));
+  cashier.Press("OK");
+  ASSERT_TRUE(cashier.Finished());
+  ASSERT_EQ(result, 1);
+  EXPECT_THAT(ServerWanLink()->send_queue(), IsEmpty());
+  EXPECT_EQ(lines.size(), 1);
+  EXPECT_TRUE(gtrldlvr.FindByKey(-3));
+  EXPECT_EQ(LoadClientOrderArchive(8).count, 0U);
+}
+
+}  // namespace
