@@ -23,18 +23,6 @@ void NotAvailable() { ShowWarningDialog("Not available"); }
 
 }  // namespace
 
-int NewClientForm(std::string_view) {
-  NotAvailable();
-  return 0;
-}
-
-#include "service/screens_above.h"
-
-namespace {
-const ScreenRegistration kNewClientFormRegistration{kNewClientForm, NewClientForm};
-}  // namespace
-// Without the delivery dialogs no client is found by phone.
-int SelectClientDialog(std::string_view) { return kNoClient; }
 void DailysMenu() { NotAvailable(); }
 
 // Without the euro configuration the rate and currencies stay as they are.

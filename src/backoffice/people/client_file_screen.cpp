@@ -1,4 +1,5 @@
 #include "backoffice/people/client_file_screen.h"
+#include "service/delivery/client_search_dialogs.h"
 
 #include "backoffice/catalogue/selling_fields_screen.h"
 #include "backoffice/editing/record_editor_screen.h"
@@ -388,7 +389,7 @@ void ClientFileScreen() {
       case kPhoneSearch: {
         const std::string typed = AskText(TranslateText("Phone"), 128);
         if (StrIsBlank(typed)) break;
-        const int found = SelectClientDialog(typed);
+        const int found = SelectClientDialog(typed, true, false);
         if (found != kNoClient) clients.SelectCode(found);
         break;
       }

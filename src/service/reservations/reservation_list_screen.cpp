@@ -8,6 +8,7 @@
 #include "service/reservations/reservations.h"
 #include "service/screens_above.h"
 #include "shop/business_day.h"
+#include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/edit_session.h"
 
@@ -71,7 +72,8 @@ int NewReservationDialog() {
         }
         break;
       case kNewClient:
-        if (const int code = OpenScreen(kNewClientForm, phone.text()).value_or(0)) {
+        if (const int code = OpenScreen(kNewClientForm, phone.text()).value_or(kNoClient);
+            code != kNoClient && code != 0) {
           FillClients(clients);
           clients.SelectCode(code);
         }

@@ -12,3 +12,13 @@ Table<RemoteClientRow> gtrltrct({
     .aliases = {"remoteclient", "files.data.remoteclient"},
     .foreign_keys = {{"local_cod", "gtrlmcli"}},
 });
+Table<StreetRow> gtrlruas({
+    .object = "gtrlruas",
+    .name = "files.data.gtrlruas",
+});
+// A day table: the day close archives it under its letter.
+Table<DeliveryRecordRow> fdocorder({
+    .object = "fdocorder",
+    .name = "files.data.fdocorder",
+    .archive_letter = 'o',
+});
