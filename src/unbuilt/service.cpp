@@ -20,14 +20,6 @@ void ExportDailyReservations() {}
 // Without home delivery there is nothing to distribute.
 void DeliveryDistributeScreen(int) { ShowWarningDialog("Not available"); }
 
-// Without the delivery order screens no client is chosen for a delivery.
-#include "tabledb/dictionary/documents.h"
-
-int DeliveryOrderForTable(ListaDetalhe&, int) {
-  ShowWarningDialog("Not available");
-  return kNoClient;
-}
-
 // Without the closing runs no delivered order is recorded.
 #include "service/delivery_orders.h"
 

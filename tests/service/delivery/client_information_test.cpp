@@ -1,0 +1,114 @@
+#include "service/delivery/client_information_screen.h"
+
+#include <gmock/gmock.h>
+
+#include "core/clock.h"
+#include "core/file.h"
+#include "screen/keys.h"
+#include "service/delivery.h"
+#include "service/delivery_orders.h"
+#include "support/operator.h"
+#include "support/table_fixture.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/shared_values.h"
+
+namespace {
+
+constexpr int kDeliveryArea = 2;
+constexpr int kClient = 7;
+
+class ClientInformation : public TableTest {
+ protected:
+  ClientInformation() {
+    AreaRow area{.code = kDeliveryArea, .tables = "101:110", .price_type = 1};
+    area.mloc_autf.Set(AreaOption::kDeliveryArea);
+    EXPECT_TRUE(gtrltloc.Insert(area));
+    FreshTable(101, kDeliveryArea);
+    EXPECT_TRUE(paymentmethod.Insert({.code = 1, .name = "Cash", .psymbol = "A", .forpay = true}));
+    EXPECT_TRUE(gtrlmcli.Insert({.code = kClient,
+                                 .name = "Maria",
+                                 .address = "Rua Nova 5",
+                                 .city = "Lisboa",
+                                 .phone = "212345678"}));
+  }
+};
+
+TEST_F(ClientInformation, OkWritesTheOrderOfTheTableWithItsTimeAndPayment) {
+  ListaDetalhe lines;
+  Operator cashier([&] { ClientInformationScreen(101, kClient, &lines); });
+  EXPECT_EQ(cashier.Title(), "Client Information");
+  cashier.Press("Time").Type("30").PressKey(key::kEnter);
+  const std::int64_t minute_now = Now() / 60 * 60;
+  cashier.Press("OK");
+  ASSERT_TRUE(cashier.Finished());
+
+  const std::optional<DeliveryOrderRow> order = FindDeliveryRowForTable(101);
+  ASSERT_TRUE(order);
+  EXPECT_EQ(order->mesa, 101);
+  EXPECT_EQ(order->ccli, kClient);
+  EXPECT_EQ(order->mpag, 1);
+  EXPECT_EQ(order->hora, minute_now + 30 * 60);
+  EXPECT_LE(order->proc, -3);
+  // A new order keeps its minutes as the default of every terminal.
+  EXPECT_EQ(GetSharedInt("DeliveryTime"), 30);
+  // Nothing of the client was changed, so the client stays as it was.
+  EXPECT_EQ(gtrlmcli.FindByKey(kClient)->name, "Maria");
+}
+
+TEST_F(ClientInformation, ALongCityIsKeptWholeAndAnEditedNameIsStored) {
+  ListaDetalhe lines;
+  Operator cashier([&] { ClientInformationScreen(101, kClient, &lines); });
+  cashier.Press("Lisboa").Type("Vila Nova de Santo Andre Norte").PressKey(key::kEnter);
+  cashier.Press("Name").Type("Maria Silva").PressKey(key::kEnter);
+  cashier.Press("OK");
+  ASSERT_TRUE(cashier.Finished());
+  const ClientRow client = *gtrlmcli.FindByKey(kClient);
+  EXPECT_EQ(client.city, "Vila Nova de Santo Andre Norte");
+  EXPECT_EQ(client.name, "Maria Silva");
+}
+
+TEST_F(ClientInformation, TheArchiveKeepsTheLastThreeOrdersAndCountsThemAll) {
+  ListaDetalhe bill = Request({{kWine, 1}, {kCoffee, 1}});
+  ASSERT_DOUBLE_EQ(bill.TotalValue(), 11.50);
+  bill.lines[1].qnt = 2;
+  bill.Recompute();
+  ASSERT_DOUBLE_EQ(bill.TotalValue(), 13.00);
+  ListaDetalhe twelve_fifty = Request({{kWine, 1}, {kCoffee, 1}});
+  twelve_fifty.lines[0].base_price = 11.00;
+  twelve_fifty.Recompute();
+  ASSERT_DOUBLE_EQ(twelve_fifty.TotalValue(), 12.50);
+
+  SaveClientOrderArchive(kClient, twelve_fifty);
+  const std::string file = site.Read("files/archive/c7.000");
+  ASSERT_GE(file.size(), 12U);
+  ByteReader head(AsBytes(file));
+  EXPECT_EQ(head.U32(), 1U);
+  EXPECT_DOUBLE_EQ(head.Double(), 12.5);
+
+  for (int more = 0; more < 3; ++more) SaveClientOrderArchive(kClient, bill);
+  const ClientOrderArchive archive = LoadClientOrderArchive(kClient);
+  EXPECT_EQ(archive.count, 4U);
+  EXPECT_DOUBLE_EQ(archive.total, 12.5 + 3 * 13);
+  for (const ListaDetalhe& order : archive.orders) EXPECT_DOUBLE_EQ(order.TotalValue(), 13);
+  EXPECT_NE(archive.times[2], 0);
+}
+
+TEST_F(ClientInformation, ARepeatedOrderFillsTheRequestAndTheTimesReadAsTheDeliveryBoxShowsThem) {
+  SaveClientOrderArchive(kClient, Request({{kWine, 2}}));
+  ListaDetalhe lines = Request({{kCoffee, 1}});
+  Operator cashier([&] { ClientInformationScreen(101, kClient, &lines); });
+  cashier.PressCode(10);
+  ASSERT_TRUE(cashier.Finished());
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_EQ(lines.lines[0].product_code, kWine);
+  EXPECT_TRUE(FindDeliveryRowForTable(101));
+
+  EXPECT_EQ(FormatDeliveryTime(Now() / 86400 * 86400 + 20 * 3600 + 5 * 60), "20:05:00");
+  // Well before now is tomorrow's.
+  const std::int64_t midnight = Now() / 86400 * 86400;
+  EXPECT_EQ(ParseDeliveryTime("23:59:00"), midnight + 86340);
+  EXPECT_EQ(ParseDeliveryTime("00:10:00"),
+            Now() - midnight > 40600 ? midnight + 86400 + 600 : midnight + 600);
+}
+
+}  // namespace
