@@ -8,9 +8,6 @@ class ListaDetalhe;
 class WAN_Message_Delivery;
 struct Mesa;
 
-// The "Distribute" screen of delivery orders.
-void DeliveryDistributeScreen(int employee_code);
-
 // Asks for the client that the table's order is delivered to, and the order's delivery data; a
 // repeated order fills `lines`. 999999 when no client was chosen.
 int DeliveryOrderForTable(ListaDetalhe& lines, int table_number);

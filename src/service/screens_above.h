@@ -19,6 +19,9 @@ inline constexpr ScreenName<bool(Mesa& context, std::string_view title, std::str
                                  std::string& tax_number, int excluded_type, int& process)>
     kPastDayDocumentScreen{"Document of a Past Day"};
 
-// The form of a new client (`backoffice/people/client_file_screen.h`), with the phone number
-// given: the new client's code, 0 when cancelled.
+// The form of a new client (`service/delivery/client_search_dialogs.h`), with the phone number
+// given: the new client's code, 999999 when cancelled.
 inline constexpr ScreenName<int(std::string_view phone)> kNewClientForm{"New Client Form"};
+
+// The dispatcher's "Distribute" window (`cash/delivery/distribute_screen.h`), for the employee.
+inline constexpr ScreenName<void(int employee_code)> kDistributeScreen{"Distribute"};

@@ -19,6 +19,7 @@
 #include "screen/window.h"
 #include "service/closing/multiple_close_screen.h"
 #include "service/delivery.h"
+#include "service/screens_above.h"
 #include "service/table_choice.h"
 #include "service/table_map/shown_table_screen.h"
 #include "service/table_map/table_legend_screen.h"
@@ -306,7 +307,7 @@ int ChooseTableByNumberGrid(int employee_code, bool destination, int* auto_pick,
 
     std::optional<int> candidate;
     switch (pressed) {
-      case kDistribute: DeliveryDistributeScreen(employee_code); break;
+      case kDistribute: OpenScreen(kDistributeScreen, employee_code); break;
       case kKeyboard:
         if (const int typed = AskTableNumber(employee_code)) candidate = typed;
         break;

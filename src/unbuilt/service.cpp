@@ -14,13 +14,3 @@ double HandleReservationProduct(int, double&, ListaDetalhe&, int&, const Mesa&, 
 bool RecordDailyReservation(const ListaDetalhe&, int&) { return false; }
 // No meal reservations are booked, so there are none to export.
 void ExportDailyReservations() {}
-
-#include "service/delivery.h"
-
-// Without home delivery there is nothing to distribute.
-void DeliveryDistributeScreen(int) { ShowWarningDialog("Not available"); }
-
-// Without the closing runs no delivered order is recorded.
-#include "service/delivery_orders.h"
-
-void UpdateDeliveryOrderRecord(int, int, int) {}

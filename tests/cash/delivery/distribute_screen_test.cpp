@@ -1,0 +1,150 @@
+#include "cash/delivery/distribute_screen.h"
+
+#include <gmock/gmock.h>
+
+#include "core/clock.h"
+#include "core/format.h"
+#include "screen/keys.h"
+#include "screen/toolbar_result.h"
+#include "service/delivery/delivery_runs.h"
+#include "service/delivery_orders.h"
+#include "shop/business_day.h"
+#include "support/operator.h"
+#include "support/table_fixture.h"
+#include "tabledb/dictionary/documents.h"
+#include "tabledb/transaction.h"
+
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr int kDeliveryArea = 2;
+constexpr int kCourier = 5;
+constexpr int kClient = 7;
+
+class Distribute : public TableTest {
+ protected:
+  Distribute() {
+    AreaRow area{.code = kDeliveryArea, .tables = "101:110", .price_type = 1};
+    area.mloc_autf.Set(AreaOption::kDeliveryArea);
+    EXPECT_TRUE(gtrltloc.Insert(area));
+    EXPECT_TRUE(gtrlmemp.Insert(
+        {.code = kCourier, .name = "Rui Costa", .internal_name = "Rui", .table_group = "1:200"}));
+    EXPECT_TRUE(gtrlses.Insert({.codigo = kCourier, .numero = 1}));
+    EXPECT_TRUE(gtrlmcli.Insert(
+        {.code = kClient, .name = "Maria", .address = "Rua Nova 5", .city = "Lisboa"}));
+  }
+  ~Distribute() override { ClearExitRequest(); }
+
+  // An order for the client on an open table of the delivery area, due in that many minutes.
+  int OpenOrder(int table_number, int minutes) {
+    Mesa& table = FreshTable(table_number, kDeliveryArea);
+    EXPECT_TRUE(gtrldlvr.Insert({.proc = -3 - table_number,
+                                 .mesa = table_number,
+                                 .hora = Now() + minutes * 60,
+                                 .ccli = kClient}));
+    EXPECT_EQ(table.RetryLockWhileShort(1), 0);
+    ListaDetalhe lines = Request({{kCoffee, 1}});
+    EXPECT_EQ(table.AddRequest(lines, kWaiter, 0, 0, 1, false), RequestResult::kOk);
+    EXPECT_TRUE(FindMesa(table_number)->Unlock(true));
+    Settle();
+    return FindMesa(table_number)->opening.process;
+  }
+};
+
+TEST_F(Distribute, AnOrderIsAssignedToItsCourierAndLeavesWithItsRun) {
+  const int process = OpenOrder(101, 10);
+  ASSERT_GT(process, 0);
+  ASSERT_TRUE(gtrldlvr.FindByKey(process));
+
+  Operator dispatcher([&] { DeliveryDistributeScreen(kWaiter); });
+  // Due in ten minutes: marked V, the second of the three urgencies.
+  EXPECT_THAT(dispatcher.Sees(), HasSubstr("\t101\t10\t0\tRua Nova 5 Lisboa"));
+  EXPECT_EQ(DeliveryUrgency(*gtrldlvr.FindByKey(process)), 1);
+  EXPECT_EQ(UrgencyLetter(1), 'V');
+
+  dispatcher.Choose(" 0\t\t\t\t\t\t\tRui").PressKey(key::kF1);
+  EXPECT_EQ(gtrldlvr.FindByKey(process)->entr, kCourier);
+  // Now under its courier, with the count of his orders.
+  EXPECT_THAT(dispatcher.Sees(), HasSubstr(" 1\t"));
+
+  // The table's document was written: its order waits locked for the courier's run.
+  dispatcher.Do([&] {
+    Transaction transaction;
+    ASSERT_TRUE(fdocheader.Insert({.process = process,
+                                   .opening_hour = "12:00",
+                                   .closing_hour = "12:20",
+                                   .opening_emp = kWaiter,
+                                   .closing_emp = kCourier,
+                                   .client_code = kClient}));
+    DeliveryOrderRow order = *gtrldlvr.FindByKey(process);
+    order.lock = true;
+    ASSERT_TRUE(gtrldlvr.Update(order) && gtrldlvr.Save() && fdocheader.Save());
+    ASSERT_TRUE(transaction.Commit());
+  });
+  dispatcher.Refresh().PressKey(key::kF4);
+  EXPECT_TRUE(dispatcher.Shows("Are you sure you want to close the requests from Rui"));
+  dispatcher.Press("OK");
+
+  EXPECT_FALSE(gtrldlvr.FindByKey(process));
+  const std::optional<DeliveryRecordRow> record = fdocorder.FindByKey(process);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->emp_entregador, kCourier);
+  EXPECT_EQ(record->count, 1);
+  EXPECT_EQ(record->entreg_nint, "Rui");
+  EXPECT_EQ(record->mcli_nome, "Maria");
+  EXPECT_EQ(record->hora_preparado, record->hora_despacho);
+  dispatcher.Do([] { ToolbarResult = ToolbarChoice::kEscape; }).Refresh();
+  EXPECT_TRUE(dispatcher.Finished());
+}
+
+TEST_F(Distribute, OrdersAreUrgentByWholeMinutes) {
+  const struct {
+    int seconds;
+    int urgency;
+  } cases[] = {{15 * 60, 0}, {14 * 60, 1}, {-59, 1}, {-60, 2}};
+  for (const auto& [seconds, urgency] : cases) {
+    EXPECT_EQ(DeliveryUrgency({.hora = Now() + seconds}), urgency) << seconds;
+  }
+}
+
+TEST_F(Distribute, GroupLettersWrapAndSkipTheLettersInUse) {
+  EXPECT_EQ(DeliveryGroupName(-1), "Group A");
+  EXPECT_EQ(DeliveryGroupName(-26), "Group Z");
+  const int first = NewDeliveryGroupCode();
+  ASSERT_EQ(first, -1);
+  ASSERT_TRUE(gtrldlvr.Insert({.proc = 1, .entr = -1}));
+  EXPECT_EQ(NewDeliveryGroupCode(), -2);
+  for (int code = -2; code >= -26; --code)
+    ASSERT_TRUE(gtrldlvr.Insert({.proc = -code, .entr = code}));
+  EXPECT_EQ(NewDeliveryGroupCode(), 0);
+  EXPECT_NE(DeliveryPersons().front().code, 0);
+  EXPECT_EQ(DeliveryPersons().front().code, -1);  // No free group: the first in use leads.
+}
+
+TEST_F(Distribute, AnHourOfARunIsADayOfTheBusinessDayNotOfTheCalendar) {
+  // After midnight the business day is still the day before.
+  const DayNumber business = GetLogicDate();
+  network.clock.SetNow(DayNumberToDate(business + 1), {0, 30, 0});
+  const std::int64_t day = DayNumberToSeconds(business);
+  EXPECT_EQ(ClockTextToSeconds("23:50"), day + 23 * 3600 + 50 * 60 + 30);
+  EXPECT_EQ(ClockTextToSeconds("00:20"), day + 86400 + 20 * 60 + 30);
+  EXPECT_EQ(ClockTextToSeconds("later"), Now());
+}
+
+TEST_F(Distribute, ProcessNumbersOfTheThirtiesKeepTheirItemsApart) {
+  // Time-based process numbers past 2034 no longer fit in 32 bits once coded for a list.
+  const int late = 900000000;
+  ASSERT_TRUE(gtrldlvr.Insert({.proc = late, .mesa = 105, .hora = Now() + 3600, .ccli = kClient}));
+  FreshTable(105, kDeliveryArea);
+  Operator dispatcher([&] { DeliveryDistributeScreen(kWaiter); });
+  EXPECT_THAT(dispatcher.Sees(), HasSubstr("\t105\t60\t"));
+  // Selected, its client is shown.
+  EXPECT_THAT(dispatcher.Sees(), HasSubstr("Maria"));
+  dispatcher.Do([] { ToolbarResult = ToolbarChoice::kEscape; }).Refresh();
+  EXPECT_TRUE(dispatcher.Finished());
+}
+
+}  // namespace
