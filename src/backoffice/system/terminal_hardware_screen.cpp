@@ -4,11 +4,11 @@
 
 #include "backoffice/catalogue/selling_fields_screen.h"
 #include "backoffice/editing/record_editor_screen.h"
+#include "backoffice/system/remote_networks_screen.h"
 #include "backoffice/system/terminal_hardware.h"
 #include "backoffice/system/touch_calibration_screen.h"
 #include "core/settings.h"
 #include "core/translation.h"
-#include "network/remote_networks_screen.h"
 #include "screen/help.h"
 #include "screen/keyboard_map.h"
 #include "screen/widgets.h"

@@ -5,7 +5,7 @@
 #include "core/settings.h"
 #include "core/translation.h"
 #include "network/remote_terminal_list.h"
-#include "network/wan_message_screens.h"
+#include "network/wan_messages_screen.h"
 #include "screen/colour.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets/botao.h"
