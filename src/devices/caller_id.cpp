@@ -41,3 +41,17 @@ void ReceivePendingPhoneNumber(ByteSpan body) {
   pending.expiry = number.empty() ? 0 : TickClock() + kOfferedTicks;
   PostRefreshEvent();
 }
+
+Bytes CallerIdInfo(std::string_view calling, std::string_view called) {
+  ByteWriter message;
+  message.U8(50).FixedText(calling, kNumberLength).FixedText(called, kNumberLength);
+  return message.Take();
+}
+
+std::string PhoneDigits(std::string_view text) {
+  std::string digits;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9' && digits.size() < kNumberLength - 1) digits.push_back(c);
+  }
+  return digits;
+}

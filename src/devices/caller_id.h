@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/bytes.h"
 
@@ -13,3 +14,9 @@ void ClearPendingPhoneNumber();
 // The caller identification's notice: the type byte, then the calling number in 32 characters
 // (the called number that may follow is not used). A blank number clears the pending one.
 void ReceivePendingPhoneNumber(ByteSpan body);
+
+// The notice that the caller-ID drivers send: CALLER_ID_INFO, the calling and the called number
+// in 32 characters each (65 bytes).
+Bytes CallerIdInfo(std::string_view calling, std::string_view called);
+// The digits of the text, at most 31.
+std::string PhoneDigits(std::string_view text);

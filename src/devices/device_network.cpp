@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/settings.h"
+#include "devices/caller_id.h"
 #include "devices/device_message.h"
 #include "devices/drawer_state.h"
 #include "devices/sensors/sensor_measures.h"
@@ -40,5 +41,6 @@ void HandleDeviceNetMessage(ByteSpan body) {
     case DeviceNetMessage::kDeviceSetInfo: HandleDeviceSetInfo(body); return;
     case DeviceNetMessage::kDrawerStatusInfo: HandleDrawerStatus(body); return;
     case DeviceNetMessage::kSensorData: OnSensorData(body); return;
+    case DeviceNetMessage::kCallerIdInfo: ReceivePendingPhoneNumber(body); return;
   }
 }

@@ -27,6 +27,7 @@ enum class DeviceNetMessage : std::uint8_t {
   kInitDeviceDrivers = 45,
   kDeviceMessage = 46,
   kDeviceSetInfo = 47,
+  kCallerIdInfo = 50,
   kDrawerStatusInfo = 51,
   kSensorData = 70,
   kDeviceMessageSave = 76,
