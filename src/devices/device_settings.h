@@ -36,6 +36,7 @@ struct DeviceSetting {
   int length = 30;                               // Characters of a text, digits of a number.
   std::span<const SettingChoice> choices = {};
   std::string_view enabled_by = {};  // The field shows only while this key is not 0.
+  std::string_view no_terminal = "(none)\aterminal";  // A terminal list's item for 0.
 };
 
 // Adds the default of every key that has one and that the record lacks.

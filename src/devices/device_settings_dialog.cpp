@@ -63,11 +63,11 @@ struct Field {
   }
 };
 
-void FillTerminals(Lista& list) {
+void FillTerminals(Lista& list, std::string_view none) {
   for (const TerminalRow& terminal : gtrltpos.Rows()) {
     list.AddItem(terminal.mpos_nome, ChoiceCode(terminal.mpos_codg));
   }
-  list.AddItem(TranslateText("(none)\aterminal"), ChoiceCode(0));
+  list.AddItem(TranslateText(none), ChoiceCode(0));
 }
 
 Field AddField(Window& window, const DeviceSetting& setting, int row, const DriverInfo& info,
@@ -84,7 +84,7 @@ Field AddField(Window& window, const DeviceSetting& setting, int row, const Driv
     case SettingKind::kChoice:
     case SettingKind::kTerminal: {
       auto& list = window.Add<Lista>(CellRect{1, row, kFieldWidth, kListRows}, label, code);
-      if (setting.kind == SettingKind::kTerminal) FillTerminals(list);
+      if (setting.kind == SettingKind::kTerminal) FillTerminals(list, setting.no_terminal);
       for (const SettingChoice& choice : setting.choices) {
         list.AddItem(TranslateText(choice.text), ChoiceCode(choice.value));
       }

@@ -65,6 +65,19 @@ WanLinkPorts ProgramPorts() {
   };
 }
 
+// The message's file and its network's row, in one transaction.
+bool StoreWithRow(const std::string& path, const WAN_Message& message,
+                  const RemoteNetworkRow& row) {
+  Transaction transaction;
+  if (RecordJournalChange({.path = path, .data = message.FileImage()}) && gtrltwan.Update(row) &&
+      gtrltwan.Save() && transaction.Commit()) {
+    return true;
+  }
+  LogMessage(LogClass::kDeliv, 1, "WAN: message %d of net %d could not be stored as %s", message.id,
+             row.codigo, path);
+  return false;
+}
+
 template <typename List>
 void RemoveFrom(List& list, const WAN_Message* message) {
   std::erase_if(list, [&](const auto& held) { return held.get() == message; });
@@ -109,6 +122,10 @@ void WanLink::UpdateSendTask() {
 }
 
 bool WanLink::QueueOnServer(std::unique_ptr<WAN_Message> message) {
+  if (!IsServerTerminal()) {
+    ShowErrorDialog(ErrorType::kInternal, "WAN Packets can only be\\sent by the server.");
+    return false;
+  }
   message->origin_network = ports_.store_number();
   std::optional<RemoteNetworkRow> row = gtrltwan.FindByKey(message->destination_network);
   if (!row) {
@@ -126,17 +143,7 @@ bool WanLink::QueueOnServer(std::unique_ptr<WAN_Message> message) {
   message->time = Now();
   message->id = static_cast<int>(row->last_msg_sent + 1);
   row->last_msg_sent = message->id;
-  {
-    Transaction transaction;
-    const bool stored =
-        RecordJournalChange({.path = SendFileName(*message), .data = message->FileImage()}) &&
-        gtrltwan.Update(*row) && gtrltwan.Save() && transaction.Commit();
-    if (!stored) {
-      LogMessage(LogClass::kDeliv, 1, "WAN: message %d to net %d could not be stored", message->id,
-                 message->destination_network);
-      return false;
-    }
-  }
+  if (!StoreWithRow(SendFileName(*message), *message, *row)) return false;
   WanQueueForSending(std::move(message));
   return true;
 }
@@ -353,16 +360,8 @@ bool WanLink::AcceptReceived(std::unique_ptr<WAN_Message> message) {
     return true;
   }
   row->last_msg_recv = message->id;
-  Transaction transaction;
-  const bool stored =
-      RecordJournalChange({.path = ReceivedFileName(*message), .data = message->FileImage()}) &&
-      gtrltwan.Update(*row) && gtrltwan.Save() && transaction.Commit();
-  if (!stored) {
-    // Not acknowledged: the sender keeps it and sends it again.
-    LogMessage(LogClass::kDeliv, 1, "WAN: message %d from net %d could not be stored", message->id,
-               message->origin_network);
-    return false;
-  }
+  // Not stored, it is not acknowledged: the sender keeps it and sends it again.
+  if (!StoreWithRow(ReceivedFileName(*message), *message, *row)) return false;
   received_.push_back(std::move(message));
   Changed(false);
   return true;

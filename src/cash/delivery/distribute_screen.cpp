@@ -113,7 +113,7 @@ struct DistributeScreen {
     return gtrldlvr.FindByKey(ProcessOfCode(active.SelectedCode()));
   }
 
-  void Refresh(bool with_persons) {
+  void RefreshDistributeScreen(bool with_persons) {
     if (with_persons) FillDeliveryPersonsList(persons);
     std::vector<DeliveryOrderRow> orders;
     for (const DeliveryOrderRow& row : gtrldlvr) {
@@ -179,7 +179,7 @@ struct DistributeScreen {
     }
   }
 
-  void Assign() {
+  void AssignDeliveryOrder() {
     const std::optional<DeliveryOrderRow> order = SelectedOrder();
     if (!order) return;
     const int courier = mode == 1 ? 0 : SelectedPerson();
@@ -258,7 +258,7 @@ struct DistributeScreen {
       table_changed = true;
       PostRefreshEvent();
     });
-    Refresh(true);
+    RefreshDistributeScreen(true);
     while (!ExitRequested()) {
       const CommandCode command = window.Run();
       if (ExitRequested()) break;
@@ -266,7 +266,7 @@ struct DistributeScreen {
         case kUpperList: mode = 0; break;
         case kLowerList: mode = 1; break;
         case kPersons: break;
-        case kAssign: Assign(); break;
+        case kAssign: AssignDeliveryOrder(); break;
         case kCloseTable: CloseTable(); break;
         case kInformation:
           if (const auto order = SelectedOrder(); order && !order->lock) {
@@ -281,7 +281,7 @@ struct DistributeScreen {
       }
       const bool persons_too = command != kNoCommand || sessions_changed || !table_changed;
       sessions_changed = table_changed = false;
-      Refresh(persons_too);
+      RefreshDistributeScreen(persons_too);
     }
     SetTableChangedCallback({});
   }

@@ -19,10 +19,10 @@ constexpr std::array<std::size_t, 4> kNumberAt = {18, 50, 82, 114};
 constexpr std::size_t kNumberWidth = 32;
 
 constexpr DeviceSetting kSettings[] = {
-    {"POSTO_PORT1", "Terminal 1", SettingKind::kTerminal, "0"},
-    {"POSTO_PORT2", "Terminal 2", SettingKind::kTerminal, "0"},
-    {"POSTO_PORT3", "Terminal 3", SettingKind::kTerminal, "0"},
-    {"POSTO_PORT4", "Terminal 4", SettingKind::kTerminal, "0"},
+    {"POSTO_PORT1", "Terminal 1", SettingKind::kTerminal, "0", 0, {}, {}, "None\aterminal"},
+    {"POSTO_PORT2", "Terminal 2", SettingKind::kTerminal, "0", 0, {}, {}, "None\aterminal"},
+    {"POSTO_PORT3", "Terminal 3", SettingKind::kTerminal, "0", 0, {}, {}, "None\aterminal"},
+    {"POSTO_PORT4", "Terminal 4", SettingKind::kTerminal, "0", 0, {}, {}, "None\aterminal"},
 };
 
 const DriverRegistration kRegistration{

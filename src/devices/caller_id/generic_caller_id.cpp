@@ -11,7 +11,7 @@ namespace {
 constexpr DeviceSetting kSettings[] = {
     {"INIT", "Init Sequence", SettingKind::kText, "AT#CID=1\\x0D", 60},
     {"TAG", "Identification", SettingKind::kText, "NMBR", 30},
-    {"TERMINAL", "Terminal process", SettingKind::kTerminal, "0"},
+    {"TERMINAL", "Terminal process", SettingKind::kTerminal, "0", 0, {}, {}, "All"},
 };
 
 // Without a tag the instance takes every default: one with a tag keeps what was set.

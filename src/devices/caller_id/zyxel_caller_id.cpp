@@ -20,10 +20,10 @@ constexpr std::size_t kPeerField = 31;
 
 constexpr DeviceSetting kSettings[] = {
     {"MSN1", "Tel", SettingKind::kText, "", 20},
-    {"POSTO_PORT1", "Terminal process", SettingKind::kTerminal, "1"},
+    {"POSTO_PORT1", "Terminal process", SettingKind::kTerminal, "1", 0, {}, {}, "None\aterminal"},
     {"CALLWAIT1", "Call waiting", SettingKind::kCheck, "0"},
     {"MSN2", "Tel", SettingKind::kText, "", 20},
-    {"POSTO_PORT2", "Terminal process", SettingKind::kTerminal, "1"},
+    {"POSTO_PORT2", "Terminal process", SettingKind::kTerminal, "1", 0, {}, {}, "None\aterminal"},
     {"CALLWAIT2", "Call waiting", SettingKind::kCheck, "0"},
     {"ONLY_PORT1", "Port 1 answers all incoming calls", SettingKind::kCheck, "1"},
     {"DATAMSN", "Data communication #", SettingKind::kText, "", 20},

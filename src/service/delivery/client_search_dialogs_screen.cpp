@@ -107,6 +107,25 @@ struct ClientForm {
   }
 };
 
+TextBox& Box(Window& window, CellSpan place, std::string_view caption, CommandCode code,
+             int max_length, FieldFormat format = FieldFormat::kText) {
+  return window.Add<TextBox>(
+      place, caption, TextBoxOptions{.format = format, .code = code, .max_length = max_length});
+}
+
+TextBox& PhoneBox(Window& window, CellSpan place, std::string_view phone) {
+  TextBox& box = Box(window, place, "Phone", kPhoneBox, static_cast<int>(kPhoneLength));
+  box.SetText(phone);
+  return box;
+}
+
+Lista& ZoneList(Window& window, CellRect place) {
+  Lista& zones = window.Add<Lista>(place, "Zones", kZoneList);
+  FillZones(zones);
+  zones.SelectNone();
+  return zones;
+}
+
 std::string TextBefore(std::string_view text, char mark) {
   return StrTrim(text.substr(0, std::min(text.find(mark), text.size())));
 }
@@ -220,32 +239,17 @@ int NewClientForm(std::string_view phone) {
 int NewClientFreeAddressForm(std::string_view phone_text) {
   Window window({13, 6, 54, 48}, "New Client");
   window.Centre();
-  ClientForm form{
-      .window = window,
-      .phone = window.Add<TextBox>(
-          {1, 1, 25}, "Phone",
-          TextBoxOptions{.code = kPhoneBox, .max_length = 20, .text = std::string(phone_text)}),
-      .name = window.Add<TextBox>({27, 1, 26}, "Name",
-                                  TextBoxOptions{.code = kNameBox, .max_length = 40})};
-  form.address = &window.Add<TextBox>({1, 8, 34}, "Address",
-                                      TextBoxOptions{.code = kAddressBox, .max_length = 35});
-  form.city =
-      &window.Add<TextBox>({36, 8, 17}, "", TextBoxOptions{.code = kCityBox, .max_length = 30});
-  form.zip =
-      &window.Add<TextBox>({1, 15, 17}, "ZIP", TextBoxOptions{.code = kZipBox, .max_length = 25});
-  form.info = &window.Add<TextBox>({19, 15, 34}, "Address Info",
-                                   TextBoxOptions{.code = kInfoBox, .max_length = 40});
-  form.birth = &window.Add<TextBox>(
-      {1, 22, 17}, "Birth Date", TextBoxOptions{.format = FieldFormat::kDate, .code = kBirthBox});
-  form.tax = &window.Add<TextBox>(
-      {19, 22, 17}, "Tax Number",
-      TextBoxOptions{.format = FieldFormat::kInteger, .code = kCriterion, .max_length = 20});
-  form.zone = &window.Add<TextBox>(
-      {37, 22, 16}, "Zone",
-      TextBoxOptions{.format = FieldFormat::kInteger, .code = kZoneBox, .max_length = 4});
-  form.zones = &window.Add<Lista>({1, 29, 25, 12}, "Zones", kZoneList);
-  FillZones(*form.zones);
-  form.zones->SelectNone();
+  ClientForm form{.window = window,
+                  .phone = PhoneBox(window, {1, 1, 25}, phone_text),
+                  .name = Box(window, {27, 1, 26}, "Name", kNameBox, 40)};
+  form.address = &Box(window, {1, 8, 34}, "Address", kAddressBox, 35);
+  form.city = &Box(window, {36, 8, 17}, "", kCityBox, 30);
+  form.zip = &Box(window, {1, 15, 17}, "ZIP", kZipBox, 25);
+  form.info = &Box(window, {19, 15, 34}, "Address Info", kInfoBox, 40);
+  form.birth = &Box(window, {1, 22, 17}, "Birth Date", kBirthBox, 0, FieldFormat::kDate);
+  form.tax = &Box(window, {19, 22, 17}, "Tax Number", kCriterion, 20, FieldFormat::kInteger);
+  form.zone = &Box(window, {37, 22, 16}, "Zone", kZoneBox, 4, FieldFormat::kInteger);
+  form.zones = &ZoneList(window, {1, 29, 25, 12});
   Memo& addresses = window.Add<Memo>({27, 29, 26, 12});
   addresses.SetReadOnly(true);
   form.ok = &window.Add<OkButton>({30, 42}, kOk);
@@ -287,37 +291,19 @@ int NewClientFreeAddressForm(std::string_view phone_text) {
 int NewClientStreetForm(std::string_view phone_text) {
   Window window({13, 7, 54, 45}, "New Client");
   window.Centre();
-  ClientForm form{
-      .window = window,
-      .phone = window.Add<TextBox>(
-          {1, 1, 25}, "Phone",
-          TextBoxOptions{.code = kPhoneBox, .max_length = 20, .text = std::string(phone_text)}),
-      .name = window.Add<TextBox>({27, 1, 26}, "Name",
-                                  TextBoxOptions{.code = kNameBox, .max_length = 40})};
-  form.address = &window.Add<TextBox>({1, 8, 30}, "Address",
-                                      TextBoxOptions{.code = kAddressBox, .max_length = 28});
-  form.door = &window.Add<TextBox>(
-      {32, 8, 10}, "N#",
-      TextBoxOptions{.format = FieldFormat::kInteger, .code = kDoorBox, .max_length = 4});
-  form.floor = &window.Add<TextBox>({43, 8, 10}, "Floor",
-                                    TextBoxOptions{.code = kFloorBox, .max_length = 5});
-  form.city =
-      &window.Add<TextBox>({1, 15, 25}, "", TextBoxOptions{.code = kCityBox, .max_length = 30});
-  form.zip =
-      &window.Add<TextBox>({27, 15, 26}, "ZIP", TextBoxOptions{.code = kZipBox, .max_length = 25});
-  form.info = &window.Add<TextBox>({1, 22, 34}, "Address Info",
-                                   TextBoxOptions{.code = kInfoBox, .max_length = 40});
-  form.birth = &window.Add<TextBox>(
-      {36, 22, 17}, "Birth Date", TextBoxOptions{.format = FieldFormat::kDate, .code = kBirthBox});
-  form.tax = &window.Add<TextBox>(
-      {1, 29, 17}, "Tax Number",
-      TextBoxOptions{.format = FieldFormat::kInteger, .code = kCriterion, .max_length = 20});
-  form.zone = &window.Add<TextBox>(
-      {19, 29, 10}, "Zone",
-      TextBoxOptions{.format = FieldFormat::kInteger, .code = kZoneBox, .max_length = 4});
-  form.zones = &window.Add<Lista>({30, 29, 23, 8}, "Zones", kZoneList);
-  FillZones(*form.zones);
-  form.zones->SelectNone();
+  ClientForm form{.window = window,
+                  .phone = PhoneBox(window, {1, 1, 25}, phone_text),
+                  .name = Box(window, {27, 1, 26}, "Name", kNameBox, 40)};
+  form.address = &Box(window, {1, 8, 30}, "Address", kAddressBox, 28);
+  form.door = &Box(window, {32, 8, 10}, "N#", kDoorBox, 4, FieldFormat::kInteger);
+  form.floor = &Box(window, {43, 8, 10}, "Floor", kFloorBox, 5);
+  form.city = &Box(window, {1, 15, 25}, "", kCityBox, 30);
+  form.zip = &Box(window, {27, 15, 26}, "ZIP", kZipBox, 25);
+  form.info = &Box(window, {1, 22, 34}, "Address Info", kInfoBox, 40);
+  form.birth = &Box(window, {36, 22, 17}, "Birth Date", kBirthBox, 0, FieldFormat::kDate);
+  form.tax = &Box(window, {1, 29, 17}, "Tax Number", kCriterion, 20, FieldFormat::kInteger);
+  form.zone = &Box(window, {19, 29, 10}, "Zone", kZoneBox, 4, FieldFormat::kInteger);
+  form.zones = &ZoneList(window, {30, 29, 23, 8});
   Lista& streets = window.Add<Lista>({1, 36, 28, 8}, "", kStreetList);
   form.ok = &window.Add<OkButton>({30, 38}, kOk);
   window.Add<CancelButton>({42, 38}, kCancel);

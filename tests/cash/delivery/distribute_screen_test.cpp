@@ -9,8 +9,8 @@
 #include "service/delivery/delivery_runs.h"
 #include "service/delivery_orders.h"
 #include "shop/business_day.h"
+#include "support/delivery_fixture.h"
 #include "support/operator.h"
-#include "support/table_fixture.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/transaction.h"
 
@@ -20,19 +20,11 @@ using testing::Contains;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-constexpr int kDeliveryArea = 2;
-constexpr int kCourier = 5;
 constexpr int kClient = 7;
 
-class Distribute : public TableTest {
+class Distribute : public DeliveryTest {
  protected:
   Distribute() {
-    AreaRow area{.code = kDeliveryArea, .tables = "101:110", .price_type = 1};
-    area.mloc_autf.Set(AreaOption::kDeliveryArea);
-    EXPECT_TRUE(gtrltloc.Insert(area));
-    EXPECT_TRUE(gtrlmemp.Insert(
-        {.code = kCourier, .name = "Rui Costa", .internal_name = "Rui", .table_group = "1:200"}));
-    EXPECT_TRUE(gtrlses.Insert({.codigo = kCourier, .numero = 1}));
     EXPECT_TRUE(gtrlmcli.Insert(
         {.code = kClient, .name = "Maria", .address = "Rua Nova 5", .city = "Lisboa"}));
   }

@@ -7,22 +7,18 @@
 #include "screen/keys.h"
 #include "service/delivery.h"
 #include "service/delivery_orders.h"
+#include "support/delivery_fixture.h"
 #include "support/operator.h"
-#include "support/table_fixture.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/shared_values.h"
 
 namespace {
 
-constexpr int kDeliveryArea = 2;
 constexpr int kClient = 7;
 
-class ClientInformation : public TableTest {
+class ClientInformation : public DeliveryTest {
  protected:
   ClientInformation() {
-    AreaRow area{.code = kDeliveryArea, .tables = "101:110", .price_type = 1};
-    area.mloc_autf.Set(AreaOption::kDeliveryArea);
-    EXPECT_TRUE(gtrltloc.Insert(area));
     FreshTable(101, kDeliveryArea);
     EXPECT_TRUE(paymentmethod.Insert({.code = 1, .name = "Cash", .psymbol = "A", .forpay = true}));
     EXPECT_TRUE(gtrlmcli.Insert({.code = kClient,

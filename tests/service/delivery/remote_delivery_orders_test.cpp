@@ -5,9 +5,9 @@
 #include "service/delivery.h"
 #include "service/delivery/wan_delivery_message.h"
 #include "service/delivery_orders.h"
+#include "support/delivery_fixture.h"
 #include "support/operator.h"
 #include "support/queued_texts.h"
-#include "support/table_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/transaction.h"
@@ -18,19 +18,12 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-constexpr int kDeliveryArea = 2;
-constexpr int kCourier = 5;
 constexpr int kSender = 3;
 
-class RemoteDeliveryOrders : public TableTest {
+class RemoteDeliveryOrders : public DeliveryTest {
  protected:
   RemoteDeliveryOrders() {
-    AreaRow area{.code = kDeliveryArea, .tables = "101:110", .price_type = 1};
-    area.mloc_autf.Set(AreaOption::kDeliveryArea);
-    EXPECT_TRUE(gtrltloc.Insert(area));
     for (int number = 101; number <= 110; ++number) FreshTable(number, kDeliveryArea);
-    EXPECT_TRUE(gtrlmemp.Insert({.code = kCourier, .name = "Rui", .table_group = "1:200"}));
-    EXPECT_TRUE(gtrlses.Insert({.codigo = kCourier, .numero = 1}));
     EXPECT_TRUE(SetConfigText("DELEMP", "5"));
     EXPECT_TRUE(SetConfigText("DELLOC", "2"));
   }

@@ -133,7 +133,7 @@ TEST_F(Dictionary, NamesAndArchiveLettersAreNeverShared) {
     for (const std::string& name : distinct) EXPECT_TRUE(names.insert(name).second) << name;
     if (info.archive_letter != 0) letters += info.archive_letter;
   }
-  EXPECT_THAT(letters, UnorderedElementsAreArray(std::string("chdrxsbgwjplkvm")));
+  EXPECT_THAT(letters, UnorderedElementsAreArray(std::string("chdrxsbgwjplkvmo")));
 }
 
 TEST_F(Dictionary, ADayIsArchivedUnderTheTablesLetterTheDateAndTheStore) {
