@@ -34,6 +34,7 @@ TEST(ClientSearch, PhonesMatchByTheirEndingsAndEachStoredNumber) {
       {"966000000", "212345678,", false},
       {"966000000", "212345678,,919999999", false},
       {"966000000", ",", false},
+      {"966000000", "212345678,/79", false},
   };
   for (const auto& [searched, stored, matches] : cases) {
     EXPECT_EQ(PhoneNumbersMatch(searched, stored), matches) << searched << " in " << stored;
