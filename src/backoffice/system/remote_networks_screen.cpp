@@ -60,13 +60,13 @@ void RemoteNetworksScreen() {
   TextBox& net = window.Add<TextBox>(
       {1, 19, 10}, "NET", TextBoxOptions{.format = FieldFormat::kInteger, .max_length = 4});
   Lista& device = window.Add<Lista>({12, 19, 30, 5}, "Device", kDevice);
-  window.Add<Texto>({1, 25}, "Delivery");
-  window.Add<Relevo>(CellRect{1, 26, 41, 13});
-  Lista& employee = window.Add<Lista>({2, 27, 19, 5}, "Employee used", kEmployee);
-  Lista& area = window.Add<Lista>({22, 27, 19, 5}, "Local used", kArea);
-  CheckBox& keep = window.Add<CheckBox>({2, 33, 27}, "Store locally sent requests");
-  CheckBox& call_centre = window.Add<CheckBox>({2, 36, 27}, "Operates as a Call-Center's Client");
-  window.Add<OkButton>({31, 33}, kOk);
+  window.Add<Relevo>(CellRect{1, 25, 41, 15});
+  window.Add<Texto>({2, 25}, "Delivery");
+  Lista& employee = window.Add<Lista>({2, 28, 19, 5}, "Employee used", kEmployee);
+  Lista& area = window.Add<Lista>({22, 28, 19, 5}, "Local used", kArea);
+  CheckBox& keep = window.Add<CheckBox>({2, 34, 27}, "Store locally sent requests");
+  CheckBox& call_centre = window.Add<CheckBox>({2, 37, 27}, "Operates as a Call-Center's Client");
+  window.Add<OkButton>({31, 34}, kOk);
 
   for (const ListedDevice& listed : ListDeviceInstances(kWanDeviceType)) {
     device.AddItem(listed.name, listed.number);

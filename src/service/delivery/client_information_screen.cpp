@@ -89,27 +89,27 @@ void ClientInformationScreen(int table_number, int client_code, ListaDetalhe* li
     methods[i]->SetVisible(method && !method->deleted && method->forpay);
   }
   window.Add<Texto>({1, 12}, "Address");
-  TextBox& address = window.Add<TextBox>({1, 13, 34}, "", TextBoxOptions{.max_length = 35});
+  TextBox& address = window.Add<TextBox>({1, 14, 34}, "", TextBoxOptions{.max_length = 35});
   // The city takes as much as the client's record keeps.
-  TextBox& city = window.Add<TextBox>({36, 13, 21}, "", TextBoxOptions{.max_length = 30});
-  TextBox& zip = window.Add<TextBox>({1, 17, 14}, "ZIP", TextBoxOptions{.max_length = 25});
-  Lista& zone = window.Add<Lista>({16, 17, 20, 6}, "Zone", kZoneList);
+  TextBox& city = window.Add<TextBox>({36, 14, 21}, "", TextBoxOptions{.max_length = 30});
+  TextBox& zip = window.Add<TextBox>({1, 18, 14}, "ZIP", TextBoxOptions{.max_length = 25});
+  Lista& zone = window.Add<Lista>({16, 18, 20, 6}, "Zone", kZoneList);
   TextBox& info =
-      window.Add<TextBox>({37, 17, 20}, "Address Info", TextBoxOptions{.max_length = 40});
-  TextBox& tax = window.Add<TextBox>({1, 24, 14}, "Tax Number", TextBoxOptions{.max_length = 20});
-  TextBox& remarks = window.Add<TextBox>({16, 24, 20}, "Client", TextBoxOptions{.max_length = 43});
+      window.Add<TextBox>({37, 18, 20}, "Address Info", TextBoxOptions{.max_length = 40});
+  TextBox& tax = window.Add<TextBox>({1, 25, 14}, "Tax Number", TextBoxOptions{.max_length = 20});
+  TextBox& remarks = window.Add<TextBox>({16, 25, 20}, "Client", TextBoxOptions{.max_length = 43});
   TextBox& count = window.Add<TextBox>(
-      {37, 24, 8}, "Order#", TextBoxOptions{.format = FieldFormat::kInteger, .editable = false});
+      {37, 25, 8}, "Order#", TextBoxOptions{.format = FieldFormat::kInteger, .editable = false});
   TextBox& total = window.Add<TextBox>(
-      {46, 24, 11}, "Total", TextBoxOptions{.format = FieldFormat::kAmount, .editable = false});
+      {46, 25, 11}, "Total", TextBoxOptions{.format = FieldFormat::kAmount, .editable = false});
   window.Add<Texto>({1, 31}, "Remarks");
-  TextBox& request = window.Add<TextBox>({1, 32, 28}, "request", TextBoxOptions{.max_length = 120});
+  TextBox& request = window.Add<TextBox>({1, 33, 28}, "request", TextBoxOptions{.max_length = 120});
   TextBox& receipt =
-      window.Add<TextBox>({30, 32, 27}, "Receipt", TextBoxOptions{.max_length = 120});
+      window.Add<TextBox>({30, 33, 27}, "Receipt", TextBoxOptions{.max_length = 120});
   std::array<Lista*, 3> orders{};
   std::array<Botao*, 3> repeats{};
   for (int i = 0; i < 3; ++i) {
-    orders[i] = &window.Add<Lista>(CellRect{1 + i * 19, 38, 18, 9},
+    orders[i] = &window.Add<Lista>(CellRect{1 + i * 19, 39, 18, 8},
                                    ArchiveCaption(archive.times[i]), kOrderList);
     ShowLinesInList(orders[i], archive.orders[i], false, false);
     repeats[i] = &window.Add<Botao>(CellRect{1 + i * 19, 48, 6, 6}, "", kRepeat + i,
