@@ -54,6 +54,14 @@ constexpr CommandCode UpperCode(int process) { return CommandCode{process} * 16 
 constexpr CommandCode LowerCode(int process) { return CommandCode{process} * 16 + 14; }
 constexpr int ProcessOfCode(CommandCode code) { return static_cast<int>(code / 16); }
 
+// The persons list holds groups as -1 .. -26, which a list would take for "no selection": its items
+// are coded above them.
+constexpr CommandCode kPersonOffset = 32;
+constexpr CommandCode PersonItem(int person) { return person + kPersonOffset; }
+int SelectedPersonOf(const Lista& list) {
+  return list.selected_index() < 0 ? 0 : static_cast<int>(list.SelectedCode() - kPersonOffset);
+}
+
 std::string StateMark(const DeliveryOrderRow& order) {
   if (order.lock) return "@X";
   if (order.hora_p != 0) return "@b";
@@ -106,7 +114,7 @@ struct DistributeScreen {
       window.Add<Botao>(CellRect{46, 47, 11, 6}, "", kTransfer, ButtonFace{Icon::kTransfer});
   int mode = 0;  // 0 the upper list, 1 the lower one.
 
-  int SelectedPerson() const { return static_cast<int>(persons.SelectedCode()); }
+  int SelectedPerson() const { return SelectedPersonOf(persons); }
   std::optional<DeliveryOrderRow> SelectedOrder() const {
     const Lista& active = mode == 0 ? upper : lower;
     if (active.SelectedCode() < 0) return std::nullopt;
@@ -183,7 +191,7 @@ struct DistributeScreen {
     const std::optional<DeliveryOrderRow> order = SelectedOrder();
     if (!order) return;
     const int courier = mode == 1 ? 0 : SelectedPerson();
-    if (mode == 0 && persons.SelectedCode() < 0) return;
+    if (mode == 0 && persons.selected_index() < 0) return;
     if (!ChangeCloser(*order, courier)) return;
     DeliveryOrderRow changed = *order;
     changed.entr = courier;
@@ -334,8 +342,11 @@ const ScreenRegistration kRegistration{kDistributeScreen, DeliveryDistributeScre
 void FillDeliveryPersonsList(Lista& list) {
   const ListPosition position = list.SavePosition();
   list.Clear();
-  for (const DeliveryPerson& person : DeliveryPersons()) list.AddItem(person.text, person.code);
+  for (const DeliveryPerson& person : DeliveryPersons()) {
+    list.AddItem(person.text, PersonItem(person.code));
+  }
   list.RestorePosition(position);
+  if (list.selected_index() < 0 && !list.empty()) list.SelectIndex(0);
 }
 
 void DeliveryDistributeScreen(int employee_code) {
@@ -357,7 +368,7 @@ void TransferOrdersDialog(int source, int employee_code) {
   Lista& to = window.Add<Lista>({25, 1, 24, 27}, "to\afrom", kTo);
   FillDeliveryPersonsList(from);
   FillDeliveryPersonsList(to);
-  from.SelectCode(source);
+  from.SelectCode(PersonItem(source));
   window.Add<Botao>(CellRect{1, 29, 15, 6}, "Transfer", kTransferOnly, ButtonFace{Icon::kTransfer},
                     key::kEnter);
   window.Add<Botao>(CellRect{17, 29, 16, 6}, "Transfer\\and close", kTransferAndClose,
@@ -369,8 +380,8 @@ void TransferOrdersDialog(int source, int employee_code) {
     if (ExitRequested()) return;
   }
   if (pressed == kCancelTransfer) return;
-  const int s = static_cast<int>(from.SelectedCode());
-  const int d = static_cast<int>(to.SelectedCode());
+  const int s = SelectedPersonOf(from);
+  const int d = SelectedPersonOf(to);
   const std::vector<DeliveryOrderRow> orders = OrdersOf(s);
   std::vector<DeliveryOrderRow> open_orders;
   for (const DeliveryOrderRow& order : orders) {

@@ -140,3 +140,22 @@ TEST_F(Distribute, ProcessNumbersOfTheThirtiesKeepTheirItemsApart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Distribute, AGroupsOrdersAreTransferredToTheFreeGroup) {
+  ASSERT_TRUE(
+      gtrldlvr.Insert({.proc = 50, .entr = -1, .mesa = 106, .hora = Now(), .ccli = kClient}));
+  ASSERT_TRUE(
+      gtrldlvr.Insert({.proc = 51, .entr = -1, .mesa = 107, .hora = Now(), .ccli = kClient}));
+  Operator dispatcher([&] { TransferOrdersDialog(-1, kWaiter); });
+  EXPECT_EQ(dispatcher.Title(), "Transfer Orders");
+  // The destination list offers the free group first, and starts on it.
+  EXPECT_THAT(dispatcher.Sees(), HasSubstr(" 0\t\t\t\t\t\t\t[Group B]"));
+  dispatcher.Press("Transfer");
+  ASSERT_TRUE(dispatcher.Finished());
+  EXPECT_EQ(gtrldlvr.FindByKey(50)->entr, -2);
+  EXPECT_EQ(gtrldlvr.FindByKey(51)->entr, -2);
+}
+
+}  // namespace

@@ -108,3 +108,26 @@ TEST_F(ClientInformation, ARepeatedOrderFillsTheRequestAndTheTimesReadAsTheDeliv
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClientInformation, StartingOverErasesTheOrderBeforeTheNextClientIsAsked) {
+  ASSERT_TRUE(gtrldlvr.Insert({.proc = -9, .mesa = 101, .obsp = "old", .ccli = kClient}));
+  ListaDetalhe lines;
+  int client = 0;
+  Operator cashier([&] { client = DeliveryOrderForTable(lines, 101); });
+  EXPECT_TRUE(
+      cashier.Shows("Order information is already filled. Do you want to edit or to start over?"));
+  cashier.Press("New");
+  EXPECT_FALSE(gtrldlvr.FindByKey(-9));
+  EXPECT_EQ(cashier.Title(), "Phone");
+  cashier.Type("212345678").PressKey(key::kEnter);
+  EXPECT_EQ(cashier.Title(), "Client Information");
+  cashier.Press("OK");
+  ASSERT_TRUE(cashier.Finished());
+  EXPECT_EQ(client, kClient);
+  ASSERT_TRUE(FindDeliveryRowForTable(101));
+  EXPECT_EQ(FindDeliveryRowForTable(101)->obsp, "");
+}
+
+}  // namespace

@@ -172,3 +172,18 @@ TEST_F(DeliveryGateway, AFolderWithItsLockFileIsLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DeliveryGateway, EachOrderSentLeavesALineInTheGatewaysLog) {
+  ProgramSettings.SetString("DELIVERYLOG", "files/gateway.log");
+  site.Write("files/gateway/ab12.ord", OrderLine("000001", "000101", "0001000").Text());
+  EXPECT_TRUE(DeliveryGatewayTask());
+  const std::string log_file = site.Read("files/gateway.log");
+  // The name's parts right-aligned in 8 and 3, the phone in 12, the time, a blank.
+  ASSERT_EQ(log_file.size(), 8U + 3 + 12 + 14 + 1 + 2);
+  EXPECT_EQ(log_file.substr(0, 23), "    ab12ord   212345678");
+  EXPECT_TRUE(log_file.ends_with(" \r\n"));
+}
+
+}  // namespace
