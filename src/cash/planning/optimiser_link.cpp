@@ -23,6 +23,13 @@ struct OptimiserLink {
   bool replied = false;
 };
 
+// An answer holds a line a variable (and a line a row, from optimisers that print them), each
+// about as long as the model's mention of it; far beyond that it is no answer, and it must not
+// take the server's memory.
+std::size_t MostReplyBytes(const OptimiserLink& link) {
+  return (std::size_t{1} << 20) + 4 * link.buffer.size();
+}
+
 OptimiserLink& Link() {
   static OptimiserLink link;
   return link;
@@ -53,8 +60,18 @@ void OnWritable(TcpClientSocket& socket) {
   if (link.sent >= link.buffer.size()) socket.ShutdownSend();
 }
 
-void OnData(TcpClientSocket&, ByteSpan bytes) {
-  Link().reply.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+void OnData(TcpClientSocket& socket, ByteSpan bytes) {
+  OptimiserLink& link = Link();
+  if (link.reply.size() + bytes.size() > MostReplyBytes(link)) {
+    // Read no further: the close counts as an empty answer, which recommends nothing.
+    link.reply.clear();
+    LogMessage(LogClass::kNet, 1,
+               "The production planning optimiser answered more than its model allows; the "
+               "answer is left unread");
+    socket.Close();
+    return;
+  }
+  link.reply.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 void OnClose(TcpClientSocket&) {

@@ -54,6 +54,17 @@ TEST_F(OptimiserLink, ARefusedConnectionCountsAsAnEmptyAnswer) {
   EXPECT_THAT(OptimiserReply(), IsEmpty());
 }
 
+TEST_F(OptimiserLink, AnAnswerWithoutEndIsCutOffAndRecommendsNothing) {
+  OptimiserStandIn optimiser([](const std::string&) { return std::string(); });
+  optimiser.Babble();
+  UseOptimiser(optimiser);
+  ASSERT_EQ(OptimizeNow(Now(), kRealView), 0);
+  ASSERT_TRUE(RunUntil(OptimiserReplied));
+  EXPECT_THAT(OptimiserReply(), IsEmpty());
+  EXPECT_GT(optimiser.babbled(), std::size_t{1} << 20);
+  EXPECT_TRUE(RunUntil([&] { return !optimiser.connected(); }));
+}
+
 TEST_F(OptimiserLink, ANewRunDropsTheConnectionInFlightWithoutCountingItsClose) {
   OptimiserStandIn optimiser([](const std::string&) { return "p12_o0 1\n"; });
   optimiser.Hold(true);

@@ -56,6 +56,9 @@ class OptimiserStandIn {
   int connections() const { return connections_; }
   // While held, a model that came whole is not answered.
   void Hold(bool held) { held_ = held; }
+  // Answers with lines that never end, as fast as the other side takes them, until it closes.
+  void Babble() { babble_ = true; }
+  std::size_t babbled() const { return babbled_; }
   bool connected() const { return static_cast<bool>(connection_); }
 
  private:
@@ -66,7 +69,10 @@ class OptimiserStandIn {
     if (transfer.status == platform::TransferStatus::kClosed) {
       half_closed_ = true;
       read_task_.Remove();
-      if (!held_) {
+      if (babble_) {
+        write_task_ = SchedulerTask("Optimiser stand-in babble", [this] { return Babble1(); });
+        write_task_.AttachSocket(connection_.descriptor(), SocketEvent::kWritable);
+      } else if (!held_) {
         const std::string reply = answer_(received_);
         connection_.SetBlocking(true);
         static_cast<void>(
@@ -82,14 +88,29 @@ class OptimiserStandIn {
     return transfer.count > 0;
   }
 
+  bool Babble1() {
+    const std::string lines(64 * 1024, 'p');
+    const platform::Transfer transfer =
+        connection_.Send({reinterpret_cast<const std::uint8_t*>(lines.data()), lines.size()});
+    babbled_ += transfer.count;
+    if (transfer.broken() || transfer.status == platform::TransferStatus::kClosed) {
+      write_task_.Remove();
+      connection_ = platform::Socket();
+    }
+    return transfer.count > 0;
+  }
+
   std::function<std::string(const std::string&)> answer_;
   platform::Socket listener_;
   platform::Socket connection_;
   SchedulerTask accept_task_;
   SchedulerTask read_task_;
+  SchedulerTask write_task_;
   std::string received_;
   bool half_closed_ = false;
   bool held_ = false;
+  bool babble_ = false;
+  std::size_t babbled_ = 0;
   int connections_ = 0;
 };
 
