@@ -46,7 +46,9 @@ tabela DetailsTable() {
                                       fdocdetail.GetFieldDef(fdocdetail.FieldIndex("qnt"))});
 }
 
-void SendPlanData(int table_number, int operation, const tabela* details) {
+}  // namespace
+
+Bytes PlanDataMessage(int table_number, int operation, const tabela* details) {
   SMLnode tree("data");
   tree.AddInt("table_code", table_number);
   tree.AddInt("op_type", operation);
@@ -55,7 +57,13 @@ void SendPlanData(int table_number, int operation, const tabela* details) {
   out.U32(static_cast<std::uint32_t>(NetMessageType::kProdPlanData));
   const std::string bytes = tree.Serialize(SmlForm::kBinary);
   out.Append(ByteSpan(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-  NetSendMessage(kServerTerminal, out.bytes());
+  return out.Take();
+}
+
+namespace {
+
+void SendPlanData(int table_number, int operation, const tabela* details) {
+  NetSendMessage(kServerTerminal, PlanDataMessage(table_number, operation, details));
 }
 
 std::set<int> PlannedFamilies() {

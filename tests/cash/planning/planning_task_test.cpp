@@ -2,8 +2,12 @@
 
 #include <regex>
 
+#include "cash/planning/planned_requests.h"
 #include "cash/planning/planning_fixture.h"
 #include "core/file.h"
+#include "network/connected_map.h"
+#include "support/scripted_terminal.h"
+#include "tabledb/dictionary/site.h"
 
 namespace {
 
@@ -182,6 +186,32 @@ TEST_F(PlanningTask, AChangeOnAnotherTerminalAsksTheServerAndStartsNoPlanningThe
   // On the server the change optimises the real run at once.
   OptimiseRealRunNow();
   ASSERT_TRUE(RunUntil([&] { return optimiser.connections() == 1; }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlanningTask, TheServerOptimisesWhenAnotherTerminalAsksWithoutDetails) {
+  PlanSoup(3600);
+  OptimiserStandIn optimiser([](const std::string& model) { return OrderNow(model, 1); });
+  ASSERT_TRUE(SetPlanningKey(kPlanningActiveKey, "1"));
+  UseOptimiser(optimiser);
+  StartProductionPlanning();
+  ASSERT_TRUE(gtrltpos.InsertOrUpdate({.mpos_codg = 2, .mpos_nome = "Till 2"}));
+  ScriptedTerminal two(2);
+  ASSERT_TRUE(two.connected());
+  two.Send(kToServer, Bytes{TypeByte(NetMessageType::kAskServerTime)});
+  ASSERT_TRUE(WaitFor([] { return IsTerminalConnected(2); }));
+
+  two.Send(kToServer, PlanDataMessage(0, 1, nullptr));
+  // Both runs, at once and not a minute later.
+  ASSERT_TRUE(WaitFor([&] {
+    return optimiser.connections() == 2 && CurrentPlanningState() == PlanningState::kIdle;
+  }));
+  EXPECT_THAT(EventsOfTypes({ProductionEventType::kRequest, ProductionEventType::kWaste}),
+              testing::IsEmpty());
+  StopProductionPlanning();
 }
 
 }  // namespace
