@@ -341,6 +341,7 @@ void AddPrintEvents(std::vector<ProductionEventRow>& events, int view) {
   const BufferTable buffer = FindBufferTable();
   ListaDetalhe orders;
   ListaDetalhe cancellations;
+  bool stored = false;
   {
     EditSession edit(prodevents);
     int next = MaxEventId() + 1;
@@ -374,15 +375,15 @@ void AddPrintEvents(std::vector<ProductionEventRow>& events, int view) {
       event.theoretical = view == kTheoreticalView;
       static_cast<void>(prodevents.InsertOrUpdate(event));
     }
-    static_cast<void>(edit.Commit());
+    stored = edit.Commit();
   }
-  if (view == kRealView) {
+  if (view == kRealView && stored) {
     SendToBuffer(buffer, orders, RequestKind::kRequest);
     SendToBuffer(buffer, cancellations, RequestKind::kCancellationWithWaste);
   }
 }
 
-void InsertWasteEvent(int product, int quantity, int view) {
+bool InsertWasteEvent(int product, int quantity, int view) {
   LogMessage(LogClass::kDebug, 10, "InsertWasteEvent %d", view);
   EditSession edit(prodevents);
   static_cast<void>(prodevents.Insert({.id = MaxEventId() + 1,
@@ -391,7 +392,7 @@ void InsertWasteEvent(int product, int quantity, int view) {
                                        .stamp = PlanningNow(),
                                        .product = product,
                                        .quantity = quantity}));
-  static_cast<void>(edit.Commit());
+  return edit.Commit();
 }
 
 void UpdatePrintEvent(ProductionEventRow& event, int quantity) {
@@ -399,7 +400,9 @@ void UpdatePrintEvent(ProductionEventRow& event, int quantity) {
   const BufferTable buffer = FindBufferTable();
   const int delta = quantity - event.quantity;
   if (delta == 0) return;
-  if (delta < 0 && quantity == 0) InsertWasteEvent(event.product, event.quantity, kRealView);
+  if (delta < 0 && quantity == 0 && !InsertWasteEvent(event.product, event.quantity, kRealView)) {
+    return;
+  }
   ListaDetalhe line;
   buffer.AddLine(line, event.product, std::abs(delta));
   if (quantity != 0) {
@@ -413,7 +416,8 @@ void UpdatePrintEvent(ProductionEventRow& event, int quantity) {
     }
     stored.quantity += delta;
     static_cast<void>(prodevents.InsertOrUpdate(stored));
-    static_cast<void>(edit.Commit());
+    // The kitchen makes only what the planning knows of.
+    if (!edit.Commit()) return;
     event.id = stored.id;
   }
   event.quantity = quantity;

@@ -34,11 +34,14 @@ void OptimiseRealRunNow();
 void BuildProdOrdersFromOpt(int view);
 void BuildDiscreteProdOrders(int product, OptimisationRun& run);
 // Records the events, each with a new id but a recommendation, which replaces the product's; in the
-// real view it prints the orders and the cancellations on the production-buffer table.
+// real view it prints the orders and the cancellations on the production-buffer table, once they
+// are stored.
 void AddPrintEvents(std::vector<ProductionEventRow>& events, int view);
-void InsertWasteEvent(int product, int quantity, int view);
+// False, with the operator told, when it could not be stored.
+[[nodiscard]] bool InsertWasteEvent(int product, int quantity, int view);
 // Changes the quantity of a batch from the Production Manager: more is printed as an order, as
-// many copies as asked, less as a cancellation, and 0 throws the batch away.
+// many copies as asked, less as a cancellation, and 0 throws the batch away. What could not be
+// stored is not printed, and leaves the batch as it was.
 void UpdatePrintEvent(ProductionEventRow& event, int quantity);
 // The predicted demand per hour of the current minute, one row a product.
 void WriteDemandSnapshots(Seconds time);

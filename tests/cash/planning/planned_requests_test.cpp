@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "printing/production_fixture.h"
 #include "support/operator.h"
+#include "support/test_disk.h"
 
 namespace {
 
@@ -168,6 +169,51 @@ TEST_F(PlannedRequests, ASilentOptimiserLeavesTheTablesSellingAndTheLogSaysSo) {
   EXPECT_THAT(Tickets(kKitchen), SizeIs(1));
   EXPECT_THAT(log, testing::Contains(HasSubstr("optimiser has not answered")));
   StopProductionPlanning();
+}
+
+}  // namespace
+
+namespace {
+
+struct OnTestDisk {
+  TestDisk disk;
+};
+class PlannedRequestsOnAFailingDisk : public OnTestDisk, public PlannedRequests {};
+
+TEST_F(PlannedRequestsOnAFailingDisk, ABatchThatIsNotStoredIsNotPrinted) {
+  ProductionEventRow batch{.ev_type = ProductionEventType::kProductionOrder,
+                           .stamp = PlanningNow() - 300,
+                           .product = kPlannedSoup};
+  disk.FailAfter(0);
+  Operator kitchen([&] { UpdatePrintEvent(batch, 5); });
+  for (int dialog = 0; dialog < 5 && !kitchen.Finished(); ++dialog) {
+    // The tickets themselves would print.
+    if (kitchen.Title() == "Number of copies") disk.Repair();
+    kitchen.Press("OK");
+  }
+  ASSERT_TRUE(kitchen.Finished());
+  disk.Repair();
+  DiscardQueuedMessages();
+  EXPECT_THAT(Tickets(kKitchen), IsEmpty());
+  EXPECT_EQ(batch.quantity, 0);
+  EXPECT_TRUE(prodevents.empty());
+}
+
+TEST_F(PlannedRequestsOnAFailingDisk, AnOrderOnTheBufferThatIsNotStoredIsNotPrinted) {
+  std::vector<ProductionEventRow> events = {{.ev_type = ProductionEventType::kProductionOrder,
+                                             .stamp = PlanningNow() - 300,
+                                             .product = kPlannedSoup,
+                                             .quantity = 4}};
+  std::vector<std::string> printed;
+  AddLogTarget({.levels = {{LogClass::kControl, 2}},
+                .write = [&](std::string_view line) { printed.emplace_back(line); }});
+  disk.FailAfter(0);
+  AddPrintEvents(events, kRealView);
+  disk.Repair();
+  DiscardQueuedMessages();
+  EXPECT_TRUE(prodevents.empty());
+  // Not even sent to the printer.
+  EXPECT_THAT(printed, IsEmpty());
 }
 
 }  // namespace
