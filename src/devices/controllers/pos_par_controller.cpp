@@ -92,6 +92,7 @@ void Device05010002::StepContrast(int steps) {
 
 void Device05010002::Start() {
   display_gone_ = false;
+  card_read_stuck_ = false;
   StepContrast(-100);
   StepContrast(settings.GetInt("CONTRAST"));
   ClearDisplay();
@@ -148,6 +149,7 @@ void Device05010002::ReadCard(const DeviceLink& reader) {
     // A reader that never ends its read would hold the terminal: the read is dropped.
     if (MillisecondClock() - started > kCardReadLimitMs) {
       LogMessage(LogClass::kDevice, 1, "%s: a card read that did not end was dropped", name());
+      card_read_stuck_ = true;
       return;
     }
     if (track1 && (status & kTrack1Ready) && tracks[0].size() < kMaxTrackBytes) {
@@ -177,9 +179,12 @@ bool Device05010002::Poll() {
   if (const DeviceLink* drawer = output(kDrawerSlot); drawer && drawer->ReadByte() == 0x01) {
     OpenDrawer();
   }
-  if (const DeviceLink* reader = output(kCardReaderSlot);
-      reader && (platform::PortInByte(kStatusPort) & kNoCardRead) == 0) {
-    ReadCard(*reader);
+  if (const DeviceLink* reader = output(kCardReaderSlot)) {
+    if (platform::PortInByte(kStatusPort) & kNoCardRead) {
+      card_read_stuck_ = false;
+    } else if (!card_read_stuck_) {
+      ReadCard(*reader);
+    }
   }
   return true;
 }

@@ -21,7 +21,8 @@ class Device05010002 : public DeviceDriver {
   static constexpr std::uint8_t kTrack2Ready = 0x02;
   static constexpr std::uint8_t kNoCardRead = 0x04;
   static constexpr std::uint8_t kDisplayBusy = 0x80;
-  // A card read that the reader does not end within this is dropped.
+  // A card read that the reader does not end within this is dropped, and the reader is not read
+  // again until it ends the read.
   static constexpr int kCardReadLimitMs = 3000;
 
   void Start() override;
@@ -40,6 +41,9 @@ class Device05010002 : public DeviceDriver {
   void ReadCard(const DeviceLink& reader);
 
   bool display_gone_ = false;
+  // A read was dropped because the reader never ended it: no new read begins until the reader
+  // reports that no card is being read.
+  bool card_read_stuck_ = false;
 };
 
 void PosParDialog(DriverInfo& info);

@@ -195,6 +195,19 @@ TEST_F(PosPar, AReadThatNeverEndsIsDroppedAfterAFewSecondsAndTheTerminalGoesOn) 
   driver->Poll();
   EXPECT_LE(clock.Microseconds() - before, 3'100'000);
   EXPECT_EQ(Drain(reader), "");
+
+  // The reader that stays stuck is not waited for again at every poll.
+  const std::int64_t again = clock.Microseconds();
+  for (int poll = 0; poll < 5; ++poll) driver->Poll();
+  EXPECT_LE(clock.Microseconds() - again, 50'000);
+
+  // Once it ends the read, the next card is read.
+  ports.stuck = false;
+  ports.card_in = false;
+  driver->Poll();
+  SwipeTrack2(Track2Bits(";4321=0912?"));
+  driver->Poll();
+  EXPECT_EQ(Drain(reader), "4321=0912\r");
 }
 
 }  // namespace
