@@ -10,15 +10,16 @@
 
 void BleepDialog(DriverInfo& info) {
   enum Command { kOk = 1, kCancel = 2 };
-  Window window({10, 12, 40, 14}, "Bleep TS650");
+  Window window({10, 12, 40, 17}, "Bleep TS650");
   TextBox name(window, {1, 1, 38}, "Name", {.max_length = 127, .text = info.GetText("NAME")});
-  Texto reader(window, {1, 5}, "Magnetic stripe reader");
-  CheckBox track1(window, {1, 7, 15}, "Track 1");
-  CheckBox track2(window, {1, 10, 15}, "Track 2");
+  // Below the name's caption and box, which take the first seven rows.
+  Texto reader(window, {1, 8}, "Magnetic stripe reader");
+  CheckBox track1(window, {1, 10, 15}, "Track 1");
+  CheckBox track2(window, {1, 13, 15}, "Track 2");
   track1.SetChecked(info.GetInt("CARDTRACK1") != 0);
   track2.SetChecked(info.GetInt("CARDTRACK2") != 0);
-  OkButton ok(window, {29, 7}, kOk);
-  CancelButton cancel(window, {18, 7}, kCancel);
+  OkButton ok(window, {29, 10}, kOk);
+  CancelButton cancel(window, {18, 10}, kCancel);
   for (;;) {
     switch (window.Run()) {
       case kOk:

@@ -6,6 +6,7 @@
 #include "devices/driver_type.h"
 #include "devices/wired_driver.h"
 #include "screen/card_read.h"
+#include "support/operator.h"
 #include "support/queued_texts.h"
 
 namespace {
@@ -127,6 +128,23 @@ TEST_F(SurePos, AsksForTheStatusAndTellsEachDrawerItsState) {
   first.Send(*devices.back(), AsBytes("\x02"));
   driver->Poll();
   EXPECT_EQ(ToPort(), "\x06");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DeviceSite, TheBleepSettingsChooseTheTracksThatItsReaderPassesOn) {
+  DriverInfo info;
+  BleepDefaults(info);
+  info.SetText("NAME", "Bar terminal");
+  Operator person([&] { BleepDialog(info); });
+  EXPECT_EQ(person.Title(), "Bleep TS650");
+  person.Press("Track 1").Press("OK");
+  EXPECT_TRUE(person.Finished());
+  EXPECT_EQ(info.GetInt("CARDTRACK1"), 0);
+  EXPECT_EQ(info.GetInt("CARDTRACK2"), 1);
+  EXPECT_EQ(info.GetText("NAME"), "Bar terminal");
 }
 
 }  // namespace
