@@ -77,7 +77,7 @@ void CoffeeMachineDialog(DriverInfo& info) {
   TextBox& name = AddDeviceNameField(window, {1, 1, 28}, info);
   TextBox extra(window, {1, 7, 28}, "Extra credits",
                 {.format = FieldFormat::kInteger, .code = kExtraCredits, .max_length = 6});
-  Lista classes(window, {31, 1, 28, 11}, "Product Class", kClass);
+  Lista classes(window, {31, 1, 28, 10}, "Product Class", kClass);
   for (int c = 0; c < Device01010005::kBeverageClasses; ++c) {
     classes.AddItem(Format("%d", c), ChoiceCode(c));
   }
