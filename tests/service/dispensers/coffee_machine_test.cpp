@@ -10,9 +10,11 @@
 #include "devices/device_config.h"
 #include "printing/document_print_record.h"
 #include "printing/spool_file.h"
+#include "screen/keys.h"
 #include "service/production/production_tickets.h"
 #include "support/cash_site.h"
 #include "support/device_site.h"
+#include "support/operator.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/devices.h"
@@ -261,6 +263,54 @@ TEST_F(CoffeeMachine, RandomBytesFromTheMachineLeaveItAnswering) {
             "\x06\x02"
             "C0000000\x03"
             "70\x17");
+}
+
+}  // namespace
+
+namespace {
+
+using testing::HasSubstr;
+
+TEST_F(DeviceSite, TheCoffeeMachineSettingsListEachClasssButtonsAndRefuseAnEmptyOrUsedNumber) {
+  constexpr CommandCode kAddFreeUse = 20;  // The last list's add button, under its number box.
+  DriverInfo info;
+  info.SetText("NAME", "Bar coffee");
+  info.SetInt("Match.2.101", 2);
+  info.SetInt("NUsed.200", 0);
+  const DriverInfo opened = info;
+  {
+    Operator person([&] { CoffeeMachineDialog(info); });
+    EXPECT_EQ(person.Title(), "Coffee Machine");
+    person.PressCode(kAddFreeUse);
+    EXPECT_THAT(person.Sees(), HasSubstr("You must fill the button number."));
+    person.Press("OK");
+    // A number that any kind of button uses already, in any class.
+    for (const char* used : {"200", "101"}) {
+      person.Press("Button nr").Type(used).PressKey(key::kEnter).PressCode(kAddFreeUse);
+      EXPECT_THAT(person.Sees(), HasSubstr("Duplicate button number.")) << used;
+      person.Press("OK");
+    }
+    person.Press("Button nr").Type("12").PressKey(key::kEnter).PressCode(kAddFreeUse);
+    person.Press("Button nr").Type("7").PressKey(key::kEnter).PressCode(kAddFreeUse);
+    EXPECT_THAT(person.Rows("Free use"), ElementsAre("7", "12"));
+    EXPECT_THAT(person.Rows("Not used"), ElementsAre("200"));
+    EXPECT_THAT(person.Rows("2 Units"), IsEmpty());
+    person.Choose("2");
+    EXPECT_THAT(person.Rows("2 Units"), ElementsAre("101"));
+    person.Press("Cancel");
+    EXPECT_TRUE(person.Finished());
+  }
+  EXPECT_EQ(info.properties().size(), opened.properties().size());
+  EXPECT_FALSE(info.Has("Free.7"));
+
+  Operator person([&] { CoffeeMachineDialog(info); });
+  person.Press("Button nr").Type("7").PressKey(key::kEnter).PressCode(kAddFreeUse);
+  person.Press("OK");
+  EXPECT_TRUE(person.Finished());
+  EXPECT_EQ(info.GetInt("Free.7"), 1);
+  EXPECT_EQ(info.GetInt("Match.2.101"), 2);
+  EXPECT_EQ(info.GetInt("Match.5.Fillup"), 1);
+  EXPECT_EQ(info.GetText("NAME"), "Bar coffee");
 }
 
 }  // namespace
