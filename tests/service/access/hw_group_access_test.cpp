@@ -226,3 +226,22 @@ TEST_F(HwGroupRelay, RandomBytesFromTheBoxOpenNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Turnstile, RandomBytesFromTheBoxReleaseNothing) {
+  driver->Start();
+  std::mt19937 random(9);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int block = 0; block < 400; ++block) {
+    std::string bytes;
+    for (int i = 0; i < 32; ++i) bytes += static_cast<char>(byte(random));
+    PortSends(bytes);
+    driver->Poll();
+    clock.AdvanceMs(50);
+    ASSERT_EQ(driver->output_bits() & 0x03, 0) << block;
+  }
+  EXPECT_EQ(driver->step(), 0);
+}
+
+}  // namespace
