@@ -18,6 +18,9 @@ bool IsSecretBearer(const DeviceDriver& driver) {
   }
   // The hand-helds' antennas: an employee's command carries the PIN typed on the hand-held.
   if (code == kRadioReceiverType || code == kAntennaV2Type) return true;
+  // The controllers whose own port brings the card tracks or the employees' keys that they read,
+  // with or without a reader hung below them.
+  if (code == kJarltechControllerType || code == kBleepControllerType) return true;
   return code == kLegalPrinterType &&
          driver.settings.GetInt("PRINTERTYPE") == kLegalPrinterFamilyWithPasscode;
 }

@@ -131,6 +131,9 @@ TEST_F(DevicePipe, PaymentTerminalsAndThePasscodeFiscalPrinterKeepTheirBytesOutO
   } cases[] = {{0x0B030001, 0, true},
                {kLegalPrinterType, kLegalPrinterFamilyWithPasscode, true},
                {kLegalPrinterType, 1, false},
+               // Card tracks and employees' keys come through their own ports.
+               {kJarltechControllerType, 0, true},
+               {kBleepControllerType, 0, true},
                {kGenericPrinterType, 0, false}};
   for (const auto& c : cases) {
     auto device = std::make_shared<ProbeDriver>();

@@ -26,7 +26,7 @@ constexpr std::uint8_t kTrack1End = 0xF6;
 constexpr std::uint8_t kTrack3Start = 0xF7;
 constexpr std::uint8_t kTrack3End = 0xF8;
 
-const DriverRegistration kRegistration{0x05010005,
+const DriverRegistration kRegistration{kBleepControllerType,
                                        MakeDriver<Device05010005>,
                                        {.settings_dialog = BleepDialog, .defaults = BleepDefaults}};
 

@@ -25,7 +25,7 @@ constexpr int kLinePauseMs = 50;
 constexpr int kLineWidth = 20;
 
 const DriverRegistration kRegistration{
-    0x05010001,
+    kJarltechControllerType,
     MakeDriver<Device05010001>,
     {.settings_dialog = JarltechDialog, .defaults = JarltechDefaults}};
 

@@ -2,11 +2,10 @@
 
 #include <gmock/gmock.h>
 
-#include "devices/beverage_credits.h"
-
 #include <random>
 
 #include "core/format.h"
+#include "devices/beverage_credits.h"
 #include "devices/device_config.h"
 #include "printing/document_print_record.h"
 #include "printing/spool_file.h"
