@@ -1,6 +1,7 @@
 #include "service/closing/payment_screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/clock.h"
 #include "core/country.h"
@@ -274,8 +275,13 @@ PaymentResult PaymentScreen(Mesa& table, const EmployeeRow& employee, FechoMesa&
                                       Format("%02d/%02d/%04d", date.day, date.month, date.year)));
       return false;
     }
+    // A paid box that still shows the bill as it was follows the client's discounts; an amount
+    // typed by hand stays as typed.
+    const bool paid_is_bill = !must_type_paid && wallet_paid <= kQuantityEpsilon &&
+                              std::abs(paid.GetNumber() - table.total()) <= kQuantityEpsilon;
     table.opening.client_code = row.code;
     table.ApplyClientDiscounts(row.code);
+    if (paid_is_bill) paid.SetNumber(table.total());
     const int needed = PointsNeededForValue(table.total());
     if (rights.close && row.code != kNoClient && needed != 0 && row.points >= needed &&
         !IsAccessExcluded(ExcludedAccess::kPayWithPoints, table.area(), POSTO) &&

@@ -16,11 +16,13 @@
 #include "shop/document_types.h"
 #include "shop/exclusions.h"
 #include "shop/fecho_mesa.h"
+#include "shop/param_table.h"
 #include "support/operator.h"
 #include "support/table_fixture.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/params.h"
 #include "tabledb/dictionary/people.h"
 
 namespace {
@@ -497,6 +499,49 @@ TEST_F(Payment, AnAreaWithoutADefaultMethodWaitsForOne) {
                 }),
             PaymentResult::kClosed);
   EXPECT_EQ(record.payments[0].method, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A client with 10 % off everything.
+void DiscountedClient(int code, const std::string& name) {
+  EXPECT_TRUE(gtrlmcli.Insert({.code = code, .name = name, .discount_group = 4}));
+  for (int group = 0; group < 100; ++group) {
+    EXPECT_TRUE(gtrltprm.Insert(
+        {.param_type = "GDSM", .code = FormatMatrixCellCode(4, group), .param_value = 10}));
+  }
+}
+
+TEST_F(Payment, ThePaidBoxFollowsTheBillOfAChosenClientUnlessAnAmountWasTyped) {
+  DiscountedClient(3, "Casa Lima");
+  Mesa& table = Bill(9.40);
+  EXPECT_EQ(Pay(table,
+                [](Operator& waiter) {
+                  waiter.Press("Regular Client").Choose("Casa Lima").Press("OK");
+                  EXPECT_THAT(waiter.Find("Paid")->ShownText(), HasSubstr(FormatMoney(8.46)));
+                  EXPECT_THAT(waiter.Find("Change")->ShownText(), HasSubstr(FormatMoney(0)));
+                  waiter.Press("Card").Press("OK");
+                }),
+            PaymentResult::kClosed);
+  // A card pays the bill to the cent: no change is stored or printed.
+  EXPECT_DOUBLE_EQ(record.change, 0);
+  ASSERT_EQ(record.payments.size(), 1u);
+  EXPECT_NEAR(record.payments[0].amount, 8.46, 0.001);
+
+  // A note typed before the client was chosen is what was handed over.
+  table.opening.client_code = kNoClient;
+  table.ApplyClientDiscounts(kNoClient);
+  record = FechoMesa{};
+  EXPECT_EQ(Pay(table,
+                [](Operator& waiter) {
+                  waiter.Press("Cash").Press("Paid").Type("20").PressKey(key::kEnter);
+                  waiter.Press("Regular Client").Choose("Casa Lima").Press("OK");
+                  waiter.Press("OK");
+                }),
+            PaymentResult::kClosed);
+  EXPECT_NEAR(record.change, 20.00 - 8.46, 0.001);
 }
 
 }  // namespace
