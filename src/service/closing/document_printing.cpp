@@ -201,7 +201,11 @@ std::vector<VatSummaryEntry> ListaDetalhe::BuildVatSummary() const {
     entry->amount += value;
     entry->tax += IncludedTaxOf(value, item.tax);
   };
-  for (const LinhaDetalhe& line : lines) {
+  // Also a sub-total printed before the document is written splits a menu by its components.
+  ListaDetalhe spread;
+  spread.lines = lines;
+  spread.SpreadMenuValues();
+  for (const LinhaDetalhe& line : spread.lines) {
     add(line, line.NetValue());
     for (const LineData& addon : line.addons) {
       add(addon, RoundMoneyAmount(addon.qnt * (addon.base_price - addon.discount - addon.offer)));

@@ -218,6 +218,7 @@ WrittenDocument Mesa::WriteDocument(const FechoMesa& record, int source_terminal
   ListaDetalhe document_lines;
   if (!lines.empty() || !cancellations.empty()) {
     NumberSecondListLines();
+    lines.SpreadMenuValues();
     MarkPromotionLines(lines);
     lines.FlattenAddons();
     for (LinhaDetalhe& line : lines.lines) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/money.h"
 #include "core/settings.h"
 #include "core/sml.h"
 #include "service/customer_display.h"
@@ -168,6 +169,33 @@ void ListaDetalhe::FlattenAddons() {
   }
   lines = std::move(flat);
   flattened = true;
+}
+
+void ListaDetalhe::SpreadMenuValues() {
+  for (LinhaDetalhe& line : lines) {
+    if (line.promotion == 0 || !IsNonZeroAmount(line.qnt)) continue;
+    const double own = line.NetValue();
+    std::vector<LineData*> components;
+    double worth = 0;
+    for (LineData& addon : line.addons) {
+      if (addon.promotion == 0 || !IsNonZeroAmount(addon.qnt)) continue;
+      const double value = NetValueOf(addon);
+      if (!IsNonZeroAmount(value)) continue;
+      components.push_back(&addon);
+      worth += value;
+    }
+    if (!IsNonZeroAmount(own) || worth < 1e-6) continue;
+    double left = own;
+    for (std::size_t index = 0; index < components.size(); ++index) {
+      LineData& component = *components[index];
+      const double share = index + 1 == components.size()
+                               ? left
+                               : RoundMoneyAmount(own * NetValueOf(component) / worth);
+      left = RoundMoneyAmount(left - share);
+      component.base_price += share / component.qnt;
+    }
+    line.base_price -= own / line.qnt;
+  }
 }
 
 void ListaDetalhe::FoldAddons() {

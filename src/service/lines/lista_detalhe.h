@@ -96,6 +96,11 @@ class ListaDetalhe {
 
   void FlattenAddons();
   void FoldAddons();
+  // A menu's own line holds its price less its components' prices. On a document that value is
+  // shared among the components in proportion to theirs, so that each is taxed at its own rate
+  // and counted in its own family; the menu's line is left at nothing. The total stays to the
+  // cent; a menu whose components are worth nothing keeps its value.
+  void SpreadMenuValues();
   // Pieces of one unit, and of a twentieth of a weighed product when `weighed` is set.
   void SplitIntoUnits(bool weighed);
 

@@ -1,5 +1,9 @@
 #include "service/closing/document_writer.h"
 
+#include <map>
+
+#include "core/money.h"
+
 #include "service/closing/close_message.h"
 #include "service/closing/regista_mesa.h"
 #include "shop/cashier_movements.h"
@@ -238,6 +242,50 @@ TEST_F(DocumentWriter, AZeroValueSaleWithoutDiscountsIsNoDocument) {
 TEST(DocumentCounters, SignedCounters) {
   EXPECT_TRUE(IsSignedDocumentCounter(16));
   EXPECT_FALSE(IsSignedDocumentCounter(3));
+}
+
+}  // namespace
+
+namespace {
+
+// A menu of 12.00 for a dish of 6.00 at 13 % and a wine of 10.00 at 23 %: its reduction of 4.00
+// is shared by the dish and the wine, each at its own rate, and the menu's own row holds nothing.
+TEST_F(DocumentWriter, AMenusReductionIsSharedByItsComponentsEachAtItsOwnRate) {
+  constexpr int kDish = 104;
+  constexpr int kMenu = 59;
+  EXPECT_TRUE(gtrltprm.Insert({.param_type = "TIVA", .code = "1", .param_value = 13}));
+  ProductRow dish = Product(kDish, 6.00);
+  dish.table_tax = 1;
+  Save(dish);
+  Menu(kMenu, 12.00, {{{kDish, 0}}, {{kWine, 0}}});
+  Mesa& table = *FindMesa(5);
+  ASSERT_EQ(table.RetryLockWhileShort(0), 0);
+  ListaDetalhe request;
+  LinhaDetalhe menu = Line(kMenu, 1, 12.00 - 6.00 - 10.00);
+  menu.promotion = 1;
+  for (const auto& [product, price] : {std::pair{kDish, 6.00}, {kWine, 10.00}}) {
+    LineData part = Line(product, 1, price).data();
+    part.promotion = 1;
+    menu.addons.push_back(part);
+  }
+  request.AppendAndRecompute(menu);
+  ASSERT_EQ(table.AddRequest(request, kWaiter, 0, 0, 1, false), RequestResult::kOk);
+  table.Unlock(true);
+  Settle();
+  ASSERT_TRUE(Close(table, Record(1), kCashPayMethod));
+
+  ASSERT_EQ(fdocheader.size(), 1);
+  EXPECT_NEAR(fdocheader.GetRowCopyAt(0).total, 12.00, 1e-9);
+  std::map<int, std::pair<double, double>> rows;  // Product: value, rate.
+  for (const DetailRow& row : fdocdetail.Rows()) {
+    rows[row.product_code] = {
+        RoundMoneyAmount(row.qnt * (row.base_price - row.discount - row.offer)), row.tax};
+  }
+  EXPECT_NEAR(rows[kMenu].first, 0, 1e-9);
+  EXPECT_NEAR(rows[kDish].first, 4.50, 1e-9);
+  EXPECT_DOUBLE_EQ(rows[kDish].second, 13);
+  EXPECT_NEAR(rows[kWine].first, 7.50, 1e-9);
+  EXPECT_DOUBLE_EQ(rows[kWine].second, 23);
 }
 
 }  // namespace

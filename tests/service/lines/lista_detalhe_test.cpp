@@ -271,3 +271,38 @@ TEST_F(LineFilters, TheWarehouseOfAZoneFallsBackToTheFirstOne) {
 }
 
 }  // namespace
+
+namespace {
+
+class MenuValues : public CatalogueTest {};
+
+// Three components of 1.00 share a reduction of 1.00 to the cent, and a menu whose components
+// are worth nothing keeps its own value.
+TEST_F(MenuValues, AMenusOwnValueIsSharedToTheCentAmongItsComponents) {
+  const auto menu_of = [](double own, double component) {
+    LinhaDetalhe menu = Line(40, 1, own);
+    menu.promotion = 1;
+    for (const int product : {20, 21, 22}) {
+      LineData part = Line(product, 1, component).data();
+      part.promotion = 1;
+      menu.addons.push_back(part);
+    }
+    ListaDetalhe list;
+    list.lines.push_back(menu);
+    return list;
+  };
+  ListaDetalhe shared = menu_of(-1.00, 1.00);
+  shared.SpreadMenuValues();
+  const LinhaDetalhe& menu = shared.lines.front();
+  EXPECT_NEAR(menu.NetValue(), 0, 1e-9);
+  EXPECT_NEAR(menu.NetValueWithAddons(), 2.00, 1e-9);
+  for (const LineData& part : menu.addons) {
+    EXPECT_NEAR(NetValueOf(part), part.product_code == 22 ? 0.66 : 0.67, 1e-9);
+  }
+
+  ListaDetalhe free_components = menu_of(5.00, 0);
+  free_components.SpreadMenuValues();
+  EXPECT_NEAR(free_components.lines.front().NetValue(), 5.00, 1e-9);
+}
+
+}  // namespace
