@@ -4,6 +4,7 @@
 
 #include "core/money.h"
 #include "screen/display.h"
+#include "screen/input.h"
 #include "screen/widgets/botao.h"
 #include "screen/window.h"
 #include "support/operator.h"
@@ -144,6 +145,35 @@ TEST(Lista, ASelectorOfOneOrTwoChoicesTakesTheTouchedOne) {
     waiter.Press("OK");
     EXPECT_TRUE(waiter.Finished());
     EXPECT_EQ(chosen, choices);
+  }
+}
+
+// A refresh that comes while the list is down (a table stored elsewhere, the redraws of a
+// rotation) leaves it down, so that the tap on an item chooses it and never reaches the button
+// that the list covers.
+TEST(Lista, ADroppedDownListOutlastsRefreshesAndTakesTheTap) {
+  for (const bool burst : {false, true}) {
+    CommandCode code = 0;
+    int chosen = 0;
+    Operator waiter([&] {
+      Window window({0, 0, 40, 30}, "Clock-Out");
+      Lista employee(window, {1, 1, 20, 6}, "Employee", kSelect);
+      Botao help(window, {1, 8, 20, 6}, "Help", kOk);
+      for (const char* name : {"Marta", "Rui", "Ines"}) employee.AddItem(name, employee.size() + 1);
+      code = window.Run();
+      chosen = employee.SelectedCode();
+    });
+    waiter.Press("Employee");
+    if (burst) {
+      waiter.Do([] { PostRefreshBurst(); });
+    } else {
+      waiter.Refresh();
+    }
+    ASSERT_TRUE(waiter.Shows("Ines")) << burst;
+    waiter.Choose("Ines");
+    EXPECT_TRUE(waiter.Finished()) << burst;
+    EXPECT_EQ(code, kSelect) << burst;
+    EXPECT_EQ(chosen, 3) << burst;
   }
 }
 

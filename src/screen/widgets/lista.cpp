@@ -8,6 +8,7 @@
 #include "core/translation.h"
 #include "screen/display.h"
 #include "screen/theme.h"
+#include "screen/toolbar_result.h"
 #include "screen/widgets/botao.h"
 #include "screen/window.h"
 
@@ -327,7 +328,12 @@ CommandCode Lista::DropDown() {
   choices.selected_ = -1;
   choices.SelectIndex(std::max(selected_, 0));
   choices.selected_ = -1;
-  const CommandCode chosen = popup.Run({.exitable = true});
+  // A refresh that was due (a table stored, a rotation's redraw) ends a wait without an answer:
+  // the list stays open until an item is tapped or the operator leaves it.
+  CommandCode chosen = kNoCommand;
+  do {
+    chosen = popup.Run({.exitable = true});
+  } while (chosen == kNoCommand && !ExitRequested() && popup.shown());
   ClearEscape();
   const int index = chosen == kNoCommand ? -1 : choices.IndexOfCode(chosen);
   popup.hide();
