@@ -216,6 +216,27 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   PrintReceipt(screens);
   screens.PressKey(key::kEscape);
 
+  // Table 8: two soups, one of them cancelled with its reason typed, and the other paid short in
+  // cash: the bill closes as paid in full only once the cashier says so.
+  Order(screens, 8, {kBroth, {"Green broth"}});
+  screens.Press("Cancel");
+  ASSERT_EQ(screens.Title(), "Cancellation") << screens.Sees();
+  screens.Choose("2 Green broth\t" + FormatShownMoney(5.00)).PressCode(kMoveSelected);
+  screens.Press("Reason");
+  ASSERT_EQ(screens.Title(), "Reason") << screens.Sees();
+  screens.Type("Spilt").Press("OK");
+  EXPECT_THAT(screens.Find("Reason")->ShownText(), HasSubstr("Spilt"));
+  screens.Press("OK");
+  Settle(screens);
+  screens.Press("Close").Press("Paid").Type("2").PressKey(key::kEnter);
+  screens.Press("Print");
+  ASSERT_EQ(screens.Title(), "Confirmation") << screens.Sees();
+  EXPECT_TRUE(screens.Shows(FormatShownMoney(0.50))) << screens.Sees();
+  screens.Press("OK");
+  if (screens.Title() == "Fiscal Data") screens.Press("OK");
+  Settle(screens);
+  screens.PressKey(key::kEscape);
+
   // The till: a float in, a withdrawal out, a credit note for a soup of table 6 and a reprint.
   screens.Press("Cashier").Press("1").PressKey(key::kEnter);
   ASSERT_EQ(screens.Title(), "Cashier operations");
@@ -258,8 +279,14 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   // The kitchen has the soups and the bar the drinks of every table.
   const Printed kitchen = TicketsIn(folder_.Read(std::string(kKitchen)));
   const Printed bar = TicketsIn(folder_.Read(std::string(kBar)));
-  ASSERT_EQ(kitchen.size(), 3u);
+  // Table 8's soups, and the cancelled one with its reason.
+  ASSERT_GE(kitchen.size(), 5u) << testing::PrintToString(kitchen);
   ASSERT_EQ(bar.size(), 3u);
+  EXPECT_THAT(kitchen[3], Contains("Mesa 8"));
+  const Printed cancelled(kitchen.begin() + 4, kitchen.end());
+  EXPECT_THAT(cancelled, Contains(Contains("-1 Green broth with chorizo")))
+      << testing::PrintToString(kitchen);
+  EXPECT_THAT(cancelled, Contains(Contains("Spilt"))) << testing::PrintToString(kitchen);
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_THAT(kitchen[i], Contains(Format("Mesa %d", static_cast<int>(i) + 5)));
     EXPECT_THAT(kitchen[i], Contains(HasSubstr("Green broth")));
@@ -280,8 +307,9 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
       paid[footer.pay_method] += footer.pay_value;
     }
   }
-  EXPECT_EQ(documents, 5);  // Four bills and a credit note.
-  EXPECT_NEAR(sales, 4.70 + 7.20 + 9.40, 0.001);
+  EXPECT_EQ(documents, 6);  // Five bills and a credit note.
+  // Table 8's bill is recorded whole, though 2.00 was typed as paid.
+  EXPECT_NEAR(sales, 4.70 + 7.20 + 9.40 + 2.50, 0.001);
   EXPECT_NEAR(credited, -2.50, 0.001);
 
   const Printed papers = DocumentsOf(kReceipts);
@@ -338,8 +366,8 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
               testing::EndsWith(FormatReportAmount(sales + credited)));
   EXPECT_THAT(LineAfter(day, "Grand Total"),
               testing::EndsWith(FormatReportAmount(sales + credited)));
-  // Five soups sold and one credited; four drinks.
-  EXPECT_THAT(LineAfter(day, "4 Green broth"), testing::EndsWith(FormatReportAmount(10.00)));
+  // Six soups sold and one credited; four drinks.
+  EXPECT_THAT(LineAfter(day, "5 Green broth"), testing::EndsWith(FormatReportAmount(12.50)));
   EXPECT_THAT(LineAfter(day, "4 Cola"), testing::EndsWith(FormatReportAmount(8.80)));
 
   // The day closed by hand: every employee clocked out and the till closed through their windows,
@@ -347,9 +375,20 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   const std::size_t before_close = DocumentsOf(kReceipts).size();
   screens.PressCode(kCloseDay);
   const std::string shut_off = "System is shut off. Press OK when all printing tasks are done.";
+  bool chose_employee = false;
   for (int pass = 0; pass < 40 && !screens.Shows(shut_off); ++pass) {
     const std::string title = screens.Title();
-    if (title == "Cashier Date Update") {
+    if (title == "Clock-Out" && !chose_employee) {
+      // The employee is tapped in the list that drops down, though a table stored meanwhile
+      // redraws the screen.
+      chose_employee = true;
+      const std::vector<std::string> employees = screens.Rows("Employee");
+      ASSERT_FALSE(employees.empty()) << screens.Sees();
+      screens.Press("Employee").Refresh().Choose(employees.back());
+      ASSERT_EQ(screens.Title(), "Clock-Out") << screens.Sees();
+      EXPECT_THAT(screens.Find("Employee")->ShownText(), testing::EndsWith(employees.back()));
+      screens.Press("OK");
+    } else if (title == "Cashier Date Update") {
       screens.Press(next_day_);
     } else {
       ASSERT_THAT(title,
@@ -402,7 +441,7 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   ASSERT_LT(payments, day_sales.size()) << testing::PrintToString(day_sales);
   EXPECT_THAT(LineAfter(day_sales, "Total"), testing::EndsWith(net))
       << testing::PrintToString(day_sales);
-  EXPECT_THAT(LineAfter(day_sales, "Soups"), testing::EndsWith("10.00"));
+  EXPECT_THAT(LineAfter(day_sales, "Soups"), testing::EndsWith("12.50"));
   EXPECT_THAT(LineAfter(day_sales, "Cash", payments),
               testing::EndsWith(Format("%.2f", paid[kCash])));
   EXPECT_THAT(LineAfter(day_sales, "Card", payments),
