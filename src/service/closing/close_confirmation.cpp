@@ -44,17 +44,24 @@ std::optional<int> ConfirmPersons(const Mesa& table, ClosePrint print, int perso
 bool AskBuyerTaxNumber(const Mesa& table, std::string& tax_number) {
   const bool named = SimplifiedInvoiceRuleActive() && table.total() > kNamedBuyerLimit;
   std::string initial = table.state.fiscal_tax_number;
+  std::string name = table.state.fiscal_name;
+  std::string address = table.state.fiscal_address;
+  // A table with no buyer of its own yet is the chosen client's: its name and address come with
+  // its number, so that the document names whom the number belongs to.
   if (StrIsBlank(initial)) {
     if (const auto client = gtrlmcli.FindByKey(table.opening.client_code)) {
       initial = client->tax_number;
+      if (StrIsBlank(name) && StrIsBlank(address)) {
+        name = StrTrim(client->name);
+        address = StrTrim(client->address);
+      }
     }
   }
   // The area says whether "Use client information" takes the client's associate, who pays.
   const bool associate =
       GetAreaOptionValue(table.area(), AreaSetting::kUseAssociatedClient, 0) != 0;
   return FiscalDataDialog(named, table.opening.process, tax_number, table.opening.client_code,
-                          initial, table.state.fiscal_name, table.state.fiscal_address, true,
-                          associate);
+                          initial, name, address, true, associate);
 }
 
 bool AskFiscalDataForClose(Mesa& table, FechoMesa& record) {

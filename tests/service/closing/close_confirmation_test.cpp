@@ -46,4 +46,30 @@ TEST_F(BuyerOfTheClose, TheAreaSaysWhetherTheClientsAssociateIsTheBuyer) {
   EXPECT_EQ(fiscaldata.FindByKey(std::string("500000000"))->name, "Firm");
 }
 
+// The chosen client's number comes with its name and address, which the buyer's document prints;
+// what the table was given already stays.
+TEST_F(BuyerOfTheClose, TheChosenClientFillsTheNumberTheNameAndTheAddress) {
+  Mesa& table = Ordered(5, {{kSoup, 1}});
+  table.opening.client_code = kFirm;
+  std::string number;
+  {
+    Operator cashier([&] { EXPECT_TRUE(AskBuyerTaxNumber(table, number)); });
+    ASSERT_EQ(cashier.Title(), "Fiscal Data");
+    EXPECT_THAT(cashier.Find("Tax Number")->ShownText(), testing::HasSubstr("500000000"));
+    EXPECT_THAT(cashier.Find("Name")->ShownText(), testing::HasSubstr("Firm"));
+    EXPECT_THAT(cashier.Find("Address")->ShownText(), testing::HasSubstr("Rua 1"));
+    cashier.PressCode(1);
+    EXPECT_TRUE(cashier.Finished());
+  }
+  EXPECT_EQ(number, "500000000");
+  EXPECT_EQ(fiscaldata.FindByKey(std::string("500000000"))->address, "Rua 1");
+
+  table.state.fiscal_tax_number = "500000000";
+  table.state.fiscal_name = "Typed";
+  Operator cashier([&] { EXPECT_TRUE(AskBuyerTaxNumber(table, number)); });
+  EXPECT_THAT(cashier.Find("Name")->ShownText(), testing::HasSubstr("Typed"));
+  cashier.PressCode(1);
+  EXPECT_TRUE(cashier.Finished());
+}
+
 }  // namespace
