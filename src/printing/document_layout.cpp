@@ -1,9 +1,12 @@
 #include "printing/document_layout.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/country.h"
 #include "core/error_queue.h"
+#include "core/text.h"
 #include "core/translation.h"
 #include "tabledb/dictionary/printing.h"
 
@@ -179,6 +182,59 @@ void PrintLayoutHeadings(LayoutType type, int number, PrintJob& job, int columns
   job.AddCode(PrintJobCode::kRule);
 }
 
+namespace {
+
+// The text in pieces of at most `width`, broken between words where it can be; each piece after
+// the first keeps the indent of the first.
+std::vector<std::string> WrapToWidth(std::string_view text, int width) {
+  std::vector<std::string> pieces;
+  if (width <= 0 || static_cast<int>(text.size()) <= width) return {std::string(text)};
+  const std::size_t indent = std::min(text.find_first_not_of(' '), text.size());
+  const std::string margin(indent < static_cast<std::size_t>(width) ? indent : 0, ' ');
+  std::string_view rest = text.substr(indent);
+  std::string line(text.substr(0, indent));
+  while (!rest.empty()) {
+    const std::size_t room =
+        static_cast<std::size_t>(width) - std::min(line.size(), std::size_t(width));
+    if (rest.size() <= room) {
+      line += rest;
+      break;
+    }
+    std::size_t cut = rest.substr(0, room + 1).rfind(' ');
+    if (cut == std::string_view::npos || cut == 0) cut = room;
+    line += StrTrim(rest.substr(0, cut));
+    pieces.push_back(std::move(line));
+    rest = rest.substr(cut);
+    rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+    line = margin;
+  }
+  if (!StrIsBlank(line)) pieces.push_back(std::move(line));
+  return pieces;
+}
+
+// A product's name longer than its field goes on below it, on lines of its own, rather than
+// being cut: the paper names what was sold.
+std::vector<DetailRecord> WithNamesWrapped(LayoutType type, int number, DetailRecord record) {
+  std::vector<DetailRecord> lines;
+  if (!record.special) {
+    for (const LayoutField field : {LayoutField::kProduct, LayoutField::kShortName}) {
+      if (!IsLayoutFieldEnabled(type, field)) continue;
+      const std::optional<LayoutFieldRow> row = FieldRow(type, number, field);
+      if (!row) continue;
+      const std::vector<std::string> pieces = WrapToWidth(record[field], row->cd_size);
+      for (std::size_t i = 1; i < pieces.size(); ++i) {
+        if (lines.size() < i) lines.push_back({.order = record.order});
+        lines[i - 1][field] = pieces[i];
+      }
+      record[field] = pieces.front();
+    }
+  }
+  lines.insert(lines.begin(), std::move(record));
+  return lines;
+}
+
+}  // namespace
+
 void PrintDocumentLayoutFields(LayoutType type, int number, std::vector<DetailRecord>& records,
                                PrintJob& job, bool framed) {
   // The records are used up on every path, so that no caller prints them a second time.
@@ -193,6 +249,13 @@ void PrintDocumentLayoutFields(LayoutType type, int number, std::vector<DetailRe
   if (framed && headings) PrintLayoutHeadings(type, number, job, layout->columns);
   if (layout->options.Has(LayoutOption::kNoDetails)) return;
   std::ranges::stable_sort(lines, {}, &DetailRecord::order);
+  std::vector<DetailRecord> wrapped;
+  for (DetailRecord& line : lines) {
+    for (DetailRecord& piece : WithNamesWrapped(type, number, std::move(line))) {
+      wrapped.push_back(std::move(piece));
+    }
+  }
+  lines = std::move(wrapped);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const bool underlined = i + 1 == lines.size() && framed && headings;
     if (underlined) job.AddCode(PrintJobCode::kUnderline);

@@ -121,6 +121,35 @@ TEST_F(DocumentLayoutTest, FramedRecordsGetHeadingsAndAnUnderlinedLastLine) {
   EXPECT_THAT(records, IsEmpty());
 }
 
+// A name longer than its field goes on below it between words, with nothing else on those
+// lines; an add-on's keeps its indent, and a word longer than the field is cut into pieces.
+TEST_F(DocumentLayoutTest, ALongNameGoesOnBelowItsLineRatherThanBeingCut) {
+  Field(LayoutField::kProduct, 6, 12, kAlignLeft);
+  const struct {
+    std::string name;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"Grilled sardines (in season)", {"Grilled", "sardines (in", "season)"}},
+      {"  Extra cheese sauce", {"  Extra", "  cheese", "  sauce"}},
+      {"Bouillabaisse-marseillaise", {"Bouillabaiss", "e-marseillai", "se"}},
+      {"Soup", {"Soup"}},
+  };
+  for (const auto& c : cases) {
+    DetailRecord record = Soup(1, "1");
+    record[LayoutField::kProduct] = c.name;
+    std::vector<DetailRecord> records = {record};
+    PrintJob job;
+    PrintDocumentLayoutFields(LayoutType::kRequest, 1, records, job, false);
+    std::string expected;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      std::string name = c.lines[i];
+      name.resize(35, ' ');
+      expected += (i == 0 ? "   1 " : "     ") + name + "<7>";
+    }
+    EXPECT_EQ(Shown(job), expected) << c.name;
+  }
+}
+
 TEST_F(DocumentLayoutTest, TheRecordsAreUsedUpOnEveryPath) {
   std::vector<DetailRecord> records = {Soup()};
   PrintJob job;
