@@ -110,6 +110,8 @@ SellingFields::SellingFields(Window& window, int shift, std::span<const TypeChoi
                     TextoOptions{.font = FontSize::kTwoRows, .width = 10});
   window.Add<Texto>({23 - shift, 20}, "Prices",
                     TextoOptions{.font = FontSize::kTwoRows, .width = 10});
+  // A new product has the first price only: the levels left at nothing sell it for nothing.
+  window.Add<Texto>({23 - shift, 35}, "A price left at 0.00 sells free", TextoOptions{.width = 21});
   for (int level = 0; level < kPriceLevels; ++level)
     prices.push_back(&PriceBox(window, shift, level));
   accounting.AddItem(TranslateText("Whole"), ListItemCode(0));
