@@ -38,6 +38,7 @@ int CouponPrinter(const CashierMovement& movement) {
 }  // namespace
 
 void PrintMovementCoupon(const CashierMovement& movement, std::string_view title) {
+  const PaperLanguage paper;
   PrintJob job;
   job.AddCode(PrintJobCode::kStartDocument);
   job.AddCentredLine(Company.name);

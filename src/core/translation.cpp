@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "core/settings.h"
 #include "core/sml.h"
+#include "core/text.h"
 
 namespace {
 
@@ -24,13 +26,43 @@ RS_dictionary& ProgramDictionary() {
 
 std::function<void()> language_change_hook;
 
+// The language of the print under way; empty outside one, or while the screen paints.
+std::string paper_language;
+
 }  // namespace
 
 std::string TranslateText(std::string_view text) {
   const RS_dictionary& dictionary = ProgramDictionary();
-  if (auto translation = dictionary.Find(text, dictionary.language())) return *translation;
+  const std::string& language = paper_language.empty() ? dictionary.language() : paper_language;
+  if (auto translation = dictionary.Find(text, language)) return *translation;
   return dictionary.TranslateTo(text, kDefaultLanguage);
 }
+
+namespace {
+
+// The dictionary's language of the site's country, else empty.
+std::string CountryLanguage() {
+  const std::string country = ToUpper(StrTrim(ProgramSettings.GetString("Country")));
+  if (country.empty()) return {};
+  for (const std::string& code : ProgramDictionary().Languages()) {
+    if (code.size() > country.size() + 1 && code.ends_with("-" + country)) return code;
+  }
+  return {};
+}
+
+}  // namespace
+
+PaperLanguage::PaperLanguage() : before_(paper_language) {
+  if (paper_language.empty()) paper_language = CountryLanguage();
+}
+
+PaperLanguage::~PaperLanguage() { paper_language = before_; }
+
+ScreenLanguage::ScreenLanguage() : before_(std::exchange(paper_language, {})) {}
+
+ScreenLanguage::~ScreenLanguage() { paper_language = before_; }
+
+std::string PaperLanguageInForce() { return paper_language; }
 
 void LoadProgramDictionary() {
   SMLnode document;

@@ -31,6 +31,37 @@ std::string CurrentLanguage();
 // Called after a live change of language.
 void SetLanguageChangeHook(std::function<void()> hook);
 
+// While one lives, texts are translated into the language of the site's paper: the language
+// of the dictionary whose region is the country that the `Country` setting names ("pt-PT" for
+// "PT"), so that whatever the site prints reads in one language, whoever is at the screen. A
+// site whose dictionary has no such language prints in the current language. What the screen
+// paints meanwhile stays in the current language (`ScreenLanguage`).
+class PaperLanguage {
+ public:
+  PaperLanguage();
+  ~PaperLanguage();
+  PaperLanguage(const PaperLanguage&) = delete;
+  PaperLanguage& operator=(const PaperLanguage&) = delete;
+
+ private:
+  std::string before_;
+};
+
+// Holds off the paper's language while the screen paints inside a print.
+class ScreenLanguage {
+ public:
+  ScreenLanguage();
+  ~ScreenLanguage();
+  ScreenLanguage(const ScreenLanguage&) = delete;
+  ScreenLanguage& operator=(const ScreenLanguage&) = delete;
+
+ private:
+  std::string before_;
+};
+
+// The language that paper is printed in now; empty outside a print.
+std::string PaperLanguageInForce();
+
 struct Language {
   std::string code;
   std::string native_name;

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/translation.h"
 #include "screen/cell_map.h"
 
 Ticks ScreenUpdateHoldUntil = 0;
@@ -161,6 +162,8 @@ void UpdateScreen() {
   Display& display = TheDisplay();
   if (display.dirty.empty() || display.updating || TickClock() < ScreenUpdateHoldUntil) return;
 
+  // A print that waits meanwhile leaves the screen in the screen's language.
+  const ScreenLanguage screen_language;
   // What a painter marks is left for the next update.
   CellMap pending = std::exchange(display.dirty, {});
   display.updating = true;

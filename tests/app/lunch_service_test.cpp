@@ -287,6 +287,8 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   EXPECT_THAT(cancelled, Contains(Contains("-1 Green broth with chorizo")))
       << testing::PrintToString(kitchen);
   EXPECT_THAT(cancelled, Contains(Contains("Spilt"))) << testing::PrintToString(kitchen);
+  // In the site's language, as the ticket's template is.
+  EXPECT_THAT(kitchen[4], Contains("ANULACAO")) << testing::PrintToString(kitchen);
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_THAT(kitchen[i], Contains(Format("Mesa %d", static_cast<int>(i) + 5)));
     EXPECT_THAT(kitchen[i], Contains(HasSubstr("Green broth")));
@@ -313,8 +315,9 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   EXPECT_NEAR(credited, -2.50, 0.001);
 
   const Printed papers = DocumentsOf(kReceipts);
-  // The receipt of table 5 shows what was handed over and the change.
-  const std::vector<std::string> first = DocumentWith(papers, "Simple Invoice FS 002/1");
+  // The receipt of table 5 shows what was handed over and the change, and says what it is in
+  // the site's language, as its template does.
+  const std::vector<std::string> first = DocumentWith(papers, "Fatura Simplificada FS 002/1");
   ASSERT_FALSE(first.empty());
   EXPECT_THAT(LineAfter(first, "Entregue"), testing::EndsWith(FormatMoney(20.00)));
   EXPECT_THAT(LineAfter(first, "Troco"), testing::EndsWith(FormatMoney(15.30)));
@@ -506,7 +509,13 @@ TEST_F(Lunch, ANamedClientsCardBillPrintsWholePapersAndIsASaleOfTheTill) {
     EXPECT_EQ(paper.front(), "Tasca Exemplo") << testing::PrintToString(paper);
   }
   EXPECT_THAT(client_papers[0], Contains("Cliente n. 40"));
-  EXPECT_THAT(client_papers[0], Contains(HasSubstr("Discount")));
+  EXPECT_THAT(client_papers[0], Contains(HasSubstr("Desconto")));
+  // The client's papers read in one language: the site's.
+  for (const std::vector<std::string>& paper : client_papers) {
+    for (const char* english : {"Discount", "Invoice", "Receipt", "Qty", "Product", "Tax "}) {
+      EXPECT_THAT(paper, testing::Not(Contains(HasSubstr(english)))) << english;
+    }
+  }
   EXPECT_THAT(client_papers[1], Contains("NIF: 501234560"));
 
   screens.Press("Cashier").Press("1").PressKey(key::kEnter);

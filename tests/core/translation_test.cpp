@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/settings.h"
 #include "core/sml.h"
 #include "support/paths.h"
 #include "support/temporary_site.h"
@@ -43,6 +44,35 @@ TEST_F(Translation, FollowsTheLanguageAndTheHint) {
   EXPECT_EQ(TranslateText("Table %d", 5), "Table 5") << "its conversions differ";
 }
 
+// A Portuguese site prints in Portuguese whoever is at the screen, and the screen painted during
+// a print stays in the screen's language; a site of a country without a language prints in the
+// current one.
+TEST_F(Translation, PaperIsPrintedInTheLanguageOfTheSitesCountry) {
+  const std::string country = ProgramSettings.GetString("Country");
+  ProgramSettings.SetString("Country", "PT");
+  EXPECT_EQ(TranslateText("Address\astreet"), "Address");
+  {
+    const PaperLanguage paper;
+    EXPECT_EQ(TranslateText("Address\astreet"), "Morada");
+    EXPECT_EQ(PaperLanguageInForce(), "pt-PT");
+    {
+      const ScreenLanguage screen;
+      EXPECT_EQ(TranslateText("Address\astreet"), "Address");
+    }
+    const PaperLanguage nested;
+    EXPECT_EQ(TranslateText("Address\astreet"), "Morada");
+  }
+  EXPECT_EQ(TranslateText("Address\astreet"), "Address");
+  EXPECT_EQ(CurrentLanguage(), "en-GB");
+
+  ProgramSettings.SetString("Country", "FR");
+  {
+    const PaperLanguage paper;
+    EXPECT_EQ(TranslateText("Address\astreet"), "Address");
+  }
+  ProgramSettings.SetString("Country", country);
+}
+
 TEST_F(Translation, TellsOpenWindowsOnlyOfALiveChange) {
   std::vector<std::string> told;
   SetLanguageChangeHook([&] { told.push_back(CurrentLanguage()); });
@@ -62,7 +92,8 @@ TEST_F(Translation, TheStarterDictionaryLoads) {
                              std::filesystem::copy_options::overwrite_existing);
   LoadProgramDictionary();
   EXPECT_THAT(TranslateText("[maintenance doc client]"), HasSubstr("CLIENT'S COPY"));
-  EXPECT_THAT(AvailableLanguages(), ElementsAre(FieldsAre("en-GB", "English")));
+  EXPECT_THAT(AvailableLanguages(),
+              ElementsAre(FieldsAre("en-GB", "English"), FieldsAre("pt-PT", "Portugues")));
   // The program's misspelt texts stay its keys; the shipped dictionary gives them their English.
   EXPECT_EQ(TranslateText("Withdrawl\aLEN 20"), "Withdrawal");
   EXPECT_EQ(TranslateText("Opennings"), "Openings");

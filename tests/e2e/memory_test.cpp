@@ -252,11 +252,11 @@ class TerminalMemory : public testing::Test {
     return count;
   }
 
-  // Every bill that a seller sent, printed once on its printer.
+  // Every bill that a seller sent, printed once on its printer, in the Portuguese of the site.
   void ExpectPrinted(int bills) const {
     for (int seller = kFirstSeller; seller < kFirstSeller + kSellers; ++seller) {
       const int printer = PrinterOf(seller);
-      EXPECT_EQ(Occurrences(folder_.Read("site/" + PrinterFile(printer)), "Simple Invoice"),
+      EXPECT_EQ(Occurrences(folder_.Read("site/" + PrinterFile(printer)), "Fatura Simplificada"),
                 bills / kSellers)
           << "printer " << printer;
     }

@@ -562,8 +562,9 @@ TEST_F(Storm, WhatTheServerAcknowledgedSurvivesKilledProgramsAndAVanishingPrinte
   std::set<std::string> numbers;
   for (const FiscalDocRef& document : chain) numbers.insert(document.invoice_number);
   const std::string& printed = printer_.Read();
-  // Each printed whole, with its type's letters, as the audit file lists it.
-  const std::regex receipt_number("Invoice [A-Z]+ (\\S+)/(\\d+)\n");
+  // Each printed whole, with its type's letters, as the audit file lists it, and its kind in the
+  // Portuguese of the site.
+  const std::regex receipt_number("Fatura Simplificada [A-Z]+ (\\S+)/(\\d+)\n");
   int receipts = 0;
   for (auto found = std::sregex_iterator(printed.begin(), printed.end(), receipt_number);
        found != std::sregex_iterator(); ++found, ++receipts) {

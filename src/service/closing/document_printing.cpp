@@ -267,6 +267,7 @@ std::vector<int> Mesa::DocumentPrinters(DocumentKind kind, int terminal, int ori
 }
 
 void Mesa::PrintDocument(DocumentKind kind, const DocumentPrint& print) {
+  const PaperLanguage paper;
   PrintJob own_job;
   PrintJob& job = print.job ? *print.job : own_job;
   const int kind_number = static_cast<int>(kind);

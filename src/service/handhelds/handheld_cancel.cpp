@@ -14,6 +14,7 @@ constexpr int kWithoutWaste = 1;
 
 // Tells the printers of the table's area that a hand-held asked to cancel what was not there.
 void PrintInvalidCancellation(const Mesa& table, int employee) {
+  const PaperLanguage paper;
   PrintJob job;
   job.AddCode(PrintJobCode::kStartDocument);
   job.AddCode(PrintJobCode::kEmphasis);

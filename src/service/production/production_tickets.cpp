@@ -440,6 +440,7 @@ void SendRequestToProduction(Mesa& table, ListaDetalhe& lines, int employee, int
                              double price_factor, bool unregistered,
                              const DocumentPrintRecord* record, std::string_view note) {
   if (lines.empty() && !unregistered) return;
+  const PaperLanguage paper;
   if (unregistered) kind = static_cast<int>(RequestKind::kUnregistered);
   const AreaRow area = table.Area();
   const int expiry_base = record ? record->production : PlanningNow();
