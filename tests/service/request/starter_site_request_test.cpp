@@ -10,8 +10,10 @@
 #include "core/settings.h"
 #include "devices/device_config.h"
 #include "devices/device_drivers.h"
+#include "printing/print_job.h"
 #include "printing/print_job_send.h"
 #include "printing/print_templates.h"
+#include "printing/spool_file.h"
 #include "screen/toolbar_result.h"
 #include "service/keyboard_requests_screen.h"
 #include "service/request_screen.h"
@@ -83,13 +85,24 @@ TEST_F(StarterRestaurant, TwoDishesWithAnAddOnAMenuAndADrinkReachTableFive) {
   EXPECT_THAT(ordered, ElementsAre("Steak", "Sea bass", "Day menu", "Cola"));
   ASSERT_EQ(table.lines.lines[1].addons.size(), 1u);
   EXPECT_GT(table.total(), 16.50 + 15.50 + 2.20);
-  // A ticket for the kitchen and one for the bar wait in the spool.
+  // A ticket for the kitchen and one for the bar wait in the spool. They list the dishes and
+  // the drinks, the menu's among them, and not the menu itself, which no one cooks.
   int tickets = 0;
+  std::vector<std::string> printed;
   for (const auto& entry : std::filesystem::directory_iterator("temp")) {
     const std::string name = entry.path().filename().string();
-    tickets += name.starts_with("i02") || name.starts_with("i03");
+    if (!name.starts_with("i02") && !name.starts_with("i03")) continue;
+    ++tickets;
+    PrintJob job;
+    const std::optional<Bytes> stream = ReadSpoolFile("temp\\" + name);
+    ASSERT_TRUE(stream && job.Deserialize(*stream)) << name;
+    for (const std::string& line : job.RenderTextLines()) printed.push_back(line);
   }
   EXPECT_GE(tickets, 2);
+  EXPECT_THAT(printed, testing::Contains(testing::HasSubstr("Salt cod with cream")))
+      << testing::PrintToString(printed);
+  EXPECT_THAT(printed, testing::Not(testing::Contains(testing::HasSubstr("Menu of the day"))))
+      << testing::PrintToString(printed);
   // The table's total shows beside its lines.
   EXPECT_TRUE(waiter.Shows(FormatShownMoney(table.total())));
   waiter.Do([] { PressToolbarButton(ToolbarChoice::kEscape); });
