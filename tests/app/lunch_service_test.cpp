@@ -557,4 +557,53 @@ TEST_F(Lunch, ANamedClientsCardBillPrintsWholePapersAndIsASaleOfTheTill) {
   EXPECT_TRUE(screens.Finished());
 }
 
+// The day menu of 12.50 for a soup, a cod, a water and an espresso worth 18.40: its reduction
+// is shared by the four, so that the receipt and the day's report tax each at its own rate and
+// no family sells below nothing.
+TEST_F(Lunch, TheDayMenuIsTaxedAndCountedByItsDishes) {
+  Operator screens([] {
+    static_cast<void>(ExitCodeOf([] {
+      StartTerminal({.terminal = 1, .network = FreeNetNumber()});
+      MainModeLoop();
+    }));
+  });
+  screens.Press("Requests").Press("1").PressKey(key::kEnter);
+  ASSERT_EQ(screens.Title(), "Table selection");
+  Order(screens, 5,
+        {{"Menus", "Day menu", "Green broth", "Cod w/ cream", "Water 0.5", "Espresso"}});
+  screens.Press("Close").Press("Paid").Type("20").PressKey(key::kEnter);
+  PrintReceipt(screens);
+  screens.PressKey(key::kEscape);
+  screens.Press("Cashier").Press("1").PressKey(key::kEnter);
+  ASSERT_EQ(screens.Title(), "Cashier operations");
+  screens.PressCode(kDailyReport).PressKey(key::kF2);
+  Settle(screens);
+  screens.PressKey(key::kEscape);
+
+  const Printed papers = DocumentsOf(kReceipts);
+  const std::vector<std::string> receipt = DocumentWith(papers, "Fatura Simplificada FS 002/1");
+  ASSERT_FALSE(receipt.empty()) << testing::PrintToString(papers);
+  // The soup 1.70, the cod 9.17 and the espresso 0.61 at 13 %; the water 1.02 at 23 %.
+  EXPECT_THAT(LineAfter(receipt, "13.0"), testing::EndsWith(FormatMoney(11.48)))
+      << testing::PrintToString(receipt);
+  EXPECT_THAT(LineAfter(receipt, "23.0"), testing::EndsWith(FormatMoney(1.02)))
+      << testing::PrintToString(receipt);
+
+  const std::vector<std::string> day = DocumentWith(papers, "PRE-REPORT");
+  ASSERT_FALSE(day.empty()) << testing::PrintToString(papers);
+  EXPECT_THAT(LineAfter(day, "TOTAL NET TOTALS"), testing::EndsWith(FormatReportAmount(12.50)));
+  const std::size_t taxes = LineOf(day, "TAX TABLE");
+  EXPECT_THAT(LineAfter(day, "13.0", taxes), testing::EndsWith(FormatReportAmount(11.48)))
+      << testing::PrintToString(day);
+  EXPECT_THAT(LineAfter(day, "23.0", taxes), testing::EndsWith(FormatReportAmount(1.02)))
+      << testing::PrintToString(day);
+  for (const std::string& line : day) {
+    EXPECT_THAT(line, testing::Not(testing::ContainsRegex("-[0-9]")))
+        << testing::PrintToString(day);
+  }
+
+  screens.Do([] { PressToolbarButton(ToolbarChoice::kEndProgram); });
+  EXPECT_TRUE(screens.Finished());
+}
+
 }  // namespace
