@@ -81,6 +81,8 @@ std::string RecordKindText(const DocumentHeaderRow& header) {
 
 void PrintRecordReport(int printer, const DailyRecords& records, const RegistersFilter& filter,
                        std::span<const int> processes, RecordDetail detail) {
+  // The documents it lists print in the paper's language, and so does the report around them.
+  const PaperLanguage paper;
   const auto* headers = static_cast<const Table<DocumentHeaderRow>*>(records.fdocheader());
   const auto* signatures = static_cast<const Table<FiscalDocRef>*>(records.fdochash());
   const auto* payments = static_cast<const Table<FooterRow>*>(records.fdocfooter());

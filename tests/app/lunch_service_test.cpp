@@ -273,8 +273,9 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   // without a window over the waiter's work.
   EXPECT_THAT(windows_seen_, testing::IsEmpty());
 
-  EXPECT_FALSE(DocumentWith(DocumentsOf(kReceipts), "RECORD REPORT").empty());
-  EXPECT_THAT(folder_.Read(std::string(kBar)), testing::Not(HasSubstr("RECORD REPORT")));
+  // The records report, in the site's language as the documents it lists.
+  EXPECT_FALSE(DocumentWith(DocumentsOf(kReceipts), "REGISTOS").empty());
+  EXPECT_THAT(folder_.Read(std::string(kBar)), testing::Not(HasSubstr("REGISTOS")));
 
   // The kitchen has the soups and the bar the drinks of every table.
   const Printed kitchen = TicketsIn(folder_.Read(std::string(kKitchen)));

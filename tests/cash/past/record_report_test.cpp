@@ -1,8 +1,13 @@
 #include "cash/record_report.h"
 
+#include <filesystem>
+
 #include "cash/consulted_registers.h"
 #include "core/country.h"
+#include "core/settings.h"
+#include "core/translation.h"
 #include "past_documents_fixture.h"
+#include "support/paths.h"
 
 namespace {
 
@@ -84,6 +89,27 @@ TEST_F(RecordReport, ANarrowedFilterIsPrintedAboveTheRows) {
   EXPECT_THAT(jobs[0], Contains("Tables: 1 a 6"));
   EXPECT_THAT(jobs[0], Contains(HasSubstr(" 1 Cash")));
   EXPECT_THAT(jobs[0], Contains("    1 Records                      10.00"));
+}
+
+// A Portuguese site prints the report in Portuguese, as it prints the documents it lists.
+TEST_F(RecordReport, APortugueseSitePrintsItInTheLanguageOfTheDocumentsItLists) {
+  const std::string country = ProgramSettings.GetString("Country");
+  ProgramSettings.SetString("Country", "PT");
+  std::filesystem::copy_file(SourceFolder() + "/assets/starter/config/gtrlsc00.dic",
+                             "config/gtrlsc00.dic",
+                             std::filesystem::copy_options::overwrite_existing);
+  LoadProgramDictionary();
+  Closed(5, {{kWine, 1}}, {12, 0});
+  PrintRecordReport(kPrinter, *Today(), {}, Listed(), RecordDetail::kNone);
+  ProgramSettings.SetString("Country", country);
+  SetProgramDictionary({});
+
+  const auto jobs = Printed();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_THAT(jobs[0], Contains(HasSubstr("R E G I S T O S")));
+  EXPECT_THAT(jobs[0], Contains(HasSubstr("Tipo      Doc Mesa Emp  Hora       Valor")));
+  EXPECT_THAT(jobs[0], Contains("    1 Registos                     10.00"));
+  EXPECT_THAT(jobs[0], testing::Not(Contains(HasSubstr("Record"))));
 }
 
 }  // namespace
