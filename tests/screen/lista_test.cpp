@@ -177,6 +177,31 @@ TEST(Lista, ADroppedDownListOutlastsRefreshesAndTakesTheTap) {
   }
 }
 
+// Every item of a list that drops down takes the tap: one without a code of its own, and each
+// of several that share one, as the lines of a hardware list do.
+TEST(Lista, ADroppedDownItemIsChosenByItsPlaceWhateverItsCode) {
+  const struct {
+    std::vector<CommandCode> codes;
+    int tapped;
+  } cases[] = {{{0, 16, 32}, 0}, {{15, 15, 15}, 2}, {{15, 15, 15}, 1}};
+  for (const auto& c : cases) {
+    int chosen = -1;
+    Operator waiter([&] {
+      Window window({0, 0, 40, 30}, "Hardware");
+      Lista rotation(window, {1, 1, 20, 6}, "Screen rotation", kSelect);
+      for (std::size_t n = 0; n < c.codes.size(); ++n) {
+        rotation.AddItem(std::to_string(90 * n), c.codes[n]);
+      }
+      rotation.SelectIndex(c.tapped == 0 ? 1 : 0);
+      EXPECT_EQ(window.Run(), kSelect);
+      chosen = rotation.selected_index();
+    });
+    waiter.Press("Screen rotation").Choose(std::to_string(90 * c.tapped));
+    EXPECT_TRUE(waiter.Finished()) << c.tapped;
+    EXPECT_EQ(chosen, c.tapped);
+  }
+}
+
 TEST(Lista, ScrollsByDraggingWithoutChoosing) {
   Lista* shown = nullptr;
   std::vector<CommandCode> codes;

@@ -317,7 +317,10 @@ CommandCode Lista::DropDown() {
   const CellRect cells = PixelsToCells(shown);
   const int rows = std::min(kDropDownRows, size()) * LineHeight() / CellHeight() + 2;
   Window popup({cells.x, cells.bottom(), std::max(cells.width, 16), rows}, {}, WindowStyle::kPopup);
-  Lista choices(popup, {0, 0, popup.width(), popup.height()}, {}, kNoCommand);
+  // The list answers a code of its own, so that an item is chosen by its place whatever its
+  // code: none, or one that other items share.
+  constexpr CommandCode kChosen = 1;
+  Lista choices(popup, {0, 0, popup.width(), popup.height()}, {}, kChosen);
   choices.drop_down_choices_ = true;
   choices.items_ = items_;
   choices.font_ = font_;
@@ -330,12 +333,11 @@ CommandCode Lista::DropDown() {
   choices.selected_ = -1;
   // A refresh that was due (a table stored, a rotation's redraw) ends a wait without an answer:
   // the list stays open until an item is tapped or the operator leaves it.
-  CommandCode chosen = kNoCommand;
+  int index = -1;
   do {
-    chosen = popup.Run({.exitable = true});
-  } while (chosen == kNoCommand && !ExitRequested() && popup.shown());
+    if (popup.Run({.exitable = true}) == kChosen) index = choices.selected_index();
+  } while (index < 0 && !ExitRequested() && popup.shown());
   ClearEscape();
-  const int index = chosen == kNoCommand ? -1 : choices.IndexOfCode(chosen);
   popup.hide();
   return index < 0 ? kNoCommand : Choose(index);
 }
