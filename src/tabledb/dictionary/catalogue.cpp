@@ -51,3 +51,4 @@ Table<StorageAssignmentRow> gtrltzar({
 Table<DailyPlanRow> gtrldiar({.object = "gtrldiar",
                               .name = "files.data.gtrldiar",
                               .aliases = {"daily"}});
+Table<MealReservationRow> gtrltres({.object = "gtrltres", .name = "files.data.gtrltres"});

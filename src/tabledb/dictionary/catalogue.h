@@ -247,6 +247,21 @@ struct DailyPlanRow {
   // clang-format on
 };
 
+// The portions of a daily product that a client reserved for a day and meal, and how many of them
+// were used.
+struct MealReservationRow {
+  // clang-format off
+  TABLE_FIELDS(MealReservationRow,
+    (DayNumber, data,     D().Key()),
+    (int,       refeicao, N(2).Key()),  // The meal of the day, 0 the first.
+    (int,       cliente,  N(6).Key()),  // 999999 the regular client.
+    (int,       artigo,   N(6).Key()),
+    (double,    qt_res,   N(5, 3)),
+    (double,    qt_cons,  N(5, 3)),
+    (int,       loja,     N(6).Key()))
+  // clang-format on
+};
+
 extern Table<ProductRow> gtrlmart;
 extern Table<FamilyRow> gtrlmfam;
 extern Table<UnitRow> unit;
@@ -260,3 +275,4 @@ extern Table<AutoProductRow> gtrltaut;
 extern Table<StorageRow> gtrlmarm;
 extern Table<StorageAssignmentRow> gtrltzar;
 extern Table<DailyPlanRow> gtrldiar;
+extern Table<MealReservationRow> gtrltres;

@@ -40,7 +40,7 @@ std::span<tabela* const> DictionaryTables() {
       &gtrlenv,          &gtrlenvo,     &gtrlbev,        &uidcount,      &prodproduct,
       &prodchain,        &prodresusage, &prodresource,   &prodgroup,     &prodevents,
       &sensor,           &sensorarea,   &arealimit,      &measure,       &ticket,
-      &tickettx,         &gtrlruas,     &fdocorder,
+      &tickettx,         &gtrlruas,     &fdocorder,      &gtrltres,
   });
   return tables;
 }
