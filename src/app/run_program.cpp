@@ -18,15 +18,18 @@
 #include "core/scheduler.h"
 #include "core/settings.h"
 #include "core/translation.h"
+#include "interfaces/data_packet_import.h"
 #include "platform/program.h"
 #include "printing/document_layout.h"
 #include "screen/splash.h"
 #include "service/happy_hour.h"
+#include "shop/startup_defaults.h"
 
 namespace {
 
 constexpr int kAutomaticImportsPeriodMs = 5000;
 constexpr Ticks kTicksBetweenHappyHourChecks = 1000;
+constexpr Ticks kTicksPerSecond = 100;
 
 // Held for the whole run, so that a second copy of this terminal in this folder cannot start.
 platform::FileLock instance_lock;
@@ -61,15 +64,26 @@ bool TakeStopSignals() {
   return true;
 }
 
+// The packets dropped into files\import, every TIMIMP seconds on the server.
+bool ImportFilesWhenDue(Ticks now) {
+  const int period = StartupDefaults.import_period_seconds;
+  if (!IsServerTerminal() || period <= 0) return false;
+  const std::optional<long long> last = LastImportTicks();
+  if (last && now - *last < static_cast<Ticks>(period) * kTicksPerSecond) return false;
+  ImportPendingFiles();
+  return true;
+}
+
 bool RunAutomaticImports() {
   ShutdownIfRequested();
   static std::optional<Ticks> happy_hours_checked;
   const Ticks now = TickClock();
+  const bool imported = ImportFilesWhenDue(now);
   if (happy_hours_checked && now - *happy_hours_checked <= kTicksBetweenHappyHourChecks) {
-    return false;
+    return imported;
   }
   happy_hours_checked = now;
-  return UpdateHappyHourState();
+  return UpdateHappyHourState() || imported;
 }
 
 // 1. The command line, the settings file, the terminal and its country.

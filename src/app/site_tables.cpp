@@ -7,6 +7,7 @@
 #include "core/program_end.h"
 #include "core/settings.h"
 #include "core/translation.h"
+#include "interfaces/data_packet_import.h"
 #include "service/tables/mesa.h"
 #include "shop/startup_defaults.h"
 #include "shop/terminal_keys.h"
@@ -71,9 +72,8 @@ void LoadFiles() {
   if (!LoadAssociationRanking()) LogMessage(LogClass::kFlow, 1, "The product ranking was damaged");
   if (!LoadStoredQueries()) LogMessage(LogClass::kFlow, 1, "The stored queries were damaged");
   if (!IsServerTerminal()) return;
-  if (!ConvertPaymentParameters()) {
-    LogMessage(LogClass::kFlow, 1, "The payment parameters could not be converted");
-  }
+  // The packets that came while the server was down, and the conversions after them.
+  ImportPendingFiles();
   FinishServerImports();
 }
 

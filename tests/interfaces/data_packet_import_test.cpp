@@ -1,0 +1,256 @@
+#include "interfaces/data_packet_import.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/digest.h"
+#include "core/error_queue.h"
+#include "core/settings.h"
+#include "shop/param_table.h"
+#include "support/temporary_site.h"
+#include "support/test_disk.h"
+#include "tabledb/config_keys.h"
+#include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/dictionary.h"
+#include "tabledb/dictionary/params.h"
+#include "tabledb/dictionary/people.h"
+#include "tabledb/dictionary/site.h"
+#include "tabledb/journal.h"
+#include "tabledb/open_tables.h"
+#include "tabledb/xml_table.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+constexpr std::string_view kPhrase = "our partners' phrase";
+
+// A field of a table document: its name, its type text and one value a row.
+struct Column {
+  std::string name;
+  std::string type;
+};
+
+// A table document signed with the partners' phrase, as a partner writes it; `edit` changes the
+// first value after signing.
+std::string SignedTable(std::string_view name, const std::vector<Column>& columns,
+                        const std::vector<std::vector<std::string>>& rows, bool edit = false) {
+  std::string values;
+  std::string metadata;
+  for (const Column& column : columns)
+    metadata += "<" + column.name + ">" + column.type + "</" + column.name + ">";
+  std::string rowset;
+  for (std::vector<std::string> row : rows) {
+    for (const std::string& value : row) values += value;
+    if (edit) {
+      row[0] += "1";
+      edit = false;
+    }
+    rowset += "<row>";
+    for (std::size_t field = 0; field < columns.size(); ++field) {
+      rowset += "<" + columns[field].name + ">" + row[field] + "</" + columns[field].name + ">";
+    }
+    rowset += "</row>";
+  }
+  const std::string hash = Md5Hex(PartnerSignatureKey("P1", "2030") + values);
+  return "<" + std::string(name) + "><signature><partnerid>P1</partnerid><validthru>2030" +
+         "</validthru><hash>" + hash + "</hash></signature><metadata>" + metadata +
+         "</metadata><rowset>" + rowset + "</rowset></" + std::string(name) + ">";
+}
+
+std::string Packet(std::string_view tables) {
+  return "<datapacket>" + std::string(tables) + "</datapacket>";
+}
+
+std::string ClientTable(bool edit = false) {
+  return SignedTable("client", {{"code", "INTEGER"}, {"name", "STRING(40)"}},
+                     {{"7", "Test Client"}}, edit);
+}
+
+std::string ProductTable() {
+  return SignedTable("product", {{"code", "INTEGER"}, {"name", "STRING(40)"}}, {{"50", "Soup"}});
+}
+
+std::vector<std::string> QueuedTexts() {
+  std::vector<std::string> texts;
+  while (const std::optional<QueuedMessage> message = TakeQueuedMessage())
+    texts.push_back(message->text);
+  return texts;
+}
+
+class DataPacketImportTest : public testing::Test {
+ protected:
+  DataPacketImportTest() {
+    ProgramSettings.SetString(kPartnerSigningPhraseKey, kPhrase);
+    EXPECT_TRUE(RegisterTableDictionary());
+    EXPECT_TRUE(gtrlmcli.Insert({.code = 3, .name = "Old Client"}));
+    EXPECT_TRUE(gtrlmart.Insert({.code = 10, .name = "Bread"}));
+    EXPECT_TRUE(gtrlmcli.Save() && gtrlmart.Save());
+  }
+  ~DataPacketImportTest() override { DiscardQueuedMessages(); }
+
+  TemporarySite site;
+};
+
+TEST_F(DataPacketImportTest, ASignedPacketAddsItsClientOnceAndGoes) {
+  site.Write("files/import/a.002", Packet(ClientTable()));
+  ImportPendingFiles();
+
+  EXPECT_EQ(gtrlmcli.RowOrEmpty(7).name, "Test Client");
+  EXPECT_EQ(gtrlmcli.RowOrEmpty(3).name, "Old Client");
+  EXPECT_FALSE(site.Has("files/import/a.002"));
+  EXPECT_FALSE(site.Has("files/import/a.002.bad"));
+  EXPECT_TRUE(QueuedTexts().empty());
+}
+
+TEST_F(DataPacketImportTest, AnEditedPacketChangesNothingAndIsKeptAndTold) {
+  // The product table comes after the clients and is signed well: the refused table stops the rest.
+  site.Write("files/import/a.002", Packet(ClientTable(true) + ProductTable()));
+  ImportPendingFiles();
+
+  EXPECT_FALSE(gtrlmcli.ExistsByKey(7));
+  EXPECT_FALSE(gtrlmcli.ExistsByKey(71));
+  EXPECT_EQ(gtrlmcli.size(), 1);
+  EXPECT_EQ(gtrlmart.RowOrEmpty(10).name, "Bread");
+  EXPECT_FALSE(gtrlmart.ExistsByKey(50));
+  EXPECT_FALSE(site.Has("files/import/a.002"));
+  EXPECT_THAT(site.Read("files/import/a.002.bad"), HasSubstr("Test Client"));
+  const std::vector<std::string> told = QueuedTexts();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_THAT(told[0], HasSubstr("client"));
+  EXPECT_THAT(told[0], HasSubstr("a.002"));
+
+  // The file kept aside is not taken again.
+  ImportPendingFiles();
+  EXPECT_FALSE(gtrlmcli.ExistsByKey(7));
+}
+
+TEST_F(DataPacketImportTest, AMissingUsualFileIsNoError) {
+  ImportPendingFiles();
+  EXPECT_TRUE(QueuedTexts().empty());
+  EXPECT_TRUE(LastImportTicks().has_value());
+}
+
+TEST_F(DataPacketImportTest, AFileThatIsNoPacketIsWarnedAboutAndWritesNothing) {
+  site.Write("files/import/import.002", "<other>" + ClientTable() + "</other>");
+  ImportPendingFiles();
+  EXPECT_FALSE(gtrlmcli.ExistsByKey(7));
+  EXPECT_THAT(QueuedTexts(), testing::ElementsAre("No <DATAPACKET> tag on file"));
+}
+
+TEST_F(DataPacketImportTest, ActionsChooseTheModeAndTheTarget) {
+  EXPECT_TRUE(gtrlmart.Insert({.code = 11, .name = "Wine"}));
+  EXPECT_TRUE(gtrlmart.Save());
+  // Actions are written unsigned by partners.
+  const std::string actions =
+      "<tableactions><metadata><source>STRING(20)</source><action>STRING(20)</action>"
+      "<target>STRING(20)</target></metadata><rowset><row><source>x</source><action>delete"
+      "</action><target>gtrlmart</target></row></rowset></tableactions>";
+  site.Write("files/import/b.002",
+             Packet(actions + SignedTable("x", {{"code", "INTEGER"}}, {{"10"}})));
+  ImportPendingFiles();
+  EXPECT_FALSE(gtrlmart.ExistsByKey(10));
+  EXPECT_TRUE(gtrlmart.ExistsByKey(11));
+
+  // Without an action a table replaces its target, the clients excepted.
+  site.Write("files/import/c.002", Packet(ProductTable()));
+  ImportPendingFiles();
+  EXPECT_EQ(gtrlmart.size(), 1);
+  EXPECT_TRUE(gtrlmart.ExistsByKey(50));
+}
+
+TEST_F(DataPacketImportTest, SpecialTablesAreConverted) {
+  EXPECT_TRUE(gtrltloc.Insert({.code = 1, .description = "Bar"}));
+  EXPECT_TRUE(gtrltloc.Save());
+  const std::string areas = SignedTable("local",
+                                        {{"code", "INTEGER"},
+                                         {"description", "STRING(40)"},
+                                         {"table_name", "STRING(31)"},
+                                         {"table_name_offset", "INTEGER"},
+                                         {"table_limit", "STRING(20)"},
+                                         {"local_type", "INTEGER"}},
+                                        {{"1", "Bar", "Stool", "0", "40", "1"}});
+  const std::string settings = SignedTable(
+      "localsetting", {{"local_code", "INTEGER"}, {"conf_id", "INTEGER"}, {"checked", "INTEGER"}},
+      {{"1", "16", "1"}});
+  const std::string params = SignedTable(
+      "param", {{"param_type", "STRING(4)"}, {"code", "STRING(10)"}, {"description", "STRING(20)"}},
+      {{"GDSM", "3,4", "10"}, {"TIVA", "9", "Nine"}});
+  site.Write("files/import/d.002", Packet(settings + areas + params));
+  ImportPendingFiles();
+
+  EXPECT_EQ(FindConfigText("LOCLIM", 1), "40");
+  EXPECT_EQ(gtrltali.RowOrEmpty(-1).nome, "Stool");
+  const AreaRow bar = gtrltloc.RowOrEmpty(1);
+  EXPECT_TRUE(bar.mloc_autf.Has(AreaOption::kTakeAway));
+  EXPECT_TRUE(bar.mloc_autf.Has(AreaOption::kAllocateTablesDynamically));
+  EXPECT_TRUE(
+      gtrltprm.ExistsByKey(std::string(param::kDiscountMatrix), FormatMatrixCellCode(3, 4)));
+  EXPECT_EQ(gtrltprm.RowOrEmpty(std::string("TIVA"), std::string("9")).description, "Nine");
+  EXPECT_TRUE(QueuedTexts().empty());
+
+  // A special table written any other way is refused and skipped.
+  const std::string actions =
+      "<tableactions><metadata><source>STRING(20)</source><action>STRING(20)</action>"
+      "<target>STRING(20)</target></metadata><rowset><row><source>tablename</source><action>"
+      "INSERT_UPDATE</action><target>tablename</target></row></rowset></tableactions>";
+  site.Write(
+      "files/import/e.002",
+      Packet(actions + SignedTable("tablename", {{"local", "INTEGER"}, {"nome", "STRING(31)"}},
+                                   {{"5", "Room"}})));
+  ImportPendingFiles();
+  EXPECT_FALSE(gtrltali.ExistsByKey(5));
+  EXPECT_THAT(QueuedTexts(), testing::ElementsAre("Action not supported for table"));
+}
+
+TEST_F(DataPacketImportTest, ImportedPaymentMethodsGetTheHiddenOne) {
+  site.Write("files/import/f.002",
+             Packet(SignedTable("paymentmethod", {{"code", "INTEGER"}, {"name", "STRING(30)"}},
+                                {{"1", "Cash"}})));
+  ImportPendingFiles();
+  EXPECT_EQ(paymentmethod.RowOrEmpty(1).name, "Cash");
+  EXPECT_TRUE(paymentmethod.RowOrEmpty(100000).deleted);
+}
+
+// However the program is stopped while it imports, a packet is taken at most once: a client that
+// was changed after the packet came in keeps its change.
+TEST_F(DataPacketImportTest, APacketIsImportedOnceWhereverTheProgramStops) {
+  for (int steps = 0;; ++steps) {
+    TemporarySite stopped;
+    TestDisk disk;
+    ASSERT_TRUE(RecoverJournal());
+    ASSERT_TRUE(RegisterTableDictionary());
+    ASSERT_TRUE(gtrlmcli.Insert({.code = 3, .name = "Old Client"}) && gtrlmcli.Save());
+    stopped.Write("files/import/a.002", Packet(ClientTable() + ProductTable()));
+    const int before = disk.steps();
+    disk.CutPowerAfter(steps);
+    ImportPendingFiles();
+    const bool undisturbed = disk.steps() < before + steps;
+    disk.RestartKeepingAll();
+    DiscardQueuedMessages();
+    ASSERT_TRUE(OpenDictionaryTables());
+
+    // Started again: what is left is imported, if anything.
+    ImportPendingFiles();
+    EXPECT_FALSE(stopped.Has("files/import/a.002")) << steps;
+    EXPECT_EQ(gtrlmcli.RowOrEmpty(3).name, "Old Client") << steps;
+    if (gtrlmcli.ExistsByKey(7)) {
+      ASSERT_TRUE(gtrlmcli.Update({.code = 7, .name = "Changed Here"}) && gtrlmcli.Save());
+    }
+    ImportPendingFiles();
+    if (gtrlmcli.ExistsByKey(7)) {
+      EXPECT_EQ(gtrlmcli.RowOrEmpty(7).name, "Changed Here") << steps;
+    }
+    if (undisturbed) {
+      EXPECT_TRUE(gtrlmart.ExistsByKey(50));
+      EXPECT_FALSE(stopped.Has("files/import/a.002.bad"));
+      break;
+    }
+  }
+}
+
+}  // namespace
