@@ -3,6 +3,7 @@
 #include "app/site_configuration.h"
 #include "app/site_network.h"
 #include "app/startup_steps.h"
+#include "backoffice/site/euro_changeover.h"
 #include "core/log.h"
 #include "core/program_end.h"
 #include "core/settings.h"
@@ -74,6 +75,7 @@ void LoadFiles() {
   if (!IsServerTerminal()) return;
   // The packets that came while the server was down, and the conversions after them.
   ImportPendingFiles();
+  static_cast<void>(ApplyEuroChangeoverIfDue());
   FinishServerImports();
 }
 
