@@ -6,3 +6,11 @@
 void ShowErpExport();
 void ShowKitchenMinderExport();
 void TicketCampaignsScreen();
+
+// The windows behind the two exports, and the runs that they start, with their progress shown.
+#include "core/dates.h"
+
+void KitchenSystemExportDialog();
+void ExportKitchenSystemRange(DayNumber first, DayNumber last);
+void ErpExportDialog();
+void ExportErpDailyAccounts(DayNumber first, DayNumber last);
