@@ -23,7 +23,8 @@ void NotAvailable() { ShowWarningDialog("Not available"); }
 
 }  // namespace
 
-void DailysMenu() { NotAvailable(); }
+// Without the meal reservations there is no overview of them.
+void ProductReservationScreen() { NotAvailable(); }
 
 // Without the euro configuration the rate and currencies stay as they are.
 #include "backoffice/site/euro_configuration_screen.h"

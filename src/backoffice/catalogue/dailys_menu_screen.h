@@ -1,4 +1,20 @@
 #pragma once
 
-// The daily meals: the plan, its products and its configuration.
+// The daily meals: the current meal, the plan of the period's slots and its configuration.
+
+#include "shop/daily_meals.h"
+
+class Lista;
+class TextBox;
+
 void DailysMenu();
+void DailyPlanScreen();
+// 1 when the plan was configured anew (in the plan screen's edit), else 0.
+int DailyConfigurationScreen();
+// The product reservations of the daily products, from the menu's "Reserves".
+void ProductReservationScreen();
+
+void FillDailySlotList(Lista& list, int offset);
+void FillDailyPlanList(Lista& list, int slot);
+void SetDailyPeriodBoxes(DailyPeriodType type, TextBox& days, TextBox& first_day);
+void ShowDailyConfigSummary(TextBox& box);
