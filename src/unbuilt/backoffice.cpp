@@ -1,7 +1,6 @@
 // The back-office screens that are not built yet each say so and change nothing.
 
 #include "backoffice/catalogue/cost_centres_screen.h"
-#include "backoffice/catalogue/dailys_menu_screen.h"
 #include "backoffice/catalogue/family_file_screen.h"
 #include "backoffice/catalogue/fast_pages_screen.h"
 #include "backoffice/catalogue/happy_hour_screen.h"
@@ -22,9 +21,6 @@ constexpr int kCancelled = 1;
 void NotAvailable() { ShowWarningDialog("Not available"); }
 
 }  // namespace
-
-// Without the meal reservations there is no overview of them.
-void ProductReservationScreen() { NotAvailable(); }
 
 // Without the euro configuration the rate and currencies stay as they are.
 #include "backoffice/site/euro_configuration_screen.h"

@@ -253,12 +253,14 @@ void AddProductToRequest(RequestScreen& screen, ProductAddition addition) {
   if (table == nullptr) return;
   if (s.modes.booking && IsBookingProduct(addition.product)) {
     double price = 0;
-    const double quantity = HandleReservationProduct(addition.product, price, s.lines, s.client,
-                                                     *table, s.employee_code);
-    if (quantity < 1e-6) {
+    int product = addition.product;
+    const int quantity =
+        HandleReservationProduct(product, price, s.lines, s.reservations, *table, s.employee_code);
+    if (quantity <= 0 || product == 0) {
       RefreshRequestList(screen);
       return;
     }
+    addition.product = product;
     addition.quantity = quantity;
     addition.price = price;
   }
@@ -404,8 +406,8 @@ void AddProductByCode(RequestScreen& screen) {
 
 void RunBookingClientRule(RequestScreen& screen, int client) {
   RequestState& s = screen.state;
-  const int product = ResolveReservationClient(client, s.lines, s.client);
-  s.booking.client_code = s.client;
+  const int product = ResolveReservationClient(client, s.lines, s.reservations);
+  s.client = s.reservations.client;
   if (product != 0) AddProductToRequest(screen, {.product = product});
 }
 

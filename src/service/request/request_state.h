@@ -12,6 +12,7 @@
 
 #include "screen/grob.h"
 #include "service/lines/lista_detalhe.h"
+#include "service/reservations/meal_reservations.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/dictionary/site.h"
@@ -37,12 +38,6 @@ struct RequestModes {
   bool single_family = false;  // One large product grid without bars.
 
   static RequestModes ForArea(const AreaRow& area);
-};
-
-// The client that the booking products of the request belong to, with the bookings chosen.
-struct BookingInfo {
-  int client_code = 0;
-  std::vector<int> list;
 };
 
 // One bar of latching buttons over a list of codes, in pages.
@@ -92,7 +87,7 @@ struct RequestState {
   std::string refund_reference;
   std::string refund_tax_number;
   int refund_process = 0;
-  BookingInfo booking;
+  MealReservationSet reservations;  // What the request reserves, for its client.
 
   // The bars and the grid.
   ButtonBar families;

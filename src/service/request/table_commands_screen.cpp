@@ -360,6 +360,15 @@ void MakeRequest(RequestScreen& screen) {
     ShowErrorDialog(ErrorType::kAccess, "This table is blocked.");
     return;
   }
+  // The store of the reservations is chosen before anything is sent: a choice that is cancelled
+  // sends nothing, so that no reservation is billed without being recorded.
+  std::optional<int> reservation_store;
+  if (s.modes.booking) {
+    reservation_store = PrepareDailyReservation(s.lines, s.reservations);
+    ShowLinesInList(w.request_list, s.lines, false, false);
+    if (!reservation_store) return;
+    if ((table = s.table()) == nullptr) return;
+  }
   if (table->RetryLockWhileShort(1) != 0) {
     LogMessage(LogClass::kFlow, 1, "table %d in use on another terminal: request refused",
                table->number());
@@ -397,14 +406,11 @@ void MakeRequest(RequestScreen& screen) {
     }
     if (result != RequestResult::kOk) {
       ShowErrorDialog(ErrorType::kAccess, RequestResultText(result));
-    } else if (s.modes.booking && RecordDailyReservation(s.lines, s.client)) {
-      // The lines are on the table already: the request list lets them go, or the next request
-      // would register them twice.
-      table->Unlock(true);
-      s.lines.FreeLines();
-      ShowLinesInList(w.request_list, s.lines, false, false);
-      return;
+    } else if (reservation_store &&
+               !WriteDailyReservations(requested, s.reservations, *reservation_store)) {
+      ShowErrorDialog(ErrorType::kFile, "The reservations of the request could not be stored.");
     }
+    if ((table = s.table()) == nullptr) return;
     if (s.client != kNoClient || s.card_series) table->ApplyClientDiscounts(s.client);
     if (pays_now) {
       PayImmediately(screen);
