@@ -1,0 +1,19 @@
+#include "service/display_currency.h"
+
+#include "core/money.h"
+#include "screen/display.h"
+#include "screen/input.h"
+#include "service/tables/mesa.h"
+
+void ToggleDisplayCurrency() {
+  if (Money.may_switch_shown) {
+    Money.shown = Money.shown == Currency::kNational ? Currency::kEuro : Currency::kNational;
+  } else if (Money.shown == Money.base) {
+    return;
+  } else {
+    Money.shown = Money.base;
+  }
+  RefreshAllTableButtons();
+  InvalidateScreen();
+  PostRefreshEvent();
+}
