@@ -6,17 +6,27 @@
 #include "core/file.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "core/money.h"
 #include "core/settings.h"
+#include "core/translation.h"
+#include "printing/current_date_time.h"
+#include "printing/document_print_record.h"
+#include "printing/print_job.h"
+#include "printing/print_templates.h"
+#include "printing/system_printer.h"
 #include "service/lines/lista_detalhe.h"
 #include "service/tables/mesa.h"
 #include "shop/business_day.h"
 #include "shop/daily_meals.h"
+#include "shop/employee_identification.h"
 #include "shop/param_table.h"
 #include "shop/product_utilities.h"
 #include "shop/startup_defaults.h"
 #include "shop/store_number.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
+#include "tabledb/dictionary/network.h"
+#include "tabledb/dictionary/people.h"
 #include "tabledb/transaction.h"
 
 namespace {
@@ -27,6 +37,51 @@ constexpr int kCaptionNameLength = 7;
 auto Place(const MealReservation& item) { return std::tuple(item.day, item.meal, item.product); }
 
 std::string ShortName(int product) { return gtrlmart.RowOrEmpty(product).short_name; }
+
+constexpr int kReservationTicket = TemplateKey(9, 0);
+
+std::string DayText(DayNumber day) {
+  const PackedDate date = DayNumberToDate(day);
+  return Format("%02d/%02d/%04d", date.day, date.month, date.year);
+}
+
+std::string StoreName(int store) {
+  if (const std::optional<RemoteNetworkRow> row = gtrltwan.FindByKey(store)) return row->nome;
+  return Format("%d", store);
+}
+
+// One ticket a portion, from the reservation ticket's template, on this terminal's system printer.
+void PrintReservationTickets(const MealReservation& item, int client, int store, double value) {
+  const bool registered = client != kRegularClient;
+  if (GetConfigInt(registered ? "RESPRI" : "RESPEI") != 1) return;
+  DocumentPrintRecord record;
+  record.date_time = CurrentDate().date_time;
+  record.employee_code = CurrentEmployee();
+  record.client_number = client;
+  if (registered) {
+    const ClientRow row = gtrlmcli.RowOrEmpty(client);
+    record.client_name = row.name;
+    record.client_tax_number = row.tax_number;
+    record.client_address = row.address;
+    record.client_town = row.city;
+  } else {
+    record.client_name = TranslateText("Regular Client");
+  }
+  record.total_text = FormatMoney(value);
+  record.attributes[0] = DayText(item.day);
+  record.attributes[1] = GetMealName(item.meal);
+  record.attributes[2] = ShortName(item.product);
+  record.area_description = StoreName(store);
+  record.number = Format("%d", item.day);
+  record.meal = item.meal;
+  record.store = store;
+  PrintJob job;
+  job.AddCode(PrintJobCode::kStartDocument);
+  PrintTemplateSection(job, kReservationTicket, TemplateSection::kHeader, record);
+  PrintTemplateSection(job, kReservationTicket, TemplateSection::kFooter, record);
+  job.AddCode(PrintJobCode::kEndDocument);
+  for (int portion = 0; portion < item.portions; ++portion) job.Send(GetSystemPrinter(), &record);
+}
 
 }  // namespace
 
@@ -124,6 +179,8 @@ bool WriteDailyReservations(const ListaDetalhe& lines, MealReservationSet& set, 
   const DayNumber today = GetLogicDate();
   const int meal = GetCurrentDailyMeal();
   TrimToRequest(lines, set);
+  const std::optional<int> reservation_line = FindProductLine(lines, ReservationProduct());
+  const double value = reservation_line ? lines.lines[*reservation_line].base_price : 0;
   Transaction transaction;
   for (const MealReservation& item : set.reservations) {
     MealReservationRow row =
@@ -135,6 +192,8 @@ bool WriteDailyReservations(const ListaDetalhe& lines, MealReservationSet& set, 
                                          .loja = store});
     row.qt_res += item.portions;
     static_cast<void>(gtrltres.InsertOrUpdate(row));
+    // Printed once the reservation is stored, and never when it is not.
+    PrintReservationTickets(item, set.client, store, value);
   }
   if (!FindProductLine(lines, UseReservationProduct())) set.taken_product = 0;
   if (set.taken_product != 0) {

@@ -4,11 +4,14 @@
 
 #include "backoffice/catalogue/reservation_overview.h"
 #include "core/format.h"
+#include "printing/print_templates.h"
 #include "service/reservations/daily_reservations.h"
 #include "shop/business_day.h"
 #include "shop/daily_meals.h"
 #include "shop/startup_defaults.h"
+#include "support/cash_site.h"
 #include "support/operator.h"
+#include "support/paths.h"
 #include "support/restaurant.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
@@ -144,6 +147,29 @@ TEST_F(MealReservations, AReservationIsRecordedAndItsUseCounted) {
   MealReservationSet use{.client = kClient, .taken_product = 10};
   ASSERT_TRUE(WriteDailyReservations(RequestOf({{kUse, 1}, {10, 1}}), use, 2));
   EXPECT_EQ(gtrltres.RowOrEmpty(day, 0, kClient, 10, 2).qt_cons, 1);
+}
+
+TEST_F(MealReservations, ARegularClientsPortionsPrintATicketEachWhereAsked) {
+  std::filesystem::copy_file(SourceFolder() + "/assets/starter/config/gtrlsc00.799",
+                             site.folder().path() / "config/gtrlsc00.799",
+                             std::filesystem::copy_options::overwrite_existing);
+  LoadPrintTemplateFile();
+  ConfigureTwoPrinters(site.folder());
+  ASSERT_TRUE(SetTerminalConfigInt("IMPSIS", 2));
+  const DayNumber day = kMonday + 1;
+  for (const int print : {0, 1}) {
+    ASSERT_TRUE(SetConfigInt("RESPEI", print));
+    MealReservationSet set{.reservations = {Item(day, 1, kSoup, 2)}};
+    ASSERT_TRUE(WriteDailyReservations(RequestOf({{kReserve, 2}}), set, 2));
+  }
+  const std::vector<std::vector<std::string>> tickets = SpooledJobs(site.folder(), 2);
+  ASSERT_EQ(tickets.size(), 2u);
+  const std::string ticket = testing::PrintToString(tickets[0]);
+  EXPECT_THAT(ticket, testing::HasSubstr("RESERVA DE REFEICAO"));
+  EXPECT_THAT(ticket, testing::HasSubstr("Regular Client"));
+  EXPECT_THAT(ticket, testing::HasSubstr(Format("Dia %s", DateToText(day))));
+  EXPECT_THAT(ticket, testing::HasSubstr("Soup"));
+  EXPECT_EQ(gtrltres.RowOrEmpty(day, 1, kRegularClient, kSoup, 2).qt_res, 4);
 }
 
 TEST_F(MealReservations, ACancelledStoreChoiceSendsNothing) {
