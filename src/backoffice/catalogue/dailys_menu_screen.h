@@ -13,6 +13,8 @@ void DailyPlanScreen();
 int DailyConfigurationScreen();
 // The product reservations of the daily products, from the menu's "Reserves".
 void ProductReservationScreen();
+// The special products of the reservations and their prices.
+void ReservationSetupScreen();
 
 void FillDailySlotList(Lista& list, int offset);
 void FillDailyPlanList(Lista& list, int slot);

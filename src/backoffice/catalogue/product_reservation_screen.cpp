@@ -35,8 +35,8 @@ void FillSoldProducts(Lista& list, std::string_view none) {
 }
 
 void FillPriceLevels(Lista& list) {
-  list.AddItem(TranslateText("(normal)"), ListItemCode(0));
   FillParamList(list, param::kPriceType);
+  list.AddItem(TranslateText("(normal)"), ListItemCode(0));
 }
 
 int Chosen(const Lista& list) {
@@ -116,11 +116,11 @@ void ProductReservationScreen() {
   Lista& list = window.Add<Lista>(CellRect{1, 1, 48, 21}, caption);
   list.SetStyle(ListStyle::kTabColumns);
   list.SetColumns({{0},
-                   {14 * 8, Justify::kRight},
-                   {20 * 8, Justify::kRight},
-                   {26 * 8, Justify::kRight},
-                   {34 * 8, Justify::kRight},
-                   {42 * 8, Justify::kRight}});
+                   {13 * 8, Justify::kRight},
+                   {19 * 8, Justify::kRight},
+                   {28 * 8, Justify::kRight},
+                   {37 * 8, Justify::kRight},
+                   {46 * 8, Justify::kRight}});
   for (const ReservationOverviewRow& row : overview.rows) {
     list.AddItem(Format("%s\t%d\t%d\t%d\t%d\t%d", row.name, row.reserved, row.used,
                         row.reserved - row.used, row.next, row.after),
