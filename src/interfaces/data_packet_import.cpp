@@ -79,12 +79,16 @@ bool WriteQuery(const tabela& table, std::string_view query, TableAction mode, t
   return rows && Write(*rows, mode, target);
 }
 
-// The per-area key of a field of the areas' table, such as LOCLIM with `table_limit`.
+// The per-area key of a field of the areas' table: LOCLIM with `table_limit`, and the others alike.
+constexpr std::string_view kAreaKeyQuery =
+    "NameFields(Select(LeftJoin(AddRPNField(Query(0),dummy,1),AddRecord(Unite(Field(dummy,N,1,6,0),"
+    "Field(tipo,C,0,6,0)),1,LOCLIM),dummy,dummy),code,tipo,table_limit),codigo,tipo,dscr)";
+
 std::string AreaKeyQuery(std::string_view key, std::string_view field) {
-  return Format(
-      "NameFields(Select(LeftJoin(AddRPNField(Query(0),dummy,1),AddRecord(Unite(Field(dummy,N,1,6,"
-      "0),Field(tipo,C,0,6,0)),1,%s),dummy,dummy),code,tipo,%s),codigo,tipo,dscr)",
-      key, field);
+  std::string query(kAreaKeyQuery);
+  query.replace(query.find("LOCLIM"), 6, key);
+  query.replace(query.find("table_limit"), 11, field);
+  return query;
 }
 
 bool ImportAreas(const tabela& table) {

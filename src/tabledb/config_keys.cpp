@@ -80,6 +80,14 @@ bool SetConfigText(std::string_view key, std::string_view text, int owner) {
   return Store(std::move(row));
 }
 
+bool SetConfigTextAndInt(std::string_view key, std::string_view text, int value, int owner) {
+  ConfigKeyRow row = FindKey(key, owner).value_or(ConfigKeyRow{owner, std::string(key)});
+  row.dscr = text;
+  row.valor = value;
+  static_cast<void>(gtrlsc01.InsertOrUpdate(row));
+  return gtrlsc01.Save();
+}
+
 bool SetTerminalConfigInt(std::string_view key, int value, int terminal) {
   return SetConfigInt(key, value, TerminalOwner(terminal));
 }

@@ -48,3 +48,6 @@ bool SetTerminalConfigInt(std::string_view key, int value, int terminal = kThisT
 bool SetTerminalConfigText(std::string_view key, std::string_view text,
                            int terminal = kThisTerminal);
 bool EraseConfigKey(std::string_view key, int owner = kWholeSite);
+// Both values at once; a row that holds them already is no failure.
+bool SetConfigTextAndInt(std::string_view key, std::string_view text, int value,
+                         int owner = kWholeSite);

@@ -114,10 +114,11 @@ TEST_F(FilesMenuScreen, TablesOpensItsMenuAndBackReturnsToFiles) {
   EXPECT_EQ(ToolbarResult, ToolbarChoice::kCashier);
 }
 
-TEST_F(FilesMenuScreen, AScreenThatIsNotBuiltSaysSo) {
+TEST_F(FilesMenuScreen, DailysOpensTheDailyMealsMenu) {
   Operator manager([] { FilesMenu(0); });
   manager.Press("Daily's");
-  EXPECT_TRUE(manager.Shows("Not available"));
+  EXPECT_EQ(manager.Title(), "Daily's");
+  EXPECT_TRUE(manager.Shows("Current Meal"));
   manager.Press("OK");
   EXPECT_EQ(manager.Title(), "Files");
   manager.PressKey(key::kEscape);

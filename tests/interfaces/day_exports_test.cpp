@@ -172,6 +172,18 @@ TEST_F(DayExportsTest, AKitchenFileThatCannotBeWrittenIsToldAndTheOtherWritten) 
   EXPECT_THAT(told->text, HasSubstr("PeriodSales_2_2024.03.15.csv"));
 }
 
+TEST_F(DayExportsTest, ARefusedRangeExportsNothing) {
+  Document(1, 1, "13:10", {{10, 1, 12.30, 23}});
+  int shown = 0;
+  ExportKitchenSystemDays(kDay, kDay + 4000, [&shown](int) { ++shown; });
+  EXPECT_EQ(shown, 0);
+  EXPECT_FALSE(site.Has("files/export/PeriodSales_2_2024.03.15.csv"));
+  // A range that is taken exports its days with records.
+  ExportKitchenSystemDays(kDay, kDay, [&shown](int) { ++shown; });
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(site.Has("files/export/PeriodSales_2_2024.03.15.csv"));
+}
+
 TEST_F(DayExportsTest, WithoutTheSettingNothingIsWritten) {
   ProgramSettings.SetInt("KitchenMinder", 0);
   Document(1, 1, "13:10", {{10, 1, 12.30, 23}});

@@ -43,15 +43,6 @@ int Chosen(const Lista& list) {
   return list.SelectedCode() == kNoCommand ? 0 : ListItemNumber(list.SelectedCode());
 }
 
-// Both values of a global key; a row that holds them already is no failure.
-void StoreKey(std::string_view key, std::string_view text, int value) {
-  ConfigKeyRow row = gtrlsc01.FindByKey(kWholeSite, std::string(key))
-                         .value_or(ConfigKeyRow{.codigo = kWholeSite, .tipo = std::string(key)});
-  row.dscr = text;
-  row.valor = value;
-  static_cast<void>(gtrlsc01.InsertOrUpdate(row));
-}
-
 }  // namespace
 
 void ReservationSetupScreen() {
@@ -92,14 +83,14 @@ void ReservationSetupScreen() {
     if (command == kCancel) return;
     if (command != kOk) continue;
     Transaction transaction;
-    StoreKey("RESPEC", "", Chosen(buy_regular));
-    StoreKey("RESPRC", "", Chosen(buy_client));
-    StoreKey("RESPEU", "", Chosen(use_regular));
-    StoreKey("RESPRU", "", Chosen(use_client));
-    StoreKey("RESPEI", "", buy_regular_print.checked() ? 1 : 0);
-    StoreKey("RESPRI", "", buy_client_print.checked() ? 1 : 0);
-    StoreKey("RESPAR", Format("%d", Chosen(buy)), 0);
-    StoreKey("RESPAU", Format("%d", Chosen(use)), 0);
+    SetConfigTextAndInt("RESPEC", "", Chosen(buy_regular));
+    SetConfigTextAndInt("RESPRC", "", Chosen(buy_client));
+    SetConfigTextAndInt("RESPEU", "", Chosen(use_regular));
+    SetConfigTextAndInt("RESPRU", "", Chosen(use_client));
+    SetConfigTextAndInt("RESPEI", "", buy_regular_print.checked() ? 1 : 0);
+    SetConfigTextAndInt("RESPRI", "", buy_client_print.checked() ? 1 : 0);
+    SetConfigTextAndInt("RESPAR", Format("%d", Chosen(buy)), 0);
+    SetConfigTextAndInt("RESPAU", Format("%d", Chosen(use)), 0);
     // One replicated change; one that could not be stored has said so, and the window stays.
     if (gtrlsc01.Save() && transaction.Commit()) return;
   }

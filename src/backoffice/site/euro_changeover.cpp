@@ -117,16 +117,6 @@ void ConvertSharedValues(const EuroConversionSettings& settings) {
   }
 }
 
-// Both values of a global key at once; a row that already holds them is no failure.
-bool StoreKey(std::string_view key, std::string_view text, int value) {
-  ConfigKeyRow row = gtrlsc01.FindByKey(kWholeSite, std::string(key))
-                         .value_or(ConfigKeyRow{.codigo = kWholeSite, .tipo = std::string(key)});
-  row.dscr = text;
-  row.valor = value;
-  static_cast<void>(gtrlsc01.InsertOrUpdate(row));
-  return gtrlsc01.Save();
-}
-
 }  // namespace
 
 EuroConversionSettings LoadEuroConversionSettings() {
@@ -170,18 +160,18 @@ double ConvertToEuro(double national, const EuroConversionSettings& settings) {
   }
 }
 
+double EuroPrice(int price, const std::array<double, 5>& prices,
+                 const EuroConversionSettings& settings) {
+  const int source = settings.price_map[price];
+  // Always from the national value, even when the source was converted before.
+  if (settings.price_converted[price]) return ConvertToEuro(prices[source], settings);
+  return source < price ? EuroPrice(source, prices, settings) : prices[source];
+}
+
 std::array<double, 5> EuroPrices(const std::array<double, 5>& prices,
                                  const EuroConversionSettings& settings) {
-  std::array<double, 5> converted = prices;
-  for (int price = 0; price < 5; ++price) {
-    const int source = settings.price_map[price];
-    if (settings.price_converted[price]) {
-      // Always from the national value, even when the source was converted before.
-      converted[price] = ConvertToEuro(prices[source], settings);
-    } else {
-      converted[price] = source < price ? converted[source] : prices[source];
-    }
-  }
+  std::array<double, 5> converted{};
+  for (int price = 0; price < 5; ++price) converted[price] = EuroPrice(price, prices, settings);
   return converted;
 }
 
@@ -194,7 +184,7 @@ bool SwitchDocumentConfigOnChangeover() {
     }
     if (!NetRenameFile(euro_file, kDocumentConfig)) return false;
   }
-  return StoreKey("BASCUR", "", 1);
+  return SetConfigTextAndInt("BASCUR", "", 1);
 }
 
 EuroChangeover ApplyEuroChangeoverIfDue() {
@@ -217,7 +207,7 @@ EuroChangeover ApplyEuroChangeoverIfDue() {
   LogMessage(LogClass::kFlow, 1, "Changing the base currency to the euro");
   Transaction transaction;
   const double fund = ConvertToEuro(ParseDouble(GetConfigText("GFMBOL", "0.0")), settings);
-  if (!Convert(settings) || !StoreKey("GFMBOL", Format("%.2f", fund), 0) ||
+  if (!Convert(settings) || !SetConfigTextAndInt("GFMBOL", Format("%.2f", fund), 0) ||
       !SwitchDocumentConfigOnChangeover() || !transaction.Commit()) {
     return EuroChangeover::kNotStored;
   }

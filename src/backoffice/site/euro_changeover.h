@@ -31,6 +31,9 @@ inline constexpr double kDefaultEuroRate = 200.482;
 
 EuroConversionSettings LoadEuroConversionSettings();
 double ConvertToEuro(double national, const EuroConversionSettings& settings);
+// The new price (0 to 4) of a record's five national prices.
+double EuroPrice(int price, const std::array<double, 5>& prices,
+                 const EuroConversionSettings& settings);
 // A record's five new prices, each from the old national prices; a price copied unchanged from an
 // earlier price takes that one's new value.
 std::array<double, 5> EuroPrices(const std::array<double, 5>& prices,
