@@ -172,6 +172,40 @@ TEST_F(MealReservations, ARegularClientsPortionsPrintATicketEachWhereAsked) {
   EXPECT_EQ(gtrltres.RowOrEmpty(day, 1, kRegularClient, kSoup, 2).qt_res, 4);
 }
 
+// On the request screen of an area with the booking button: the reservations are recorded with
+// the request that bills them, and a cancelled store choice sends neither.
+TEST_F(MealReservations, TheRequestRecordsWhatItBillsAndACancelledStoreSendsNothing) {
+  AreaRow area = gtrltloc.RowOrEmpty(kArea);
+  area.mloc_autf.Set(AreaOption::kBookingButton);
+  ASSERT_TRUE(gtrltloc.Update(area) && gtrltloc.Save());
+  OnBar(300, "Canteen", "Tickets", {{kReserve, "Reserve"}});
+  const CommandCode tuesday_first_meal = (16 * 1 + 0) * 16 + 5;
+  const DayNumber tuesday = kMonday + 1;
+
+  waiter.OpenTable(5).Press("Canteen").Press("Reserve");
+  waiter.Press("Soup");
+  waiter.hands().PressCode(tuesday_first_meal).PressCode(tuesday_first_meal);
+  waiter.Press("OK").Request();
+  EXPECT_EQ(gtrltres.RowOrEmpty(tuesday, 0, kRegularClient, kSoup, 2).qt_res, 2);
+  EXPECT_DOUBLE_EQ(site.Table(5).lines.QuantityOfProduct(kReserve), 2);
+
+  for (const auto& [code, name] : {std::pair{2, "Here"}, {3, "There"}}) {
+    ASSERT_TRUE(gtrltwan.Insert({.codigo = code, .nome = name}));
+  }
+  waiter.Press("Reserve").Press("Soup");
+  waiter.hands().PressCode(tuesday_first_meal);
+  waiter.Press("OK").Request();
+  EXPECT_TRUE(waiter.Shows("There"));
+  waiter.Press("Cancel");
+  EXPECT_EQ(gtrltres.RowOrEmpty(tuesday, 0, kRegularClient, kSoup, 2).qt_res, 2);
+  EXPECT_DOUBLE_EQ(site.Table(5).lines.QuantityOfProduct(kReserve), 2);
+
+  // The request stayed on the screen, and goes with its store the next time.
+  waiter.Request().Choose("There").Press("OK");
+  EXPECT_EQ(gtrltres.RowOrEmpty(tuesday, 0, kRegularClient, kSoup, 3).qt_res, 1);
+  EXPECT_DOUBLE_EQ(site.Table(5).lines.QuantityOfProduct(kReserve), 3);
+}
+
 TEST_F(MealReservations, ACancelledStoreChoiceSendsNothing) {
   for (const auto& [code, name] : {std::pair{2, "Here"}, {3, "There"}}) {
     ASSERT_TRUE(gtrltwan.Insert({.codigo = code, .nome = name}));
