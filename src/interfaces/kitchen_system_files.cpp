@@ -18,7 +18,7 @@
 #include "shop/store_number.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/params.h"
-#include "tabledb/open_tables.h"
+#include "tabledb/dictionary/planning.h"
 
 namespace {
 
@@ -98,9 +98,7 @@ std::vector<std::string> KitchenRawUsageLines(const DailyRecords& day) {
   std::vector<std::string> lines = HeaderLines();
   const tabela* headers = day.fdocheader();
   const tabela* details = day.fdocdetail();
-  const tabela* production = FindOpenTable("prodproduct");
-  const tabela* chain = FindOpenTable("prodchain");
-  if (headers == nullptr || details == nullptr || production == nullptr) return lines;
+  if (headers == nullptr || details == nullptr) return lines;
 
   std::map<int, bool> sold_processes;
   for (const RowView header : *headers) {
@@ -109,15 +107,12 @@ std::vector<std::string> KitchenRawUsageLines(const DailyRecords& day) {
       sold_processes[static_cast<int>(header.Int("process"))] = true;
     }
   }
+  // The products known to production, and one level of what each is made of.
   std::map<int, double> waste_costs;
-  for (const RowView row : *production)
-    waste_costs[static_cast<int>(row.Int("code"))] = row.Double("waste_cost");
+  for (const PlannedProductRow& row : prodproduct) waste_costs[row.code] = row.waste_cost;
   std::multimap<int, std::pair<int, double>> parts_of;
-  if (chain != nullptr) {
-    for (const RowView row : *chain) {
-      parts_of.emplace(static_cast<int>(row.Int("product")),
-                       std::pair{static_cast<int>(row.Int("require")), row.Double("quantity")});
-    }
+  for (const ProductChainRow& row : prodchain) {
+    parts_of.emplace(row.product, std::pair{row.require, static_cast<double>(row.quantity)});
   }
   std::map<int, double> used;
   for (const RowView line : *details) {

@@ -21,7 +21,7 @@
 #include "tabledb/dictionary/dictionary.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/dictionary/params.h"
-#include "tabledb/field_spec.h"
+#include "tabledb/dictionary/planning.h"
 
 namespace {
 
@@ -129,24 +129,10 @@ TEST_F(DayExportsTest, SlotsRunFromTheFirstToTheLastSaleOfTheDay) {
 }
 
 TEST_F(DayExportsTest, RawUsageFollowsOneLevelOfTheChainAndQuotesNamesWhole) {
-  // The production tables, opened by name as production planning opens them.
-  using field::N;
-  tabela produced("files.data.prodproduct",
-                  tabela(std::vector<FieldDef>{{"code", N(6).Key()}, {"waste_cost", N(7, 4)}}));
-  tabela chain("files.data.prodchain",
-               tabela(std::vector<FieldDef>{
-                   {"product", N(6).Key()}, {"require", N(6).Key()}, {"quantity", N(6, 3)}}));
   for (const int product : {10, 11}) {
-    Record row = produced.NewRecord();
-    row.SetInt(0, product);
-    row.SetDouble(1, 0.5);
-    ASSERT_TRUE(produced.Insert(row));
+    ASSERT_TRUE(prodproduct.Insert({.code = product, .waste_cost = 0.5}));
   }
-  Record part = chain.NewRecord();
-  part.SetInt(0, 10);
-  part.SetInt(1, 20);
-  part.SetDouble(2, 2);
-  ASSERT_TRUE(chain.Insert(part));
+  ASSERT_TRUE(prodchain.Insert({.product = 10, .require = 20, .quantity = 2}));
   ASSERT_TRUE(gtrlmart.Insert({.code = 20, .name = "Tomato \"Roma\"", .unit = "KG"}));
   ASSERT_TRUE(gtrlmart.Insert({.code = 11, .name = "Water"}));
   ASSERT_TRUE(gtrltprm.Insert({.param_type = "UNID", .code = "KG", .description = "Kilo"}));
