@@ -1,4 +1,4 @@
-#include "service/display_currency.h"
+#include "shop/display_currency.h"
 
 #include <gtest/gtest.h>
 
