@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <deque>
 #include <map>
 #include <random>
@@ -335,6 +336,189 @@ TEST_F(WanLinkTest, TwoSitesExchangeEveryOrderOnceOverALinkThatLosesRepeatsAndRe
   }
   for (const auto& [order, times] : lisboa.delivered) {
     EXPECT_TRUE(from_porto.contains(order)) << order;
+    EXPECT_EQ(times, 1) << order;
+  }
+  for (const char* pattern :
+       {"temp/lisboa/rs*.*", "temp/lisboa/rr*.*", "temp/porto/rs*.*", "temp/porto/rr*.*"}) {
+    EXPECT_THAT(NetListDirectory(pattern), IsEmpty()) << pattern;
+  }
+}
+
+// One site's link on a UDP socket of its own, its tasks on the program's scheduler.
+struct UdpSite {
+  explicit UdpSite(int store, std::string folder)
+      : store(store), socket(platform::Socket::OpenUdp({kLoopback, 0})) {
+    link = std::make_unique<WanLink>(
+        WanLinkPorts{
+            .store_number = [store] { return store; },
+            .send_datagram =
+                [this](const WanDatagram& datagram) {
+                  return socket.SendTo({datagram.address, datagram.port}, datagram.bytes).status ==
+                         platform::TransferStatus::kDone;
+                },
+            .pop_datagram = [this]() -> std::optional<WanDatagram> {
+              std::array<std::uint8_t, kWanMaxDatagramSize> buffer;
+              const auto datagram = socket.ReceiveFrom(buffer);
+              if (!datagram) return std::nullopt;
+              return WanDatagram{.address = datagram->sender.address,
+                                 .port = static_cast<std::uint16_t>(datagram->sender.port),
+                                 .bytes = Bytes(buffer.begin(), buffer.begin() + datagram->size)};
+            },
+            .send_device_message = {},
+            .show_text = {},
+            .deliver =
+                [this](WAN_Message& message) {
+                  ++delivered[message.Text()];
+                  return true;
+                }},
+        std::move(folder));
+    // As the server runs it: on every datagram, and now and then for what waits to be handled.
+    receive_task = SchedulerTask(
+        "test site receive",
+        [this] {
+          bool worked = false;
+          while (link->WanReceiveTask()) {
+            worked = true;
+            if (after_datagram) after_datagram();
+          }
+          return worked;
+        },
+        {}, 250);
+    receive_task.AttachSocket(socket.descriptor());
+  }
+
+  int port() const { return socket.LocalEndpoint().port; }
+
+  int store;
+  platform::Socket socket;
+  std::unique_ptr<WanLink> link;
+  SchedulerTask receive_task;
+  std::function<void()> after_datagram;
+  std::map<std::string, int> delivered;
+};
+
+// Between two sites: each sends to its own face of the relay, which hands a datagram on from the
+// other face, drops one in five and sends some twice.
+struct LossyRelay {
+  LossyRelay()
+      : face_a(platform::Socket::OpenUdp({kLoopback, 0})),
+        face_b(platform::Socket::OpenUdp({kLoopback, 0})) {
+    task_a = SchedulerTask("test relay a", [this] { return Carry(face_a, face_b, site_b); });
+    task_a.AttachSocket(face_a.descriptor());
+    task_b = SchedulerTask("test relay b", [this] { return Carry(face_b, face_a, site_a); });
+    task_b.AttachSocket(face_b.descriptor());
+  }
+
+  bool Carry(platform::Socket& from, platform::Socket& to, int to_port) {
+    bool worked = false;
+    std::array<std::uint8_t, kWanMaxDatagramSize> buffer;
+    while (const auto datagram = from.ReceiveFrom(buffer)) {
+      worked = true;
+      const ByteSpan bytes = ByteSpan(buffer).first(datagram->size);
+      const int roll = percent(random);
+      if (roll < 20) {
+        ++dropped;
+        continue;
+      }
+      const ByteSpan kept = bytes;
+      const WanPacketHead head = ReadWanPacketHead(kept);
+      // The acknowledgement that asks for packet 0 of the message whose id byte it names.
+      if (head.ok && head.total_size == 0 && head.word2 < 0 && (head.word2 & 0xFFFF) == 0) {
+        final_acks[to_port].insert((head.word2 >> 16) & 0xFF);
+      }
+      for (int copy = 0; copy < (roll >= 90 ? 2 : 1); ++copy) {
+        repeated += copy;
+        EXPECT_EQ(to.SendTo({kLoopback, to_port}, kept).status, platform::TransferStatus::kDone);
+      }
+    }
+    return worked;
+  }
+
+  platform::Socket face_a, face_b;
+  int site_a = 0, site_b = 0;
+  SchedulerTask task_a, task_b;
+  std::mt19937 random{7};
+  std::uniform_int_distribution<int> percent{0, 99};
+  int dropped = 0, repeated = 0;
+  std::map<int, std::set<int>> final_acks;  // By the port of the site it went to.
+};
+
+TEST_F(WanLinkTest, TwoSitesOnLoopbackExchangeEveryOrderOnceThroughARelayThatLosesAndRepeats) {
+  UdpSite lisboa(1, "temp/lisboa");
+  UdpSite porto(2, "temp/porto");
+  LossyRelay relay;
+  relay.site_a = lisboa.port();
+  relay.site_b = porto.port();
+  // Each site finds the other at the relay's face that it sends to.
+  const auto net_of = [](const platform::Socket& face) {
+    return face.LocalEndpoint().port - kNetBasePort;
+  };
+  AddNetwork(2, "Porto", "127.0.0.1", net_of(relay.face_a));
+  AddNetwork(1, "Lisboa", "127.0.0.1", net_of(relay.face_b));
+
+  constexpr int kOrders = 100;
+  struct Queued {
+    std::string file;
+    int id = 0;
+  };
+  std::map<std::string, Queued> lisboa_files, porto_files;
+  const auto queue = [](UdpSite& site, int to, const std::string& order,
+                        std::map<std::string, Queued>& files) {
+    ASSERT_TRUE(site.link->QueueOnServer(TextMessage(to, order, kWanDeliveryMessage)));
+    const WAN_Message& queued = *site.link->send_queue().back();
+    files[order] = {site.link->SendFileName(queued), queued.id};
+  };
+  for (int i = 0; i < kOrders; ++i) {
+    // Every third order takes two packets.
+    const std::string padding(i % 3 == 0 ? 1200 : 10, '.');
+    queue(lisboa, 2, Format("lisboa %d%s", i, padding), lisboa_files);
+    queue(porto, 1, Format("porto %d%s", i, padding), porto_files);
+  }
+  ASSERT_EQ(lisboa_files.size() + porto_files.size(), 2U * kOrders);
+
+  // Once a sender's file is gone, its order is filed or handled at the other site, and the
+  // acknowledgement that asked for packet 0 of it has reached the sender.
+  int checks = 0;
+  const auto taken_by = [](UdpSite& site, const std::string& order) {
+    if (site.delivered.contains(order)) return true;
+    return std::ranges::any_of(site.link->received(),
+                               [&](const auto& message) { return message->Text() == order; });
+  };
+  const auto files_follow_acceptance = [&] {
+    ++checks;
+    for (const auto& [order, queued] : lisboa_files) {
+      if (!NetFileExists(queued.file)) {
+        EXPECT_TRUE(taken_by(porto, order)) << order;
+        EXPECT_TRUE(relay.final_acks[lisboa.port()].contains(queued.id & 0xFF)) << order;
+      }
+    }
+    for (const auto& [order, queued] : porto_files) {
+      if (!NetFileExists(queued.file)) {
+        EXPECT_TRUE(taken_by(lisboa, order)) << order;
+        EXPECT_TRUE(relay.final_acks[porto.port()].contains(queued.id & 0xFF)) << order;
+      }
+    }
+  };
+  lisboa.after_datagram = files_follow_acceptance;
+  porto.after_datagram = files_follow_acceptance;
+
+  const auto done = [&] {
+    return lisboa.link->send_queue().empty() && porto.link->send_queue().empty() &&
+           lisboa.link->received().empty() && porto.link->received().empty();
+  };
+  ASSERT_TRUE(WaitUntil(done, 7 * 24 * 3600 * 1000, Urgency::kAllTasks, "test"));
+
+  EXPECT_GT(relay.dropped, 100);
+  EXPECT_GT(relay.repeated, 20);
+  EXPECT_GT(checks, 2 * kOrders);
+  ASSERT_EQ(porto.delivered.size(), lisboa_files.size());
+  ASSERT_EQ(lisboa.delivered.size(), porto_files.size());
+  for (const auto& [order, times] : porto.delivered) {
+    EXPECT_TRUE(lisboa_files.contains(order)) << order;
+    EXPECT_EQ(times, 1) << order;
+  }
+  for (const auto& [order, times] : lisboa.delivered) {
+    EXPECT_TRUE(porto_files.contains(order)) << order;
     EXPECT_EQ(times, 1) << order;
   }
   for (const char* pattern :
