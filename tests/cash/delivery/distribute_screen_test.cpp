@@ -27,7 +27,16 @@ class Distribute : public DeliveryTest {
   Distribute() {
     EXPECT_TRUE(gtrlmcli.Insert(
         {.code = kClient, .name = "Maria", .address = "Rua Nova 5", .city = "Lisboa"}));
+    // The courier pays in on an open till.
+    EXPECT_TRUE(paymentmethod.Insert(
+        {.code = 1, .parent = 1, .rate = 1, .name = "Cash", .psymbol = "@", .forpay = true}));
+    EXPECT_TRUE(gtrlcaix.Insert({.codigo = kCashier, .aberta = 1, .turno = 1}));
+    for (const int employee : {kWaiter, kCourier}) {
+      static_cast<void>(
+          gtrlses.InsertOrUpdate({.codigo = employee, .caixa = kCashier, .numero = 1}));
+    }
   }
+  static constexpr int kCashier = 1;
   ~Distribute() override { ClearExitRequest(); }
 
   // An order for the client on an open table of the delivery area, due in that many minutes.
@@ -62,20 +71,19 @@ TEST_F(Distribute, AnOrderIsAssignedToItsCourierAndLeavesWithItsRun) {
   // Now under its courier, with the count of his orders.
   EXPECT_THAT(dispatcher.Sees(), HasSubstr(" 1\t"));
 
-  // The table's document was written: its order waits locked for the courier's run.
-  dispatcher.Do([&] {
-    Transaction transaction;
-    ASSERT_TRUE(fdocheader.Insert({.process = process,
-                                   .opening_hour = "12:00",
-                                   .closing_hour = "12:20",
-                                   .opening_emp = kWaiter,
-                                   .closing_emp = kCourier,
-                                   .client_code = kClient}));
-    DeliveryOrderRow order = *gtrldlvr.FindByKey(process);
-    order.lock = true;
-    ASSERT_TRUE(gtrldlvr.Update(order) && gtrldlvr.Save() && fdocheader.Save());
-    ASSERT_TRUE(transaction.Commit());
-  });
+  // Closed through the payment screens, in the courier's name: its order waits locked for his run.
+  dispatcher.PressKey(key::kF2);
+  ASSERT_EQ(dispatcher.Title(), "Payment");
+  dispatcher.Press("Cash").Press("OK");
+  ASSERT_EQ(dispatcher.Title(), "Distribute");
+  dispatcher.Do([&] { Settle(); });
+  EXPECT_FALSE(FindMesa(101)->is_open());
+  ASSERT_TRUE(gtrldlvr.FindByKey(process));
+  EXPECT_TRUE(gtrldlvr.FindByKey(process)->lock);
+  const std::optional<DocumentHeaderRow> document = fdocheader.FindByKey(process);
+  ASSERT_TRUE(document);
+  EXPECT_EQ(document->closing_emp, kCourier);
+  EXPECT_DOUBLE_EQ(document->total, 1.50);
   dispatcher.Refresh().PressKey(key::kF4);
   EXPECT_TRUE(dispatcher.Shows("Are you sure you want to close the requests from Rui"));
   dispatcher.Press("OK");
