@@ -4,19 +4,24 @@
 
 #include "core/clock.h"
 #include "core/format.h"
+#include "core/money.h"
 #include "screen/keys.h"
 #include "screen/toolbar_result.h"
+#include "service/delivery.h"
 #include "service/delivery/delivery_runs.h"
+#include "service/delivery/wan_delivery_message.h"
 #include "service/delivery_orders.h"
 #include "shop/business_day.h"
 #include "support/delivery_fixture.h"
 #include "support/operator.h"
+#include "tabledb/config_keys.h"
 #include "tabledb/dictionary/documents.h"
 #include "tabledb/transaction.h"
 
 namespace {
 
 using testing::Contains;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
@@ -96,6 +101,32 @@ TEST_F(Distribute, AnOrderIsAssignedToItsCourierAndLeavesWithItsRun) {
   EXPECT_EQ(record->entreg_nint, "Rui");
   EXPECT_EQ(record->mcli_nome, "Maria");
   EXPECT_EQ(record->hora_preparado, record->hora_despacho);
+  dispatcher.Do([] { ToolbarResult = ToolbarChoice::kEscape; }).Refresh();
+  EXPECT_TRUE(dispatcher.Finished());
+}
+
+TEST_F(Distribute, AnOrderFromAnotherStoreOpensATableOfTheAreaAndIsListed) {
+  constexpr int kStore = 3;
+  for (int number = 101; number <= 110; ++number) FreshTable(number, kDeliveryArea);
+  ASSERT_TRUE(SetConfigText("DELEMP", Format("%d", kCourier)));
+  ASSERT_TRUE(SetConfigText("DELLOC", Format("%d", kDeliveryArea)));
+  WAN_Message_Delivery message;
+  message.origin_network = kStore;
+  message.id = 1;
+  ASSERT_TRUE(message.SetLines(Request({{kCoffee, 2}})));
+  message.SetClient({.code = 42, .name = "Joana", .address = "Rua Velha 9", .city = "Porto"});
+  message.SetDeliveryRecord({.mpag = 1, .hora = 1800});
+  ASSERT_EQ(ReceiveRemoteDeliveryOrder(message), 0);
+
+  EXPECT_THAT(Quantities(*FindMesa(101)), ElementsAre(std::pair{kCoffee, 2.0}));
+  const std::optional<RemoteClientRow> mapping = gtrltrct.FindByKey(kStore, 42);
+  ASSERT_TRUE(mapping);
+  EXPECT_NE(mapping->local_cod, 42);
+  EXPECT_NE(mapping->local_cod, kClient);
+  Operator dispatcher([&] { DeliveryDistributeScreen(kWaiter); });
+  EXPECT_THAT(dispatcher.Sees(), HasSubstr("\t101\t30\t0\tRua Velha 9 Porto"));
+  EXPECT_THAT(dispatcher.Sees(), HasSubstr("Joana"));
+  EXPECT_THAT(dispatcher.Find("Total")->ShownText(), HasSubstr(FormatShownMoney(3.00)));
   dispatcher.Do([] { ToolbarResult = ToolbarChoice::kEscape; }).Refresh();
   EXPECT_TRUE(dispatcher.Finished());
 }
