@@ -4,10 +4,16 @@
 
 #include "core/clock.h"
 #include "core/file.h"
+#include "devices/caller_id/generic_caller_id.h"
+#include "devices/device_network.h"
+#include "devices/device_pipe.h"
+#include "devices/driver_type.h"
+#include "network/terminal_network.h"
 #include "screen/keys.h"
 #include "service/delivery.h"
 #include "service/delivery_orders.h"
 #include "support/delivery_fixture.h"
+#include "support/device_site.h"
 #include "support/operator.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/shared_values.h"
@@ -128,6 +134,76 @@ TEST_F(ClientInformation, StartingOverErasesTheOrderBeforeTheNextClientIsAsked) 
   EXPECT_EQ(client, kClient);
   ASSERT_TRUE(FindDeliveryRowForTable(101));
   EXPECT_EQ(FindDeliveryRowForTable(101)->obsp, "");
+}
+
+}  // namespace
+
+namespace {
+
+// A modem on the generic caller-ID driver, whose notices go to every terminal as the program sends
+// them.
+class CallerIdOrders : public ClientInformation {
+ protected:
+  CallerIdOrders() {
+    SetDeviceNetwork({.send = [](int destination, ByteSpan body) {
+      return NetSendMessage(destination, body) == 0;
+    }});
+    pipe->provider = port;
+    pipe->consumer = modem;
+    port_end.emplace(pipe, DeviceLink::Side::kProvider);
+    modem->inputs().emplace_back(std::in_place, pipe, DeviceLink::Side::kConsumer);
+    DriverInfo info;
+    FindDriverType(0x08010003)->functions.defaults(info);
+    modem->SetParameters(info);
+    modem->Start();
+    EXPECT_TRUE(gtrlmcli.Insert({.code = 4, .name = "Rita", .phone = "212 345 678/79"}));
+  }
+  ~CallerIdOrders() override { SetDeviceNetwork({}); }
+
+  // A call rings: the modem's lines, and the notice handled.
+  void Rings(std::string_view number) {
+    const std::string lines = "RING\r\nNMBR = " + std::string(number) + "\r\n";
+    port_end->Send(*port, AsBytes(lines));
+    for (std::size_t i = 0; i <= lines.size(); ++i) modem->Poll();
+    Settle();
+  }
+
+  std::shared_ptr<ProbeDriver> port = std::make_shared<ProbeDriver>();
+  std::shared_ptr<Device08010003> modem = std::make_shared<Device08010003>();
+  std::shared_ptr<BiDirBuffer> pipe = std::make_shared<BiDirBuffer>();
+  std::optional<DeviceLink> port_end;
+};
+
+TEST_F(CallerIdOrders, TheCallersNumberTakesItsClientAndAnUnknownOneOpensTheNewClientForm) {
+  Rings("351212345679");
+  ListaDetalhe lines;
+  int client = 0;
+  Operator cashier([&] { client = DeliveryOrderForTable(lines, 101); });
+  // Neither the phone box nor a list: the one client of that number.
+  EXPECT_EQ(cashier.Title(), "Client Information");
+  EXPECT_THAT(cashier.Sees(), testing::HasSubstr("Rita"));
+  cashier.Press("OK");
+  ASSERT_TRUE(cashier.Finished());
+  EXPECT_EQ(client, 4);
+  ASSERT_TRUE(FindDeliveryRowForTable(101));
+  EXPECT_EQ(FindDeliveryRowForTable(101)->ccli, 4);
+
+  FreshTable(102, kDeliveryArea);
+  Rings("218888888");
+  Operator again([&] { client = DeliveryOrderForTable(lines, 102); });
+  EXPECT_EQ(again.Title(), "New Client");
+  EXPECT_THAT(again.Sees(), testing::HasSubstr("218888888"));
+  again.Press("Cancel");
+  if (again.Shows("Are you sure you want to abandon this operation?")) again.Press("OK");
+  ASSERT_TRUE(again.Finished());
+  EXPECT_EQ(client, kNoClient);
+
+  // Once taken, the number is not offered again: the next order asks for the phone.
+  FreshTable(103, kDeliveryArea);
+  Operator third([&] { client = DeliveryOrderForTable(lines, 103); });
+  EXPECT_EQ(third.Title(), "Phone");
+  third.PressKey(key::kEscape);
+  ASSERT_TRUE(third.Finished());
 }
 
 }  // namespace
