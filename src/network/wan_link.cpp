@@ -78,6 +78,17 @@ bool StoreWithRow(const std::string& path, const WAN_Message& message,
   return false;
 }
 
+// Whether packet 1 in the datagram is of the message last accepted from its origin network.
+bool RepeatsLastAccepted(ByteSpan datagram) {
+  ByteReader header(datagram);
+  header.Skip(kWanPacketHead);
+  const int id = header.I32();
+  const int origin = header.I16();
+  if (!header.ok()) return false;
+  const std::optional<RemoteNetworkRow> row = gtrltwan.FindByKey(origin);
+  return row && row->last_msg_recv == id;
+}
+
 template <typename List>
 void RemoveFrom(List& list, const WAN_Message* message) {
   std::erase_if(list, [&](const auto& held) { return held.get() == message; });
@@ -279,6 +290,12 @@ void WanLink::HandleData(const WanIncoming& datagram, const WanPacketHead& head,
     it = in_progress_.end() - 1;
   }
   WAN_Message* message = it->get();
+  if (head.word2 == 1 && !message->has_header() && message->payload_size() != 0 &&
+      !RepeatsLastAccepted(datagram.bytes)) {
+    // A new message's later packets come only once its first one was asked for: what arrived
+    // before it is a late copy from a message that was taken already, and is not this one's.
+    message->SetSize(0);
+  }
   const int result = message->StorePacket(datagram.bytes, ports_.store_number(), Now());
   if (result < 0) return;
   int network = sender.codigo;

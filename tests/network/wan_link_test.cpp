@@ -152,15 +152,24 @@ TEST_F(WanLinkTest, PacketsOfOneMessageArriveInAnyOrderAndAreAcceptedOnce) {
   EXPECT_EQ(HeadOf(porto.sent[0]).word2, 1);
   EXPECT_EQ(porto.sent[0].port, PortOfNet(1));
 
+  // A packet that came before a new message's first one cannot be told from a late copy of the
+  // message before, so it is asked for again.
   porto.Receive(packets[0], kLoopback, PortOfNet(1));
   ASSERT_EQ(porto.sent.size(), 2U);
-  EXPECT_EQ(porto.sent[1].bytes, WanAckDatagram(0, 7));
+  EXPECT_EQ(porto.sent[1].bytes, WanAckDatagram(2, 7));
+  porto.Receive(packets[1], kLoopback, PortOfNet(1));
+  ASSERT_EQ(porto.sent.size(), 3U);
+  EXPECT_EQ(porto.sent[2].bytes, WanAckDatagram(0, 7));
   EXPECT_EQ(porto.delivered[std::string(1500, 'o')], 1);
   EXPECT_EQ(gtrltwan.FindByKey(1)->last_msg_recv, 7);
 
-  // The same message again is acknowledged and dropped.
+  // The same message again is acknowledged and dropped, in either order.
   porto.Receive(packets[0], kLoopback, PortOfNet(1));
   porto.Receive(packets[1], kLoopback, PortOfNet(1));
+  EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(0, 7));
+  porto.Receive(packets[1], kLoopback, PortOfNet(1));
+  EXPECT_EQ(HeadOf(porto.sent.back()).word2, 1);
+  porto.Receive(packets[0], kLoopback, PortOfNet(1));
   EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(0, 7));
   EXPECT_EQ(porto.delivered.size(), 1U);
   EXPECT_EQ(porto.delivered.begin()->second, 1);
@@ -180,6 +189,28 @@ TEST_F(WanLinkTest, AFirstPacketOfAnotherMessageDropsWhatAnAbandonedOneLeft) {
   porto.Receive(next[2], kLoopback, PortOfNet(1));
   EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(0, 4));
   EXPECT_THAT(porto.delivered, ElementsAre(std::pair{std::string(2500, 'b'), 1}));
+}
+
+TEST_F(WanLinkTest, ALatePacketOfAMessageAlreadyTakenIsNotMixedIntoTheNextOne) {
+  Site porto(2, "temp");
+  // Two orders of one size, as two orders of as many lines are.
+  const std::vector<Bytes> first = PacketsOf(3, 1, std::string(1500, 'a'));
+  const std::vector<Bytes> next = PacketsOf(4, 1, std::string(1500, 'b'));
+  porto.Receive(first[0], kLoopback, PortOfNet(1));
+  porto.Receive(first[1], kLoopback, PortOfNet(1));
+  EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(0, 3));
+  // The network sent the last packet twice: the copy comes after the message was taken.
+  porto.Receive(first[1], kLoopback, PortOfNet(1));
+
+  porto.Receive(next[0], kLoopback, PortOfNet(1));
+  EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(2, 4));
+  porto.Receive(next[1], kLoopback, PortOfNet(1));
+  EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(0, 4));
+  network.clock.AdvanceMs(1000);
+  while (porto.link->WanReceiveTask()) {
+  }
+  EXPECT_THAT(porto.delivered, ElementsAre(std::pair{std::string(1500, 'a'), 1},
+                                           std::pair{std::string(1500, 'b'), 1}));
 }
 
 TEST_F(WanLinkTest, OnlyTheAddressOfTheOriginsRowIsHeard) {
@@ -469,10 +500,11 @@ TEST_F(WanLinkTest, TwoSitesOnLoopbackExchangeEveryOrderOnceThroughARelayThatLos
     files[order] = {site.link->SendFileName(queued), queued.id};
   };
   for (int i = 0; i < kOrders; ++i) {
-    // Every third order takes two packets.
-    const std::string padding(i % 3 == 0 ? 1200 : 10, '.');
-    queue(lisboa, 2, Format("lisboa %d%s", i, padding), lisboa_files);
-    queue(porto, 1, Format("porto %d%s", i, padding), porto_files);
+    // Orders of one size follow each other, as orders of as many lines do, and some take two
+    // packets; the number at both ends tells them apart.
+    const std::string padding(i % 4 < 2 ? 1200 : 10, '.');
+    queue(lisboa, 2, Format("lisboa %03d%s%03d", i, padding, i), lisboa_files);
+    queue(porto, 1, Format("porto %03d%s%03d", i, padding, i), porto_files);
   }
   ASSERT_EQ(lisboa_files.size() + porto_files.size(), 2U * kOrders);
 
