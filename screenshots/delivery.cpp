@@ -2,7 +2,10 @@
 // courier, a client with an order to repeat and two remote networks.
 
 #include "backoffice/system/remote_networks_screen.h"
+#include "cash/delivery/distribute_screen.h"
 #include "core/clock.h"
+#include "network/dispatch.h"
+#include "network/document_counters.h"
 #include "network/wan_link.h"
 #include "network/wan_messages_screen.h"
 #include "screenshot.h"
@@ -70,6 +73,18 @@ const Screenshot kRemoteNetworks("remote-networks", [] {
 const Screenshot kWanText("wan-text-message", [] {
   DeliverySite();
   WanTextMessageScreen();
+});
+
+const Screenshot kDistribute("distribute", [] {
+  DeliverySite();
+  // The persons list asks the server's counter for the free group; this program is its own server.
+  SetNetHandler(NetMessageType::kSerialNumberRequest, HandleSerialNumberRequest);
+  SetNetHandler(NetMessageType::kSerialNumberReply, HandleSerialNumberReply);
+  static_cast<void>(gtrldlvr.Insert({.proc = 11, .mesa = 101, .obsp = "No onions", .mpag = 1,
+                                     .hora = Now() + 1800, .ccli = 7}));
+  static_cast<void>(gtrldlvr.Insert({.proc = 12, .entr = 5, .mesa = 102, .mpag = 2,
+                                     .hora = Now() + 300, .ccli = 7}));
+  DeliveryDistributeScreen(1);
 });
 
 }  // namespace
