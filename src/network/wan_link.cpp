@@ -138,6 +138,9 @@ bool WanLink::QueueOnServer(std::unique_ptr<WAN_Message> message) {
     return false;
   }
   message->origin_network = ports_.store_number();
+  // The link's numbers are its own: they are read and stored live, whatever the operator has open,
+  // such as the networks screen's edit of this table.
+  const IndependentWork own;
   std::optional<RemoteNetworkRow> row = gtrltwan.FindByKey(message->destination_network);
   if (!row) {
     QueueErrorDialog(ErrorType::kInternal, UnknownNetwork(message->destination_network));
@@ -254,6 +257,7 @@ std::optional<RemoteNetworkRow> WanLink::SenderOf(const WanIncoming& datagram,
 }
 
 bool WanLink::WanReceiveTask() {
+  const IndependentWork own;
   bool worked = false;
   if (std::optional<WanIncoming> datagram = WanPopIncoming()) {
     worked = true;

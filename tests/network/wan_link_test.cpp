@@ -15,6 +15,7 @@
 #include "shop/store_number.h"
 #include "support/network_site.h"
 #include "support/queued_texts.h"
+#include "tabledb/edit_session.h"
 #include "tabledb/transaction.h"
 
 namespace {
@@ -211,6 +212,23 @@ TEST_F(WanLinkTest, ALatePacketOfAMessageAlreadyTakenIsNotMixedIntoTheNextOne) {
   }
   EXPECT_THAT(porto.delivered, ElementsAre(std::pair{std::string(1500, 'a'), 1},
                                            std::pair{std::string(1500, 'b'), 1}));
+}
+
+TEST_F(WanLinkTest, TheLinksNumbersAreStoredWhileTheNetworksAreBeingEdited) {
+  Site lisboa(1, "temp");
+  Site porto(2, "temp/porto");
+  {
+    // The networks screen holds the table's edit session while orders come and go.
+    EditSession edit(gtrltwan);
+    ASSERT_TRUE(lisboa.link->QueueOnServer(TextMessage(12, "order")));
+    porto.Receive(PacketsOf(7, 1, "from lisboa")[0], kLoopback, PortOfNet(1));
+    EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(0, 7));
+  }
+  EXPECT_EQ(gtrltwan.FindByKey(12)->last_msg_sent, 1);
+  EXPECT_EQ(gtrltwan.FindByKey(1)->last_msg_recv, 7);
+  // The next message is numbered after the one that left, and a repeat is still known.
+  ASSERT_TRUE(lisboa.link->QueueOnServer(TextMessage(12, "next")));
+  EXPECT_EQ(lisboa.link->send_queue().back()->id, 2);
 }
 
 TEST_F(WanLinkTest, OnlyTheAddressOfTheOriginsRowIsHeard) {
