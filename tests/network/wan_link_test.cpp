@@ -307,6 +307,41 @@ TEST_F(WanLinkTest, AQueuedMessageIsSentAgainFromItsFirstPacketAfterARestart) {
   EXPECT_EQ(lisboa.link->send_queue()[0]->Text(), "before the restart");
 }
 
+TEST_F(WanLinkTest, AnOrderFiledBeforeTheReceiverStoppedIsTakenOnceAfterItsRestart) {
+  const std::vector<Bytes> packets = PacketsOf(8, 1, "filed, not acknowledged");
+  {
+    Site porto(2, "temp");
+    // The order cannot be taken yet, and the program stops before its acknowledgement left.
+    porto.link = std::make_unique<WanLink>(
+        WanLinkPorts{.store_number = [] { return 2; },
+                     .send_datagram = [](const WanDatagram&) { return true; },
+                     .pop_datagram = [&porto]() -> std::optional<WanDatagram> {
+                       if (porto.inbox.empty()) return std::nullopt;
+                       WanDatagram datagram = std::move(porto.inbox.front());
+                       porto.inbox.pop_front();
+                       return datagram;
+                     },
+                     .send_device_message = {},
+                     .show_text = {},
+                     .deliver = [](WAN_Message&) { return false; }},
+        "temp");
+    porto.Receive(packets[0], kLoopback, PortOfNet(1));
+    EXPECT_THAT(NetListDirectory("temp/rr*.*"), testing::SizeIs(1));
+  }
+  TakeQueuedTexts();
+  Site porto(2, "temp");
+  porto.link->RecoverWanMessages();
+  EXPECT_THAT(TakeQueuedTexts(), ElementsAre("There were messages received that were recovered."));
+  network.clock.AdvanceMs(1000);
+  // The sender heard nothing and sends it again: it is acknowledged, and taken only once.
+  porto.Receive(packets[0], kLoopback, PortOfNet(1));
+  EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(0, 8));
+  network.clock.AdvanceMs(1000);
+  porto.Receive(packets[0], kLoopback, PortOfNet(1));
+  EXPECT_THAT(porto.delivered, ElementsAre(std::pair{std::string("filed, not acknowledged"), 1}));
+  EXPECT_THAT(NetListDirectory("temp/rr*.*"), IsEmpty());
+}
+
 TEST_F(WanLinkTest, TwoSitesExchangeEveryOrderOnceOverALinkThatLosesRepeatsAndReorders) {
   Site lisboa(1, "temp/lisboa");
   Site porto(2, "temp/porto");
