@@ -24,6 +24,8 @@ constexpr std::size_t kShortestLine = 594;
 constexpr std::size_t kLongestLine = 600;
 constexpr std::size_t kMostRead = 1023;
 constexpr std::size_t kOrderKeyLength = 540;
+// Thousands of orders: a larger file is no drop of the outside system's and is not read.
+constexpr std::int64_t kLargestFile = 4 << 20;
 constexpr std::string_view kDefaultFolder = "files\\gateway";
 constexpr std::string_view kProbe = "files\\gateway\\teste.dir";
 constexpr std::int64_t kHalfDay = 43200;
@@ -239,7 +241,13 @@ bool DeliveryGatewayTask() {
 }
 
 GatewayFileResult ProcessGatewayFile(std::string_view path) {
-  const std::optional<std::string> contents = ReadWholeFile(path);
+  // Taken as the outside system wrote it, never unpacked.
+  if (const File file(path, FileMode::kRead, FileFlag::kAsStored);
+      file.is_open() && file.size() > kLargestFile) {
+    KeepFile(path, "it is too large");
+    return GatewayFileResult::kKept;
+  }
+  const std::optional<std::string> contents = ReadWholeFile(path, FileFlag::kAsStored);
   if (!contents) {
     KeepFile(path, "it could not be read");
     return GatewayFileResult::kKept;

@@ -138,6 +138,15 @@ TEST_F(DeliveryGateway, AFileIsDeletedOnlyOnceEveryOrderInItWasSent) {
   EXPECT_EQ(Sent().size(), 3U);
 }
 
+TEST_F(DeliveryGateway, AFileTooLargeForOrdersIsKeptUnread) {
+  site.Write("files/gateway/big.txt", std::string((4 << 20) + 1, 'x'));
+  TakeQueuedTexts();
+  EXPECT_TRUE(DeliveryGatewayTask());
+  EXPECT_TRUE(NetFileExists("files/gateway/.big.txt"));
+  EXPECT_THAT(TakeQueuedTexts(),
+              ElementsAre(HasSubstr("big.txt was not used whole (it is too large)")));
+}
+
 TEST_F(DeliveryGateway, LinesOfOneOrderShareTheirFirstCharactersAndAddOnsFollowTheirLine) {
   Product(300, 0.50, ProductType::kAddOn);
   // Differs from the first line only in the payment and the time: the same order.
