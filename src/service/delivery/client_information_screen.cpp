@@ -168,16 +168,32 @@ void ClientInformationScreen(int table_number, int client_code, ListaDetalhe* li
     if (row->mesa == 0 && is_new) {
       SetSharedInt("DeliveryTime", minutes.GetInt(), Broadcast::kYes);
     }
-    ClientRow client = *stored;
-    client.name = name.text().substr(0, 40);
-    client.phone = phone.text().substr(0, 20);
-    client.address = address.text().substr(0, 35);
-    client.city = city.text().substr(0, 30);
-    client.postal_code = zip.text().substr(0, 25);
-    client.address_obs = info.text().substr(0, 40);
-    client.tax_number = tax.text().substr(0, 20);
-    client.obs = remarks.text().substr(0, 43);
-    if (zone.SelectedCode() >= 0) client.zone = static_cast<int>(zone.SelectedCode() / 16);
+    // What was edited here goes into the client as stored now: what another terminal changed
+    // meanwhile, such as the account or another box, stays.
+    ClientRow edited = *stored;
+    edited.name = name.text().substr(0, 40);
+    edited.phone = phone.text().substr(0, 20);
+    edited.address = address.text().substr(0, 35);
+    edited.city = city.text().substr(0, 30);
+    edited.postal_code = zip.text().substr(0, 25);
+    edited.address_obs = info.text().substr(0, 40);
+    edited.tax_number = tax.text().substr(0, 20);
+    edited.obs = remarks.text().substr(0, 43);
+    if (zone.SelectedCode() >= 0) edited.zone = static_cast<int>(zone.SelectedCode() / 16);
+    const ClientRow current = gtrlmcli.FindByKey(client_code).value_or(*stored);
+    ClientRow client = current;
+    const auto take = [&](auto field) {
+      if (!(edited.*field == (*stored).*field)) client.*field = edited.*field;
+    };
+    take(&ClientRow::name);
+    take(&ClientRow::phone);
+    take(&ClientRow::address);
+    take(&ClientRow::city);
+    take(&ClientRow::postal_code);
+    take(&ClientRow::address_obs);
+    take(&ClientRow::tax_number);
+    take(&ClientRow::obs);
+    take(&ClientRow::zone);
     row->mesa = table_number;
     row->resp = client.name;
     row->obsf = receipt.text().substr(0, 120);
@@ -185,7 +201,7 @@ void ClientInformationScreen(int table_number, int client_code, ListaDetalhe* li
     row->mpag = method;
     row->ccli = client_code;
     Transaction transaction;
-    if (!(client == *stored) && (!gtrlmcli.Update(client) || !gtrlmcli.Save())) return false;
+    if (!(client == current) && (!gtrlmcli.Update(client) || !gtrlmcli.Save())) return false;
     return gtrldlvr.InsertOrUpdate(*row) && gtrldlvr.Save() && transaction.Commit();
   };
 

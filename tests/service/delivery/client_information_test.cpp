@@ -17,6 +17,7 @@
 #include "support/operator.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/shared_values.h"
+#include "tabledb/transaction.h"
 
 namespace {
 
@@ -67,6 +68,29 @@ TEST_F(ClientInformation, ALongCityIsKeptWholeAndAnEditedNameIsStored) {
   const ClientRow client = *gtrlmcli.FindByKey(kClient);
   EXPECT_EQ(client.city, "Vila Nova de Santo Andre Norte");
   EXPECT_EQ(client.name, "Maria Silva");
+}
+
+TEST_F(ClientInformation, AnEditedClientKeepsWhatAnotherTerminalChangedMeanwhile) {
+  ListaDetalhe lines;
+  Operator cashier([&] { ClientInformationScreen(101, kClient, &lines); });
+  // While the form is open, the client pays into the account and moves, at another terminal.
+  cashier.Do([] {
+    ClientRow client = *gtrlmcli.FindByKey(kClient);
+    client.balance = 25;
+    client.points = 40;
+    client.postal_code = "1100-001";
+    Transaction transaction;
+    ASSERT_TRUE(gtrlmcli.Update(client) && gtrlmcli.Save() && transaction.Commit());
+  });
+  cashier.Press("Name").Type("Maria Silva").PressKey(key::kEnter);
+  cashier.Press("OK");
+  ASSERT_TRUE(cashier.Finished());
+  const ClientRow after = *gtrlmcli.FindByKey(kClient);
+  EXPECT_EQ(after.name, "Maria Silva");
+  EXPECT_DOUBLE_EQ(after.balance, 25);
+  EXPECT_EQ(after.points, 40);
+  EXPECT_EQ(after.postal_code, "1100-001");
+  EXPECT_EQ(after.city, "Lisboa");
 }
 
 TEST_F(ClientInformation, TheArchiveKeepsTheLastThreeOrdersAndCountsThemAll) {
