@@ -150,6 +150,12 @@ TEST_F(ZyxelCallerId, ABlockReceivedInADataCallIsHandedToTheLink) {
   Configure({});
   Line("CONNECT\r\nGTRL NET30 LEN5\r\nabcde");
   EXPECT_TRUE(ServerWanLink()->WanHasIncoming());
+  ASSERT_TRUE(ServerWanLink()->WanPopIncoming());
+
+  // A block longer than any packet is not held: what follows is read as lines again.
+  Line("GTRL NET30 LEN2000000000\r\n" + std::string(3000, 'x') + "\r\nNO CARRIER\r\n");
+  EXPECT_FALSE(ServerWanLink()->WanHasIncoming());
+  EXPECT_EQ(driver->call(), Device08010001::Call::kIdle);
   StopWanProcess();
 }
 

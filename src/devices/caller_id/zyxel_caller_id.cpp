@@ -201,7 +201,16 @@ void Device08010001::HandleLine(std::string_view line) {
     if (!port1 || (only_port1 && terminal2 != terminal1)) SendDeviceNetMessage(terminal2, notice);
   } else if (line.starts_with("GTRL")) {
     peer_network_ = NumberAfter(line, "NET");
-    expected_ = static_cast<std::size_t>(std::max(0, NumberAfter(line, "LEN")));
+    const int length = NumberAfter(line, "LEN");
+    // A block is one packet of the link: a longer one announced is no block, and its bytes are
+    // read as lines rather than held.
+    expected_ = length > 0 && static_cast<std::size_t>(length) <= kWanMaxDatagramSize
+                    ? static_cast<std::size_t>(length)
+                    : 0;
+    if (expected_ == 0 && length != 0) {
+      LogMessage(LogClass::kDevice, 1, "ZyXEL: a data block of %d bytes announced, ignored",
+                 length);
+    }
     data_.clear();
   } else if (line.starts_with("RING")) {
     last_activity_ = now;
