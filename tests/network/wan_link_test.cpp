@@ -28,6 +28,14 @@ constexpr std::uint32_t kLoopback = platform::kLoopbackAddress;
 
 std::uint16_t PortOfNet(int net) { return static_cast<std::uint16_t>(net + kNetBasePort); }
 
+// Takes every order, counting how often each text came.
+std::function<bool(WAN_Message&)> CountInto(std::map<std::string, int>& delivered) {
+  return [&delivered](WAN_Message& message) {
+    ++delivered[message.Text()];
+    return true;
+  };
+}
+
 // One site's link, its datagrams kept for the test to hand on, and what it delivered.
 struct Site {
   Site(int store, std::string folder) : store(store) {
@@ -49,11 +57,7 @@ struct Site {
                            device_messages.emplace_back(instance, std::move(message));
                          },
                      .show_text = {},
-                     .deliver =
-                         [this](WAN_Message& message) {
-                           ++delivered[message.Text()];
-                           return true;
-                         }},
+                     .deliver = CountInto(delivered)},
         std::move(folder));
   }
 
@@ -91,6 +95,23 @@ std::vector<Bytes> PacketsOf(int id, int origin, std::string_view text) {
 }
 
 WanPacketHead HeadOf(const WanDatagram& datagram) { return ReadWanPacketHead(datagram.bytes); }
+
+// Every order sent was taken once, and each site's queues are empty.
+template <typename Sent>
+void ExpectEachTakenOnce(const std::map<std::string, int>& delivered, const Sent& sent) {
+  ASSERT_EQ(delivered.size(), sent.size());
+  for (const auto& [order, times] : delivered) {
+    EXPECT_TRUE(sent.contains(order)) << order;
+    EXPECT_EQ(times, 1) << order;
+  }
+}
+
+void ExpectNoQueueFiles() {
+  for (const char* pattern :
+       {"temp/lisboa/rs*.*", "temp/lisboa/rr*.*", "temp/porto/rs*.*", "temp/porto/rr*.*"}) {
+    EXPECT_THAT(NetListDirectory(pattern), IsEmpty()) << pattern;
+  }
+}
 
 class WanLinkTest : public testing::Test {
  protected:
@@ -176,42 +197,41 @@ TEST_F(WanLinkTest, PacketsOfOneMessageArriveInAnyOrderAndAreAcceptedOnce) {
   EXPECT_EQ(porto.delivered.begin()->second, 1);
 }
 
-TEST_F(WanLinkTest, AFirstPacketOfAnotherMessageDropsWhatAnAbandonedOneLeft) {
-  Site porto(2, "temp");
-  const std::vector<Bytes> abandoned = PacketsOf(3, 1, std::string(2500, 'a'));
+TEST_F(WanLinkTest, PacketsLeftByTheMessageBeforeAreNotMixedIntoTheNextOfItsSize) {
+  // Two orders of one size, as two orders of as many lines are.
+  const std::vector<Bytes> before = PacketsOf(3, 1, std::string(2500, 'a'));
   const std::vector<Bytes> next = PacketsOf(4, 1, std::string(2500, 'b'));
   ASSERT_EQ(next.size(), 3U);
-  porto.Receive(abandoned[0], kLoopback, PortOfNet(1));
-  porto.Receive(abandoned[1], kLoopback, PortOfNet(1));
+  const struct {
+    const char* what;
+    std::vector<int> packets_before;
+    bool before_taken;
+  } cases[] = {
+      {"abandoned after two packets", {0, 1}, false},
+      // The network sent the last packet twice: the copy comes after the message was taken.
+      {"taken, then a late copy of its last packet", {0, 1, 2, 2}, true},
+  };
+  for (const auto& [what, packets_before, before_taken] : cases) {
+    SCOPED_TRACE(what);
+    // Nothing taken from it yet.
+    RemoteNetworkRow lisboa = *gtrltwan.FindByKey(1);
+    lisboa.last_msg_recv = 0;
+    static_cast<void>(gtrltwan.Update(lisboa));
+    Site porto(2, Format("temp/%d", packets_before.size()));
+    for (const int packet : packets_before) porto.Receive(before[packet], kLoopback, PortOfNet(1));
 
-  porto.Receive(next[0], kLoopback, PortOfNet(1));
-  EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(2, 4));
-  porto.Receive(next[1], kLoopback, PortOfNet(1));
-  porto.Receive(next[2], kLoopback, PortOfNet(1));
-  EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(0, 4));
-  EXPECT_THAT(porto.delivered, ElementsAre(std::pair{std::string(2500, 'b'), 1}));
-}
-
-TEST_F(WanLinkTest, ALatePacketOfAMessageAlreadyTakenIsNotMixedIntoTheNextOne) {
-  Site porto(2, "temp");
-  // Two orders of one size, as two orders of as many lines are.
-  const std::vector<Bytes> first = PacketsOf(3, 1, std::string(1500, 'a'));
-  const std::vector<Bytes> next = PacketsOf(4, 1, std::string(1500, 'b'));
-  porto.Receive(first[0], kLoopback, PortOfNet(1));
-  porto.Receive(first[1], kLoopback, PortOfNet(1));
-  EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(0, 3));
-  // The network sent the last packet twice: the copy comes after the message was taken.
-  porto.Receive(first[1], kLoopback, PortOfNet(1));
-
-  porto.Receive(next[0], kLoopback, PortOfNet(1));
-  EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(2, 4));
-  porto.Receive(next[1], kLoopback, PortOfNet(1));
-  EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(0, 4));
-  network.clock.AdvanceMs(1000);
-  while (porto.link->WanReceiveTask()) {
+    porto.Receive(next[0], kLoopback, PortOfNet(1));
+    EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(2, 4));
+    porto.Receive(next[1], kLoopback, PortOfNet(1));
+    porto.Receive(next[2], kLoopback, PortOfNet(1));
+    EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(0, 4));
+    network.clock.AdvanceMs(1000);
+    while (porto.link->WanReceiveTask()) {
+    }
+    std::map<std::string, int> taken = {{std::string(2500, 'b'), 1}};
+    if (before_taken) taken[std::string(2500, 'a')] = 1;
+    EXPECT_EQ(porto.delivered, taken);
   }
-  EXPECT_THAT(porto.delivered, ElementsAre(std::pair{std::string(1500, 'a'), 1},
-                                           std::pair{std::string(1500, 'b'), 1}));
 }
 
 TEST_F(WanLinkTest, TheLinksNumbersAreStoredWhileTheNetworksAreBeingEdited) {
@@ -412,20 +432,9 @@ TEST_F(WanLinkTest, TwoSitesExchangeEveryOrderOnceOverALinkThatLosesRepeatsAndRe
   EXPECT_GT(repeated, 20);
   EXPECT_THAT(lisboa.link->send_queue(), IsEmpty());
   EXPECT_THAT(porto.link->send_queue(), IsEmpty());
-  ASSERT_EQ(porto.delivered.size(), from_lisboa.size());
-  ASSERT_EQ(lisboa.delivered.size(), from_porto.size());
-  for (const auto& [order, times] : porto.delivered) {
-    EXPECT_TRUE(from_lisboa.contains(order)) << order;
-    EXPECT_EQ(times, 1) << order;
-  }
-  for (const auto& [order, times] : lisboa.delivered) {
-    EXPECT_TRUE(from_porto.contains(order)) << order;
-    EXPECT_EQ(times, 1) << order;
-  }
-  for (const char* pattern :
-       {"temp/lisboa/rs*.*", "temp/lisboa/rr*.*", "temp/porto/rs*.*", "temp/porto/rr*.*"}) {
-    EXPECT_THAT(NetListDirectory(pattern), IsEmpty()) << pattern;
-  }
+  ExpectEachTakenOnce(porto.delivered, from_lisboa);
+  ExpectEachTakenOnce(lisboa.delivered, from_porto);
+  ExpectNoQueueFiles();
 }
 
 // One site's link on a UDP socket of its own, its tasks on the program's scheduler.
@@ -450,11 +459,7 @@ struct UdpSite {
             },
             .send_device_message = {},
             .show_text = {},
-            .deliver =
-                [this](WAN_Message& message) {
-                  ++delivered[message.Text()];
-                  return true;
-                }},
+            .deliver = CountInto(delivered)},
         std::move(folder));
     // As the server runs it: on every datagram, and now and then for what waits to be handled.
     receive_task = SchedulerTask(
@@ -596,20 +601,9 @@ TEST_F(WanLinkTest, TwoSitesOnLoopbackExchangeEveryOrderOnceThroughARelayThatLos
   EXPECT_GT(relay.dropped, 100);
   EXPECT_GT(relay.repeated, 20);
   EXPECT_GT(checks, 2 * kOrders);
-  ASSERT_EQ(porto.delivered.size(), lisboa_files.size());
-  ASSERT_EQ(lisboa.delivered.size(), porto_files.size());
-  for (const auto& [order, times] : porto.delivered) {
-    EXPECT_TRUE(lisboa_files.contains(order)) << order;
-    EXPECT_EQ(times, 1) << order;
-  }
-  for (const auto& [order, times] : lisboa.delivered) {
-    EXPECT_TRUE(porto_files.contains(order)) << order;
-    EXPECT_EQ(times, 1) << order;
-  }
-  for (const char* pattern :
-       {"temp/lisboa/rs*.*", "temp/lisboa/rr*.*", "temp/porto/rs*.*", "temp/porto/rr*.*"}) {
-    EXPECT_THAT(NetListDirectory(pattern), IsEmpty()) << pattern;
-  }
+  ExpectEachTakenOnce(porto.delivered, lisboa_files);
+  ExpectEachTakenOnce(lisboa.delivered, porto_files);
+  ExpectNoQueueFiles();
 }
 
 TEST_F(WanLinkTest, RandomDatagramsAtTheLinkPostNothing) {
