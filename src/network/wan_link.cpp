@@ -383,6 +383,7 @@ bool WanLink::AcceptReceived(std::unique_ptr<WAN_Message> message) {
   row->last_msg_recv = message->id;
   // Not stored, it is not acknowledged: the sender keeps it and sends it again.
   if (!StoreWithRow(ReceivedFileName(*message), *message, *row)) return false;
+  message->queue_file = ReceivedFileName(*message);
   received_.push_back(std::move(message));
   Changed(false);
   return true;
@@ -438,6 +439,12 @@ void WanLink::RecoverWanMessages() {
       const int kind = name.size() >= 5 ? std::atoi(name.substr(2, 3).c_str()) : 0;
       std::unique_ptr<WAN_Message> message = WanCreateMessage(kind);
       const std::optional<std::string> image = ReadWholeFile(path);
+      if (!to_send && image && image->empty()) {
+        // Taken, and stored with what took it, before the program stopped.
+        LogMessage(LogClass::kDeliv, 2, "WAN: %s was taken already", path);
+        NetRemoveFile(path);
+        continue;
+      }
       if (!image || !message->LoadImage(AsBytes(*image))) {
         LogMessage(LogClass::kDeliv, 1, "WAN: %s is no message and was left alone", path);
         continue;
@@ -445,6 +452,7 @@ void WanLink::RecoverWanMessages() {
       if (to_send) {
         WanQueueForSending(std::move(message));
       } else {
+        message->queue_file = ReceivedFileName(*message);
         received_.push_back(std::move(message));
         Changed(false);
       }

@@ -84,6 +84,9 @@ class WAN_Message {
   WanAddress destination_address;
   int origin_network = 0;
   WanAddress source_address;
+  // Of a received message, the file that keeps it until it was taken. Whoever takes it writes the
+  // file empty in the transaction that stores what it took: an empty file is a message taken.
+  std::string queue_file;
   std::int64_t time = 0;
   bool waiting = false;
   int packet_index = 0;

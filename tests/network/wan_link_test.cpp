@@ -362,6 +362,43 @@ TEST_F(WanLinkTest, AnOrderFiledBeforeTheReceiverStoppedIsTakenOnceAfterItsResta
   EXPECT_THAT(NetListDirectory("temp/rr*.*"), IsEmpty());
 }
 
+TEST_F(WanLinkTest, AnOrderTakenBeforeTheProgramStoppedIsNotTakenAgain) {
+  const std::vector<Bytes> packets = PacketsOf(8, 1, "taken, file not yet gone");
+  {
+    Site porto(2, "temp");
+    // What takes the order writes its file empty with it; the program stops before the file goes.
+    porto.link = std::make_unique<WanLink>(
+        WanLinkPorts{.store_number = [] { return 2; },
+                     .send_datagram = [](const WanDatagram&) { return true; },
+                     .pop_datagram = [&porto]() -> std::optional<WanDatagram> {
+                       if (porto.inbox.empty()) return std::nullopt;
+                       WanDatagram datagram = std::move(porto.inbox.front());
+                       porto.inbox.pop_front();
+                       return datagram;
+                     },
+                     .send_device_message = {},
+                     .show_text = {},
+                     .deliver =
+                         [](WAN_Message& message) {
+                           EXPECT_TRUE(RecordJournalChange({.path = message.queue_file}));
+                           return false;
+                         }},
+        "temp");
+    porto.Receive(packets[0], kLoopback, PortOfNet(1));
+    ASSERT_THAT(NetListDirectory("temp/rr*.*"), testing::SizeIs(1));
+  }
+  TakeQueuedTexts();
+  Site porto(2, "temp");
+  porto.link->RecoverWanMessages();
+  EXPECT_THAT(TakeQueuedTexts(), IsEmpty());
+  EXPECT_THAT(porto.link->received(), IsEmpty());
+  EXPECT_THAT(NetListDirectory("temp/rr*.*"), IsEmpty());
+  // Sent again, it is a repeat: acknowledged and dropped.
+  porto.Receive(packets[0], kLoopback, PortOfNet(1));
+  EXPECT_EQ(porto.sent.back().bytes, WanAckDatagram(0, 8));
+  EXPECT_THAT(porto.delivered, IsEmpty());
+}
+
 TEST_F(WanLinkTest, TwoSitesExchangeEveryOrderOnceOverALinkThatLosesRepeatsAndReorders) {
   Site lisboa(1, "temp/lisboa");
   Site porto(2, "temp/porto");

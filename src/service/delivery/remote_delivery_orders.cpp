@@ -24,6 +24,7 @@
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
 #include "tabledb/dictionary/site.h"
+#include "tabledb/transaction.h"
 
 namespace {
 
@@ -177,11 +178,24 @@ int ReceiveRemoteDeliveryOrder(const WAN_Message_Delivery& message) {
     LogMessage(LogClass::kDeliv, 2, "invalid products found in request");
     QueueErrorDialog(ErrorType::kAccess, TranslateText("Invalid articles on request."));
   }
-  const RequestResult result =
-      table->AddRequestRedirect(lines, *employee, 0, FindOriginForTerminal(false, POSTO), 0, true);
+  RequestResult result;
+  bool marked = false;
+  {
+    // The lines on the table and the mark that the message was taken are stored together: after
+    // a power cut the order is either on its table or still waits, never on two tables.
+    std::optional<CommitCompanion> taken;
+    if (!message.queue_file.empty()) taken.emplace(FileWrite{.path = message.queue_file});
+    result = table->AddRequestRedirect(lines, *employee, 0, FindOriginForTerminal(false, POSTO), 0,
+                                       true);
+    marked = taken && taken->stored();
+  }
   if ((table = FindMesa(table_number)) == nullptr) return 1;
   if (IsNotStored(result)) {
     // Nothing of it is on the table: the message waits for a later pass, without its row.
+    if (marked && !RecordJournalChange({.path = message.queue_file, .data = message.FileImage()})) {
+      LogMessage(LogClass::kDeliv, 1, "The remote order %d could not be kept in %s", message.id,
+                 message.queue_file);
+    }
     static_cast<void>(gtrldlvr.Erase(order));
     static_cast<void>(gtrldlvr.Save());
     static_cast<void>(table->Unlock(false));

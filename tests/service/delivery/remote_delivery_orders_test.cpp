@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/clock.h"
+#include "core/file.h"
 #include "network/wan_link.h"
 #include "service/delivery.h"
 #include "service/delivery/wan_delivery_message.h"
@@ -28,7 +29,7 @@ class RemoteDeliveryOrders : public DeliveryTest {
     EXPECT_TRUE(SetConfigText("DELLOC", "2"));
   }
 
-  static const WAN_Message_Delivery& Order(int client, std::string name, double credit = 0) {
+  static WAN_Message_Delivery& Order(int client, std::string name, double credit = 0) {
     static WAN_Message_Delivery message;
     message.origin_network = kSender;
     message.id = 1;
@@ -63,6 +64,27 @@ TEST_F(RemoteDeliveryOrders, AnOrderFromAnotherStoreOpensAFreeTableOfTheAreaForI
   EXPECT_EQ(order->obsf, "ring twice");
   EXPECT_NEAR(static_cast<double>(order->hora), static_cast<double>(Now() + 1800), 5);
   EXPECT_EQ(table.opening.client_code, mapping->local_cod);
+}
+
+TEST_F(RemoteDeliveryOrders, TheOrderIsMarkedTakenInItsQueueFileWithTheLinesOnTheTable) {
+  NetMakeDir("temp");
+  site.Write("temp/rr002001.003", "the order as received");
+  WAN_Message_Delivery& message = Order(42, "Maria");
+  message.queue_file = "temp\\rr002001.003";
+  ASSERT_EQ(ReceiveRemoteDeliveryOrder(message), 0);
+  message.queue_file.clear();
+  EXPECT_TRUE(FindMesa(101)->is_open());
+  // Were the program to stop now, the empty file tells the link that it was taken.
+  EXPECT_EQ(site.Read("temp/rr002001.003"), "");
+
+  // Refused, the order stays as it was received.
+  site.Write("temp/rr002002.003", "the next order");
+  for (int number = 102; number <= 110; ++number)
+    ASSERT_EQ(FindMesa(number)->RetryLockWhileShort(1), 0);
+  message.queue_file = "temp\\rr002002.003";
+  EXPECT_EQ(ReceiveRemoteDeliveryOrder(message), 1);
+  message.queue_file.clear();
+  EXPECT_EQ(site.Read("temp/rr002002.003"), "the next order");
 }
 
 TEST_F(RemoteDeliveryOrders, TheSameRemoteClientIsOneLocalClientWhoseAccountStaysThisStores) {
