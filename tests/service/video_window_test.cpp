@@ -79,9 +79,11 @@ class VideoWindow : public testing::Test {
     for (int elapsed = 0; elapsed < milliseconds; elapsed += 20) screen.LetTimePass(clock, 20);
   }
   // The grey of the video at the left of the screen, where the box never comes.
-  static int LeftGrey() {
+  static int LeftGrey() { return GreyAt(12); }
+  // The green of the screen at that percentage of its width, half-way down.
+  static int GreyAt(int percent) {
     const gtrl_bitmap& frame = FrameBitmap();
-    return frame.GetPixelRGB({frame.width() / 8, frame.height() / 2}).green;
+    return frame.GetPixelRGB({frame.width() * percent / 100, frame.height() / 2}).green;
   }
 
   TemporarySite site;
@@ -107,12 +109,17 @@ TEST_F(VideoWindow, TheGraphicalDisplaysBoxSlidesInOverThePlayingClipAndAKeyClos
   EXPECT_TRUE(IsVideoScreenSaverActive());
   EXPECT_GT(DisplayContentBoxOffset(), 0) << "it starts slid out";
   Pass(screen, 200);
+  EXPECT_EQ(GreyAt(72), LeftGrey()) << "only the handle shows at the right edge";
   const int first = LeftGrey();
   Pass(screen, 500);
   EXPECT_NE(LeftGrey(), first) << "the clip plays on";
   // One cell every 40 ms, from where only the handle shows.
   Pass(screen, 4000);
   EXPECT_EQ(DisplayContentBoxOffset(), 0) << "slid in";
+  // The box covers the right 55 % of the screen, and the clip shows beside it.
+  EXPECT_EQ(GreyAt(40), LeftGrey());
+  EXPECT_NE(GreyAt(50), LeftGrey());
+  EXPECT_NE(GreyAt(72), LeftGrey());
 
   screen.PressKey(key::kEnter);
   EXPECT_TRUE(screen.Finished());

@@ -52,9 +52,12 @@ TEST_F(SensorMeasures, TwoReadingsBeyondALimitRaiseOneAlarmUntilTheyComeBack) {
   Receive(kFridge, kTemperatureMeasure, 7);
   EXPECT_THAT(TakeQueuedTexts(), IsEmpty()) << "one reading is not enough";
   Receive(kFridge, kTemperatureMeasure, 8);
-  EXPECT_THAT(TakeQueuedTexts(),
-              ElementsAre("Fridge: out of maximum limit measuring Temperature, exceeded by 3.00C "
-                          "(max: 5.00C)"));
+  const std::optional<QueuedMessage> raised = TakeQueuedMessage();
+  ASSERT_TRUE(raised);
+  EXPECT_EQ(raised->error, ErrorType::kHardware) << "a \"Hardware Error\" dialog";
+  EXPECT_EQ(raised->text,
+            "Fridge: out of maximum limit measuring Temperature, exceeded by 3.00C (max: 5.00C)");
+  EXPECT_THAT(TakeQueuedTexts(), IsEmpty()) << "one dialog";
   Receive(kFridge, kTemperatureMeasure, 8);
   EXPECT_THAT(TakeQueuedTexts(), IsEmpty()) << "raised once, as it starts";
 
