@@ -17,6 +17,9 @@
 
 namespace {
 
+// The business day of a report whose file may be saved while its resets are not stored yet.
+constexpr std::string_view kReportBegunKey = "TCKRPT";
+
 SMLnode& AddParamValue(SMLnode& params) { return params.AddElement("param").AddElement("value"); }
 
 void AddMember(SMLnode& structure, std::string_view name, int value) {
@@ -54,7 +57,12 @@ std::string TicketCampaignSignature(const SMLnode& params, std::string_view nonc
 bool WriteTicketCampaignReport(DayNumber day) {
   if (!TicketCampaignsActive()) return true;
   const std::string path = TicketCampaignReportPath(day);
-  if (NetFileExists(path)) return true;
+  // A report is marked as begun before its file is saved, and the mark goes with the resets: a
+  // file whose resets were never stored is written again over the same counts, never reported
+  // beside them.
+  const std::string begun = DateToYymmdd(day);
+  const bool unconfirmed = GetConfigText(kReportBegunKey) == begun;
+  if (NetFileExists(path) && !unconfirmed) return true;
   const std::string key = ProgramSettings.GetString(kTicketCampaignKeySetting);
   if (key.empty()) {
     LogMessage(LogClass::kDebug, 1,
@@ -62,6 +70,7 @@ bool WriteTicketCampaignReport(DayNumber day) {
                kTicketCampaignKeySetting);
     return false;
   }
+  if (!unconfirmed && !SetConfigText(kReportBegunKey, begun)) return false;
 
   SMLnode call("methodCall");
   call.AddText("methodName", "UpdateCampaignData");
@@ -94,6 +103,7 @@ bool WriteTicketCampaignReport(DayNumber day) {
   for (int kind = 0; kind < kCampaignDocumentKinds; ++kind) {
     static_cast<void>(SetTerminalConfigText("TCKCNT", "0", kind));
   }
+  static_cast<void>(SetConfigText(kReportBegunKey, ""));
   for (TicketCampaignRow row : rows) {
     if (row.disabled != CampaignState::kActive) {
       DeleteCampaign(row.code);

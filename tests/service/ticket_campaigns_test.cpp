@@ -10,11 +10,14 @@
 #include "printing/print_job.h"
 #include "service/ticket_campaign_report.h"
 #include "support/device_site.h"
+#include "support/test_disk.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/campaigns.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/dictionary.h"
 #include "tabledb/dictionary/sensors.h"
+#include "tabledb/journal.h"
+#include "tabledb/open_tables.h"
 
 namespace {
 
@@ -161,6 +164,56 @@ TEST_F(TicketCampaigns, AReportThatCannotBeSavedKeepsTheDaysCounts) {
   EXPECT_TRUE(WriteTicketCampaignReport(kToday));
   EXPECT_FALSE(ticket.FindByKey(1)) << "reported, and gone";
   EXPECT_EQ(CampaignDocumentCount(kReceipt), 0);
+}
+
+TEST_F(TicketCampaigns, AReportCutShortAtAnyWriteCountsTheDayOnce) {
+  Import(Reply({{.code = 1, .text = "A"}}));
+  EXPECT_THAT(Printed(3), ElementsAre("A", "A", "A"));
+  const auto reported = [this] {
+    const SMLnode report = Report();
+    const SMLnode* params = report.Find("params");
+    if (params == nullptr || params->ChildCount() != 5) return std::string("torn");
+    return params->Child(2)->Find("value.array.data")->Child(kReceipt)->GetText("i4") + "/" +
+           params->Child(3)
+               ->Find("value.array.data")
+               ->Child(0)
+               ->Child(0)
+               ->Child(1)
+               ->GetText("value.i4");
+  };
+  for (int step = 0;; ++step) {
+    TestDisk disk;
+    // The tables' files open on this disk, as at a start.
+    ASSERT_TRUE(RecoverJournal());
+    ASSERT_TRUE(OpenDictionaryTables());
+    ASSERT_EQ(CampaignDocumentCount(kReceipt), 3);
+    disk.CutPowerAfter(step);
+    const bool written = WriteTicketCampaignReport(kToday);
+    if (!disk.power_is_cut()) {
+      ASSERT_TRUE(written);
+      EXPECT_EQ(reported(), "3/3");
+      EXPECT_GT(step, 2);
+      break;
+    }
+    disk.RestartKeepingSome(static_cast<unsigned>(step));
+    ASSERT_TRUE(RecoverJournal());
+    ASSERT_TRUE(OpenDictionaryTables());
+    // Started again, the program reports the day: its counts once, and then from 0.
+    ASSERT_TRUE(WriteTicketCampaignReport(kToday)) << "cut after " << step;
+    EXPECT_EQ(reported(), "3/3") << "cut after " << step;
+    EXPECT_EQ(CampaignDocumentCount(kReceipt), 0) << "cut after " << step;
+    EXPECT_EQ(ticket.RowOrEmpty(1).cur_count, 0) << "cut after " << step;
+    EXPECT_EQ(ticket.RowOrEmpty(1).count, 97) << "cut after " << step;
+
+    // The day as it was before the report, for the next cut.
+    std::filesystem::remove(site.path() / TicketCampaignReportPath(kToday));
+    ASSERT_TRUE(SetTerminalConfigText("TCKCNT", "3", kReceipt));
+    TicketCampaignRow row = ticket.RowOrEmpty(1);
+    row.count = 100;
+    row.cur_count = 3;
+    ASSERT_TRUE(ticket.Update(row));
+    ASSERT_TRUE(ticket.Save());
+  }
 }
 
 TEST_F(TicketCampaigns, AReplyWithoutAnAnswerChangesNothing) {
