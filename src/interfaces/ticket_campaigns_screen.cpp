@@ -3,6 +3,7 @@
 // the service's own and are shown as they stand.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,11 +107,15 @@ void TicketCampaignsScreen() {
   }
 
   EditSession edit(ticket, gtrlsc01);
-  for (TicketCampaignRow row : campaigns) {
-    const bool stored_censored = row.disabled == CampaignState::kCensored;
-    if (censored[row.code] == stored_censored) continue;
-    row.disabled = censored[row.code] ? CampaignState::kCensored : CampaignState::kActive;
-    static_cast<void>(ticket.Update(row));
+  for (const TicketCampaignRow& shown : campaigns) {
+    // The row as it is now: documents printed while the window was open count their tickets, and
+    // a campaign reported and deleted meanwhile stays deleted.
+    std::optional<TicketCampaignRow> row = ticket.FindByKey(shown.code);
+    if (!row) continue;
+    const bool stored_censored = row->disabled == CampaignState::kCensored;
+    if (censored[row->code] == stored_censored) continue;
+    row->disabled = censored[row->code] ? CampaignState::kCensored : CampaignState::kActive;
+    static_cast<void>(ticket.Update(*row));
   }
   static_cast<void>(SetConfigInt("TCKACT", mode.checked() ? 1 : 0, kWholeSite));
   if (!edit.Commit()) return;

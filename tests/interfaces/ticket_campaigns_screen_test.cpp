@@ -42,6 +42,23 @@ TEST_F(TicketCampaignsWindow, CensoringIsStoredOnlyOnOk) {
   EXPECT_EQ(ticket.RowOrEmpty(2).disabled, CampaignState::kActive);
 }
 
+TEST_F(TicketCampaignsWindow, CensoringKeepsTheTicketsPrintedWhileTheWindowWasOpen) {
+  Operator manager([] { TicketCampaignsScreen(); });
+  manager.Press("Censurar");
+  // Meanwhile a document prints campaign 1's ticket.
+  manager.Do([] {
+    TicketCampaignRow row = ticket.RowOrEmpty(1);
+    row.cur_count = 4;
+    row.din_prio = -0.5;
+    EXPECT_TRUE(ticket.Update(row));
+  });
+  manager.Press("OK");
+  EXPECT_TRUE(manager.Finished());
+  EXPECT_EQ(ticket.RowOrEmpty(1).disabled, CampaignState::kCensored);
+  EXPECT_EQ(ticket.RowOrEmpty(1).cur_count, 4) << "its printed ticket is still to be reported";
+  EXPECT_EQ(ticket.RowOrEmpty(1).din_prio, -0.5);
+}
+
 TEST_F(TicketCampaignsWindow, SwitchingTheModeOnMakesTheFolderAndWritesTheReport) {
   StartupDefaults.maintenance_open = true;
   ProgramSettings.SetString("TicketCampaignKey", "shared-secret1");
