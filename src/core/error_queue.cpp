@@ -37,4 +37,6 @@ std::optional<QueuedMessage> TakeQueuedMessage() {
   return oldest;
 }
 
+int QueuedMessageCount() { return static_cast<int>(waiting.size()); }
+
 void DiscardQueuedMessages() { waiting.clear(); }

@@ -41,6 +41,8 @@ struct QueuedMessage {
 void QueueErrorDialog(ErrorType type, std::string_view text);
 void QueueWarningDialog(std::string_view text);
 
+// The messages that wait to be shown.
+int QueuedMessageCount();
 // Takes the oldest message.
 std::optional<QueuedMessage> TakeQueuedMessage();
 void DiscardQueuedMessages();

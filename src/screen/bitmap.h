@@ -71,6 +71,7 @@ class gtrl_bitmap {
   void PushClip(PixelRect area);
   void PopClip();
   PixelRect clip() const { return clips_.empty() ? bounds() : clips_.back(); }
+  int clip_depth() const { return static_cast<int>(clips_.size()); }
 
   // Outside the bitmap a pixel reads as black.
   Rgb GetPixelRGB(PixelPoint point) const;

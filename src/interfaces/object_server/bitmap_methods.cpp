@@ -18,6 +18,8 @@ constexpr int kLargestSide = 4096;
 // Shapes far outside any bitmap are cut to it; beyond this their arithmetic would overflow.
 constexpr int kFarthestCoordinate = 4 * kLargestSide;
 constexpr int kLargestScale = 64;
+// Clips pushed and not popped; far more than any drawing nests.
+constexpr int kDeepestClip = 256;
 
 int Near(int value) { return std::clamp(value, -kFarthestCoordinate, kFarthestCoordinate); }
 
@@ -65,8 +67,12 @@ MethodAnswer InvokeBitmapMethod(MethodCall& call) {
   switch (call.method.code) {
     case kBitmapInit:
     case kBitmapSetSize:
+      if (Allowed(p.ints[0], p.ints[1]) && !PixelsFit(*call.resource, p.ints[0], p.ints[1])) {
+        return MethodAnswer::Fail(kNotEnoughMemory);
+      }
       if (call.method.code == kBitmapInit) HoldScreenUpdates();
-      if (Allowed(p.ints[0], p.ints[1])) bitmap.Reset(p.ints[0], p.ints[1], FrameBitmap().format());
+      if (!Allowed(p.ints[0], p.ints[1])) return {};
+      bitmap.Reset(p.ints[0], p.ints[1], FrameBitmap().format());
       return {};
     case kBitmapPlot: bitmap.SetPixel(point(0), p.ints[2]); return {};
     case kBitmapPixel: return {.integer = bitmap.GetPixelIndex(point(0))};
@@ -171,11 +177,18 @@ MethodAnswer InvokeBitmapMethod(MethodCall& call) {
     case kBitmapScaleUp:
       if (p.ints[0] > 1 && p.ints[0] <= kLargestScale &&
           Allowed(bitmap.width() * p.ints[0], bitmap.height() * p.ints[0])) {
+        if (!PixelsFit(*call.resource, std::int64_t{bitmap.width()} * p.ints[0],
+                       std::int64_t{bitmap.height()} * p.ints[0])) {
+          return MethodAnswer::Fail(kNotEnoughMemory);
+        }
         bitmap.Enlarge(p.ints[0]);
       }
       return {};
     case kBitmapCrop: bitmap.Crop(Area(p)); return {};
-    case kBitmapClipPush: bitmap.PushClip(Area(p)); return {};
+    case kBitmapClipPush:
+      if (bitmap.clip_depth() >= kDeepestClip) return MethodAnswer::Fail(kNotEnoughMemory);
+      bitmap.PushClip(Area(p));
+      return {};
     case kBitmapClipPop: bitmap.PopClip(); return {};
     case kBitmapLoadFromData: {
       // A block of another size changes nothing, and the call still succeeds.

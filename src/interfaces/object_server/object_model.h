@@ -76,6 +76,9 @@ bool IsOfType(int type, int wanted);
 struct WServerResource;
 
 // What a window resource keeps besides its window.
+// The presses that a window keeps for its application's next DoEvents; later ones are dropped.
+inline constexpr std::size_t kMostWaitingPresses = 256;
+
 struct SMLPC_WindowData {
   std::optional<SMLnode> pending_call;  // A DoEvents that waits for a press.
   std::int64_t pending_connection = 0;
@@ -100,6 +103,9 @@ struct WServerResource {
   std::unique_ptr<SMLPC_WindowData> window_data;
   WServerResource* shown_bitmap = nullptr;  // Of a paint box.
   bool mask_mode = false;
+  // What it counts against the server's bounds: the pixels of a bitmap, the bytes of the rest.
+  std::int64_t pixels = 0;
+  std::int64_t content = 0;
 
   WServerResource();
   ~WServerResource();
@@ -142,6 +148,7 @@ struct MethodAnswer {
 };
 
 inline constexpr std::string_view kInvalidResource = "Invalid resource ID";
+inline constexpr std::string_view kNotEnoughMemory = "Not enough memory";
 
 // The shade amount of a percentage: p x 255 / 100 above 0, p x 127 / 100 otherwise.
 int PercentToShade(int percent);
@@ -186,6 +193,24 @@ void HideOrphanedWindows(std::int64_t owner);
 // Drops the window calls that wait for this connection.
 void DropPendingCalls(std::int64_t connection);
 int ResourceCount();
+
+// The bounds on what all connections' resources hold (object_server.h). The checks count what a
+// request would add before anything is allocated; the resources that a call touched are measured
+// again after it.
+bool PixelsFit(const WServerResource& bitmap, std::int64_t width, std::int64_t height);
+bool ContentFits(const WServerResource& resource, std::int64_t content);
+// Whether the table resource may take a copy of that table.
+bool TableFits(const WServerResource& resource, const tabela& table);
+// Whether what the call carries, and what it copies, fits; a server method always does.
+bool CallFits(const MethodCall& call);
+void MeasureResource(WServerResource& resource);
+void MeasureCall(const MethodCall& call);
+// Gives back what the resource counted.
+void ReleaseResource(WServerResource& resource);
+std::int64_t WServerPixelsHeld();
+std::int64_t WServerContentHeld();
+// Whether the record is still on the server's list.
+bool ResourceExists(const WServerResource* resource);
 void ForEachResource(const std::function<void(WServerResource&)>& visit);
 // Sends the presses of the applications' windows, and the escape bar, to the applications.
 void InstallWindowHooks();

@@ -28,6 +28,19 @@ inline constexpr std::size_t kWServerLargestMessage = 16 << 20;
 inline constexpr std::size_t kWServerLargestBacklog = 16 << 20;
 // Connections at once; those beyond are closed as they come.
 inline constexpr int kWServerConnections = 32;
+// What the resources of all connections may hold together, so that no application, nor all of
+// them at once, can take the memory that the terminal's own screens need. A request that would go
+// beyond fails with "Not enough memory" and changes nothing; what a resource held is given back
+// when it goes.
+inline constexpr int kWServerMostResources = 4096;
+// The pixels of the bitmaps: as many as one bitmap of the largest size.
+inline constexpr std::int64_t kWServerMostPixels = std::int64_t{4096} * 4096;
+// The bytes of what the other resources hold: list items, texts, grid cells, printed lines and
+// table rows.
+inline constexpr std::int64_t kWServerMostContent = std::int64_t{32} << 20;
+// The dialogs that wait for the operator, when an application asks for one more, and its text.
+inline constexpr int kWServerMostDialogs = 64;
+inline constexpr std::size_t kWServerLongestDialog = 64 << 10;
 
 inline constexpr std::uint32_t kWServerConnectionMagic = 0xfa57da7a;
 inline constexpr std::uint32_t kWServerFrameMagic = 0xfa574ead;

@@ -461,7 +461,9 @@ void WServerCallMethod(const WServerMethod& method, WServerResource* resource,
   // A tree result is filled by the method, so it stands before the status.
   SMLnode scratch("result");
   if (method.result == 'X') call.result = data ? &data->AddElement("result") : &scratch;
+  if (!CallFits(call)) return WServerReplyError(request, client, kNotEnoughMemory);
   const MethodAnswer answer = WServerInvoke(call);
+  MeasureCall(call);
   if (answer.failure) return WServerReplyError(request, client, *answer.failure);
   if (call.answered || data == nullptr) return;
   const std::int64_t number = FindWServerClient(client.number) ? client.number : 0;

@@ -122,6 +122,7 @@ WServerResource* CreateResource(int type, WServerClient& client, std::uint16_t p
   resource->persistence_id = persistence_id;
   resource->owner = client.number;
   resources().push_back(std::move(resource));
+  MeasureResource(*resources().back());
   return resources().back().get();
 }
 
@@ -130,6 +131,10 @@ int CreateResourceByName(std::string_view name, int persistence_id, const SMLnod
   const WServerObjectType* type = FindObjectTypeByName(name);
   if (type == nullptr) {
     WServerReplyError(request, client, "Unknown object type");
+    return 0;
+  }
+  if (ResourceCount() >= kWServerMostResources) {
+    WServerReplyError(request, client, kNotEnoughMemory);
     return 0;
   }
   WServerResource* created =
@@ -159,6 +164,7 @@ WServerResource* FindResourceByObject(const void* object) {
 
 void DeleteResource(WServerResource* resource) {
   if (resource == nullptr) return;
+  ReleaseResource(*resource);
   DestroyObject(*resource);
   resources().remove_if([&](const auto& held) { return held.get() == resource; });
 }
@@ -195,6 +201,11 @@ void DropPendingCalls(std::int64_t connection) {
 }
 
 int ResourceCount() { return static_cast<int>(resources().size()); }
+
+bool ResourceExists(const WServerResource* resource) {
+  if (resource == nullptr) return false;
+  return std::ranges::any_of(resources(), [&](const auto& held) { return held.get() == resource; });
+}
 
 void ForEachResource(const std::function<void(WServerResource&)>& visit) {
   for (const auto& resource : resources()) visit(*resource);

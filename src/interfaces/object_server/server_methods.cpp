@@ -101,8 +101,19 @@ MethodAnswer InvokeServerMethod(MethodCall& call) {
     case kServerGetCurrencyFormat: return {.text = FormatCurrencyDescription()};
     case kServerGetTerminalNumber: return {.integer = POSTO};
     case kServerGetWorkDate: return {.integer = GetLogicDate()};
-    case kServerWarning: QueueWarningDialog(p.texts[0]); return {};
-    case kServerError: QueueErrorDialog(static_cast<ErrorType>(p.ints[0]), p.texts[0]); return {};
+    case kServerWarning:
+    case kServerError:
+      // The operator closes each one: applications must not queue more than a screen can show.
+      if (QueuedMessageCount() >= kWServerMostDialogs ||
+          p.texts[0].size() > kWServerLongestDialog) {
+        return MethodAnswer::Fail(kNotEnoughMemory);
+      }
+      if (call.method.code == kServerWarning) {
+        QueueWarningDialog(p.texts[0]);
+      } else {
+        QueueErrorDialog(static_cast<ErrorType>(p.ints[0]), p.texts[0]);
+      }
+      return {};
     case kServerInjectCardData:
       DeliverCardRead(p.texts[0], static_cast<CardKind>(p.ints[0]), kNoCardFormat);
       return {};
@@ -113,9 +124,12 @@ MethodAnswer InvokeServerMethod(MethodCall& call) {
       static_cast<void>(SendDeviceMessage(static_cast<std::uint32_t>(p.ints[0]), p.blobs[0]));
       return {};
     case kServerQuery: {
-      tabela* table = TableParameter(call, 0);
+      WServerResource* table = ResourceParameter(call, 0, object_type::kTable);
       if (table == nullptr) return MethodAnswer::Fail(kInvalidResource);
-      *table = RunQuery(p.texts[0]).table();
+      // The answer is kept only when it fits in what the server may hold.
+      QueryResult answer = RunQuery(p.texts[0]);
+      if (!TableFits(*table, answer.table())) return MethodAnswer::Fail(kNotEnoughMemory);
+      *table->table = answer.table();
       return {};
     }
     case kServerSetClipboard: ClipboardCopyText(OwnTextToUtf8(p.texts[0])); return {};

@@ -10,8 +10,12 @@
 namespace {
 
 // Gives the result resource the operation's table; a refused operation has told the operator and
-// leaves a table without fields.
-void Store(tabela& result, const QueryResult& made) { made.table().CopyTo(result, true); }
+// leaves a table without fields. A table too large for what the server may hold changes nothing.
+MethodAnswer Store(WServerResource& result, const QueryResult& made) {
+  if (!TableFits(result, made.table())) return MethodAnswer::Fail(kNotEnoughMemory);
+  made.table().CopyTo(*result.table, true);
+  return {};
+}
 
 Record RowFromXml(const tabela& table, const SMLnode& element) {
   Record record = table.NewRecord();
@@ -26,9 +30,9 @@ MethodAnswer InvokeTableMethod(MethodCall& call) {
   MethodParameters& p = call.parameters;
   const int code = call.method.code;
   // Every operation that makes a table takes its result resource first.
-  tabela* result = nullptr;
+  WServerResource* result = nullptr;
   if (code >= kTableCopyTo && code <= kTableCast) {
-    result = TableParameter(call, 0);
+    result = ResourceParameter(call, 0, object_type::kTable);
     if (result == nullptr) return MethodAnswer::Fail(kInvalidResource);
   }
   const auto other = [&](int index) { return TableParameter(call, index); };
@@ -50,45 +54,42 @@ MethodAnswer InvokeTableMethod(MethodCall& call) {
       static_cast<void>(table.InsertOrUpdate(RowFromXml(table, *p.trees[0]), ChangedField::kSet));
       return {};
     case kTableCopyTo:
-      if (result != &table) table.CopyTo(*result, true);
+      if (result->table.get() != &table) table.CopyTo(*result->table, true);
       return {};
     case kTableJoin: {
       const tabela* master = other(1);
       if (master == nullptr) return MethodAnswer::Fail(kInvalidResource);
-      Store(*result, p.ints[0] != 0 ? JoinTablesInner(table, *master, p.texts[0], p.texts[1])
-                                    : JoinTablesLeft(table, *master, p.texts[0], p.texts[1]));
-      return {};
+      return Store(*result, p.ints[0] != 0
+                                ? JoinTablesInner(table, *master, p.texts[0], p.texts[1])
+                                : JoinTablesLeft(table, *master, p.texts[0], p.texts[1]));
     }
     case kTableFilter: {
       const std::optional<FilterOperator> op = FilterOperatorFromCode(p.ints[0]);
       if (!op) return {};
-      Store(*result, FilterTableByText(table, p.texts[0], *op, p.texts[1]));
-      return {};
+      return Store(*result, FilterTableByText(table, p.texts[0], *op, p.texts[1]));
     }
     case kTableFilterIn:
     case kTableFilterNotIn: {
       const tabela* master = other(1);
       if (master == nullptr) return MethodAnswer::Fail(kInvalidResource);
-      Store(*result, code == kTableFilterIn
-                         ? FilterTableInTable(table, p.texts[0], *master, p.texts[1])
-                         : FilterTableNotInTable(table, p.texts[0], *master, p.texts[1]));
-      return {};
+      return Store(*result, code == kTableFilterIn
+                                ? FilterTableInTable(table, p.texts[0], *master, p.texts[1])
+                                : FilterTableNotInTable(table, p.texts[0], *master, p.texts[1]));
     }
     case kTableUnion:
     case kTableUnite:
     case kTableCast: {
       const tabela* second = other(1);
       if (second == nullptr) return MethodAnswer::Fail(kInvalidResource);
-      Store(*result, code == kTableUnion   ? UnionTables(table, *second)
-                     : code == kTableUnite ? UniteTwoTables(table, *second)
-                                           : CastTable(table, *second));
-      return {};
+      return Store(*result, code == kTableUnion   ? UnionTables(table, *second)
+                            : code == kTableUnite ? UniteTwoTables(table, *second)
+                                                  : CastTable(table, *second));
     }
-    case kTableSelect: Store(*result, SelectFields(table, p.texts[0])); return {};
-    case kTableSort: Store(*result, SortTable(table, p.texts[0], p.ints[0] != 0)); return {};
-    case kTableFirst: Store(*result, TakeFirstRows(table, p.ints[0])); return {};
-    case kTableGroup: Store(*result, GroupTable(table, p.texts[0])); return {};
-    case kTableNameFields: Store(*result, NameFields(table, p.texts[0])); return {};
+    case kTableSelect: return Store(*result, SelectFields(table, p.texts[0]));
+    case kTableSort: return Store(*result, SortTable(table, p.texts[0], p.ints[0] != 0));
+    case kTableFirst: return Store(*result, TakeFirstRows(table, p.ints[0]));
+    case kTableGroup: return Store(*result, GroupTable(table, p.texts[0]));
+    case kTableNameFields: return Store(*result, NameFields(table, p.texts[0]));
     case kTableApplyChanges: {
       const tabela* original = other(0);
       const tabela* final = other(1);

@@ -335,6 +335,13 @@ MethodAnswer GridMethod(MethodCall& call, Grid& grid) {
     return rows >= 0 && columns >= 0 && rows <= kLargestGridSide && columns <= kLargestGridSide &&
            rows * columns <= kLargestGridCells;
   };
+  // The cells that a new size adds count against the server's bound before they are made.
+  const auto room = [&](int rows, int columns) {
+    const std::int64_t added =
+        std::int64_t{rows} * columns - std::int64_t{grid.rows()} * grid.columns();
+    return ContentFits(*call.resource, call.resource->content + std::max<std::int64_t>(added, 0) *
+                                                                    std::int64_t{sizeof(GridCell)});
+  };
   switch (call.method.code) {
     case kGridGetCell: grid.Cell(p.ints[0], p.ints[1]).WriteSml(*call.result); return {};
     case kGridSetCell: {
@@ -359,15 +366,21 @@ MethodAnswer GridMethod(MethodCall& call, Grid& grid) {
       return {};
     }
     case kGridInsertCol:
-      if (fits(grid.rows(), grid.columns() + 1)) grid.InsertColumn(p.ints[0]);
+      if (!fits(grid.rows(), grid.columns() + 1)) return {};
+      if (!room(grid.rows(), grid.columns() + 1)) return MethodAnswer::Fail(kNotEnoughMemory);
+      grid.InsertColumn(p.ints[0]);
       return {};
     case kGridDeleteCol: grid.RemoveColumn(p.ints[0]); return {};
     case kGridInsertRow:
-      if (fits(grid.rows() + 1, grid.columns())) grid.InsertRow(p.ints[0]);
+      if (!fits(grid.rows() + 1, grid.columns())) return {};
+      if (!room(grid.rows() + 1, grid.columns())) return MethodAnswer::Fail(kNotEnoughMemory);
+      grid.InsertRow(p.ints[0]);
       return {};
     case kGridDeleteRow: grid.RemoveRow(p.ints[0]); return {};
     case kGridSetSize:
-      if (fits(p.ints[0], p.ints[1])) grid.Resize(p.ints[0], p.ints[1]);
+      if (!fits(p.ints[0], p.ints[1])) return {};
+      if (!room(p.ints[0], p.ints[1])) return MethodAnswer::Fail(kNotEnoughMemory);
+      grid.Resize(p.ints[0], p.ints[1]);
       return {};
     case kGridSetFixedRows:
       grid.SetFixedRows(std::clamp(p.ints[0], 0, kLargestGridSide));

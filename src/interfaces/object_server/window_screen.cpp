@@ -93,7 +93,8 @@ void WServerNotifyWindowResult(Window& window, std::int64_t result) {
     result = kEscapeBarResult;
   }
   if (!data.pending_call) {
-    data.results.push_back(result);
+    // Presses that an application never takes are not kept without end.
+    if (data.results.size() < kMostWaitingPresses) data.results.push_back(result);
     return;
   }
   const SMLnode request = std::move(*data.pending_call);
