@@ -22,18 +22,34 @@ constexpr std::int64_t kCodesPerPage = kPageBytes * 8;
 constexpr int kReplyTimeoutMs = 10000;
 constexpr std::string_view kWaitReason = "UID process";
 
-std::optional<UidRequest> reply_slot;
+// Replies not yet taken by their request. A reply that comes after its request gave up, or the
+// reply of a request made by a task that ran during another's wait, is never taken for the answer
+// of another request.
+constexpr std::size_t kMostKeptReplies = 8;
+std::vector<UidRequest> replies;
 std::vector<UidCodeKey> reserved_codes;
 
+// The server answers with a copy of the request: the same kind and key, or for a counter the same
+// day-and-meal key.
+bool Answers(const UidRequest& reply, const UidRequest& request) {
+  if (reply.kind != request.kind) return false;
+  if (request.kind == kUidCounterKind) return reply.key.day_meal == request.key.day_meal;
+  return reply.key == request.key;
+}
+
 std::optional<UidRequest> AskServer(const UidRequest& request) {
-  reply_slot.reset();
+  const auto answers = [&request](const UidRequest& reply) { return Answers(reply, request); };
+  std::erase_if(replies, answers);
   NetSendMessage(kToServer, EncodeUidRequest(request));
-  if (!WaitUntil([] { return reply_slot.has_value(); }, kReplyTimeoutMs, Urgency::kUrgentOnly,
-                 kWaitReason)) {
+  if (!WaitUntil([&] { return std::any_of(replies.begin(), replies.end(), answers); },
+                 kReplyTimeoutMs, Urgency::kUrgentOnly, kWaitReason)) {
     LogMessage(LogClass::kNet, 1, "The server did not answer a unique-code request");
     return std::nullopt;
   }
-  return reply_slot;
+  const auto found = std::find_if(replies.begin(), replies.end(), answers);
+  const UidRequest reply = *found;
+  replies.erase(found);
+  return reply;
 }
 
 bool IsReserved(const UidCodeKey& key) {
@@ -118,7 +134,8 @@ void HandleUidRequest(const NetMessage& message) {
   const std::optional<UidRequest> request = DecodeUidRequest(message.body);
   if (!request) return;
   if (request->flags == kUidReply) {
-    reply_slot = *request;
+    if (replies.size() >= kMostKeptReplies) replies.erase(replies.begin());
+    replies.push_back(*request);
     return;
   }
   if (!IsServerTerminal()) return;

@@ -5,7 +5,7 @@
 // by UID_REQUEST. The message has 36 bytes of little-endian 32-bit fields: type 67, flags (1 check,
 // 2 mark used, 4 reserve, 8 release; 0 a reply), kind (16 a counter request), result, and the
 // counter request's day-and-meal key or a code's 20-byte key; a counter reply carries the new
-// value at offset 28. Only one request waits for its reply at a time on a terminal.
+// value at offset 28. A request takes only the reply that answers it: the same kind and key.
 
 #include <cstdint>
 #include <optional>

@@ -4,6 +4,7 @@
 
 #include "core/file.h"
 #include "core/format.h"
+#include "core/scheduler.h"
 #include "shop/business_day.h"
 #include "shop/store_number.h"
 #include "support/network_site.h"
@@ -106,6 +107,51 @@ TEST_F(UniqueCodeRequests, ARegisterThatCannotBeOpenedAnswersEight) {
   EXPECT_EQ(
       Ask({.flags = kUidMark, .kind = kUidMark, .key = {.day_meal = 13, .sequence = 1}}).result,
       kUidFileError);
+}
+
+// Here the server's replies come while the request waits, as they do on another terminal: they
+// are handed in by a task that runs in that wait, in the order given, and the server keeps still.
+TEST_F(UniqueCodeRequests, ARequestTakesOnlyTheReplyThatAnswersIt) {
+  const std::optional<std::string> code = ComposeUidCode(
+      {.day = GetLogicDate(), .store = GetStoreNumber(), .key = 12345}, kDefaultUidLayout);
+  ASSERT_TRUE(code);
+  UidCodeKey key;
+  ASSERT_EQ(VerifyUidCode(UidOperation::kDecodeOnly, *code, reader, key), kUidValid);
+  UidCodeKey other = key;
+  other.sequence += 1;
+
+  std::vector<UidRequest> replies;
+  SchedulerTask server(
+      "server",
+      [&] {
+        if (replies.empty()) return false;
+        const Bytes body = EncodeUidRequest(replies.front());
+        replies.erase(replies.begin());
+        HandleUidRequest({.body = body, .source = kServerTerminal});
+        return true;
+      },
+      TaskFlag::kUrgent, 10);
+  ASSERT_TRUE(SetNetHandler(kUidRequest, [](const NetMessage& message) {
+    if (DecodeUidRequest(message.body)->flags == kUidReply) HandleUidRequest(message);
+  }));
+  // A late "used" for another code and a counter reply, then the answer to this check.
+  replies = {{.kind = kUidCheck, .result = kUidUsed, .key = other},
+             {.kind = kUidCounterKind, .key = {.day_meal = key.day_meal, .sequence = 5}},
+             {.kind = kUidCheck, .result = kUidValid, .key = key}};
+  EXPECT_EQ(VerifyUidCode(UidOperation::kCheck, *code, reader, key), kUidValid);
+  // A counter request does not take a code's reply for its number.
+  replies = {{.kind = kUidMark, .result = kUidValid, .key = key},
+             {.kind = kUidCounterKind, .key = {.day_meal = key.day_meal, .sequence = 9}}};
+  const std::optional<std::string> next = ComposeUidCode(
+      {.day = GetLogicDate(), .store = GetStoreNumber(), .key = 12345}, kDefaultUidLayout);
+  ASSERT_TRUE(next);
+  UidCodeKey next_key;
+  ASSERT_EQ(VerifyUidCode(UidOperation::kDecodeOnly, *next, reader, next_key), kUidValid);
+  EXPECT_EQ(next_key.sequence, 9);
+  // The mark reply left from before is not taken as the answer to a mark of this code: a silent
+  // server gives no answer.
+  EXPECT_EQ(VerifyUidCode(UidOperation::kMark, *code, reader, key), kUidNoAnswer);
+  EXPECT_TRUE(SetNetHandler(kUidRequest, HandleUidRequest));
 }
 
 }  // namespace
