@@ -7,11 +7,15 @@
 #include "devices/device_drivers.h"
 #include "network/unique_code_requests.h"
 #include "service/readers/card_reader.h"
+#include "service/reservations/meal_reservation_table.h"
 #include "shop/business_day.h"
+#include "shop/daily_meals.h"
+#include "shop/startup_defaults.h"
 #include "shop/store_number.h"
 #include "support/card_number_watch.h"
 #include "support/table_fixture.h"
 #include "support/wired_driver.h"
+#include "tabledb/config_keys.h"
 #include "tabledb/dictionary/site.h"
 
 namespace {
@@ -238,6 +242,38 @@ TEST_F(CodeValidation, AReservedProductIsRequestedOnlyForACodeThatNamesOne) {
   EXPECT_FALSE(FindMesa(5)->is_open()) << "a code of no product requests nothing";
   UidCodeKey key;
   EXPECT_EQ(VerifyUidCode(UidOperation::kCheck, code, reader->uid_series(), key), kUidUsed);
+}
+
+TEST_F(CodeValidation, AValidCodeOfAProductRequestsItWithTheReservationUseAndCountsThePortion) {
+  constexpr int kSoup = 11;  // The item field of the code is the product here: no item check.
+  constexpr int kUseReservation = 12;
+  Product(kSoup, 4.00);
+  Product(kUseReservation, 0.50);
+  ASSERT_TRUE(SetConfigText("RESPAU", std::to_string(kUseReservation)));
+  ASSERT_TRUE(LoadStartupDefaults());
+  FreshTable(5);
+  DriverInfo info = Reader(CardMode::kBeverage);
+  info.SetInt("TARGETTABLE", 5);
+  info.SetInt("TARGETEMP", kWaiter);
+  WiredDriver<Device02020001> reader(info);
+  const std::string code =
+      ComposeUidCode(
+          {.day = GetLogicDate(), .store = GetStoreNumber(), .item = kSoup, .key = kSecret},
+          kDefaultUidLayout)
+          .value_or("");
+  ASSERT_EQ(ProcessReaderCode(*reader.driver, code).result, 0);
+  EXPECT_THAT(Quantities(*FindMesa(5)),
+              testing::UnorderedElementsAre(testing::Pair(kUseReservation, 1.0),
+                                            testing::Pair(kSoup, 1.0)));
+  const MealReservationRow row = gtrltres.RowOrEmpty(
+      GetLogicDate(), GetCurrentDailyMeal(), kRegularReservationClient, kSoup, GetStoreNumber());
+  EXPECT_EQ(row.qt_cons, 1.0);
+  EXPECT_EQ(row.qt_res, 0.0);
+  UidCodeKey key;
+  EXPECT_EQ(VerifyUidCode(UidOperation::kCheck, code, reader->uid_series(), key), kUidUsed);
+  // The same ticket again requests nothing more.
+  EXPECT_EQ(ProcessReaderCode(*reader.driver, code).result, kUidUsed);
+  EXPECT_EQ(Quantities(*FindMesa(5)).size(), 2u);
 }
 
 TEST_F(CodeValidation, MisalignedReadsAreRepairedOnlyWhenTheSiteAllowsThem) {
