@@ -102,7 +102,7 @@ void GenericReaderAdvancedDialog(DriverInfo& info) {
   TextBox table(window, {2, 28, 26}, "Table Code",
                 {.format = FieldFormat::kInteger, .max_length = 4, .caption_width = 18});
   Lista employee(window, {2, 32, 26, 10}, "Requesting Employee");
-  Lista rule(window, {31, 29, 28, 16}, "Validate tables that:", kRule);
+  Lista rule(window, {31, 28, 28, 18}, "Validate tables that:", kRule);
 
   mode.AddItem(TranslateText("Normal"), ItemCode(0));
   mode.AddItem(TranslateText("UID for access control"), ItemCode(1));
