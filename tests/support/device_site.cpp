@@ -35,6 +35,7 @@ bool ProbeDriver::Poll() {
 
 int ProbeDriver::Message(ByteSpan bytes) {
   messages.emplace_back(bytes.begin(), bytes.end());
+  if (on_message) on_message(bytes);
   return 0;
 }
 

@@ -26,6 +26,8 @@ class ProbeDriver : public DeviceDriver {
   int starts = 0;
   int polls = 0;
   std::vector<Bytes> messages;
+  // Runs as each message arrives, after it was recorded.
+  std::function<void(ByteSpan)> on_message;
   // Stop(false) is refused while this says so.
   std::function<bool()> busy = [] { return false; };
   // Each start is appended here as "start <NAME>".

@@ -129,11 +129,17 @@ CodeOutcome ValidateUniqueCode(Device02010000& reader, std::string code) {
     return outcome;
   }
   const int target = reader.settings.GetInt("TARGETTABLE");
-  if (target != 0 && key.item != 0) {
+  const bool requests = target != 0 && key.item != 0;
+  if (requests) {
+    // The code is held from here to its mark, so that a ticket read at two gates at once is
+    // requested to the table once: the other reader's check answers that it is reserved.
+    outcome.result = VerifyUidCode(UidOperation::kReserve, code, series, key);
+    if (outcome.result != kUidValid) return outcome;
     const int employee = reader.settings.GetInt("TARGETEMP");
     const int reservation_product = StartupDefaults.reservation_use_product;
     if (RequestProductsToTable(target, employee, reservation_product, std::nullopt, key.item,
                                std::nullopt, outcome.reason) != 0) {
+      static_cast<void>(VerifyUidCode(UidOperation::kRelease, code, series, key));
       Show(reader, "UID error", "Could not request to table\aLEN 20");
       LogMessage(LogClass::kDebug, 3, "bar code reader: %s", outcome.reason);
       outcome.result = kReservedProductFailed;
@@ -144,6 +150,7 @@ CodeOutcome ValidateUniqueCode(Device02010000& reader, std::string code) {
   }
   Show(reader, "UID message", "Valid code\aLEN 20");
   outcome.result = VerifyUidCode(UidOperation::kMark, code, series, key);
+  if (requests) static_cast<void>(VerifyUidCode(UidOperation::kRelease, code, series, key));
   if (outcome.result != kUidValid) ReportUidError(reader, outcome.result, key, code, outcome);
   return outcome;
 }

@@ -276,6 +276,37 @@ TEST_F(CodeValidation, AValidCodeOfAProductRequestsItWithTheReservationUseAndCou
   EXPECT_EQ(Quantities(*FindMesa(5)).size(), 2u);
 }
 
+TEST_F(CodeValidation, ATicketReadAtTwoGatesAtOnceIsRequestedToTheTableOnce) {
+  constexpr int kSoup = 11;
+  Product(kSoup, 4.00);
+  FreshTable(5);
+  DriverInfo info = Reader(CardMode::kBeverage);
+  info.SetInt("TARGETTABLE", 5);
+  info.SetInt("TARGETEMP", kWaiter);
+  info.SetInt("UIDDISPLAY", kDisplay);
+  WiredDriver<Device02020001> first(info);
+  WiredDriver<Device02020001> second(info);
+  const std::string code =
+      ComposeUidCode(
+          {.day = GetLogicDate(), .store = GetStoreNumber(), .item = kSoup, .key = kSecret},
+          kDefaultUidLayout)
+          .value_or("");
+  // The second gate reads the ticket while the first has requested it and not yet marked it.
+  std::optional<CodeOutcome> meanwhile;
+  bool read_there = false;
+  Running(0x01020000 | kDisplay)->on_message = [&](ByteSpan) {
+    if (std::exchange(read_there, true)) return;
+    meanwhile = ProcessReaderCode(*second.driver, code);
+  };
+  EXPECT_EQ(ProcessReaderCode(*first.driver, code).result, 0);
+  ASSERT_TRUE(meanwhile);
+  EXPECT_EQ(meanwhile->result, kUidReserved);
+  EXPECT_THAT(Quantities(*FindMesa(5)), ElementsAre(testing::Pair(kSoup, 1.0)));
+  // Once marked it is no longer held, and reads as used.
+  UidCodeKey key;
+  EXPECT_EQ(VerifyUidCode(UidOperation::kCheck, code, first->uid_series(), key), kUidUsed);
+}
+
 TEST_F(CodeValidation, MisalignedReadsAreRepairedOnlyWhenTheSiteAllowsThem) {
   const std::string code = PrintedCode();
   // Read with a digit too many at both ends.
