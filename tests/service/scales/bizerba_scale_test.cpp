@@ -87,6 +87,20 @@ TEST_F(BizerbaScale, ASaleOfAnUnknownTableOrProductIsKeptAsideAndTold) {
   EXPECT_EQ(FindMesa(5)->lock_count, 0);
 }
 
+TEST_F(BizerbaScale, ASaleThatTheTableRefusesIsKeptAsideWithTheRefusal) {
+  constexpr int kAway = 8;  // Not clocked in.
+  ASSERT_TRUE(gtrlmemp.Insert({.code = kAway, .name = "Rui", .table_group = "1:50"}));
+  WriteSale("b0009.001", {SaleLine(5, kCoffee, kAway, 1000, 150)});
+  const SaleFileOutcome outcome = ImportScaleSaleFile("scale/b0009.001", false);
+  Settle();
+  EXPECT_EQ(outcome, SaleFileOutcome::kRefused);
+  EXPECT_TRUE(Quantities(*FindMesa(5)).empty());
+  EXPECT_TRUE(NetFileExists("scale/b0009.001.bad"));
+  EXPECT_FALSE(NetFileExists("scale/b0009.001"));
+  EXPECT_THAT(TakeQueuedTexts(), ElementsAre(HasSubstr("b0009.001")));
+  EXPECT_EQ(FindMesa(5)->lock_count, 0);
+}
+
 TEST_F(BizerbaScale, TheFolderIsScannedEveryTwoSecondsWhateverTheCaseOfItsNames) {
   DriverInfo info;
   info.SetText("DIR", "Scale");
