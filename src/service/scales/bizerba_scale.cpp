@@ -56,12 +56,15 @@ bool EndsInThreeDigits(std::string_view name) {
   return true;
 }
 
-// Keeps the file beside the others under its own name with ".bad" appended, and says why.
+// Keeps the file beside the others under its own name with ".bad" appended, and says why. Scales
+// use their file names again, so a name kept before gets a number before the ".bad" rather than
+// being written over.
 void SetAside(const std::string& path, std::string_view cause) {
   const std::string real = ResolveLocalPath(path);
   const std::string folder = ExtractFolder(path);
-  const std::string kept =
-      (folder.empty() ? std::string() : folder + "/") + ExtractFileName(real) + ".bad";
+  const std::string base = (folder.empty() ? std::string() : folder + "/") + ExtractFileName(real);
+  std::string kept = base + ".bad";
+  for (int copy = 2; NetFileExists(kept); ++copy) kept = Format("%s.%d.bad", base, copy);
   LogMessage(LogClass::kDevice, 1, "scale sale file %s kept as %s: %s", path, kept, cause);
   QueueErrorDialog(ErrorType::kAccess, TranslateText("The scale's sale %s was not registered: %s",
                                                      ExtractFileName(real), cause));

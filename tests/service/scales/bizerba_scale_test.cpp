@@ -99,6 +99,14 @@ TEST_F(BizerbaScale, ASaleThatTheTableRefusesIsKeptAsideWithTheRefusal) {
   EXPECT_FALSE(NetFileExists("scale/b0009.001"));
   EXPECT_THAT(TakeQueuedTexts(), ElementsAre(HasSubstr("b0009.001")));
   EXPECT_EQ(FindMesa(5)->lock_count, 0);
+
+  // The scale writes that name again, and that sale is refused too: both are kept.
+  WriteSale("b0009.001", {SaleLine(5, kCoffee, kAway, 2000, 150)});
+  EXPECT_EQ(ImportScaleSaleFile("scale/b0009.001", false), SaleFileOutcome::kRefused);
+  EXPECT_EQ(ReadWholeFile("scale/b0009.001.bad"), SaleLine(5, kCoffee, kAway, 1000, 150) + "\r\n");
+  EXPECT_EQ(ReadWholeFile("scale/b0009.001.2.bad"),
+            SaleLine(5, kCoffee, kAway, 2000, 150) + "\r\n");
+  EXPECT_FALSE(NetFileExists("scale/b0009.001"));
 }
 
 TEST_F(BizerbaScale, TheFolderIsScannedEveryTwoSecondsWhateverTheCaseOfItsNames) {
