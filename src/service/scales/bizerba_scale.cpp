@@ -1,5 +1,7 @@
 #include "service/scales/bizerba_scale.h"
 
+#include <set>
+
 #include "core/error_queue.h"
 #include "core/file.h"
 #include "core/format.h"
@@ -56,10 +58,17 @@ bool EndsInThreeDigits(std::string_view name) {
   return true;
 }
 
-// Keeps the file beside the others under its own name with ".bad" appended, and says why. Scales
-// use their file names again, so a name kept before gets a number before the ".bad" rather than
-// being written over.
-void SetAside(const std::string& path, std::string_view cause) {
+// The files that could not be set aside or deleted, by name, so that none is taken again while
+// the program runs.
+std::set<std::string>& StuckFiles() {
+  static std::set<std::string> stuck;
+  return stuck;
+}
+
+// Keeps the file (now at `current`) beside the others under its own name with ".bad" appended,
+// and says why. Scales use their file names again, so a name kept before gets a number before the
+// ".bad" rather than being written over.
+void SetAside(const std::string& path, const std::string& current, std::string_view cause) {
   const std::string real = ResolveLocalPath(path);
   const std::string folder = ExtractFolder(path);
   const std::string base = (folder.empty() ? std::string() : folder + "/") + ExtractFileName(real);
@@ -68,8 +77,9 @@ void SetAside(const std::string& path, std::string_view cause) {
   LogMessage(LogClass::kDevice, 1, "scale sale file %s kept as %s: %s", path, kept, cause);
   QueueErrorDialog(ErrorType::kAccess, TranslateText("The scale's sale %s was not registered: %s",
                                                      ExtractFileName(real), cause));
-  if (!NetRenameFile(path, kept)) {
-    LogMessage(LogClass::kDevice, 1, "scale sale file %s could not be renamed", path);
+  if (!NetRenameFile(current, kept)) {
+    LogMessage(LogClass::kDevice, 1, "scale sale file %s could not be renamed", current);
+    StuckFiles().insert(current);
   }
 }
 
@@ -103,6 +113,7 @@ bool Device04010002::Poll() {
 }
 
 SaleFileOutcome ImportScaleSaleFile(const std::string& path, bool price_from_scale) {
+  if (StuckFiles().contains(path)) return SaleFileOutcome::kUnreadable;
   std::vector<std::string> lines;
   {
     File file(path, FileMode::kRead);
@@ -123,12 +134,21 @@ SaleFileOutcome ImportScaleSaleFile(const std::string& path, bool price_from_sca
       static_cast<int>(Field(lines[0], 37, 2) * 100 + Field(lines[0], 1, 9) % 100);
   Mesa* table = FindMesa(table_number);
   if (table == nullptr) {
-    SetAside(path, TranslateText("unknown table %d", table_number));
+    SetAside(path, path, TranslateText("unknown table %d", table_number));
     return SaleFileOutcome::kRefused;
   }
   if (table->RetryLockWhileShort(0) != 0) return SaleFileOutcome::kTableBusy;
   // The wait for the lock may have loaded the table again.
   table = FindMesa(table_number);
+  // Taken out of the scan before its sale is registered, so that a file that cannot be deleted or
+  // set aside afterwards is never registered twice.
+  const std::string taken = path + ".run";
+  if (!NetRenameFile(path, taken)) {
+    table->Unlock(false);
+    LogMessage(LogClass::kDevice, 1, "scale sale file %s could not be taken: it is left", path);
+    StuckFiles().insert(path);
+    return SaleFileOutcome::kUnreadable;
+  }
 
   ListaDetalhe request;
   LineSelection selection;
@@ -162,9 +182,11 @@ SaleFileOutcome ImportScaleSaleFile(const std::string& path, bool price_from_sca
     refusal = RequestResultText(RequestResult::kNotStored);
   }
   if (!refusal.empty()) {
-    SetAside(path, refusal);
+    SetAside(path, taken, refusal);
     return SaleFileOutcome::kRefused;
   }
-  NetRemoveFile(path);
+  if (!NetRemoveFile(taken)) {
+    LogMessage(LogClass::kDevice, 1, "scale sale file %s registered and left as %s", path, taken);
+  }
   return SaleFileOutcome::kRegistered;
 }

@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "support/queued_texts.h"
 #include "support/table_fixture.h"
+#include "support/test_disk.h"
 
 namespace {
 
@@ -107,6 +108,42 @@ TEST_F(BizerbaScale, ASaleThatTheTableRefusesIsKeptAsideWithTheRefusal) {
   EXPECT_EQ(ReadWholeFile("scale/b0009.001.2.bad"),
             SaleLine(5, kCoffee, kAway, 2000, 150) + "\r\n");
   EXPECT_FALSE(NetFileExists("scale/b0009.001"));
+}
+
+// A folder whose files cannot be deleted, nor renamed once `renames_` is off, as where the scale
+// keeps them open or the terminal may not change them.
+class StuckScaleFolder : public TestDisk {
+ public:
+  bool Remove(const std::string& path) override {
+    return path.find("scale/") == std::string::npos && TestDisk::Remove(path);
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return (renames_ || from.find("scale/") == std::string::npos) && TestDisk::Rename(from, to);
+  }
+  bool renames_ = true;
+};
+
+TEST_F(BizerbaScale, ASaleWhoseFileCannotBeDeletedOrKeptAsideIsRegisteredOnce) {
+  StuckScaleFolder disk;
+  WriteSale("b0010.001", {SaleLine(5, kCoffee, kWaiter, 1000, 150)});
+  EXPECT_EQ(ImportScaleSaleFile("scale/b0010.001", false), SaleFileOutcome::kRegistered);
+  Settle();
+  ImportScaleSaleFile("scale/b0010.001", false);
+  Settle();
+  EXPECT_THAT(Quantities(*FindMesa(5)), ElementsAre(Pair(kCoffee, 1.0)));
+
+  // Nor is a file that cannot even be taken out of the scan, nor one that cannot be kept aside.
+  disk.renames_ = false;
+  WriteSale("b0011.001", {SaleLine(5, kWine, kWaiter, 1000, 150)});
+  WriteSale("b0012.001", {SaleLine(77, kWine, kWaiter, 1000, 150)});
+  for (int scan = 0; scan < 3; ++scan) {
+    EXPECT_NE(ImportScaleSaleFile("scale/b0011.001", false), SaleFileOutcome::kRegistered);
+    ImportScaleSaleFile("scale/b0012.001", false);
+    Settle();
+  }
+  EXPECT_THAT(Quantities(*FindMesa(5)), ElementsAre(Pair(kCoffee, 1.0)));
+  EXPECT_EQ(FindMesa(5)->lock_count, 0);
+  EXPECT_THAT(TakeQueuedTexts(), ElementsAre(HasSubstr("unknown table 77")));
 }
 
 TEST_F(BizerbaScale, TheFolderIsScannedEveryTwoSecondsWhateverTheCaseOfItsNames) {
