@@ -63,6 +63,8 @@ TEST_F(DailyMeals, ChoosingTheMealSellsItsDishOnEveryTerminal) {
     EXPECT_TRUE(manager.Finished());
   }
   EXPECT_EQ(GetCurrentDailyMeal(), 1);
+  // Stored, as every terminal reads it, and not only changed here.
+  ASSERT_TRUE(gtrltaut.Open());
   const std::vector<AutoProductRow> placed = gtrltaut.RowsWithKey(kSoup + kDailyPlaceholderOffset);
   ASSERT_EQ(placed.size(), 1u);
   EXPECT_EQ(placed[0].product_code, kLentils);
@@ -77,7 +79,9 @@ TEST_F(DailyMeals, ChoosingTheMealSellsItsDishOnEveryTerminal) {
 TEST_F(DailyMeals, AnEmptySlotTakesThePlaceholdersDishAway) {
   Plan(1, 2, 0);
   ASSERT_TRUE(gtrldiar.Insert({.days = 1, .source_product = kSoup, .dest_product = 0}));
+  // Outside a transaction too, as after an import of the plan, the change is stored.
   ASSERT_TRUE(ApplyDailyProductsForCurrentMeal());
+  ASSERT_TRUE(gtrltaut.Open());
   EXPECT_TRUE(gtrltaut.ExistsByKey(kSoup + kDailyPlaceholderOffset, kLentils));
   ASSERT_TRUE(SetCurrentDailyMeal(1));
   EXPECT_FALSE(gtrltaut.ExistsByKey(kSoup + kDailyPlaceholderOffset));

@@ -12,8 +12,10 @@
 #include "core/sml.h"
 #include "interfaces/day_close_export.h"
 #include "interfaces/erp_daily_accounts.h"
+#include "interfaces/internal_plugins.h"
 #include "interfaces/kitchen_system_files.h"
 #include "shop/business_day.h"
+#include "support/operator.h"
 #include "support/paths.h"
 #include "support/temporary_site.h"
 #include "tabledb/dictionary/cash.h"
@@ -170,6 +172,24 @@ TEST_F(DayExportsTest, ARefusedRangeExportsNothing) {
   EXPECT_TRUE(site.Has("files/export/PeriodSales_2_2024.03.15.csv"));
 }
 
+TEST_F(DayExportsTest, ALongRangeThatTheOperatorDeclinesExportsNothing) {
+  Document(1, 1, "13:10", {{10, 1, 12.30, 23}});
+  // Enough archived days before today for the question to be asked.
+  const DayNumber first = kDay - 733;
+  for (DayNumber day = first; day < kDay; ++day) {
+    site.Write(Format("files/export/x%6.6s0.002", DateToYymmdd(day)), "");
+  }
+  int shown = 0;
+  Operator manager([&] { ExportKitchenSystemDays(first, kDay, [&shown](int) { ++shown; }); });
+  EXPECT_TRUE(
+      manager.Shows("This report may take a long time to process. Do you want to continue?"));
+  manager.Press("Cancel");
+  EXPECT_TRUE(manager.Finished());
+  EXPECT_EQ(shown, 0);
+  EXPECT_FALSE(site.Has("files/export/PeriodSales_2_2024.03.15.csv"));
+  EXPECT_FALSE(site.Has("files/export/RawUsage_2_2024.03.15.csv"));
+}
+
 TEST_F(DayExportsTest, WithoutTheSettingNothingIsWritten) {
   ProgramSettings.SetInt("KitchenMinder", 0);
   Document(1, 1, "13:10", {{10, 1, 12.30, 23}});
@@ -240,6 +260,11 @@ TEST_F(DayExportsTest, ErpTypesFollowTheDocuments) {
 TEST_F(DayExportsTest, AnErpFileThatCannotBeWrittenSaysSo) {
   site.Write(Format("files/export/prim_S1_%d_%d.xml/x", kDay, kDay), "");
   EXPECT_FALSE(WriteErpDailyAccounts(kDay, kDay, [](int) {}));
+  // The operator who asked for it is told.
+  Operator manager([] { ExportErpDailyAccounts(kDay, kDay); });
+  EXPECT_TRUE(manager.Shows(Format("prim_S1_%d_%d.xml", kDay, kDay)));
+  manager.PressKey(key::kEnter);
+  EXPECT_TRUE(manager.Finished());
 }
 
 }  // namespace
