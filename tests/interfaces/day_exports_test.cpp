@@ -220,6 +220,25 @@ TEST_F(DayExportsTest, TheErpGetsTheArchivedDaysAccountsByTypeAndRate) {
   EXPECT_EQ(PythonTotals("erp", site.path() / path), "VD 12.30\n");
 }
 
+// A day of several documents, at two rates and in several half hours, read by Python's parsers.
+TEST_F(DayExportsTest, BothFilesOfADayAddUpToItsDocuments) {
+  Document(1, 1, "12:05", {{10, 1, 12.30, 23}, {10, 2, 1.85, 13}});
+  Document(2, 1, "13:40", {{10, 3, 2.10, 13}});
+  Document(3, 2, "19:05", {{10, 1, 20.00, 23}});
+  Document(4, 1, "21:55", {{10, 4, 0.95, 23}});
+  double total = 0;
+  for (const DocumentHeaderRow& header : fdocheader) total += header.total;
+  ASSERT_NEAR(total, 46.10, 1e-9);
+
+  ExportKitchenSystemFiles(kDay);
+  EXPECT_EQ(PythonTotals("sales", site.path() / "files/export/PeriodSales_2_2024.03.15.csv"),
+            "46.10 4\n");
+  CloseTheDay();
+  ASSERT_TRUE(WriteErpDailyAccounts(kDay, kDay, [](int) {}));
+  EXPECT_EQ(PythonTotals("erp", site.path() / Format("files/export/prim_S1_%d_%d.xml", kDay, kDay)),
+            "FA 20.00\nVD 26.10\n");
+}
+
 TEST_F(DayExportsTest, ErpTypesFollowTheDocuments) {
   Document(1, 1, "10:00", {{10, 1, 10.00, 23}, {10, 1, 5.00, 13}});
   Document(2, 17, "10:10", {{10, 1, -10.00, 23}});      // a credit note
