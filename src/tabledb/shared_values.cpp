@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "tabledb/record_file.h"
 #include "tabledb/replication.h"
+#include "tabledb/transaction.h"
 
 namespace {
 
@@ -123,12 +124,29 @@ bool LoadSharedValues() {
   return sound;
 }
 
+namespace {
+
+// Every value, as the records of the file.
+Bytes FileImage() {
+  ByteWriter writer;
+  for (const auto& [name, value] : Values().values) writer.Append(Encode(name, value));
+  return writer.Take();
+}
+
+}  // namespace
+
 bool SaveSharedValues() {
   SharedValues& shared = Values();
   if (!shared.changed) return true;
-  ByteWriter writer;
-  for (const auto& [name, value] : shared.values) writer.Append(Encode(name, value));
-  if (!ReplaceFile(kSharedValuesFile, AsText(writer.bytes()))) return false;
+  if (!ReplaceFile(kSharedValuesFile, AsText(FileImage()))) return false;
   shared.changed = false;
+  return true;
+}
+
+bool RecordSharedValues() {
+  if (!RecordJournalChange({.path = std::string(kSharedValuesFile), .data = FileImage()})) {
+    return false;
+  }
+  Values().changed = false;
   return true;
 }

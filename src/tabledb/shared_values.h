@@ -32,3 +32,5 @@ void OnSharedValueMessage(ByteSpan body);
 bool LoadSharedValues();
 // Writes them all when one has changed since they were loaded or saved.
 [[nodiscard]] bool SaveSharedValues();
+// The same as a write of the open transaction, so that the values are stored with its tables.
+[[nodiscard]] bool RecordSharedValues();

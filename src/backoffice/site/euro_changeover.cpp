@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/file.h"
 #include "core/format.h"
@@ -107,14 +110,19 @@ bool Convert(const EuroConversionSettings& settings) {
          });
 }
 
-void ConvertSharedValues(const EuroConversionSettings& settings) {
-  SetSharedDouble("FCaixa", ConvertToEuro(GetSharedDouble("FCaixa"), settings), Broadcast::kYes);
+// The cash funds, converted here only; returns what they were.
+std::vector<std::pair<std::string, double>> ConvertSharedValues(
+    const EuroConversionSettings& settings) {
+  std::vector<std::pair<std::string, double>> earlier = {{"FCaixa", GetSharedDouble("FCaixa")}};
   for (const EmployeeRow& employee : gtrlmemp) {
     const std::string name = Format("FME%06d", employee.code);
     const double fund = GetSharedDouble(name);
-    if (IsNonZeroAmount(fund))
-      SetSharedDouble(name, ConvertToEuro(fund, settings), Broadcast::kYes);
+    if (IsNonZeroAmount(fund)) earlier.emplace_back(name, fund);
   }
+  for (const auto& [name, value] : earlier) {
+    SetSharedDouble(name, ConvertToEuro(value, settings), Broadcast::kNo);
+  }
+  return earlier;
 }
 
 }  // namespace
@@ -207,11 +215,15 @@ EuroChangeover ApplyEuroChangeoverIfDue() {
   LogMessage(LogClass::kFlow, 1, "Changing the base currency to the euro");
   Transaction transaction;
   const double fund = ConvertToEuro(ParseDouble(GetConfigText("GFMBOL", "0.0")), settings);
+  // The cash funds are stored with the tables, so that a stop converts both or neither.
+  const std::vector<std::pair<std::string, double>> earlier = ConvertSharedValues(settings);
   if (!Convert(settings) || !SetConfigTextAndInt("GFMBOL", Format("%.2f", fund), 0) ||
-      !SwitchDocumentConfigOnChangeover() || !transaction.Commit()) {
+      !RecordSharedValues() || !SwitchDocumentConfigOnChangeover() || !transaction.Commit()) {
+    for (const auto& [name, value] : earlier) SetSharedDouble(name, value, Broadcast::kNo);
     return EuroChangeover::kNotStored;
   }
-  // Stored once the conversion is: a stop before leaves them as they were, in memory only.
-  ConvertSharedValues(settings);
+  for (const auto& [name, value] : earlier) {
+    SetSharedDouble(name, GetSharedDouble(name), Broadcast::kYes);
+  }
   return EuroChangeover::kDone;
 }

@@ -17,6 +17,7 @@
 #include "tabledb/dictionary/people.h"
 #include "tabledb/journal.h"
 #include "tabledb/open_tables.h"
+#include "tabledb/shared_values.h"
 
 namespace {
 
@@ -156,6 +157,9 @@ TEST_F(EuroChangeoverTest, EveryStarterPriceIsConvertedOnceWhereverItStops) {
     ASSERT_TRUE(RegisterTableDictionary());
     DueChangeover();
     ASSERT_TRUE(SetConfigText("EURFCD", "euro.799"));
+    // The cash fund, kept by the server across starts.
+    SetSharedDouble("FCaixa", 2004.82, Broadcast::kNo);
+    ASSERT_TRUE(SaveSharedValues());
     if (expected.empty()) {
       const EuroConversionSettings settings = LoadEuroConversionSettings();
       for (const ProductRow& row : gtrlmart)
@@ -169,10 +173,13 @@ TEST_F(EuroChangeoverTest, EveryStarterPriceIsConvertedOnceWhereverItStops) {
     disk.RestartKeepingSome(static_cast<unsigned>(steps));
     DiscardQueuedMessages();
     ASSERT_TRUE(OpenDictionaryTables());
+    SetSharedDouble("FCaixa", 0, Broadcast::kNo);  // what this process held is gone
+    ASSERT_TRUE(LoadSharedValues());
 
     const EuroChangeover again = ApplyEuroChangeoverIfDue();
     EXPECT_TRUE(again == EuroChangeover::kDone || again == EuroChangeover::kNotDue) << steps;
     EXPECT_EQ(FindConfigInt("BASCUR"), 1) << steps;
+    EXPECT_NEAR(GetSharedDouble("FCaixa"), 10.0, 1e-9) << steps;
     for (const ProductRow& row : gtrlmart)
       EXPECT_NEAR(row.price1, expected[row.code], 1e-9) << steps;
     EXPECT_EQ(stopped.Read("config/gtrlsc00.799"), "euro") << steps;
