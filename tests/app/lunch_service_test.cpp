@@ -109,6 +109,31 @@ std::size_t LineOf(const std::vector<std::string>& lines, const std::string& tex
   return lines.size();
 }
 
+// The lines of the papers that hold a word of the program's English. The names that the site gave
+// its products, families, tills, payment methods and cash movements are its own, and not looked
+// for.
+std::vector<std::string> EnglishLinesIn(const Printed& papers) {
+  static constexpr const char* kEnglish[] = {
+      "REPORT",  "CASHIER",  "DOCUMENTS", "Date ",     "Shift",     "Open ",   "Close ",
+      "PARTIAL", "RECEIPTS", "SALES",     "TRANSFERS", "OUTGNG",    "ON TILL", "OTHER",
+      "OF DAY",  "day ",     "NET TOT",   "FAMILY",    "TAX TABLE", "without", "Discount",
+      "Offer",   "Grand",    "Printed",   "PAYMENTS",  "RECEIVED",  "Invoice", "Receipt",
+      "Qty",     "Product",  "Tax ",      "Change",    "Served",    "Thank",   "DUPLICATE",
+      "CANCEL",  "ORDER",    "Records",   "Type ",     "Hour",      "from:",   "Handling"};
+  std::vector<std::string> english;
+  for (const auto& paper : papers) {
+    for (const std::string& line : paper) {
+      for (const char* word : kEnglish) {
+        if (line.find(word) != std::string::npos) {
+          english.push_back(line);
+          break;
+        }
+      }
+    }
+  }
+  return english;
+}
+
 class Lunch : public testing::Test {
  protected:
   Lunch() : previous_folder_(std::filesystem::current_path()) {
@@ -334,20 +359,20 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
       << testing::PrintToString(subtotal);
 
   // The cashier report: the sales less the credit note, every method and both movements.
-  const std::vector<std::string> report = DocumentWith(papers, "CASHIER REPORT");
+  const std::vector<std::string> report = DocumentWith(papers, "RELATORIO DE CAIXA");
   ASSERT_FALSE(report.empty()) << testing::PrintToString(papers);
-  const std::size_t receipts = LineOf(report, "RECEIPTS");
-  const std::size_t outgoings = LineOf(report, "OUTGNG");
+  const std::size_t receipts = LineOf(report, "ENTRADAS");
+  const std::size_t outgoings = LineOf(report, "SAIDAS");
   ASSERT_LT(receipts, outgoings) << testing::PrintToString(report);
   // The credit note's payment is a sale's taken back: the till's sales are the net of the day.
-  EXPECT_THAT(LineAfter(report, "SALES", receipts),
+  EXPECT_THAT(LineAfter(report, "VENDAS", receipts),
               testing::EndsWith(FormatReportAmount(sales + credited)));
   EXPECT_THAT(LineAfter(report, "Cashier Funds", receipts),
               testing::EndsWith(FormatReportAmount(20.00)));
   EXPECT_THAT(LineAfter(report, "Withdrawal", outgoings),
               testing::EndsWith(FormatReportAmount(5.00)));
   // Every method, with the card's payments one by one.
-  const std::size_t documents_block = LineOf(report, "DOCUMENTS");
+  const std::size_t documents_block = LineOf(report, "DOCUMENTOS");
   EXPECT_THAT(LineAfter(report, "Cash", documents_block),
               testing::EndsWith(FormatReportAmount(paid[kCash] + 20.00 - 5.00)));
   EXPECT_THAT(LineAfter(report, "Card", documents_block),
@@ -356,7 +381,7 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
               testing::EndsWith(FormatReportAmount(2.20) + " +"));
   EXPECT_THAT(LineAfter(report, "Payment Table 7", documents_block),
               testing::EndsWith(FormatReportAmount(1.50) + " +"));
-  const std::size_t on_till = LineOf(report, "ON TILL");
+  const std::size_t on_till = LineOf(report, "EM CAIXA");
   EXPECT_THAT(LineAfter(report, "Cash", on_till),
               testing::EndsWith(FormatReportAmount(paid[kCash] + 20.00 - 5.00)));
   EXPECT_THAT(LineAfter(report, "Card", on_till),
@@ -364,11 +389,11 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   EXPECT_NEAR(paid[kCash] + paid[kCard], sales + credited, 0.001);
 
   // The day's pre-report: every product sold, and the net of the day.
-  const std::vector<std::string> day = DocumentWith(papers, "PRE-REPORT");
+  const std::vector<std::string> day = DocumentWith(papers, "PRE-RELATORIO");
   ASSERT_FALSE(day.empty()) << testing::PrintToString(papers);
-  EXPECT_THAT(LineAfter(day, "TOTAL NET TOTALS"),
+  EXPECT_THAT(LineAfter(day, "TOTAL TOTAIS LIQUIDOS"),
               testing::EndsWith(FormatReportAmount(sales + credited)));
-  EXPECT_THAT(LineAfter(day, "Grand Total"),
+  EXPECT_THAT(LineAfter(day, "Total Geral"),
               testing::EndsWith(FormatReportAmount(sales + credited)));
   // Six soups sold and one credited; four drinks.
   EXPECT_THAT(LineAfter(day, "5 Green broth"), testing::EndsWith(FormatReportAmount(12.50)));
@@ -408,18 +433,19 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
     const Printed papers = DocumentsOf(kReceipts);
     return Printed(papers.begin() + static_cast<std::ptrdiff_t>(before_close), papers.end());
   };
-  for (int pass = 0; pass < 1000 && DocumentWith(printed_since_close(), "REPORT").empty(); ++pass) {
+  for (int pass = 0; pass < 1000 && DocumentWith(printed_since_close(), "RELATORIO").empty();
+       ++pass) {
     screens.LetTimePass(clock_, 20);
   }
   ASSERT_TRUE(screens.Shows(shut_off)) << screens.Sees();
   const Printed closed = printed_since_close();
 
-  const std::vector<std::string> till = DocumentWith(closed, "CASHIER CLOSE");
+  const std::vector<std::string> till = DocumentWith(closed, "FECHO DE CAIXA");
   ASSERT_FALSE(till.empty()) << testing::PrintToString(closed);
-  const std::size_t till_receipts = LineOf(till, "RECEIPTS");
-  const std::size_t till_outgoings = LineOf(till, "OUTGNG");
+  const std::size_t till_receipts = LineOf(till, "ENTRADAS");
+  const std::size_t till_outgoings = LineOf(till, "SAIDAS");
   ASSERT_LT(till_receipts, till_outgoings) << testing::PrintToString(till);
-  EXPECT_THAT(LineAfter(till, "SALES", till_receipts),
+  EXPECT_THAT(LineAfter(till, "VENDAS", till_receipts),
               testing::EndsWith(FormatReportAmount(sales + credited)));
   // What is left in the till goes out with its close, method by method.
   EXPECT_THAT(LineAfter(till, "Closing: Cash", till_outgoings),
@@ -427,21 +453,21 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   EXPECT_THAT(LineAfter(till, "Closing: Card", till_outgoings),
               testing::EndsWith(FormatReportAmount(paid[kCard])));
 
-  const std::vector<std::string> closed_day = DocumentWith(closed, "OF DAY");
+  const std::vector<std::string> closed_day = DocumentWith(closed, "DO DIA");
   ASSERT_FALSE(closed_day.empty()) << testing::PrintToString(closed);
   EXPECT_THAT(closed_day,
-              Contains(Format("day %02d/%02d/%04d", today_.day, today_.month, today_.year)));
-  EXPECT_THAT(LineAfter(closed_day, "TOTAL NET TOTALS"),
+              Contains(Format("dia %02d/%02d/%04d", today_.day, today_.month, today_.year)));
+  EXPECT_THAT(LineAfter(closed_day, "TOTAL TOTAIS LIQUIDOS"),
               testing::EndsWith(FormatReportAmount(sales + credited)));
-  EXPECT_THAT(LineAfter(closed_day, "Grand Total"),
+  EXPECT_THAT(LineAfter(closed_day, "Total Geral"),
               testing::EndsWith(FormatReportAmount(sales + credited)));
 
   // The site's own reports of the day close: its sales by family and by payment method, and
   // what each till received, each adding up to the day's documents.
-  const std::vector<std::string> day_sales = DocumentWith(closed, "SALES BY FAMILY");
+  const std::vector<std::string> day_sales = DocumentWith(closed, "VENDAS POR FAMILIA");
   ASSERT_FALSE(day_sales.empty()) << testing::PrintToString(closed);
   const std::string net = Format("%.2f", sales + credited);
-  const std::size_t payments = LineOf(day_sales, "PAYMENTS");
+  const std::size_t payments = LineOf(day_sales, "PAGAMENTOS");
   ASSERT_LT(payments, day_sales.size()) << testing::PrintToString(day_sales);
   EXPECT_THAT(LineAfter(day_sales, "Total"), testing::EndsWith(net))
       << testing::PrintToString(day_sales);
@@ -451,8 +477,14 @@ TEST_F(Lunch, EveryTicketReachesItsZoneAndTheReportsAddUpToTheDocuments) {
   EXPECT_THAT(LineAfter(day_sales, "Card", payments),
               testing::EndsWith(Format("%.2f", paid[kCard])));
   EXPECT_THAT(LineAfter(day_sales, "Total", payments), testing::EndsWith(net));
-  const std::vector<std::string> tills = DocumentWith(closed, "RECEIVED BY TILL");
+  const std::vector<std::string> tills = DocumentWith(closed, "RECEBIDO POR CAIXA");
   ASSERT_FALSE(tills.empty()) << testing::PrintToString(closed);
+
+  // Every paper of the lunch reads in the site's language: the documents, the tickets, the slips
+  // and the reports of the till and of the day.
+  EXPECT_THAT(EnglishLinesIn(DocumentsOf(kReceipts)), testing::IsEmpty());
+  EXPECT_THAT(EnglishLinesIn(TicketsIn(folder_.Read(std::string(kKitchen)))), testing::IsEmpty());
+  EXPECT_THAT(EnglishLinesIn(TicketsIn(folder_.Read(std::string(kBar)))), testing::IsEmpty());
 
   screens.Press("OK");
   EXPECT_TRUE(screens.Finished());
@@ -538,17 +570,18 @@ TEST_F(Lunch, ANamedClientsCardBillPrintsWholePapersAndIsASaleOfTheTill) {
   EXPECT_NEAR(paid[kCash] + paid[kCard], sales, 0.001);
 
   const Printed papers = DocumentsOf(kReceipts);
-  const std::vector<std::string> report = DocumentWith(papers, "CASHIER REPORT");
+  const std::vector<std::string> report = DocumentWith(papers, "RELATORIO DE CAIXA");
   ASSERT_FALSE(report.empty()) << testing::PrintToString(papers);
-  const std::size_t receipts = LineOf(report, "RECEIPTS");
-  EXPECT_THAT(LineAfter(report, "SALES", receipts), testing::EndsWith(FormatReportAmount(sales)));
-  EXPECT_THAT(LineAfter(report, "CLIENTS", receipts), testing::IsEmpty());
-  const std::size_t documents_block = LineOf(report, "DOCUMENTS");
+  const std::size_t receipts = LineOf(report, "ENTRADAS");
+  EXPECT_THAT(LineAfter(report, "VENDAS", receipts), testing::EndsWith(FormatReportAmount(sales)));
+  EXPECT_THAT(LineAfter(report, "CLIENTES", receipts), testing::IsEmpty());
+  EXPECT_THAT(EnglishLinesIn(papers), testing::IsEmpty());
+  const std::size_t documents_block = LineOf(report, "DOCUMENTOS");
   EXPECT_THAT(LineAfter(report, "Cash", documents_block),
               testing::EndsWith(FormatReportAmount(paid[kCash])));
   EXPECT_THAT(LineAfter(report, "Card", documents_block),
               testing::EndsWith(FormatReportAmount(paid[kCard])));
-  const std::size_t on_till = LineOf(report, "ON TILL");
+  const std::size_t on_till = LineOf(report, "EM CAIXA");
   EXPECT_THAT(LineAfter(report, "Cash", on_till),
               testing::EndsWith(FormatReportAmount(paid[kCash])));
   EXPECT_THAT(LineAfter(report, "Card", on_till),
@@ -590,10 +623,11 @@ TEST_F(Lunch, TheDayMenuIsTaxedAndCountedByItsDishes) {
   EXPECT_THAT(LineAfter(receipt, "23.0"), testing::EndsWith(FormatMoney(1.02)))
       << testing::PrintToString(receipt);
 
-  const std::vector<std::string> day = DocumentWith(papers, "PRE-REPORT");
+  const std::vector<std::string> day = DocumentWith(papers, "PRE-RELATORIO");
   ASSERT_FALSE(day.empty()) << testing::PrintToString(papers);
-  EXPECT_THAT(LineAfter(day, "TOTAL NET TOTALS"), testing::EndsWith(FormatReportAmount(12.50)));
-  const std::size_t taxes = LineOf(day, "TAX TABLE");
+  EXPECT_THAT(LineAfter(day, "TOTAL TOTAIS LIQUIDOS"),
+              testing::EndsWith(FormatReportAmount(12.50)));
+  const std::size_t taxes = LineOf(day, "QUADRO DE IVA");
   EXPECT_THAT(LineAfter(day, "13.0", taxes), testing::EndsWith(FormatReportAmount(11.48)))
       << testing::PrintToString(day);
   EXPECT_THAT(LineAfter(day, "23.0", taxes), testing::EndsWith(FormatReportAmount(1.02)))

@@ -233,12 +233,12 @@ TEST_F(RestaurantDay, ADayOfOrdersEndsInAClosedDayWhoseAuditFileHoldsItsDocument
 
   // The counted till and the daily report, printed on the receipt printer.
   const std::string receipt = Read("receipt.prn");
-  EXPECT_THAT(receipt, HasSubstr("ACTUAL VALUES"));
-  EXPECT_THAT(receipt, HasSubstr("TAX TABLE"));
+  EXPECT_THAT(receipt, HasSubstr("VALORES REAIS"));
+  EXPECT_THAT(receipt, HasSubstr("QUADRO DE IVA"));
   // The credit note, signed, with the site's certificate number from its settings file.
   EXPECT_THAT(receipt, HasSubstr("certificado n." + SettingOf(folder_.Read("site/gastrel.ini"),
                                                               "SAFTCertificateNumber")));
-  folder_.Write("daily-report.txt", receipt.substr(receipt.rfind("TAX TABLE")));
+  folder_.Write("daily-report.txt", receipt.substr(receipt.rfind("QUADRO DE IVA")));
   // The day's tables and documents, archived under its date.
   for (const char letter : {'x', 's', 'd', 'h'}) {
     const std::string archive = Format("files/export/%c%s0.002", letter, DateToYymmdd(today));

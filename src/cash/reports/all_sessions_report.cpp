@@ -27,6 +27,7 @@ void PrintAllSessionsReport(DayNumber day, const SessionReportBlocks& blocks, in
                             int requesting_employee, bool all_cashiers, int cashier_code) {
   SetReportCurrencyMode(day);
   const DayTables tables = ReadDayTables(day);
+  const PaperLanguage paper;
   PrintJob job;
   StartReport(job);
   job.AddDoubleCentredLine(TranslateText("ALL SESSIONS"));

@@ -107,6 +107,7 @@ void PrintCashierReport(DayNumber day, int shift, int cashier, bool partial_tota
   const AbsRange range{opening->abs_number, closing_row ? closing_row->abs_number : kOpenRangeEnd};
 
   SetReportCurrencyMode(day);
+  const PaperLanguage paper;
   PrintJob job;
   StartReport(job);
   PrintReportTitle(job, closing_row == nullptr ? "CASHIER REPORT\aLEN C20"
@@ -166,6 +167,7 @@ void PrintActualValues(int cashier_code, bool show_theoretical, int employee_cod
                                   till->turno, DateToText(GetLogicDate())));
     return;
   }
+  const PaperLanguage paper;
   PrintJob job;
   StartReport(job);
   const DocumentPrintRecord record{};

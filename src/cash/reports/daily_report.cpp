@@ -44,6 +44,7 @@ void PrintDailyReport(DayNumber day, const DailyTotalsOptions& options, bool fin
   SetReportCurrencyMode(day);
   const DocumentPrintRecord record = DailyReportRecord(day);
   const DayTables tables = ReadDayTables(day);
+  const PaperLanguage paper;
   PrintJob job;
   StartReport(job);
   PrintTemplateSection(job, kDailyReportTemplateKey, TemplateSection::kHeader, record);

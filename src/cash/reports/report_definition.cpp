@@ -37,10 +37,15 @@ void ReportDictionaryScope::Load(const SMLnode& report) {
 
 const RS_dictionary* CurrentReportDictionary() { return current_dictionary; }
 
+std::string ReportTextLanguage(const RS_dictionary& dictionary) {
+  std::string paper = PaperLanguageInForce();
+  return paper.empty() ? dictionary.language() : paper;
+}
+
 std::string TranslateReportText(std::string_view text) {
   if (current_dictionary != nullptr) {
     const std::optional<std::string> own =
-        current_dictionary->Find(text, current_dictionary->language());
+        current_dictionary->Find(text, ReportTextLanguage(*current_dictionary));
     if (own && *own != text) return *own;
   }
   return TranslateText(text);

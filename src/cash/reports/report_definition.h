@@ -56,6 +56,9 @@ class ReportDictionaryScope {
 
 // Null while no report operation runs.
 const RS_dictionary* CurrentReportDictionary();
+// The language that a report's own texts are taken in: the paper's while one prints, else the
+// dictionary's.
+std::string ReportTextLanguage(const RS_dictionary& dictionary);
 // The current report's translation, else the program's.
 std::string TranslateReportText(std::string_view text);
 // The node's value, translated; empty for none.

@@ -82,7 +82,7 @@ std::string GetDocumentTemplateText(int width, std::size_t sub_reports) {
   const RS_dictionary* dictionary = CurrentReportDictionary();
   if (dictionary == nullptr) return DefaultTemplate(sub_reports);
   for (const std::string& key : {Format("[text %d]", width), std::string("[text 40]")}) {
-    if (auto text = dictionary->Find(key, dictionary->language())) return *text;
+    if (auto text = dictionary->Find(key, ReportTextLanguage(*dictionary))) return *text;
   }
   return dictionary->Find("[text 40]", kDefaultLanguage).value_or(DefaultTemplate(sub_reports));
 }

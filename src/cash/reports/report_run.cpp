@@ -227,6 +227,7 @@ int RunReport(const SMLnode* report, const SMLnode& data, DayNumber first, DayNu
       !IsOptionAllowedForEmployee(CurrentEmployee(), AccessOption::kReportPreviousDays)) {
     first = last = GetLogicDate();
   }
+  const PaperLanguage paper;
   PrintJob job;
   DocumentPrintRecord record;
   if (BuildReportDocument(*report, parameters, inputs, first, last, GetPrinterColumns(printer), job,

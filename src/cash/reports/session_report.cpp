@@ -117,6 +117,7 @@ double PrintSessionReportBody(const DayTables& day, int employee_code, int sessi
     return 0;
   }
 
+  const PaperLanguage paper;
   PrintJob own_job;
   PrintJob& job = given_job ? *given_job : own_job;
   if (!given_job) StartReport(job);

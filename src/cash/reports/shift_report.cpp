@@ -71,6 +71,7 @@ void PrintShiftReport(DayNumber day, int shift, bool itemize, bool conversion_fa
   const bool open = latest == kOpenRangeEnd;
 
   SetReportCurrencyMode(day);
+  const PaperLanguage paper;
   PrintJob job;
   StartReport(job);
   PrintReportTitle(job, open ? "SHIFT REPORT" : closing ? "SHIFT CLOSURE" : "CLOSED SHIFT REPORT");
