@@ -36,9 +36,11 @@ std::function<bool(WAN_Message&)> CountInto(std::map<std::string, int>& delivere
   };
 }
 
-// One site's link, its datagrams kept for the test to hand on, and what it delivered.
+// One site's link, its datagrams kept for the test to hand on, and what it delivered (or what
+// `deliver` makes of each delivery order).
 struct Site {
-  Site(int store, std::string folder) : store(store) {
+  Site(int store, std::string folder, std::function<bool(WAN_Message&)> deliver = {})
+      : store(store) {
     link = std::make_unique<WanLink>(
         WanLinkPorts{.store_number = [store] { return store; },
                      .send_datagram =
@@ -57,7 +59,7 @@ struct Site {
                            device_messages.emplace_back(instance, std::move(message));
                          },
                      .show_text = {},
-                     .deliver = CountInto(delivered)},
+                     .deliver = deliver ? std::move(deliver) : CountInto(delivered)},
         std::move(folder));
   }
 
@@ -330,21 +332,8 @@ TEST_F(WanLinkTest, AQueuedMessageIsSentAgainFromItsFirstPacketAfterARestart) {
 TEST_F(WanLinkTest, AnOrderFiledBeforeTheReceiverStoppedIsTakenOnceAfterItsRestart) {
   const std::vector<Bytes> packets = PacketsOf(8, 1, "filed, not acknowledged");
   {
-    Site porto(2, "temp");
     // The order cannot be taken yet, and the program stops before its acknowledgement left.
-    porto.link = std::make_unique<WanLink>(
-        WanLinkPorts{.store_number = [] { return 2; },
-                     .send_datagram = [](const WanDatagram&) { return true; },
-                     .pop_datagram = [&porto]() -> std::optional<WanDatagram> {
-                       if (porto.inbox.empty()) return std::nullopt;
-                       WanDatagram datagram = std::move(porto.inbox.front());
-                       porto.inbox.pop_front();
-                       return datagram;
-                     },
-                     .send_device_message = {},
-                     .show_text = {},
-                     .deliver = [](WAN_Message&) { return false; }},
-        "temp");
+    Site porto(2, "temp", [](WAN_Message&) { return false; });
     porto.Receive(packets[0], kLoopback, PortOfNet(1));
     EXPECT_THAT(NetListDirectory("temp/rr*.*"), testing::SizeIs(1));
   }
@@ -365,25 +354,11 @@ TEST_F(WanLinkTest, AnOrderFiledBeforeTheReceiverStoppedIsTakenOnceAfterItsResta
 TEST_F(WanLinkTest, AnOrderTakenBeforeTheProgramStoppedIsNotTakenAgain) {
   const std::vector<Bytes> packets = PacketsOf(8, 1, "taken, file not yet gone");
   {
-    Site porto(2, "temp");
     // What takes the order writes its file empty with it; the program stops before the file goes.
-    porto.link = std::make_unique<WanLink>(
-        WanLinkPorts{.store_number = [] { return 2; },
-                     .send_datagram = [](const WanDatagram&) { return true; },
-                     .pop_datagram = [&porto]() -> std::optional<WanDatagram> {
-                       if (porto.inbox.empty()) return std::nullopt;
-                       WanDatagram datagram = std::move(porto.inbox.front());
-                       porto.inbox.pop_front();
-                       return datagram;
-                     },
-                     .send_device_message = {},
-                     .show_text = {},
-                     .deliver =
-                         [](WAN_Message& message) {
-                           EXPECT_TRUE(RecordJournalChange({.path = message.queue_file}));
-                           return false;
-                         }},
-        "temp");
+    Site porto(2, "temp", [](WAN_Message& message) {
+      EXPECT_TRUE(RecordJournalChange({.path = message.queue_file}));
+      return false;
+    });
     porto.Receive(packets[0], kLoopback, PortOfNet(1));
     ASSERT_THAT(NetListDirectory("temp/rr*.*"), testing::SizeIs(1));
   }
