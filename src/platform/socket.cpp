@@ -52,15 +52,31 @@ Transfer Outcome(ssize_t count) {
                                             : TransferStatus::kFailed};
 }
 
-}  // namespace
-
-std::optional<IpAddress> LookUpHost(const std::string& host) {
+std::optional<IpAddress> AskTheSystem(const std::string& host) {
   const addrinfo wanted = {.ai_family = AF_INET};
   addrinfo* found = nullptr;
   if (getaddrinfo(host.c_str(), nullptr, &wanted, &found) != 0) return std::nullopt;
   const IpAddress address = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
   freeaddrinfo(found);
   return address;
+}
+
+// Set before the look-ups that use it start; each thread takes its own copy.
+HostResolver& Resolver() {
+  static HostResolver resolver = AskTheSystem;
+  return resolver;
+}
+
+}  // namespace
+
+void SetHostResolver(HostResolver resolver) {
+  Resolver() = resolver ? std::move(resolver) : HostResolver(AskTheSystem);
+}
+
+std::optional<IpAddress> LookUpHost(const std::string& host) {
+  in_addr dotted{};
+  if (inet_pton(AF_INET, host.c_str(), &dotted) == 1) return dotted.s_addr;
+  return Resolver()(host);
 }
 
 struct HostLookUp::Answer {
@@ -76,8 +92,8 @@ HostLookUp::HostLookUp(const std::string& host) : answer_(std::make_shared<Answe
     return;
   }
   // The thread keeps the answer alive for as long as it needs it.
-  std::thread([answer = answer_, host] {
-    answer->address = LookUpHost(host);
+  std::thread([answer = answer_, host, resolver = Resolver()] {
+    answer->address = resolver(host);
     answer->done.store(true, std::memory_order_release);
   }).detach();
 }

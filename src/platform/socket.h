@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -34,6 +35,11 @@ struct Endpoint {
 
 // A dotted address, or the first address of a host name. A name may keep the caller waiting.
 std::optional<IpAddress> LookUpHost(const std::string& host);
+
+// What answers LookUpHost: the system's name service, unless a name server of the caller's own is
+// put in its place (an empty one puts the system's back). It may be asked on any thread.
+using HostResolver = std::function<std::optional<IpAddress>(const std::string& host)>;
+void SetHostResolver(HostResolver resolver);
 std::string AddressToText(IpAddress address);
 
 // A look-up that runs beside the program's thread, so that a slow name server holds nothing up.

@@ -195,6 +195,13 @@ bool ProductionPlanningTask() {
   if (!IsProductionPlanningActive() || planning.running) return false;
   planning.running = true;
   for (;;) {
+    const bool sent = planning.state == PlanningState::kTheoreticalSent ||
+                      planning.state == PlanningState::kRealSent;
+    if (sent && OptimiserAddressUnknown()) {
+      // As when the address is no address at all: nothing was sent, and the next pass tries again.
+      planning.state = PlanningState::kIdle;
+      break;
+    }
     switch (planning.state) {
       case PlanningState::kIdle:
         if (!planning.buzz && PlanningNow() < planning.last_time + planning.interval) {

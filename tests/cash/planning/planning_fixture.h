@@ -59,6 +59,8 @@ class OptimiserStandIn {
   // Answers with lines that never end, as fast as the other side takes them, until it closes.
   void Babble() { babble_ = true; }
   std::size_t babbled() const { return babbled_; }
+  // Once the model came whole, answers one line a second and never ends.
+  void Trickle() { trickle_ = true; }
   bool connected() const { return static_cast<bool>(connection_); }
 
  private:
@@ -72,6 +74,9 @@ class OptimiserStandIn {
       if (babble_) {
         write_task_ = SchedulerTask("Optimiser stand-in babble", [this] { return Babble1(); });
         write_task_.AttachSocket(connection_.descriptor(), SocketEvent::kWritable);
+      } else if (trickle_) {
+        write_task_ = SchedulerTask(
+            "Optimiser stand-in trickle", [this] { return Trickle1(); }, {}, 1000);
       } else if (!held_) {
         const std::string reply = answer_(received_);
         connection_.SetBlocking(true);
@@ -100,6 +105,17 @@ class OptimiserStandIn {
     return transfer.count > 0;
   }
 
+  bool Trickle1() {
+    const std::string line = "p12_o0 1\n";
+    const platform::Transfer transfer =
+        connection_.Send({reinterpret_cast<const std::uint8_t*>(line.data()), line.size()});
+    if (transfer.broken()) {
+      write_task_.Remove();
+      connection_ = platform::Socket();
+    }
+    return true;
+  }
+
   std::function<std::string(const std::string&)> answer_;
   platform::Socket listener_;
   platform::Socket connection_;
@@ -110,6 +126,7 @@ class OptimiserStandIn {
   bool half_closed_ = false;
   bool held_ = false;
   bool babble_ = false;
+  bool trickle_ = false;
   std::size_t babbled_ = 0;
   int connections_ = 0;
 };
