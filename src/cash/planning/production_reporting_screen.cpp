@@ -5,29 +5,16 @@
 #include "cash/planning/planning_model.h"
 #include "cash/planning/planning_screens.h"
 #include "cash/planning/production_report.h"
+#include "cash/planning/production_report_printout.h"
 #include "core/translation.h"
+#include "printing/system_printer.h"
 #include "screen/widgets.h"
 #include "shop/business_day.h"
 #include "tabledb/dictionary/catalogue.h"
 
 namespace {
 
-struct SeriesLook {
-  const char* caption;
-  int colour;
-};
-
-constexpr std::array<SeriesLook, kReportSeries> kSeries = {{
-    {"Stock", 58},
-    {"Waste Sold", 151},
-    {"Request", 168},
-    {"Order\aproduction", 24},
-    {"Waste", 144},
-    {"Req. Cancel", 28},
-    {"Order Cancel", 4},
-    {nullptr, 168},
-    {nullptr, 0},
-}};
+constexpr std::array<int, kReportSeries> kSeriesColours = {58, 151, 168, 24, 144, 28, 4, 168, 0};
 
 constexpr std::array<int, 7> kBoxX = {1, 10, 20, 30, 40, 50, 60};
 constexpr std::array<int, 7> kBoxWidth = {8, 9, 9, 9, 9, 9, 10};
@@ -54,15 +41,15 @@ void ShowProductionReporting() {
   for (int index = 0; index < kReportSeries; ++index) {
     ChartSeriesStyle style = StoredChartStyle();
     style.style = index <= 6 ? ChartStyle::kBars : ChartStyle::kLines;
-    style.colour = kSeries[index].colour + 256;
+    style.colour = kSeriesColours[index] + 256;
     series[index] = chart.AddSeries(style);
   }
-  std::array<CheckBox*, 7> boxes{};
-  for (int index = 0; index < 7; ++index) {
+  std::array<CheckBox*, kCheckedSeries> boxes{};
+  for (int index = 0; index < kCheckedSeries; ++index) {
     boxes[index] = &window.Add<CheckBox>(CellSpan{kBoxX[index], 36, kBoxWidth[index]},
-                                         kSeries[index].caption, kFirstBox + index);
+                                         kReportSeriesCaptions[index], kFirstBox + index);
     boxes[index]->SetChecked(true);
-    boxes[index]->SetColour(kSeries[index].colour + 256);
+    boxes[index]->SetColour(kSeriesColours[index] + 256);
   }
   Lista products(window, {1, 40, 16, 6}, "Production product", kProduct);
   FillPlannedProducts(products);
@@ -84,10 +71,13 @@ void ShowProductionReporting() {
   TextBox waste_sold(window, {41, 52, 29}, "Total Waste Sold", total);
 
   DailyRecords records;
+  bool print_asked = false;
   for (;;) {
     const DayNumber chosen = day.GetDate();
     if (chosen != records.day()) records.Open(chosen);
-    for (int index = 0; index < 7; ++index) series[index]->SetVisible(boxes[index]->checked());
+    for (int index = 0; index < kCheckedSeries; ++index) {
+      series[index]->SetVisible(boxes[index]->checked());
+    }
     const int view = filter.SelectedCode() == 7 ? kTheoreticalView : kRealView;
     const int product = products.empty() ? 0 : static_cast<int>(products.SelectedCode());
     const ProductionReport report =
@@ -102,8 +92,24 @@ void ShowProductionReporting() {
     requests.SetInt(report.requests);
     wait.SetNumber(report.wait * 60);
     waste_sold.SetInt(report.waste_sold);
+    if (print_asked) {
+      ReportChoice choice{.day = chosen,
+                          .period = period.SelectedItem()->text,
+                          .filter = filter.SelectedItem()->text};
+      if (const ListItem* chosen_product = products.SelectedItem()) {
+        choice.product = chosen_product->text;
+      }
+      for (int index = 0; index < kCheckedSeries; ++index) {
+        choice.shown[index] = boxes[index]->checked();
+      }
+      for (const TextBox* field : {&wait, &waste, &requests, &waste_sold}) {
+        choice.totals.emplace_back(field->caption(), field->text());
+      }
+      PrintProductionReport(report, choice, GetSystemPrinter());
+    }
 
-    window.Run({.exitable = true});
+    // Every press shows the report anew; "Print" then prints what it shows.
+    print_asked = window.Run({.exitable = true}) == kPrint;
     if (ExitRequested()) break;
   }
   records.Close();

@@ -2,10 +2,12 @@
 
 #include "cash/planning/planning_fixture.h"
 #include "cash/planning/production_report.h"
+#include "cash/reports/report_columns.h"
 #include "printing/production_selection_menu.h"
 #include "screen/widgets/chart.h"
 #include "screen/widgets/check_box.h"
 #include "screen/widgets/text_box.h"
+#include "support/cash_site.h"
 #include "support/operator.h"
 
 namespace {
@@ -187,6 +189,80 @@ TEST_F(PlanningScreens, TheReportShowsTheDaysTotals) {
   EXPECT_EQ(total("Total Requests"), "7");
   EXPECT_EQ(total("Total Waste Sold"), "5");
   EXPECT_EQ(total("Total Waste"), "0");
+  manager.PressKey(key::kEscape);
+  EXPECT_TRUE(manager.Finished());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlanningScreens, PrintPutsWhatTheReportShowsOnTheSystemPrinter) {
+  ConfigureTwoPrinters(site);
+  ASSERT_TRUE(SetTerminalConfigInt("IMPSIS", 2));
+  PlanSoup(3600);
+  const Seconds today = DayNumberToSeconds(GetLogicDate());
+  int id = 0;
+  for (const auto& [type, at, quantity] :
+       {std::tuple{ProductionEventType::kProductionOrder, 10 * 3600, 5},
+        std::tuple{ProductionEventType::kProductionOrder, 11 * 3600, 5},
+        std::tuple{ProductionEventType::kWaste, 11 * 3600 + 600, 1},
+        std::tuple{ProductionEventType::kRequest, 11 * 3600 + 1800, 7}}) {
+    ASSERT_TRUE(prodevents.Insert({.id = ++id,
+                                   .ev_type = type,
+                                   .stamp = today + at,
+                                   .product = kSoup,
+                                   .quantity = quantity}));
+  }
+  Operator manager([] { ShowProductionReporting(); });
+  manager.Choose("24 Hour").Choose("24 Hour").Press("Waste Sold").Press("Print");
+  const auto* chart = dynamic_cast<const Chart*>(manager.Find("10:00"));
+  ASSERT_NE(chart, nullptr);
+  const auto shown = [&](int series, std::string_view label) {
+    for (const ChartPoint& point : chart->series()[series]->points()) {
+      if (point.label == label) return point.value;
+    }
+    return -1e9;
+  };
+  const auto total = [&](std::string_view caption) {
+    const auto* field = dynamic_cast<const TextBox*>(manager.Find(caption));
+    return field ? field->text() : std::string("none");
+  };
+
+  const std::vector<std::vector<std::string>> jobs = SpooledJobs(site, 2);
+  ASSERT_EQ(jobs.size(), 1u);
+  const std::vector<std::string>& paper = jobs[0];
+  const auto line = [](std::string_view label, std::string_view value) {
+    return ColumnLine(label, value);
+  };
+  EXPECT_THAT(paper, testing::Contains(line("Production product", "Soup")));
+  EXPECT_THAT(paper, testing::Contains(line("Day", total("Day"))));
+  EXPECT_THAT(paper, testing::Contains(line("Period", "24 Hour")));
+  EXPECT_THAT(paper, testing::Contains(line("Data filter", "Real")));
+  // The rows read as the chart's points: the stock where it changes, every event, and the demand
+  // at the marked times; the curve whose box was unticked is left out.
+  const auto rows_from = std::find(std::ranges::find(paper, line("Data filter", "Real")),
+                                   paper.end(), std::string(40, '-'));
+  ASSERT_NE(rows_from, paper.end());
+  const auto rows_to = std::find(rows_from + 1, paper.end(), std::string(40, '-'));
+  const std::vector<std::string> rows(rows_from + 1, rows_to);
+  const auto row = [&](std::string_view label, std::string_view caption, int series) {
+    return line(Format("%s %s", label, caption),
+                Format(series >= 7 ? "%.1f" : "%.0f", shown(series, label)));
+  };
+  EXPECT_THAT(rows, ElementsAre(row("10:00", "Stock", 0), row("10:00", "Order", 3),
+                                row("11:00", "Stock", 0), row("11:00", "Order", 3),
+                                row("11:00", "Demand per hour", 7), row("11:10", "Stock", 0),
+                                row("11:10", "Waste", 4), row("11:30", "Stock", 0),
+                                row("11:30", "Request", 2), row("11:30", "Demand per hour", 7),
+                                row("12:00", "Demand per hour", 7)));
+  EXPECT_EQ(rows[1], line("10:00 Order", "5"));
+  EXPECT_EQ(rows[8], line("11:30 Request", "-7"));
+  EXPECT_EQ(shown(1, "11:30"), 4);  // On the chart, but its box is not ticked.
+  for (const char* caption :
+       {"Total wait time (prod*min)", "Total Waste", "Total Requests", "Total Waste Sold"}) {
+    EXPECT_THAT(paper, testing::Contains(line(caption, total(caption)))) << caption;
+  }
   manager.PressKey(key::kEscape);
   EXPECT_TRUE(manager.Finished());
 }
