@@ -119,7 +119,8 @@ void SetHandlers() {
   SetNetHandler(kAskServerTime, HandleAskServerTime);
   SetNetHandler(kServerTime, HandleServerTime);
   SetNetHandler(kUserMessage, HandleUserMessage);
-  SetNetHandler(kLanToWan, [](const NetMessage& message) { HandleLanToWan(message.body); });
+  SetNetHandler(kLanToWan, HandleLanToWan);
+  SetNetHandler(kLanToWanReply, HandleLanToWanReply);
   SetNetHandler(kSerialNumberRequest, HandleSerialNumberRequest);
   SetNetHandler(kSerialNumberReply, HandleSerialNumberReply);
   SetNetHandler(kCounterV2Request, HandleCounterV2Request);

@@ -19,8 +19,8 @@ struct DispatchRow {
   Dispatch dispatch;
 };
 
-// The lock and counter waits run urgent-only and rely on their replies (4, 8, 33) being immediate,
-// and on no queued handler running in the middle of them.
+// The lock, counter and post waits run urgent-only and rely on their replies (4, 8, 33, 61) being
+// immediate, and on no queued handler running in the middle of them.
 constexpr DispatchRow kDispatchTable[] = {
     {kRequestLock, Dispatch::kImmediate},
     {kReleaseLock, Dispatch::kQueued},
@@ -57,6 +57,7 @@ constexpr DispatchRow kDispatchTable[] = {
     {kCallerIdInfo, Dispatch::kQueued},
     {kDrawerStatusInfo, Dispatch::kQueued},
     {kLanToWan, Dispatch::kQueued},
+    {kLanToWanReply, Dispatch::kImmediate},
     {kNetworkTransaction, Dispatch::kQueued},
     {kLurvexPacket, Dispatch::kImmediate},
     {kBootloadRequest, Dispatch::kImmediate},

@@ -75,6 +75,7 @@ std::string_view NetMessageName(int type) {
     names[56] = "BOOTLOAD_COMMAND";
     names[57] = "BOOTLOAD_DATA";
     names[60] = "LANTOWAN";
+    names[61] = "LANTOWAN_REPLY";
     names[62] = "REQUEST_PING_TEST";
     names[63] = "PING_TEST_ACKNOWLEDGE";
     names[65] = "NEW_DOC_TEMPLATES";

@@ -51,6 +51,7 @@ enum class NetMessageType : std::uint8_t {
   kBootloadCommand = 56,
   kBootloadData = 57,
   kLanToWan = 60,
+  kLanToWanReply = 61,
   kRequestPingTest = 62,
   kPingTestAcknowledge = 63,
   kNewDocTemplates = 65,

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/clock.h"
+#include "core/digest.h"
 #include "core/error_queue.h"
 #include "core/file.h"
 #include "core/format.h"
@@ -24,13 +25,30 @@ constexpr int kMostTries = 26;
 constexpr std::int64_t kFirstTimeoutSeconds = 20;
 constexpr int kAddressField = 31;
 constexpr std::size_t kLanToWanHead = 6;
+constexpr std::size_t kPostIdSize = 8;
+constexpr std::uint8_t kPostFiled = 0;
+constexpr std::uint8_t kPostRefused = 1;
+constexpr std::uint32_t kPostsFileMagic = 0x54534F50;  // "POST"
+constexpr std::size_t kMostRefusalText = 255;
+// A server that has not answered a post by then is taken as gone: the post was not sent.
+constexpr int kPostReplyTimeoutMs = 10000;
+constexpr std::string_view kPostWaitReason = "WAN post";
 
 struct Hooks {
   std::function<void(int, Bytes)> device_sender;
   std::function<bool(WAN_Message&)> delivery_receiver;
   std::function<void(const std::string&, int)> text_viewer;
   std::function<void()> start_hook;
+  std::function<void(ByteSpan)> server_sender;
 };
+
+// Answers not yet taken by their post; one that comes after its post gave up is never taken for the
+// answer of another.
+constexpr std::size_t kMostKeptReplies = 8;
+std::vector<WanPostReply>& PostReplies() {
+  static auto& replies = *new std::vector<WanPostReply>;
+  return replies;
+}
 
 Hooks& TheHooks() {
   static auto& hooks = *new Hooks;
@@ -65,11 +83,13 @@ WanLinkPorts ProgramPorts() {
   };
 }
 
-// The message's file and its network's row, in one transaction.
-bool StoreWithRow(const std::string& path, const WAN_Message& message,
-                  const RemoteNetworkRow& row) {
+// The message's file and its network's row, and with a post the list of posts filed, in one
+// transaction.
+bool StoreWithRow(const std::string& path, const WAN_Message& message, const RemoteNetworkRow& row,
+                  const FileWrite* posts = nullptr) {
   Transaction transaction;
-  if (RecordJournalChange({.path = path, .data = message.FileImage()}) && gtrltwan.Update(row) &&
+  if (RecordJournalChange({.path = path, .data = message.FileImage()}) &&
+      (posts == nullptr || RecordJournalChange(*posts)) && gtrltwan.Update(row) &&
       gtrltwan.Save() && transaction.Commit()) {
     return true;
   }
@@ -104,6 +124,7 @@ std::optional<WanAddress> WanNetworkAddress(const RemoteNetworkRow& row) {
 WanLink::WanLink(WanLinkPorts ports, std::string folder)
     : ports_(std::move(ports)), folder_(std::move(folder)) {
   NetMakeDir(folder_);
+  LoadFiledPosts();
 }
 
 WanLink::~WanLink() = default;
@@ -137,29 +158,83 @@ bool WanLink::QueueOnServer(std::unique_ptr<WAN_Message> message) {
     ShowErrorDialog(ErrorType::kInternal, "WAN Packets can only be\\sent by the server.");
     return false;
   }
+  const WanPostResult result = File(std::move(message), nullptr);
+  if (!result.filed) QueueErrorDialog(ErrorType::kInternal, result.refusal);
+  return result.filed;
+}
+
+WanPostResult WanLink::FilePost(std::unique_ptr<WAN_Message> message, const WanPostKey& post) {
+  const auto before = std::ranges::find(filed_posts_, post, &WanFiledPost::key);
+  if (before != filed_posts_.end()) {
+    LogMessage(LogClass::kDeliv, 2, "WAN: post of terminal %d filed before as message %d of net %d",
+               post.terminal, before->message_id, before->network);
+    return {.filed = true, .message_id = before->message_id};
+  }
+  return File(std::move(message), &post);
+}
+
+WanPostResult WanLink::File(std::unique_ptr<WAN_Message> message, const WanPostKey* post) {
   message->origin_network = ports_.store_number();
   // The link's numbers are its own: they are read and stored live, whatever the operator has open,
   // such as the networks screen's edit of this table.
   const IndependentWork own;
   std::optional<RemoteNetworkRow> row = gtrltwan.FindByKey(message->destination_network);
-  if (!row) {
-    QueueErrorDialog(ErrorType::kInternal, UnknownNetwork(message->destination_network));
-    return false;
-  }
+  if (!row) return {.refusal = UnknownNetwork(message->destination_network)};
   const std::optional<WanAddress> address = WanNetworkAddress(*row);
   if (!address) {
-    QueueErrorDialog(ErrorType::kInternal,
-                     TranslateText("The address \"%s\" of network %d (%s) cannot be read.",
-                                   row->addr, row->codigo, row->nome));
-    return false;
+    return {.refusal = TranslateText("The address \"%s\" of network %d (%s) cannot be read.",
+                                     row->addr, row->codigo, row->nome)};
   }
   message->destination_address = *address;
   message->time = Now();
   message->id = static_cast<int>(row->last_msg_sent + 1);
   row->last_msg_sent = message->id;
-  if (!StoreWithRow(SendFileName(*message), *message, *row)) return false;
+  std::vector<WanFiledPost> posts = filed_posts_;
+  std::optional<FileWrite> posts_file;
+  if (post != nullptr) {
+    posts.push_back({.key = *post, .network = row->codigo, .message_id = message->id});
+    if (posts.size() > kWanMostFiledPosts) {
+      posts.erase(posts.begin(), posts.end() - static_cast<std::ptrdiff_t>(kWanMostFiledPosts));
+    }
+    ByteWriter image;
+    image.U32(kPostsFileMagic).U32(static_cast<std::uint32_t>(posts.size()));
+    for (const WanFiledPost& filed : posts) {
+      image.I32(filed.key.terminal)
+          .I32(filed.key.kind)
+          .I64(static_cast<std::int64_t>(filed.key.id));
+      image.I32(filed.network).I32(filed.message_id);
+    }
+    posts_file = FileWrite{.path = PostsFileName(), .data = image.Take()};
+  }
+  if (!StoreWithRow(SendFileName(*message), *message, *row, posts_file ? &*posts_file : nullptr)) {
+    return {.refusal =
+                TranslateText("The message to network %d could not be stored.", row->codigo)};
+  }
+  filed_posts_ = std::move(posts);
+  const int id = message->id;
   WanQueueForSending(std::move(message));
-  return true;
+  return {.filed = true, .message_id = id};
+}
+
+std::string WanLink::PostsFileName() const { return Format("%s\\lanposts.dat", folder_); }
+
+void WanLink::LoadFiledPosts() {
+  filed_posts_.clear();
+  const std::optional<std::string> image = ReadWholeFile(PostsFileName());
+  if (!image) return;
+  ByteReader file(AsBytes(*image));
+  if (file.U32() != kPostsFileMagic) return;
+  const std::uint32_t count = file.U32();
+  for (std::uint32_t i = 0; i < count && i < kWanMostFiledPosts; ++i) {
+    WanFiledPost filed;
+    filed.key.terminal = file.I32();
+    filed.key.kind = file.I32();
+    filed.key.id = static_cast<std::uint64_t>(file.I64());
+    filed.network = file.I32();
+    filed.message_id = file.I32();
+    if (!file.ok()) break;
+    filed_posts_.push_back(filed);
+  }
 }
 
 void WanLink::WanQueueForSending(std::unique_ptr<WAN_Message> message) {
@@ -495,10 +570,38 @@ void StartWanProcess() {
 void StopWanProcess() { TheServerLink().reset(); }
 
 bool WAN_Message::Post(std::unique_ptr<WAN_Message> message) {
-  return PostWanMessage(std::move(message));
+  return PostWanMessage(std::move(message), NewWanPostId());
 }
 
-bool PostWanMessage(std::unique_ptr<WAN_Message> message) {
+bool WAN_Message::Post(std::unique_ptr<WAN_Message> message, std::uint64_t post_id) {
+  return PostWanMessage(std::move(message), post_id);
+}
+
+std::uint64_t NewWanPostId() {
+  ByteReader reader(RandomBytes(kPostIdSize));
+  return static_cast<std::uint64_t>(reader.I64());
+}
+
+Bytes EncodeLanToWan(const WAN_Message& message, std::optional<std::uint64_t> post_id) {
+  ByteWriter body;
+  std::uint8_t kind = static_cast<std::uint8_t>(message.kind);
+  if (post_id) kind |= kLanToWanAnswerWanted;
+  body.U8(TypeByte(NetMessageType::kLanToWan)).U8(kind);
+  body.I32(message.destination_network).Append(message.payload());
+  if (post_id) body.I64(static_cast<std::int64_t>(*post_id));
+  return body.Take();
+}
+
+Bytes EncodeLanToWanReply(std::uint64_t post_id, const WanPostResult& result) {
+  ByteWriter reply;
+  reply.U8(TypeByte(NetMessageType::kLanToWanReply)).U8(result.filed ? kPostFiled : kPostRefused);
+  reply.U16(0).I64(static_cast<std::int64_t>(post_id)).I32(result.filed ? result.message_id : 0);
+  reply.ZeroEndedText(result.filed ? std::string_view()
+                                   : std::string_view(result.refusal).substr(0, kMostRefusalText));
+  return reply.Take();
+}
+
+bool PostWanMessage(std::unique_ptr<WAN_Message> message, std::uint64_t post_id) {
   if (IsServerTerminal()) {
     if (!TheServerLink()) {
       QueueErrorDialog(ErrorType::kInternal, "The wide-area link is not running.");
@@ -506,22 +609,97 @@ bool PostWanMessage(std::unique_ptr<WAN_Message> message) {
     }
     return TheServerLink()->QueueOnServer(std::move(message));
   }
-  ByteWriter body;
-  body.U8(TypeByte(NetMessageType::kLanToWan)).U8(static_cast<std::uint8_t>(message->kind));
-  body.I32(message->destination_network).Append(std::as_const(*message).payload());
-  return NetSendMessage(kServerTerminal, body.bytes()) == 0;
+  const auto answers = [post_id](const WanPostReply& reply) { return reply.post_id == post_id; };
+  std::erase_if(PostReplies(), answers);
+  const Bytes body = EncodeLanToWan(*message, post_id);
+  if (TheHooks().server_sender) {
+    TheHooks().server_sender(body);
+  } else {
+    NetSendMessage(kServerTerminal, body);
+  }
+  // The order stays where it is until the server says that it filed it: no answer is no message.
+  if (!WaitUntil([&] { return std::ranges::any_of(PostReplies(), answers); }, kPostReplyTimeoutMs,
+                 Urgency::kUrgentOnly, kPostWaitReason)) {
+    LogMessage(LogClass::kDeliv, 1, "WAN: the server did not answer the post to net %d",
+               message->destination_network);
+    QueueErrorDialog(ErrorType::kNetwork,
+                     TranslateText("The server did not answer: the message was not sent."));
+    return false;
+  }
+  const auto found = std::ranges::find_if(PostReplies(), answers);
+  const WanPostResult result = found->result;
+  PostReplies().erase(found);
+  if (!result.filed) {
+    QueueErrorDialog(ErrorType::kInternal,
+                     result.refusal.empty()
+                         ? TranslateText("The server did not take the message: it was not sent.")
+                         : result.refusal);
+    return false;
+  }
+  return true;
 }
 
-void HandleLanToWan(ByteSpan body) {
+Bytes AnswerLanToWan(ByteSpan body, int source) {
   ByteReader reader(body);
   reader.Skip(1);
-  const int kind = reader.U8();
+  const std::uint8_t kind_byte = reader.U8();
   const int destination = reader.I32();
-  if (!reader.ok() || !TheServerLink()) return;
+  if (!reader.ok()) return {};
+  const bool answer = (kind_byte & kLanToWanAnswerWanted) != 0;
+  const int kind = kind_byte & ~kLanToWanAnswerWanted;
+  ByteSpan payload = body.subspan(kLanToWanHead);
+  std::uint64_t post_id = 0;
+  if (answer) {
+    if (payload.size() < kPostIdSize) return {};
+    ByteReader trailer(payload.subspan(payload.size() - kPostIdSize));
+    post_id = static_cast<std::uint64_t>(trailer.I64());
+    payload = payload.first(payload.size() - kPostIdSize);
+  }
   std::unique_ptr<WAN_Message> message = WanCreateMessage(kind);
   message->destination_network = destination;
-  message->SetPayload(body.subspan(kLanToWanHead));
-  static_cast<void>(TheServerLink()->QueueOnServer(std::move(message)));
+  message->SetPayload(payload);
+  if (!answer) {
+    // A terminal that waits for no answer is heard as before: what is refused, the server is told.
+    if (TheServerLink()) static_cast<void>(TheServerLink()->QueueOnServer(std::move(message)));
+    return {};
+  }
+  const WanPostResult result =
+      TheServerLink()
+          ? TheServerLink()->FilePost(std::move(message),
+                                      {.terminal = source, .kind = kind, .id = post_id})
+          : WanPostResult{.refusal = TranslateText("The wide-area link is not running.")};
+  if (!result.filed) {
+    LogMessage(LogClass::kDeliv, 1, "WAN: the post of terminal %d to net %d was refused: %s",
+               source, destination, result.refusal);
+  }
+  return EncodeLanToWanReply(post_id, result);
+}
+
+void HandleLanToWan(const NetMessage& message) {
+  if (!IsServerTerminal()) return;
+  const Bytes reply = AnswerLanToWan(message.body, message.source);
+  if (!reply.empty()) NetSendMessage(message.source, reply);
+}
+
+std::optional<WanPostReply> DecodeLanToWanReply(ByteSpan body) {
+  ByteReader reader(body);
+  reader.Skip(1);
+  WanPostReply reply;
+  reply.result.filed = reader.U8() == kPostFiled;
+  reader.Skip(2);
+  reply.post_id = static_cast<std::uint64_t>(reader.I64());
+  reply.result.message_id = reader.I32();
+  if (!reader.ok()) return std::nullopt;
+  if (!reply.result.filed) reply.result.refusal = reader.FixedText(reader.remaining());
+  return reply;
+}
+
+void HandleLanToWanReply(const NetMessage& message) {
+  if (message.source != kServerTerminal) return;
+  std::optional<WanPostReply> reply = DecodeLanToWanReply(message.body);
+  if (!reply) return;
+  if (PostReplies().size() >= kMostKeptReplies) PostReplies().erase(PostReplies().begin());
+  PostReplies().push_back(std::move(*reply));
 }
 
 void SendTextToRemoteNetwork(int network, ByteSpan bytes, int device_instance) {
@@ -538,3 +716,6 @@ void SetWanTextViewer(std::function<void(const std::string&, int)> viewer) {
   TheHooks().text_viewer = std::move(viewer);
 }
 void SetWanStartHook(std::function<void()> hook) { TheHooks().start_hook = std::move(hook); }
+void SetWanServerSender(std::function<void(ByteSpan)> sender) {
+  TheHooks().server_sender = std::move(sender);
+}

@@ -18,6 +18,7 @@
 
 #include "core/bytes.h"
 #include "core/scheduler.h"
+#include "network/dispatch.h"
 #include "network/udp_link.h"
 #include "network/wan_message.h"
 #include "tabledb/dictionary/network.h"
@@ -29,6 +30,32 @@ struct WanIncoming {
   Bytes bytes;
   bool from_device = false;
 };
+
+// A message that another terminal posted: the terminal, the kind and the id that the terminal gives
+// it, the same every time that it sends that message again.
+struct WanPostKey {
+  int terminal = 0;
+  int kind = 0;
+  std::uint64_t id = 0;
+  bool operator==(const WanPostKey&) const = default;
+};
+
+// A post filed here, and the number that its message was given.
+struct WanFiledPost {
+  WanPostKey key;
+  int network = 0;
+  int message_id = 0;
+};
+
+// How the server's link answers a post: filed (now or before), or refused with the reason.
+struct WanPostResult {
+  bool filed = false;
+  int message_id = 0;
+  std::string refusal;
+};
+
+// The last posts that the server filed are kept, so that a post sent again is known.
+inline constexpr std::size_t kWanMostFiledPosts = 256;
 
 // What a link talks through; the server's link takes the program's own.
 struct WanLinkPorts {
@@ -49,6 +76,11 @@ class WanLink {
   // Numbers and files the message, and queues it. False, with the operator told, when it went
   // nowhere: an unknown network, an address that cannot be read, or a file that was not stored.
   [[nodiscard]] bool QueueOnServer(std::unique_ptr<WAN_Message> message);
+  // The same for another terminal's post, which is told rather than the operator here. A post that
+  // was filed before is answered filed and not filed again; the posts filed are stored with the
+  // message, in its transaction.
+  [[nodiscard]] WanPostResult FilePost(std::unique_ptr<WAN_Message> message,
+                                       const WanPostKey& post);
   void WanQueueForSending(std::unique_ptr<WAN_Message> message);
   bool WanSendTask();
   bool WanReceiveTask();
@@ -72,8 +104,13 @@ class WanLink {
 
   std::string SendFileName(const WAN_Message& message) const;
   std::string ReceivedFileName(const WAN_Message& message) const;
+  const std::vector<WanFiledPost>& filed_posts() const { return filed_posts_; }
 
  private:
+  // Numbers and files the message; the reason when it went nowhere.
+  WanPostResult File(std::unique_ptr<WAN_Message> message, const WanPostKey* post);
+  std::string PostsFileName() const;
+  void LoadFiledPosts();
   void HandleData(const WanIncoming& datagram, const WanPacketHead& head,
                   const RemoteNetworkRow& sender);
   // Whether the sender may count it delivered: filed here, or a repeat of the last one.
@@ -91,6 +128,7 @@ class WanLink {
   std::vector<std::unique_ptr<WAN_Message>> received_;
   std::vector<std::unique_ptr<WAN_Message>> in_progress_;
   std::deque<WanIncoming> device_received_;
+  std::vector<WanFiledPost> filed_posts_;
   SchedulerTask send_task_;
   std::int64_t last_processed_tick_ = -1;
   int sent_changes_ = 0;
@@ -112,10 +150,32 @@ void StartWanProcess();
 void StopWanProcess();
 
 // The entry for every sender: on the server the message is queued, on another terminal it goes to
-// the server. False when it went nowhere.
-[[nodiscard]] bool PostWanMessage(std::unique_ptr<WAN_Message> message);
-// LANTOWAN from another terminal, on the server.
-void HandleLanToWan(ByteSpan body);
+// the server, which answers whether it filed it. False when it went nowhere, or when the server did
+// not say that it filed it; the reason is queued for the operator. `post_id` names the message on
+// this terminal: a message sent again after a false must carry the id that it had, so that one the
+// server filed while its answer was lost is not filed twice.
+[[nodiscard]] bool PostWanMessage(std::unique_ptr<WAN_Message> message, std::uint64_t post_id);
+// A post id for a message that is sent once.
+std::uint64_t NewWanPostId();
+
+// LANTOWAN, another terminal's post to the server: u8 60; u8 kind, with bit 0x80 set when the
+// terminal waits for the answer; i32 destination network; the payload from offset 6; when bit 0x80
+// is set, the last 8 bytes are the post id (u64) and not payload. Its answer, LANTOWAN_REPLY:
+// u8 61; u8 0 filed, 1 refused; u16 0; u64 the post id; i32 the message's number on the link (0
+// when refused); the reason of a refusal, zero-ended.
+inline constexpr std::uint8_t kLanToWanAnswerWanted = 0x80;
+Bytes EncodeLanToWan(const WAN_Message& message, std::optional<std::uint64_t> post_id);
+Bytes EncodeLanToWanReply(std::uint64_t post_id, const WanPostResult& result);
+struct WanPostReply {
+  std::uint64_t post_id = 0;
+  WanPostResult result;
+};
+std::optional<WanPostReply> DecodeLanToWanReply(ByteSpan body);
+// On the server: files the post and gives the answer to send back, empty when none is wanted.
+Bytes AnswerLanToWan(ByteSpan body, int source);
+void HandleLanToWan(const NetMessage& message);
+// On another terminal: the answer is kept for the post that waits for it.
+void HandleLanToWanReply(const NetMessage& message);
 
 // What a caller-ID adapter hands over from a data call.
 void SendTextToRemoteNetwork(int network, ByteSpan bytes, int device_instance);
@@ -126,3 +186,6 @@ void SetWanDeviceSender(std::function<void(int instance, Bytes message)> sender)
 void SetWanDeliveryReceiver(std::function<bool(WAN_Message& message)> receiver);
 void SetWanTextViewer(std::function<void(const std::string& text, int origin)> viewer);
 void SetWanStartHook(std::function<void()> hook);
+// How another terminal's posts reach the server: through the terminal network unless this is set,
+// as when the server is played in the same program.
+void SetWanServerSender(std::function<void(ByteSpan body)> sender);

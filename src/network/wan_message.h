@@ -54,8 +54,10 @@ class WAN_Message {
   virtual std::vector<std::string> ShowInList() const;
 
   // The entry for every sender: on the server the message is queued, on another terminal it goes
-  // to the server. False when it went nowhere, the operator told.
+  // to the server, which answers whether it filed it. False when it went nowhere, the operator
+  // told. A message sent again after a false takes the `post_id` that it had (PostWanMessage).
   [[nodiscard]] static bool Post(std::unique_ptr<WAN_Message> message);
+  [[nodiscard]] static bool Post(std::unique_ptr<WAN_Message> message, std::uint64_t post_id);
 
   // Room for a payload of that size, with a cleared packet map; 0 frees both.
   void SetSize(int payload_size);

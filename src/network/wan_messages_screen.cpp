@@ -67,6 +67,10 @@ void WanTextMessageScreen() {
   for (const RemoteNetworkRow& row : gtrltwan) networks.AddItem(row.nome, row.codigo);
   window.Add<OkButton>({23, 23}, kOk);
   window.Add<CancelButton>({34, 23}, kCancel);
+  // A text that was not sent stays for OK again; while it and its network are unchanged it is the
+  // same post, which the server files once whatever answers were lost.
+  std::uint64_t post_id = NewWanPostId();
+  std::optional<std::pair<std::string, int>> tried;
   for (;;) {
     const CommandCode command = window.Run();
     if (command == kCancel || ExitRequested()) return;
@@ -74,11 +78,14 @@ void WanTextMessageScreen() {
     auto message = WanCreateMessage(kWanTextMessage);
     message->destination_network =
         static_cast<int>(std::max<CommandCode>(networks.SelectedCode(), 0));
+    const std::pair<std::string, int> attempt(text.text(), message->destination_network);
+    if (tried && *tried != attempt) post_id = NewWanPostId();
+    tried = attempt;
     Bytes payload(text.text().begin(), text.text().end());
     payload.push_back(0);
     message->SetPayload(payload);
-    if (!WAN_Message::Post(std::move(message))) ShowBufferedMessages();
-    return;
+    if (WAN_Message::Post(std::move(message), post_id)) return;
+    ShowBufferedMessages();
   }
 }
 

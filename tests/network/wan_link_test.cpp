@@ -15,6 +15,7 @@
 #include "shop/store_number.h"
 #include "support/network_site.h"
 #include "support/queued_texts.h"
+#include "support/scripted_terminal.h"
 #include "tabledb/edit_session.h"
 #include "tabledb/transaction.h"
 
@@ -651,7 +652,7 @@ TEST_F(WanLinkTest, TheServerSendsToItsOwnStoreOverTheNetworksSocket) {
     return true;
   });
   StartWanProcess();
-  ASSERT_TRUE(PostWanMessage(TextMessage(GetStoreNumber(), "to ourselves", 2)));
+  ASSERT_TRUE(PostWanMessage(TextMessage(GetStoreNumber(), "to ourselves", 2), NewWanPostId()));
   ASSERT_TRUE(WaitUntil([&] { return ServerWanLink()->send_queue().empty(); }, 60000,
                         Urgency::kAllTasks, "test"));
   EXPECT_THAT(delivered, ElementsAre("to ourselves"));
@@ -659,6 +660,90 @@ TEST_F(WanLinkTest, TheServerSendsToItsOwnStoreOverTheNetworksSocket) {
   EXPECT_THAT(NetListDirectory("temp/rr*.*"), IsEmpty());
   StopWanProcess();
   SetWanDeliveryReceiver({});
+}
+
+// Another terminal's posts reach the server over the terminal network, and each is answered.
+class WanPosts : public WanLinkTest {
+ protected:
+  WanPosts() { StartWanProcess(); }
+  ~WanPosts() override { StopWanProcess(); }
+
+  // The terminal's post of a text for the network, and the server's answer.
+  static WanPostResult Post(ScriptedTerminal& terminal, std::uint64_t post_id, int network = 12) {
+    const std::uint8_t reply = TypeByte(NetMessageType::kLanToWanReply);
+    const std::size_t before = terminal.Received(reply).size();
+    terminal.Send(kToServer,
+                  EncodeLanToWan(*TextMessage(network, "table 4 asks for you"), post_id));
+    EXPECT_TRUE(terminal.WaitForType(reply, before + 1));
+    const std::optional<WanPostReply> answer =
+        DecodeLanToWanReply(terminal.Received(reply).back()->body());
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(answer->post_id, post_id);
+    return answer->result;
+  }
+
+  static std::size_t QueueFiles() { return NetListDirectory("temp/rs*.*").size(); }
+
+  ScriptedTerminal two{2};
+  ScriptedTerminal three{3};
+};
+
+TEST_F(WanPosts, APostSentAgainIsAnsweredFiledAndFiledOnceAlsoAfterTheServersRestart) {
+  const WanPostResult first = Post(two, 77);
+  EXPECT_TRUE(first.filed);
+  EXPECT_EQ(first.message_id, 1);
+  // Its answer was lost: the terminal sends it again.
+  const WanPostResult again = Post(two, 77);
+  EXPECT_TRUE(again.filed);
+  EXPECT_EQ(again.message_id, 1);
+  EXPECT_EQ(QueueFiles(), 1U);
+  EXPECT_EQ(gtrltwan.FindByKey(12)->last_msg_sent, 1);
+  // Another post of that terminal, and the same id from another terminal, are messages of their
+  // own.
+  EXPECT_EQ(Post(two, 78).message_id, 2);
+  EXPECT_EQ(Post(three, 77).message_id, 3);
+
+  // The server stopped before the answers went: at its start it still knows them.
+  StopWanProcess();
+  StartWanProcess();
+  static_cast<void>(TakeQueuedTexts());
+  EXPECT_EQ(Post(two, 77).message_id, 1);
+  EXPECT_EQ(Post(three, 77).message_id, 3);
+  EXPECT_EQ(QueueFiles(), 3U);
+  EXPECT_EQ(ServerWanLink()->send_queue().size(), 3U);
+  EXPECT_EQ(gtrltwan.FindByKey(12)->last_msg_sent, 3);
+}
+
+TEST_F(WanPosts, ARefusedPostIsToldToItsTerminalAndFiledWhenSentAgainOnceItCanBe) {
+  AddNetwork(13, "CC 13", "192.168.0", 1);
+  EXPECT_THAT(Post(two, 5, 99).refusal, "Unknown network (99).");
+  EXPECT_THAT(Post(two, 6, 13).refusal, HasSubstr("of network 13 (CC 13) cannot be read"));
+  EXPECT_EQ(QueueFiles(), 0U);
+  EXPECT_THAT(TakeQueuedTexts(), IsEmpty()) << "the terminal is told, not the server";
+  AddNetwork(13, "CC 13", "192.168.0.13", 1);
+  const WanPostResult filed = Post(two, 6, 13);
+  EXPECT_TRUE(filed.filed);
+  EXPECT_EQ(filed.message_id, 1);
+  EXPECT_EQ(QueueFiles(), 1U);
+}
+
+TEST_F(WanPosts, TheServerKeepsTheLastPostsItFiledAndNoMore) {
+  for (std::uint64_t id = 1; id <= kWanMostFiledPosts + 10; ++id) {
+    ASSERT_TRUE(ServerWanLink()->FilePost(TextMessage(12, "text"), {2, 1, id}).filed);
+  }
+  ASSERT_EQ(ServerWanLink()->filed_posts().size(), kWanMostFiledPosts);
+  EXPECT_EQ(ServerWanLink()->filed_posts().front().key.id, 11U);
+  StopWanProcess();
+  StartWanProcess();
+  ASSERT_EQ(ServerWanLink()->filed_posts().size(), kWanMostFiledPosts);
+  EXPECT_EQ(ServerWanLink()->filed_posts().back().key.id, kWanMostFiledPosts + 10);
+}
+
+TEST_F(WanPosts, APostThatWaitsForNoAnswerIsFiledAsBefore) {
+  two.Send(kToServer, EncodeLanToWan(*TextMessage(12, "from an older terminal"), std::nullopt));
+  ASSERT_TRUE(WaitFor([] { return !ServerWanLink()->send_queue().empty(); }));
+  EXPECT_EQ(ServerWanLink()->send_queue()[0]->Text(), "from an older terminal");
+  EXPECT_THAT(two.Received(TypeByte(NetMessageType::kLanToWanReply)), IsEmpty());
 }
 
 }  // namespace

@@ -114,7 +114,11 @@ int SendDeliveryRequestRemotely(int client_code, int table_number, ListaDetalhe&
   }
   message->SetClient(*client);
   message->SetDeliveryRecord(*order);
-  if (!WAN_Message::Post(std::move(message))) {
+  // The order's row names the post, so that sending this order again after an answer that was
+  // lost is known at the server and not filed twice.
+  const std::uint64_t post_id = (std::uint64_t{static_cast<std::uint32_t>(order->mesa)} << 32) |
+                                static_cast<std::uint32_t>(order->proc);
+  if (!WAN_Message::Post(std::move(message), post_id)) {
     ShowBufferedMessages();
     return 1;
   }

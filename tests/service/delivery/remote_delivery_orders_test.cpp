@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/file.h"
+#include "core/scheduler.h"
 #include "network/wan_link.h"
 #include "service/delivery.h"
 #include "service/delivery/wan_delivery_message.h"
@@ -9,12 +10,15 @@
 #include "support/delivery_fixture.h"
 #include "support/operator.h"
 #include "support/queued_texts.h"
+#include "support/test_clock.h"
+#include "support/test_disk.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/params.h"
 #include "tabledb/transaction.h"
 
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -196,6 +200,157 @@ TEST_F(SentDeliveryOrders, AnOrderThatCannotGoIsKeptAndTold) {
   EXPECT_EQ(lines.size(), 1);
   EXPECT_TRUE(gtrldlvr.FindByKey(-3));
   EXPECT_EQ(LoadClientOrderArchive(8).count, 0U);
+}
+
+// The disk and the clock come first: the site's files are opened on the disk.
+struct DiskAndClock {
+  TestDisk disk;
+  TestClock clock;
+};
+
+// The order is typed on terminal 2, and its post crosses a scripted network to the server, which
+// is this program: the server files what reaches it, and its answer comes back unless it is lost.
+class OrdersFromAnotherTerminal : protected DiskAndClock, public SentDeliveryOrders {
+ protected:
+  static constexpr int kTerminal = 2;
+
+  OrdersFromAnotherTerminal() {
+    TwoOrdersOfTable101();
+    SetWanServerSender([this](ByteSpan body) { posts.emplace_back(body.begin(), body.end()); });
+  }
+  ~OrdersFromAnotherTerminal() override {
+    SetWanServerSender({});
+    POSTO = kServerTerminal;
+  }
+
+  // Terminal 2 sends table 101's order for Joana; what the cashier read, after OK to each window.
+  std::vector<std::string> SendFromTerminal() {
+    ListaDetalhe& lines = kept_lines;
+    int result = -1;
+    std::vector<std::string> seen;
+    POSTO = kTerminal;
+    Operator cashier([&] { result = SendDeliveryRequestRemotely(8, 101, lines); });
+    cashier.Press("OK");
+    while (!cashier.Finished()) {
+      seen.push_back(cashier.Sees());
+      cashier.Press("OK");
+    }
+    POSTO = kServerTerminal;
+    EXPECT_EQ(result, 1);
+    return seen;
+  }
+
+  // The order is still on terminal 2: its row and its line.
+  void ExpectKept() {
+    EXPECT_TRUE(gtrldlvr.FindByKey(-3));
+    EXPECT_EQ(kept_lines.size(), 1);
+    EXPECT_EQ(LoadClientOrderArchive(8).count, 0U);
+  }
+
+  ListaDetalhe kept_lines = Request({{kCoffee, 1}});
+  std::vector<Bytes> posts;
+  // Run on the server before it takes a post; false loses the answer.
+  std::function<bool()> at_server = [] { return true; };
+  SchedulerTask network{"network",
+                        [this] {
+                          if (posts.empty()) return false;
+                          const Bytes body = std::move(posts.front());
+                          posts.erase(posts.begin());
+                          POSTO = kServerTerminal;
+                          const bool answered = at_server();
+                          const Bytes answer = AnswerLanToWan(body, kTerminal);
+                          POSTO = kTerminal;
+                          if (answered && !answer.empty()) {
+                            HandleLanToWanReply({.body = answer, .source = kServerTerminal});
+                          }
+                          return true;
+                        },
+                        TaskFlag::kUrgent, 10};
+};
+
+TEST_F(OrdersFromAnotherTerminal, AnOrderTheServerFilesIsFiledOnceAndLeavesTheTerminal) {
+  EXPECT_THAT(SendFromTerminal(), IsEmpty());
+  ASSERT_EQ(ServerWanLink()->send_queue().size(), 1U);
+  EXPECT_EQ(gtrltwan.FindByKey(12)->last_msg_sent, 1);
+  EXPECT_FALSE(gtrldlvr.FindByKey(-3));
+  EXPECT_THAT(kept_lines.lines, IsEmpty());
+  EXPECT_EQ(LoadClientOrderArchive(8).count, 1U);
+}
+
+TEST_F(OrdersFromAnotherTerminal, AnOrderTheServerCannotFileStaysWithItsLinesAndTheCashierIsTold) {
+  const struct {
+    const char* why;
+    std::function<void()> before;
+    std::function<void()> after;
+    const char* told;
+  } cases[] = {
+      {"a failing disk", [this] { disk.FailAfter(0); }, [this] { disk.Repair(); },
+       "The message to network 12 could not be stored."},
+      {"the network erased at the server meanwhile",
+       [] { static_cast<void>(gtrltwan.Erase({.codigo = 12})); },
+       [] {
+         static_cast<void>(
+             gtrltwan.Insert({.codigo = 12, .nome = "CC 12", .addr = "192.168.0.12", .net = 1}));
+       },
+       "Unknown network (12)."},
+  };
+  for (const auto& refusal : cases) {
+    SCOPED_TRACE(refusal.why);
+    at_server = [&] {
+      refusal.before();
+      return true;
+    };
+    POSTO = kServerTerminal;
+    const std::size_t taken = posts.size();
+    // Here the server's own windows show as well, as the two share one program.
+    EXPECT_THAT(SendFromTerminal(), Contains(HasSubstr(refusal.told)));
+    refusal.after();
+    EXPECT_EQ(taken, posts.size());
+    ExpectKept();
+    EXPECT_THAT(ServerWanLink()->send_queue(), IsEmpty());
+    EXPECT_THAT(NetListDirectory("temp/rs*.*"), IsEmpty());
+  }
+  // Once the server can file it, the order sent again goes.
+  at_server = [] { return true; };
+  EXPECT_THAT(SendFromTerminal(), IsEmpty());
+  EXPECT_EQ(ServerWanLink()->send_queue().size(), 1U);
+  EXPECT_FALSE(gtrldlvr.FindByKey(-3));
+}
+
+TEST_F(OrdersFromAnotherTerminal, AnOrderSentAgainAfterALostAnswerIsFiledOnce) {
+  at_server = [] { return false; };
+  EXPECT_THAT(SendFromTerminal(), ElementsAre(HasSubstr("The server did not answer")));
+  ExpectKept();
+  ASSERT_EQ(ServerWanLink()->send_queue().size(), 1U) << "the server filed it all the same";
+
+  at_server = [] { return true; };
+  EXPECT_THAT(SendFromTerminal(), IsEmpty());
+  EXPECT_EQ(ServerWanLink()->send_queue().size(), 1U);
+  EXPECT_THAT(NetListDirectory("temp/rs*.*"), ElementsAre(HasSubstr("rs002001.012")));
+  EXPECT_EQ(gtrltwan.FindByKey(12)->last_msg_sent, 1);
+  EXPECT_FALSE(gtrldlvr.FindByKey(-3));
+  EXPECT_THAT(kept_lines.lines, IsEmpty());
+}
+
+TEST_F(OrdersFromAnotherTerminal,
+       AServerStoppedBeforeItsAnswerKnowsTheOrderSentAgainAfterItsStart) {
+  at_server = [] {
+    // It files the order and stops before it answers.
+    return false;
+  };
+  EXPECT_THAT(SendFromTerminal(), ElementsAre(HasSubstr("The server did not answer")));
+  ExpectKept();
+  StopWanProcess();
+  StartWanProcess();
+  static_cast<void>(TakeQueuedTexts());  // The server's warning of the messages it recovered.
+  ASSERT_EQ(ServerWanLink()->send_queue().size(), 1U);
+
+  at_server = [] { return true; };
+  EXPECT_THAT(SendFromTerminal(), IsEmpty());
+  EXPECT_EQ(ServerWanLink()->send_queue().size(), 1U);
+  EXPECT_THAT(NetListDirectory("temp/rs*.*"), ElementsAre(HasSubstr("rs002001.012")));
+  EXPECT_EQ(gtrltwan.FindByKey(12)->last_msg_sent, 1);
+  EXPECT_FALSE(gtrldlvr.FindByKey(-3));
 }
 
 }  // namespace
