@@ -16,7 +16,10 @@
 #include "support/network_site.h"
 #include "support/queued_texts.h"
 #include "support/scripted_terminal.h"
+#include "support/temporary_site.h"
+#include "support/test_disk.h"
 #include "tabledb/edit_session.h"
+#include "tabledb/journal.h"
 #include "tabledb/transaction.h"
 
 namespace {
@@ -744,6 +747,46 @@ TEST_F(WanPosts, APostThatWaitsForNoAnswerIsFiledAsBefore) {
   ASSERT_TRUE(WaitFor([] { return !ServerWanLink()->send_queue().empty(); }));
   EXPECT_EQ(ServerWanLink()->send_queue()[0]->Text(), "from an older terminal");
   EXPECT_THAT(two.Received(TypeByte(NetMessageType::kLanToWanReply)), IsEmpty());
+}
+
+// A power cut at any step of filing a post leaves the post known exactly when its message was
+// filed, so that the post sent again is filed once.
+TEST(WanPostsAtAPowerCut, APostIsKnownExactlyWhenItsMessageWasFiled) {
+  const WanPostKey post{.terminal = 2, .kind = kWanTextMessage, .id = 77};
+  const auto known = [&](const WanLink& link) {
+    return std::ranges::any_of(link.filed_posts(),
+                               [&](const WanFiledPost& filed) { return filed.key == post; });
+  };
+  for (int step = 0;; ++step) {
+    SCOPED_TRACE(step);
+    TemporarySite site;
+    TestDisk disk;
+    ASSERT_TRUE(RecoverJournal());
+    ASSERT_TRUE(gtrltwan.Open());
+    ASSERT_TRUE(gtrltwan.InsertOrUpdate(
+        {.codigo = 12, .nome = "CC 12", .addr = "192.168.0.12", .net = 1, .last_msg_sent = 0}));
+    ASSERT_TRUE(gtrltwan.Save());
+    {
+      Site lisboa(1, "temp");
+      disk.CutPowerAfter(step);
+      static_cast<void>(lisboa.link->FilePost(TextMessage(12, "an order"), post));
+    }
+    if (!disk.power_is_cut()) {
+      EXPECT_GT(step, 3);
+      break;
+    }
+    disk.RestartKeepingSome(static_cast<unsigned>(step));
+    ASSERT_TRUE(RecoverJournal());
+    ASSERT_TRUE(gtrltwan.Open());
+    Site restarted(1, "temp");
+    restarted.link->RecoverWanMessages();
+    const bool filed = restarted.link->send_queue().size() == 1;
+    EXPECT_EQ(known(*restarted.link), filed);
+    EXPECT_EQ(gtrltwan.FindByKey(12)->last_msg_sent, filed ? 1 : 0);
+    EXPECT_TRUE(restarted.link->FilePost(TextMessage(12, "an order"), post).filed);
+    EXPECT_EQ(restarted.link->send_queue().size(), 1U);
+    static_cast<void>(TakeQueuedTexts());
+  }
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include "core/clock.h"
 #include "core/file.h"
-#include "core/scheduler.h"
 #include "network/wan_link.h"
 #include "service/delivery.h"
 #include "service/delivery/wan_delivery_message.h"
 #include "service/delivery_orders.h"
 #include "support/delivery_fixture.h"
 #include "support/operator.h"
+#include "support/posts_to_server.h"
 #include "support/queued_texts.h"
 #include "support/test_clock.h"
 #include "support/test_disk.h"
@@ -208,34 +208,23 @@ struct DiskAndClock {
   TestClock clock;
 };
 
-// The order is typed on terminal 2, and its post crosses a scripted network to the server, which
-// is this program: the server files what reaches it, and its answer comes back unless it is lost.
+// The order is typed on terminal 2, and its post crosses a scripted network to the server.
 class OrdersFromAnotherTerminal : protected DiskAndClock, public SentDeliveryOrders {
  protected:
-  static constexpr int kTerminal = 2;
-
-  OrdersFromAnotherTerminal() {
-    TwoOrdersOfTable101();
-    SetWanServerSender([this](ByteSpan body) { posts.emplace_back(body.begin(), body.end()); });
-  }
-  ~OrdersFromAnotherTerminal() override {
-    SetWanServerSender({});
-    POSTO = kServerTerminal;
-  }
+  OrdersFromAnotherTerminal() { TwoOrdersOfTable101(); }
 
   // Terminal 2 sends table 101's order for Joana; what the cashier read, after OK to each window.
   std::vector<std::string> SendFromTerminal() {
-    ListaDetalhe& lines = kept_lines;
     int result = -1;
     std::vector<std::string> seen;
-    POSTO = kTerminal;
-    Operator cashier([&] { result = SendDeliveryRequestRemotely(8, 101, lines); });
-    cashier.Press("OK");
-    while (!cashier.Finished()) {
-      seen.push_back(cashier.Sees());
+    network.AsTerminal([&] {
+      Operator cashier([&] { result = SendDeliveryRequestRemotely(8, 101, kept_lines); });
       cashier.Press("OK");
-    }
-    POSTO = kServerTerminal;
+      while (!cashier.Finished()) {
+        seen.push_back(cashier.Sees());
+        cashier.Press("OK");
+      }
+    });
     EXPECT_EQ(result, 1);
     return seen;
   }
@@ -248,24 +237,7 @@ class OrdersFromAnotherTerminal : protected DiskAndClock, public SentDeliveryOrd
   }
 
   ListaDetalhe kept_lines = Request({{kCoffee, 1}});
-  std::vector<Bytes> posts;
-  // Run on the server before it takes a post; false loses the answer.
-  std::function<bool()> at_server = [] { return true; };
-  SchedulerTask network{"network",
-                        [this] {
-                          if (posts.empty()) return false;
-                          const Bytes body = std::move(posts.front());
-                          posts.erase(posts.begin());
-                          POSTO = kServerTerminal;
-                          const bool answered = at_server();
-                          const Bytes answer = AnswerLanToWan(body, kTerminal);
-                          POSTO = kTerminal;
-                          if (answered && !answer.empty()) {
-                            HandleLanToWanReply({.body = answer, .source = kServerTerminal});
-                          }
-                          return true;
-                        },
-                        TaskFlag::kUrgent, 10};
+  PostsToServer network;
 };
 
 TEST_F(OrdersFromAnotherTerminal, AnOrderTheServerFilesIsFiledOnceAndLeavesTheTerminal) {
@@ -296,34 +268,33 @@ TEST_F(OrdersFromAnotherTerminal, AnOrderTheServerCannotFileStaysWithItsLinesAnd
   };
   for (const auto& refusal : cases) {
     SCOPED_TRACE(refusal.why);
-    at_server = [&] {
+    network.at_server = [&] {
       refusal.before();
       return true;
     };
-    POSTO = kServerTerminal;
-    const std::size_t taken = posts.size();
+    const std::size_t taken = network.taken();
     // Here the server's own windows show as well, as the two share one program.
     EXPECT_THAT(SendFromTerminal(), Contains(HasSubstr(refusal.told)));
     refusal.after();
-    EXPECT_EQ(taken, posts.size());
+    EXPECT_EQ(network.taken(), taken + 1);
     ExpectKept();
     EXPECT_THAT(ServerWanLink()->send_queue(), IsEmpty());
     EXPECT_THAT(NetListDirectory("temp/rs*.*"), IsEmpty());
   }
   // Once the server can file it, the order sent again goes.
-  at_server = [] { return true; };
+  network.at_server = [] { return true; };
   EXPECT_THAT(SendFromTerminal(), IsEmpty());
   EXPECT_EQ(ServerWanLink()->send_queue().size(), 1U);
   EXPECT_FALSE(gtrldlvr.FindByKey(-3));
 }
 
 TEST_F(OrdersFromAnotherTerminal, AnOrderSentAgainAfterALostAnswerIsFiledOnce) {
-  at_server = [] { return false; };
+  network.at_server = [] { return false; };
   EXPECT_THAT(SendFromTerminal(), ElementsAre(HasSubstr("The server did not answer")));
   ExpectKept();
   ASSERT_EQ(ServerWanLink()->send_queue().size(), 1U) << "the server filed it all the same";
 
-  at_server = [] { return true; };
+  network.at_server = [] { return true; };
   EXPECT_THAT(SendFromTerminal(), IsEmpty());
   EXPECT_EQ(ServerWanLink()->send_queue().size(), 1U);
   EXPECT_THAT(NetListDirectory("temp/rs*.*"), ElementsAre(HasSubstr("rs002001.012")));
@@ -334,7 +305,7 @@ TEST_F(OrdersFromAnotherTerminal, AnOrderSentAgainAfterALostAnswerIsFiledOnce) {
 
 TEST_F(OrdersFromAnotherTerminal,
        AServerStoppedBeforeItsAnswerKnowsTheOrderSentAgainAfterItsStart) {
-  at_server = [] {
+  network.at_server = [] {
     // It files the order and stops before it answers.
     return false;
   };
@@ -345,7 +316,7 @@ TEST_F(OrdersFromAnotherTerminal,
   static_cast<void>(TakeQueuedTexts());  // The server's warning of the messages it recovered.
   ASSERT_EQ(ServerWanLink()->send_queue().size(), 1U);
 
-  at_server = [] { return true; };
+  network.at_server = [] { return true; };
   EXPECT_THAT(SendFromTerminal(), IsEmpty());
   EXPECT_EQ(ServerWanLink()->send_queue().size(), 1U);
   EXPECT_THAT(NetListDirectory("temp/rs*.*"), ElementsAre(HasSubstr("rs002001.012")));

@@ -1,0 +1,57 @@
+#pragma once
+
+// Terminal 2's wide-area posts cross a scripted network to the server, which is this program: the
+// server files what reaches it, and its answer comes back unless the test loses it. Terminal 2 is
+// the terminal while `AsTerminal` runs.
+
+#include <functional>
+#include <vector>
+
+#include "core/bytes.h"
+#include "core/scheduler.h"
+#include "core/settings.h"
+#include "network/wan_link.h"
+
+class PostsToServer {
+ public:
+  static constexpr int kTerminal = 2;
+
+  PostsToServer() {
+    SetWanServerSender([this](ByteSpan body) { posts_.emplace_back(body.begin(), body.end()); });
+  }
+  ~PostsToServer() {
+    SetWanServerSender({});
+    POSTO = kServerTerminal;
+  }
+
+  // Runs the terminal's work as terminal 2.
+  void AsTerminal(const std::function<void()>& work) {
+    POSTO = kTerminal;
+    work();
+    POSTO = kServerTerminal;
+  }
+
+  // Runs on the server before it takes a post; false loses the answer.
+  std::function<bool()> at_server = [] { return true; };
+  std::size_t taken() const { return taken_; }
+
+ private:
+  std::vector<Bytes> posts_;
+  std::size_t taken_ = 0;
+  SchedulerTask network_{"network",
+                         [this] {
+                           if (posts_.empty()) return false;
+                           const Bytes body = std::move(posts_.front());
+                           posts_.erase(posts_.begin());
+                           ++taken_;
+                           POSTO = kServerTerminal;
+                           const bool answered = at_server();
+                           const Bytes answer = AnswerLanToWan(body, kTerminal);
+                           POSTO = kTerminal;
+                           if (answered && !answer.empty()) {
+                             HandleLanToWanReply({.body = answer, .source = kServerTerminal});
+                           }
+                           return true;
+                         },
+                         TaskFlag::kUrgent, 10};
+};
