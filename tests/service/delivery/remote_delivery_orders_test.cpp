@@ -236,6 +236,25 @@ class OrdersFromAnotherTerminal : protected DiskAndClock, public SentDeliveryOrd
     EXPECT_EQ(LoadClientOrderArchive(8).count, 0U);
   }
 
+  // The server files the order, and its answer is lost.
+  void SendWhileTheAnswerIsLost() {
+    network.at_server = [] { return false; };
+    EXPECT_THAT(SendFromTerminal(), ElementsAre(HasSubstr("The server did not answer")));
+    ExpectKept();
+    EXPECT_EQ(ServerWanLink()->send_queue().size(), 1U) << "the server filed it all the same";
+  }
+
+  // Sent again, the order that the server filed already leaves the terminal, filed once.
+  void ExpectSentAgainAndFiledOnce() {
+    network.at_server = [] { return true; };
+    EXPECT_THAT(SendFromTerminal(), IsEmpty());
+    EXPECT_EQ(ServerWanLink()->send_queue().size(), 1U);
+    EXPECT_THAT(NetListDirectory("temp/rs*.*"), ElementsAre(HasSubstr("rs002001.012")));
+    EXPECT_EQ(gtrltwan.FindByKey(12)->last_msg_sent, 1);
+    EXPECT_FALSE(gtrldlvr.FindByKey(-3));
+    EXPECT_THAT(kept_lines.lines, IsEmpty());
+  }
+
   ListaDetalhe kept_lines = Request({{kCoffee, 1}});
   PostsToServer network;
 };
@@ -289,39 +308,18 @@ TEST_F(OrdersFromAnotherTerminal, AnOrderTheServerCannotFileStaysWithItsLinesAnd
 }
 
 TEST_F(OrdersFromAnotherTerminal, AnOrderSentAgainAfterALostAnswerIsFiledOnce) {
-  network.at_server = [] { return false; };
-  EXPECT_THAT(SendFromTerminal(), ElementsAre(HasSubstr("The server did not answer")));
-  ExpectKept();
-  ASSERT_EQ(ServerWanLink()->send_queue().size(), 1U) << "the server filed it all the same";
-
-  network.at_server = [] { return true; };
-  EXPECT_THAT(SendFromTerminal(), IsEmpty());
-  EXPECT_EQ(ServerWanLink()->send_queue().size(), 1U);
-  EXPECT_THAT(NetListDirectory("temp/rs*.*"), ElementsAre(HasSubstr("rs002001.012")));
-  EXPECT_EQ(gtrltwan.FindByKey(12)->last_msg_sent, 1);
-  EXPECT_FALSE(gtrldlvr.FindByKey(-3));
-  EXPECT_THAT(kept_lines.lines, IsEmpty());
+  SendWhileTheAnswerIsLost();
+  ExpectSentAgainAndFiledOnce();
 }
 
 TEST_F(OrdersFromAnotherTerminal,
        AServerStoppedBeforeItsAnswerKnowsTheOrderSentAgainAfterItsStart) {
-  network.at_server = [] {
-    // It files the order and stops before it answers.
-    return false;
-  };
-  EXPECT_THAT(SendFromTerminal(), ElementsAre(HasSubstr("The server did not answer")));
-  ExpectKept();
+  SendWhileTheAnswerIsLost();
   StopWanProcess();
   StartWanProcess();
   static_cast<void>(TakeQueuedTexts());  // The server's warning of the messages it recovered.
   ASSERT_EQ(ServerWanLink()->send_queue().size(), 1U);
-
-  network.at_server = [] { return true; };
-  EXPECT_THAT(SendFromTerminal(), IsEmpty());
-  EXPECT_EQ(ServerWanLink()->send_queue().size(), 1U);
-  EXPECT_THAT(NetListDirectory("temp/rs*.*"), ElementsAre(HasSubstr("rs002001.012")));
-  EXPECT_EQ(gtrltwan.FindByKey(12)->last_msg_sent, 1);
-  EXPECT_FALSE(gtrldlvr.FindByKey(-3));
+  ExpectSentAgainAndFiledOnce();
 }
 
 }  // namespace
