@@ -690,7 +690,9 @@ std::optional<WanPostReply> DecodeLanToWanReply(ByteSpan body) {
   reply.post_id = static_cast<std::uint64_t>(reader.I64());
   reply.result.message_id = reader.I32();
   if (!reader.ok()) return std::nullopt;
-  if (!reply.result.filed) reply.result.refusal = reader.FixedText(reader.remaining());
+  if (!reply.result.filed) {
+    reply.result.refusal = reader.FixedText(std::min(reader.remaining(), kMostRefusalText + 1));
+  }
   return reply;
 }
 
