@@ -163,8 +163,27 @@ bool WanLink::QueueOnServer(std::unique_ptr<WAN_Message> message) {
   return result.filed;
 }
 
+namespace {
+
+// What a post holds, to tell a post sent again from one changed meanwhile.
+std::uint32_t PostContent(const WAN_Message& message) {
+  ByteWriter destination;
+  destination.I32(message.destination_network);
+  return Crc32OfBuffer(message.payload(), Crc32OfBuffer(destination.bytes()));
+}
+
+}  // namespace
+
 WanPostResult WanLink::FilePost(std::unique_ptr<WAN_Message> message, const WanPostKey& post) {
   const auto before = std::ranges::find(filed_posts_, post, &WanFiledPost::key);
+  if (before != filed_posts_.end() && before->content != PostContent(std::as_const(*message))) {
+    LogMessage(LogClass::kDeliv, 1,
+               "WAN: post of terminal %d changed after it was filed as message %d of net %d",
+               post.terminal, before->message_id, before->network);
+    return {.refusal = TranslateText("This message was sent to network %d before it was changed; "
+                                     "the changes were not sent.",
+                                     before->network)};
+  }
   if (before != filed_posts_.end()) {
     LogMessage(LogClass::kDeliv, 2, "WAN: post of terminal %d filed before as message %d of net %d",
                post.terminal, before->message_id, before->network);
@@ -192,7 +211,10 @@ WanPostResult WanLink::File(std::unique_ptr<WAN_Message> message, const WanPostK
   std::vector<WanFiledPost> posts = filed_posts_;
   std::optional<FileWrite> posts_file;
   if (post != nullptr) {
-    posts.push_back({.key = *post, .network = row->codigo, .message_id = message->id});
+    posts.push_back({.key = *post,
+                     .network = row->codigo,
+                     .message_id = message->id,
+                     .content = PostContent(std::as_const(*message))});
     if (posts.size() > kWanMostFiledPosts) {
       posts.erase(posts.begin(), posts.end() - static_cast<std::ptrdiff_t>(kWanMostFiledPosts));
     }
@@ -202,7 +224,7 @@ WanPostResult WanLink::File(std::unique_ptr<WAN_Message> message, const WanPostK
       image.I32(filed.key.terminal)
           .I32(filed.key.kind)
           .I64(static_cast<std::int64_t>(filed.key.id));
-      image.I32(filed.network).I32(filed.message_id);
+      image.I32(filed.network).I32(filed.message_id).U32(filed.content);
     }
     posts_file = FileWrite{.path = PostsFileName(), .data = image.Take()};
   }
@@ -232,6 +254,7 @@ void WanLink::LoadFiledPosts() {
     filed.key.id = static_cast<std::uint64_t>(file.I64());
     filed.network = file.I32();
     filed.message_id = file.I32();
+    filed.content = file.U32();
     if (!file.ok()) break;
     filed_posts_.push_back(filed);
   }

@@ -40,11 +40,12 @@ struct WanPostKey {
   bool operator==(const WanPostKey&) const = default;
 };
 
-// A post filed here, and the number that its message was given.
+// A post filed here, the number that its message was given, and a checksum of what it held.
 struct WanFiledPost {
   WanPostKey key;
   int network = 0;
   int message_id = 0;
+  std::uint32_t content = 0;
 };
 
 // How the server's link answers a post: filed (now or before), or refused with the reason.
@@ -77,8 +78,9 @@ class WanLink {
   // nowhere: an unknown network, an address that cannot be read, or a file that was not stored.
   [[nodiscard]] bool QueueOnServer(std::unique_ptr<WAN_Message> message);
   // The same for another terminal's post, which is told rather than the operator here. A post that
-  // was filed before is answered filed and not filed again; the posts filed are stored with the
-  // message, in its transaction.
+  // was filed before is answered filed and not filed again, unless it holds something else now (an
+  // order changed after an answer was lost), which is refused so that the terminal keeps it; the
+  // posts filed are stored with the message, in its transaction.
   [[nodiscard]] WanPostResult FilePost(std::unique_ptr<WAN_Message> message,
                                        const WanPostKey& post);
   void WanQueueForSending(std::unique_ptr<WAN_Message> message);

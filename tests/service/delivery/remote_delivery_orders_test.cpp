@@ -312,6 +312,20 @@ TEST_F(OrdersFromAnotherTerminal, AnOrderSentAgainAfterALostAnswerIsFiledOnce) {
   ExpectSentAgainAndFiledOnce();
 }
 
+TEST_F(OrdersFromAnotherTerminal, AnOrderChangedAfterALostAnswerStaysAndTheCashierIsTold) {
+  SendWhileTheAnswerIsLost();
+  kept_lines = Request({{kCoffee, 2}});
+  network.at_server = [] { return true; };
+  EXPECT_THAT(SendFromTerminal(),
+              Contains(HasSubstr("sent to network 12 before it was changed; the changes were not "
+                                 "sent.")));
+  // The order with its change stays where the cashier can see it; the first one went once.
+  EXPECT_TRUE(gtrldlvr.FindByKey(-3));
+  EXPECT_EQ(kept_lines.size(), 1);
+  EXPECT_EQ(ServerWanLink()->send_queue().size(), 1U);
+  EXPECT_EQ(gtrltwan.FindByKey(12)->last_msg_sent, 1);
+}
+
 TEST_F(OrdersFromAnotherTerminal,
        AServerStoppedBeforeItsAnswerKnowsTheOrderSentAgainAfterItsStart) {
   SendWhileTheAnswerIsLost();
