@@ -7,6 +7,7 @@
 #include "network/lock_message.h"
 #include "network/terminal_network.h"
 #include "screen/message_dialog.h"
+#include "tabledb/transaction.h"
 
 namespace {
 
@@ -98,6 +99,36 @@ int RetryLockWhileShort(std::string_view name, int value) {
     RunScheduler({.timeout_ms = kShortRetryMs, .urgency = Urgency::kUrgentOnly},
                  "RetryLockWhileShort");
   }
+}
+
+namespace {
+
+// A client's holder lets go on the server, which goes on handling its queue meanwhile. On the
+// server the holder's changes and its release wait in the server's own queue, so the pause between
+// two tries handles the queue, or the holder could never let go.
+bool TakeForChange(std::string_view name) {
+  if (!IsServerTerminal()) return RetryLockWhileShort(name, 0) == 0;
+  for (;;) {
+    const int answer = TryLockAndReturn(name, 0);
+    if (answer == kLockGranted) return true;
+    if (answer != 0) return false;
+    RunScheduler({.timeout_ms = kShortRetryMs}, "ChangeUnderLock");
+  }
+}
+
+}  // namespace
+
+bool ChangeUnderLock(std::string_view name, const std::function<void()>& change) {
+  // A terminal off the network is alone: no other changes what it counts.
+  const bool networked = IsNetworkRunning();
+  if (networked && !TakeForChange(name)) return false;
+  {
+    // Stored now, not with the caller's work: the release follows it.
+    IndependentWork apart;
+    change();
+  }
+  if (networked) NetReleaseLock(name);
+  return true;
 }
 
 void HandleAcceptLock(const NetMessage&) { awaiting_grant = false; }

@@ -6,6 +6,7 @@
 // lock is granted, the changes that the server stored before the grant are applied here, and only
 // then does the wait return.
 
+#include <functional>
 #include <string_view>
 
 #include "network/dispatch.h"
@@ -26,6 +27,13 @@ int GetLockStatus(std::string_view name);
 int TryLockAndReturn(std::string_view name, int value);
 // Tries again every 300 ms while the holder is new. 0 when granted, 1 when another holds it.
 int RetryLockWhileShort(std::string_view name, int value);
+
+// Runs `change` while this terminal holds the named lock, taken as RetryLockWhileShort takes it,
+// and apart from any transaction open here: what `change` stores reaches the server before the
+// release, so the next holder starts from it, and what it reads after the grant is the stored
+// version. A count that two terminals raise at once under one lock keeps both. False when another
+// terminal held the lock: then `change` did not run.
+[[nodiscard]] bool ChangeUnderLock(std::string_view name, const std::function<void()>& change);
 
 void HandleAcceptLock(const NetMessage& message);
 void HandleLockStatus(const NetMessage& message);

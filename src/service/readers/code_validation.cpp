@@ -25,7 +25,6 @@
 #include "shop/store_number.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/people.h"
-#include "tabledb/transaction.h"
 
 namespace {
 
@@ -99,21 +98,24 @@ void ReportUidError(const Device02010000& reader, int result, const UidCodeKey& 
   // A code the server reserved, or one it did not answer for, is refused without a text.
 }
 
-// One more portion of the product used today by the regular client.
+// One more portion of the product used today by the regular client, counted on the row as stored,
+// beside those that other gates count at the same moment.
 void RecordReservedPortionUsed(int product) {
   const DayNumber today = GetLogicDate();
   const int meal = GetCurrentDailyMeal();
   const int store = GetStoreNumber();
-  MealReservationRow row =
-      gtrltres.RowOrEmpty(today, meal, kRegularReservationClient, product, store);
-  row.data = today;
-  row.refeicao = meal;
-  row.cliente = kRegularReservationClient;
-  row.artigo = product;
-  row.loja = store;
-  row.qt_cons += 1;
-  Transaction transaction;
-  if (!gtrltres.InsertOrUpdate(row) || !gtrltres.Save() || !transaction.Commit()) {
+  const bool stored = ChangeMealReservations([&] {
+    MealReservationRow row =
+        gtrltres.RowOrEmpty(today, meal, kRegularReservationClient, product, store);
+    row.data = today;
+    row.refeicao = meal;
+    row.cliente = kRegularReservationClient;
+    row.artigo = product;
+    row.loja = store;
+    row.qt_cons += 1;
+    return gtrltres.InsertOrUpdate(row);
+  });
+  if (!stored) {
     LogMessage(LogClass::kDebug, 1, "bar code reader: the used portion could not be stored");
   }
 }

@@ -15,6 +15,7 @@
 #include "printing/print_templates.h"
 #include "printing/system_printer.h"
 #include "service/lines/lista_detalhe.h"
+#include "service/reservations/meal_reservation_table.h"
 #include "service/tables/mesa.h"
 #include "shop/business_day.h"
 #include "shop/daily_meals.h"
@@ -181,31 +182,34 @@ bool WriteDailyReservations(const ListaDetalhe& lines, MealReservationSet& set, 
   TrimToRequest(lines, set);
   const std::optional<int> reservation_line = FindProductLine(lines, ReservationProduct());
   const double value = reservation_line ? lines.lines[*reservation_line].base_price : 0;
-  Transaction transaction;
-  for (const MealReservation& item : set.reservations) {
-    MealReservationRow row =
-        gtrltres.FindByKey(item.day, item.meal, set.client, item.product, store)
-            .value_or(MealReservationRow{.data = item.day,
-                                         .refeicao = item.meal,
-                                         .cliente = set.client,
-                                         .artigo = item.product,
-                                         .loja = store});
-    row.qt_res += item.portions;
-    static_cast<void>(gtrltres.InsertOrUpdate(row));
-    // Printed once the reservation is stored, and never when it is not.
-    PrintReservationTickets(item, set.client, store, value);
-  }
   if (!FindProductLine(lines, UseReservationProduct())) set.taken_product = 0;
-  if (set.taken_product != 0) {
-    const int here = GetStoreNumber();
-    std::optional<MealReservationRow> used =
-        gtrltres.FindByKey(today, meal, set.client, set.taken_product, here);
-    if (used) {
-      used->qt_cons += 1;
-      static_cast<void>(gtrltres.Update(*used));
+  // The rows are read under the lock: a portion that another terminal reserved or used meanwhile
+  // is counted beside this one.
+  const bool stored = ChangeMealReservations([&] {
+    for (const MealReservation& item : set.reservations) {
+      MealReservationRow row =
+          gtrltres.FindByKey(item.day, item.meal, set.client, item.product, store)
+              .value_or(MealReservationRow{.data = item.day,
+                                           .refeicao = item.meal,
+                                           .cliente = set.client,
+                                           .artigo = item.product,
+                                           .loja = store});
+      row.qt_res += item.portions;
+      static_cast<void>(gtrltres.InsertOrUpdate(row));
+      // Printed once the reservation is stored, and never when it is not.
+      PrintReservationTickets(item, set.client, store, value);
     }
-  }
-  const bool stored = gtrltres.Save() && transaction.Commit();
+    if (set.taken_product != 0) {
+      const int here = GetStoreNumber();
+      std::optional<MealReservationRow> used =
+          gtrltres.FindByKey(today, meal, set.client, set.taken_product, here);
+      if (used) {
+        used->qt_cons += 1;
+        static_cast<void>(gtrltres.Update(*used));
+      }
+    }
+    return true;
+  });
   set.taken_product = 0;
   set.reservations.clear();
   return stored;

@@ -13,6 +13,7 @@
 #include "shop/startup_defaults.h"
 #include "shop/store_number.h"
 #include "support/card_number_watch.h"
+#include "support/rival_terminal.h"
 #include "support/table_fixture.h"
 #include "support/wired_driver.h"
 #include "tabledb/config_keys.h"
@@ -305,6 +306,37 @@ TEST_F(CodeValidation, ATicketReadAtTwoGatesAtOnceIsRequestedToTheTableOnce) {
   // Once marked it is no longer held, and reads as used.
   UidCodeKey key;
   EXPECT_EQ(VerifyUidCode(UidOperation::kCheck, code, first->uid_series(), key), kUidUsed);
+}
+
+// A gate on terminal 2 counts a portion of the same product at the same moment: both are counted.
+TEST_F(CodeValidation, PortionsUsedAtGatesOfTwoTerminalsAtOnceAreBothCounted) {
+  constexpr int kSoup = 11;
+  Product(kSoup, 4.00);
+  FreshTable(5);
+  DriverInfo info = Reader(CardMode::kBeverage);
+  info.SetInt("TARGETTABLE", 5);
+  info.SetInt("TARGETEMP", kWaiter);
+  WiredDriver<Device02020001> reader(info);
+  const std::string code =
+      ComposeUidCode(
+          {.day = GetLogicDate(), .store = GetStoreNumber(), .item = kSoup, .key = kSecret},
+          kDefaultUidLayout)
+          .value_or("");
+  const auto stored = [&] {
+    return gtrltres.RowOrEmpty(GetLogicDate(), GetCurrentDailyMeal(), kRegularReservationClient,
+                               kSoup, GetStoreNumber());
+  };
+  MealReservationRow theirs{.data = GetLogicDate(),
+                            .refeicao = GetCurrentDailyMeal(),
+                            .cliente = kRegularReservationClient,
+                            .artigo = kSoup,
+                            .qt_cons = stored().qt_cons + 1,
+                            .loja = GetStoreNumber()};
+  RivalTerminal two(std::string(kMealReservationsLock), {PutRows(gtrltres, {theirs})});
+
+  ASSERT_EQ(ProcessReaderCode(*reader.driver, code).result, 0);
+  ASSERT_TRUE(two.Settled());
+  EXPECT_EQ(stored().qt_cons, 2.0);
 }
 
 TEST_F(CodeValidation, MisalignedReadsAreRepairedOnlyWhenTheSiteAllowsThem) {

@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "printing/print_templates.h"
 #include "service/reservations/daily_reservations.h"
+#include "service/reservations/meal_reservation_table.h"
 #include "shop/business_day.h"
 #include "shop/daily_meals.h"
 #include "shop/startup_defaults.h"
@@ -13,6 +14,7 @@
 #include "support/operator.h"
 #include "support/paths.h"
 #include "support/restaurant.h"
+#include "support/rival_terminal.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/catalogue.h"
 #include "tabledb/dictionary/network.h"
@@ -147,6 +149,48 @@ TEST_F(MealReservations, AReservationIsRecordedAndItsUseCounted) {
   MealReservationSet use{.client = kClient, .taken_product = 10};
   ASSERT_TRUE(WriteDailyReservations(RequestOf({{kUse, 1}, {10, 1}}), use, 2));
   EXPECT_EQ(gtrltres.RowOrEmpty(day, 0, kClient, 10, 2).qt_cons, 1);
+}
+
+// Terminal 2 reserves or uses a portion of the same row at the same moment: both are counted.
+TEST_F(MealReservations, PortionsReservedAndUsedOnTwoTerminalsAtOnceAreAllCounted) {
+  const DayNumber day = DateToDayNumber({2027, 3, 16});
+  ASSERT_EQ(SetLogicDate(day), SetLogicDateResult::kSet);
+  const MealReservationRow before{
+      .data = day, .refeicao = 0, .cliente = kClient, .artigo = 10, .qt_res = 5, .loja = 2};
+  struct Case {
+    MealReservationSet set;
+    ListaDetalhe request;
+    MealReservationRow theirs;
+    double reserved;
+    double used;
+  };
+  MealReservationRow one_more_reserved = before;
+  one_more_reserved.qt_res += 1;
+  MealReservationRow one_more_used = before;
+  one_more_used.qt_cons += 1;
+  std::vector<Case> cases{
+      {{.client = kClient, .reservations = {Item(day, 0, 10, 2)}},
+       RequestOf({{kReserve, 2}}),
+       one_more_reserved,
+       8,
+       0},
+      {{.client = kClient, .taken_product = 10},
+       RequestOf({{kUse, 1}, {10, 1}}),
+       one_more_used,
+       5,
+       2},
+  };
+  for (Case& c : cases) {
+    static_cast<void>(gtrltres.InsertOrUpdate(before));
+    ASSERT_TRUE(gtrltres.Save());
+    ASSERT_EQ(gtrltres.RowOrEmpty(day, 0, kClient, 10, 2), before);
+    RivalTerminal two(std::string(kMealReservationsLock), {PutRows(gtrltres, {c.theirs})});
+    ASSERT_TRUE(WriteDailyReservations(c.request, c.set, 2));
+    ASSERT_TRUE(two.Settled());
+    const MealReservationRow row = gtrltres.RowOrEmpty(day, 0, kClient, 10, 2);
+    EXPECT_EQ(row.qt_res, c.reserved);
+    EXPECT_EQ(row.qt_cons, c.used);
+  }
 }
 
 TEST_F(MealReservations, ARegularClientsPortionsPrintATicketEachWhereAsked) {
