@@ -11,6 +11,8 @@
 #include "core/file.h"
 #include "core/format.h"
 #include "interfaces/internal_plugins.h"
+#include "network/lock_client.h"
+#include "screen/message_dialog.h"
 #include "screen/toolbar_result.h"
 #include "screen/widgets.h"
 #include "screen/window.h"
@@ -106,19 +108,29 @@ void TicketCampaignsScreen() {
     }
   }
 
-  EditSession edit(ticket, gtrlsc01);
-  for (const TicketCampaignRow& shown : campaigns) {
-    // The row as it is now: documents printed while the window was open count their tickets, and
-    // a campaign reported and deleted meanwhile stays deleted.
-    std::optional<TicketCampaignRow> row = ticket.FindByKey(shown.code);
-    if (!row) continue;
-    const bool stored_censored = row->disabled == CampaignState::kCensored;
-    if (censored[row->code] == stored_censored) continue;
-    row->disabled = censored[row->code] ? CampaignState::kCensored : CampaignState::kActive;
-    static_cast<void>(ticket.Update(*row));
+  // The rows are read under the lock, as the tills that count their tickets read them.
+  bool stored = false;
+  const bool held = ChangeUnderLock(kTicketCampaignsLock, [&] {
+    EditSession edit(ticket, gtrlsc01);
+    for (const TicketCampaignRow& shown : campaigns) {
+      // The row as it is now: documents printed while the window was open count their tickets,
+      // and a campaign reported and deleted meanwhile stays deleted.
+      std::optional<TicketCampaignRow> row = ticket.FindByKey(shown.code);
+      if (!row) continue;
+      const bool stored_censored = row->disabled == CampaignState::kCensored;
+      if (censored[row->code] == stored_censored) continue;
+      row->disabled = censored[row->code] ? CampaignState::kCensored : CampaignState::kActive;
+      static_cast<void>(ticket.Update(*row));
+    }
+    static_cast<void>(SetConfigInt("TCKACT", mode.checked() ? 1 : 0, kWholeSite));
+    stored = edit.Commit();
+  });
+  if (!held) {
+    ShowErrorDialog(ErrorType::kTableInUse,
+                    "The ticket campaigns were being counted on another terminal: nothing was "
+                    "stored.");
   }
-  static_cast<void>(SetConfigInt("TCKACT", mode.checked() ? 1 : 0, kWholeSite));
-  if (!edit.Commit()) return;
+  if (!stored) return;
   if (mode.checked() && !NetFileExists(kTicketFolder)) {
     NetMakeDir(kTicketFolder);
     static_cast<void>(WriteTicketCampaignReport(GetLogicDate()));

@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "core/settings.h"
 #include "core/sml.h"
+#include "network/lock_client.h"
 #include "service/ticket_campaigns.h"
 #include "shop/day_close_participants.h"
 #include "tabledb/config_keys.h"
@@ -54,8 +55,9 @@ std::string TicketCampaignSignature(const SMLnode& params, std::string_view nonc
   return Format("%s:%s", nonce, Md5Hex(signed_text));
 }
 
-bool WriteTicketCampaignReport(DayNumber day) {
-  if (!TicketCampaignsActive()) return true;
+namespace {
+
+bool WriteReportAndReset(DayNumber day) {
   const std::string path = TicketCampaignReportPath(day);
   // A report is marked as begun before its file is saved, and the mark goes with the resets: a
   // file whose resets were never stored is written again over the same counts, never reported
@@ -115,6 +117,21 @@ bool WriteTicketCampaignReport(DayNumber day) {
     static_cast<void>(ticket.Update(row));
   }
   return edit.Commit();
+}
+
+}  // namespace
+
+bool WriteTicketCampaignReport(DayNumber day) {
+  if (!TicketCampaignsActive()) return true;
+  // The counts are read, reported and reset under the lock, so that a document that another
+  // terminal counts meanwhile is left for the next report and never reset unreported.
+  bool written = false;
+  if (!ChangeUnderLock(kTicketCampaignsLock, [&] { written = WriteReportAndReset(day); })) {
+    LogMessage(LogClass::kDebug, 1,
+               "Ticket campaigns: no report written, as another terminal was counting");
+    return false;
+  }
+  return written;
 }
 
 namespace {

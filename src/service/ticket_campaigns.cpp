@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/code_page.h"
 #include "core/encoding.h"
+#include "core/error_queue.h"
 #include "core/file.h"
 #include "core/format.h"
 #include "core/log.h"
@@ -15,6 +16,8 @@
 #include "core/set.h"
 #include "core/sml.h"
 #include "core/text.h"
+#include "core/translation.h"
+#include "network/lock_client.h"
 #include "printing/document_print_record.h"
 #include "printing/print_job.h"
 #include "printing/template_line.h"
@@ -22,6 +25,7 @@
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/campaigns.h"
 #include "tabledb/edit_session.h"
+#include "tabledb/transaction.h"
 
 namespace {
 
@@ -142,11 +146,16 @@ bool SaveCampaignImage(int code, std::string_view base64) {
   return false;
 }
 
-void PrintCampaignTicket(PrintJob& job, int kind, double total) {
-  if (!TicketCampaignsActive() || kind < 0 || kind >= kCampaignDocumentKinds) return;
-  static_cast<void>(
-      SetTerminalConfigText("TCKCNT", Format("%d", CampaignDocumentCount(kind) + 1), kind));
+namespace {
 
+// Counts the document and picks its campaign on the counters and campaigns as stored, storing both
+// in one transaction. Nothing when that could not be stored; then no campaign is printed either, so
+// that none prints beyond what its counts say.
+std::optional<TicketCampaignRow> CountCampaignDocument(int kind, double total, bool& stored) {
+  Transaction transaction;
+  if (!SetTerminalConfigText("TCKCNT", Format("%d", CampaignDocumentCount(kind) + 1), kind)) {
+    return std::nullopt;
+  }
   const int hour = static_cast<int>(Now() / 3600 % 24);
   const auto cents = static_cast<std::int64_t>(RoundToWhole(total * 100));
   const DayNumber today = GetLogicDate();
@@ -177,26 +186,44 @@ void PrintCampaignTicket(PrintJob& job, int kind, double total) {
     chosen.cur_count += 1;
     if (chosen.cur_count >= chosen.count) chosen.disabled = CampaignState::kFinished;
   }
-  if (winner) {
-    const TicketCampaignRow& chosen = candidates[*winner];
-    const DocumentPrintRecord record;
-    for (const CampaignTextRow& line : tickettx.Rows()) {
-      if (line.code != chosen.code) continue;
-      if (StartsWithIgnoringCase(line.text, kBitmapMark)) {
-        if (chosen.has_image != 0) {
-          job.AddCodeByte(PrintJobCode::kBitmapFile);
-          job.AddLine(CampaignImagePath(chosen.code));
-        }
-        continue;
-      }
-      PrintTemplateLine(job, line.text, record);
-    }
+  {
+    EditSession edit(ticket);
+    for (const TicketCampaignRow& row : candidates) static_cast<void>(ticket.Update(row));
+    for (const TicketCampaignRow& row : finished) static_cast<void>(ticket.Update(row));
+    if (!edit.Commit()) return std::nullopt;
   }
-  if (candidates.empty() && finished.empty()) return;
-  EditSession edit(ticket);
-  for (const TicketCampaignRow& row : candidates) static_cast<void>(ticket.Update(row));
-  for (const TicketCampaignRow& row : finished) static_cast<void>(ticket.Update(row));
-  static_cast<void>(edit.Commit());
+  stored = transaction.Commit();
+  if (!stored || !winner) return std::nullopt;
+  return candidates[*winner];
+}
+
+}  // namespace
+
+void PrintCampaignTicket(PrintJob& job, int kind, double total) {
+  if (!TicketCampaignsActive() || kind < 0 || kind >= kCampaignDocumentKinds) return;
+  std::optional<TicketCampaignRow> chosen;
+  bool stored = false;
+  // Under the lock the counts are read as stored: two tills printing at once both count.
+  if (!ChangeUnderLock(kTicketCampaignsLock,
+                       [&] { chosen = CountCampaignDocument(kind, total, stored); })) {
+    QueueErrorDialog(ErrorType::kPrinter,
+                     TranslateText("The ticket campaigns were being counted on another terminal: "
+                                   "this document was not counted and printed no campaign."));
+    return;
+  }
+  if (!chosen) return;
+  const DocumentPrintRecord record;
+  for (const CampaignTextRow& line : tickettx.Rows()) {
+    if (line.code != chosen->code) continue;
+    if (StartsWithIgnoringCase(line.text, kBitmapMark)) {
+      if (chosen->has_image != 0) {
+        job.AddCodeByte(PrintJobCode::kBitmapFile);
+        job.AddLine(CampaignImagePath(chosen->code));
+      }
+      continue;
+    }
+    PrintTemplateLine(job, line.text, record);
+  }
 }
 
 void ImportTicketCampaigns() {
@@ -233,34 +260,44 @@ void ImportTicketCampaigns() {
     }
   }
 
-  EditSession edit(ticket, tickettx);
-  if (freetext) SetCampaignText(0, *freetext);
-  std::set<int> codes;
-  for (ImportedCampaign& campaign : imported) {
-    TicketCampaignRow& row = campaign.row;
-    codes.insert(row.code);
-    if (campaign.text) SetCampaignText(row.code, *campaign.text);
-    row.has_image = SaveCampaignImage(row.code, campaign.image) ? 1 : 0;
-    if (const std::optional<TicketCampaignRow> stored = ticket.FindByKey(row.code)) {
-      row.cur_count = stored->cur_count;
-      row.din_prio = stored->din_prio;
-      row.disabled = stored->disabled;
-    }
-    static_cast<void>(ticket.InsertOrUpdate(row));
-  }
-  for (TicketCampaignRow row : ticket.Rows()) {
-    if (codes.contains(row.code)) continue;
-    if (row.cur_count != 0) {
-      // Its printed tickets are still to be reported.
-      if (row.disabled == CampaignState::kActive) {
-        row.disabled = CampaignState::kWithdrawn;
-        static_cast<void>(ticket.Update(row));
+  // The printed counts that the import keeps are read under the lock, so that a document that
+  // another terminal counts meanwhile is not written over.
+  bool committed = false;
+  const bool held = ChangeUnderLock(kTicketCampaignsLock, [&] {
+    EditSession edit(ticket, tickettx);
+    if (freetext) SetCampaignText(0, *freetext);
+    std::set<int> codes;
+    for (ImportedCampaign& campaign : imported) {
+      TicketCampaignRow& row = campaign.row;
+      codes.insert(row.code);
+      if (campaign.text) SetCampaignText(row.code, *campaign.text);
+      row.has_image = SaveCampaignImage(row.code, campaign.image) ? 1 : 0;
+      if (const std::optional<TicketCampaignRow> stored = ticket.FindByKey(row.code)) {
+        row.cur_count = stored->cur_count;
+        row.din_prio = stored->din_prio;
+        row.disabled = stored->disabled;
       }
-    } else {
-      DeleteCampaign(row.code);
+      static_cast<void>(ticket.InsertOrUpdate(row));
     }
+    for (TicketCampaignRow row : ticket.Rows()) {
+      if (codes.contains(row.code)) continue;
+      if (row.cur_count != 0) {
+        // Its printed tickets are still to be reported.
+        if (row.disabled == CampaignState::kActive) {
+          row.disabled = CampaignState::kWithdrawn;
+          static_cast<void>(ticket.Update(row));
+        }
+      } else {
+        DeleteCampaign(row.code);
+      }
+    }
+    // Both tables are stored as one transaction.
+    committed = edit.Commit();
+  });
+  if (!held) {
+    LogMessage(LogClass::kDebug, 1,
+               "Ticket campaigns: %s was not imported, as another terminal was counting", newest);
   }
-  // Both tables are stored as one transaction.
-  if (!edit.Commit()) return;
+  if (!committed) return;
   for (const std::string& path : replies) NetRemoveFile(path);
 }

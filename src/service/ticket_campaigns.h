@@ -13,6 +13,9 @@ class PrintJob;
 
 inline constexpr int kCampaignDocumentKinds = 8;
 inline constexpr std::string_view kTicketFolder = "files/ticket";
+// The server's lock under which a terminal changes the day's counters and the campaigns' counts,
+// so that it reads them as stored and no two terminals raise one count from the same value.
+inline constexpr std::string_view kTicketCampaignsLock = "TICKET";
 
 bool TicketCampaignsActive();
 

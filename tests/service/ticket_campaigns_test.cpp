@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "app/site_network.h"
 #include "core/digest.h"
 #include "core/encoding.h"
 #include "core/settings.h"
@@ -10,12 +11,15 @@
 #include "printing/print_job.h"
 #include "service/ticket_campaign_report.h"
 #include "support/device_site.h"
+#include "support/free_net.h"
+#include "support/rival_terminal.h"
 #include "support/test_disk.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/campaigns.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/dictionary/dictionary.h"
 #include "tabledb/dictionary/sensors.h"
+#include "tabledb/dictionary/site.h"
 #include "tabledb/journal.h"
 #include "tabledb/open_tables.h"
 
@@ -327,6 +331,52 @@ TEST_F(TicketCampaigns, WithTheModeOffNothingIsCountedPrintedReadOrWritten) {
   EXPECT_EQ(CampaignDocumentCount(kReceipt), 0);
   EXPECT_TRUE(WriteTicketCampaignReport(kToday));
   EXPECT_FALSE(site.Has(TicketCampaignReportPath(kToday).c_str()));
+}
+
+// The same site as the server of a network, with terminal 2 on it.
+class TicketCampaignsOfTwoTerminals : public TicketCampaigns {
+ protected:
+  TicketCampaignsOfTwoTerminals() {
+    POSTO = kServerTerminal;
+    NetworkNumber = FreeNetNumber();
+    for (const int terminal : {1, 2}) {
+      EXPECT_TRUE(gtrltpos.InsertOrUpdate({.mpos_codg = terminal, .mpos_nome = "Till"}));
+    }
+    JoinTerminalNetwork();
+  }
+};
+
+// Terminal 2 prints a document of the same kind under campaign A at the same moment: both
+// documents and both tickets are counted.
+TEST_F(TicketCampaignsOfTwoTerminals, DocumentsPrintedOnTwoTerminalsAtOnceAreAllCounted) {
+  Import(Reply({{.code = 1, .text = "A"}}));
+  TicketCampaignRow theirs = ticket.RowOrEmpty(1);
+  theirs.cur_count += 1;
+  const ConfigKeyRow their_count{.codigo = kReceipt, .tipo = "TCKCNT", .dscr = "1"};
+  RivalTerminal two(std::string(kTicketCampaignsLock),
+                    {PutRows(gtrlsc01, {their_count}), PutRows(ticket, {theirs})});
+
+  EXPECT_EQ(PrintedUnder(12.5), "A");
+  ASSERT_TRUE(two.Settled());
+  EXPECT_EQ(CampaignDocumentCount(kReceipt), 2);
+  EXPECT_EQ(ticket.RowOrEmpty(1).cur_count, 2);
+}
+
+// Terminal 2 counts a document while the server writes the day's report: the report waits for it
+// and has it, and no count is left behind to be reported again.
+TEST_F(TicketCampaignsOfTwoTerminals, ADocumentCountedDuringTheReportIsReportedOnce) {
+  Import(Reply({{.code = 1, .text = "A"}}));
+  EXPECT_EQ(PrintedUnder(12.5), "A");
+  const ConfigKeyRow their_count{.codigo = kReceipt, .tipo = "TCKCNT", .dscr = "2"};
+  RivalTerminal two(std::string(kTicketCampaignsLock), {PutRows(gtrlsc01, {their_count})});
+
+  ASSERT_TRUE(WriteTicketCampaignReport(kToday));
+  ASSERT_TRUE(two.Settled());
+  const SMLnode report = Report();
+  const SMLnode* counters = report.Find("params")->Child(2)->Find("value.array.data");
+  ASSERT_NE(counters, nullptr);
+  EXPECT_EQ(counters->Child(kReceipt)->GetText("i4"), "2");
+  EXPECT_EQ(CampaignDocumentCount(kReceipt), 0);
 }
 
 }  // namespace
