@@ -32,6 +32,13 @@ TableRecord PutRows(const Table<Row>& table, const std::vector<Row>& rows) {
   return record;
 }
 
+// A client's transaction of these records, as the NETWORK_TRANSACTION message that carries it.
+inline Bytes TransactionMessage(const std::vector<TransactionRecord>& records) {
+  ByteWriter message;
+  message.U8(TypeByte(NetMessageType::kNetworkTransaction)).Append(SealTransaction(records));
+  return message.Take();
+}
+
 class RivalTerminal {
  public:
   static constexpr int kTerminal = 2;
@@ -52,9 +59,7 @@ class RivalTerminal {
   // Sends the change and the release, once; then waits until the server has let go of both.
   void Finish() {
     if (std::exchange(finished_, true)) return;
-    ByteWriter message;
-    message.U8(TypeByte(NetMessageType::kNetworkTransaction)).Append(SealTransaction(change_));
-    terminal_.Send(kToServer, message.Take());
+    terminal_.Send(kToServer, TransactionMessage(change_));
     terminal_.Send(kToServer, EncodeLockMessage({NetMessageType::kReleaseLock, lock_, 0}));
   }
   // After Finish: whether the server stored the change and the lock is no longer terminal 2's.

@@ -57,6 +57,12 @@ int MaxEventId() {
   return prodevents.empty() ? 0 : prodevents.GetRowCopyAt(prodevents.size() - 1).id;
 }
 
+// The id of a new event, from the server's counter of prodevents: the server's planning and a
+// Production Manager on another terminal that record an event at once take two ids, where the
+// highest id plus one would give both the same. Nothing, already told, when the server could not
+// keep the counter. Taken outside an edit session, as it may wait for the server.
+std::optional<int> NewEventId() { return prodevents.NewKey(); }
+
 bool IsRealEventNow(const ProductionEventRow& event) {
   return !event.theoretical && (!State().simulation || event.stamp <= PlanningNow());
 }
@@ -349,23 +355,26 @@ void AddPrintEvents(std::vector<ProductionEventRow>& events, int view) {
   ListaDetalhe orders;
   ListaDetalhe cancellations;
   bool stored = false;
+  // Each event that adds a row takes its id before the rows are written; a recommendation that
+  // replaces the product's one keeps that one's id.
+  for (ProductionEventRow& event : events) {
+    if (event.ev_type == ProductionEventType::kRecommendation) {
+      const std::optional<ProductionEventRow> previous = prodevents.FindByFields(
+          &ProductionEventRow::ev_type, ProductionEventType::kRecommendation,
+          &ProductionEventRow::product, event.product);
+      if (previous) {
+        event.id = previous->quantity == event.quantity ? 0 : previous->id;
+        continue;
+      }
+    }
+    const std::optional<int> id = NewEventId();
+    if (!id) return;
+    event.id = *id;
+  }
   {
     EditSession edit(prodevents);
-    int next = MaxEventId() + 1;
     for (ProductionEventRow& event : events) {
-      if (event.ev_type == ProductionEventType::kRecommendation) {
-        const std::optional<ProductionEventRow> previous = prodevents.FindByFields(
-            &ProductionEventRow::ev_type, ProductionEventType::kRecommendation,
-            &ProductionEventRow::product, event.product);
-        if (previous) {
-          if (previous->quantity == event.quantity) continue;
-          event.id = previous->id;
-        } else {
-          event.id = next++;
-        }
-      } else {
-        event.id = next++;
-      }
+      if (event.id == 0) continue;  // The same recommendation again.
       if (view == kRealView) {
         switch (event.ev_type) {
           case ProductionEventType::kProductionOrder:
@@ -392,8 +401,10 @@ void AddPrintEvents(std::vector<ProductionEventRow>& events, int view) {
 
 bool InsertWasteEvent(int product, int quantity, int view) {
   LogMessage(LogClass::kDebug, 10, "InsertWasteEvent %d", view);
+  const std::optional<int> id = NewEventId();
+  if (!id) return false;
   EditSession edit(prodevents);
-  static_cast<void>(prodevents.Insert({.id = MaxEventId() + 1,
+  static_cast<void>(prodevents.Insert({.id = *id,
                                        .theoretical = view == kTheoreticalView,
                                        .ev_type = ProductionEventType::kWaste,
                                        .stamp = PlanningNow(),
@@ -413,12 +424,14 @@ void UpdatePrintEvent(ProductionEventRow& event, int quantity) {
   ListaDetalhe line;
   buffer.AddLine(line, event.product, std::abs(delta));
   if (quantity != 0) {
+    const std::optional<int> id = event.id != 0 ? event.id : NewEventId();
+    if (!id) return;
     EditSession edit(prodevents);
     ProductionEventRow stored = event;
     if (event.id != 0) {
       stored = prodevents.FindByKey(event.id).value_or(event);
     } else {
-      stored.id = MaxEventId() + 1;
+      stored.id = *id;
       stored.quantity = 0;
     }
     stored.quantity += delta;
@@ -447,8 +460,7 @@ void UpdatePrintEvent(ProductionEventRow& event, int quantity) {
 
 void WriteDemandSnapshots(Seconds time) {
   const Seconds minute = time - time % 60;
-  EditSession edit(prodevents);
-  int id = MaxEventId();
+  std::vector<ProductionEventRow> snapshots;
   for (const int product : PlannedProducts()) {
     const ProductPrediction* prediction = FindPrediction(product);
     if (prediction == nullptr || !HasCustomerDemand(product)) continue;
@@ -458,14 +470,19 @@ void WriteDemandSnapshots(Seconds time) {
             &ProductionEventRow::theoretical, false, &ProductionEventRow::engine, true)) {
       continue;
     }
+    const std::optional<int> id = NewEventId();
+    if (!id) return;
     const int of_day = static_cast<int>((minute / 60) % kMinutesPerDay);
-    static_cast<void>(
-        prodevents.Insert({.id = ++id,
-                           .ev_type = ProductionEventType::kDemandSnapshot,
-                           .stamp = minute,
-                           .product = product,
-                           .quantity = RoundToInt(prediction->day_prediction[of_day] * 60 * 100),
-                           .engine = true}));
+    snapshots.push_back({.id = *id,
+                         .ev_type = ProductionEventType::kDemandSnapshot,
+                         .stamp = minute,
+                         .product = product,
+                         .quantity = RoundToInt(prediction->day_prediction[of_day] * 60 * 100),
+                         .engine = true});
+  }
+  EditSession edit(prodevents);
+  for (const ProductionEventRow& snapshot : snapshots) {
+    static_cast<void>(prodevents.Insert(snapshot));
   }
   static_cast<void>(edit.Commit());
 }

@@ -6,6 +6,8 @@
 #include "cash/planning/planning_fixture.h"
 #include "core/file.h"
 #include "network/connected_map.h"
+#include "network/counter_messages.h"
+#include "support/rival_terminal.h"
 #include "support/scripted_terminal.h"
 #include "tabledb/dictionary/site.h"
 
@@ -212,6 +214,48 @@ TEST_F(PlanningTask, TheServerOptimisesWhenAnotherTerminalAsksWithoutDetails) {
   EXPECT_THAT(EventsOfTypes({ProductionEventType::kRequest, ProductionEventType::kWaste}),
               testing::IsEmpty());
   StopProductionPlanning();
+}
+
+}  // namespace
+
+namespace {
+
+// A Production Manager on terminal 2 records a batch while the server records waste, each taking
+// the id of its event at the same moment: the two events have two ids, and both are stored.
+TEST_F(PlanningTask, EventsRecordedOnTwoTerminalsAtOnceTakeTwoIdsAndAreBothStored) {
+  PlanSoup(3600);
+  ASSERT_TRUE(prodevents.Insert({.id = 5,
+                                 .ev_type = ProductionEventType::kRequest,
+                                 .stamp = PlanningNow(),
+                                 .product = kSoup,
+                                 .quantity = 1}));
+  ASSERT_TRUE(gtrltpos.InsertOrUpdate({.mpos_codg = 2, .mpos_nome = "Till 2"}));
+  ScriptedTerminal two(2);
+  ASSERT_TRUE(two.connected());
+  two.Send(kToServer, Bytes{TypeByte(NetMessageType::kAskServerTime)});
+  ASSERT_TRUE(WaitFor([] { return IsTerminalConnected(2); }));
+  two.Send(kToServer,
+           EncodeCounterV2Request({.increment = 1, .minimum = 5, .name = prodevents.name()}));
+  ASSERT_TRUE(two.WaitForType(TypeByte(NetMessageType::kSerialNumberReply)));
+  const int their_id =
+      DecodeSerialNumberReply(two.Received(TypeByte(NetMessageType::kSerialNumberReply))[0]->body())
+          ->value;
+
+  ASSERT_TRUE(InsertWasteEvent(kSoup, 2, kRealView));
+  const ProductionEventRow theirs{.id = their_id,
+                                  .ev_type = ProductionEventType::kProductionOrder,
+                                  .stamp = PlanningNow(),
+                                  .product = kSoup,
+                                  .quantity = 3};
+  two.Send(kToServer, TransactionMessage({PutRows(prodevents, {theirs})}));
+  ASSERT_TRUE(WaitFor([&] {
+    const std::optional<ProductionEventRow> stored = prodevents.FindByKey(their_id);
+    return stored && stored->quantity == 3 && QueuedNetMessageCount() == 0;
+  }));
+  EXPECT_EQ(prodevents.size(), 3);
+  EXPECT_THAT(EventsOfTypes({ProductionEventType::kWaste, ProductionEventType::kProductionOrder}),
+              UnorderedElementsAre(Field(&ProductionEventRow::quantity, 2),
+                                   Field(&ProductionEventRow::quantity, 3)));
 }
 
 }  // namespace
