@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/translation.h"
 #include "network/lock_message.h"
+#include "network/lock_server.h"
 #include "network/terminal_network.h"
 #include "screen/message_dialog.h"
 #include "tabledb/transaction.h"
@@ -127,7 +128,12 @@ bool ChangeUnderLock(std::string_view name, const std::function<void()>& change)
     IndependentWork apart;
     change();
   }
-  if (networked) NetReleaseLock(name);
+  // The server's release goes at once, so that its next count does not find the lock still its own.
+  if (networked && IsServerTerminal()) {
+    ReleaseServerLock(name);
+  } else if (networked) {
+    NetReleaseLock(name);
+  }
   return true;
 }
 

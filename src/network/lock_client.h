@@ -31,8 +31,9 @@ int RetryLockWhileShort(std::string_view name, int value);
 // Runs `change` while this terminal holds the named lock, taken as RetryLockWhileShort takes it,
 // and apart from any transaction open here: what `change` stores reaches the server before the
 // release, so the next holder starts from it, and what it reads after the grant is the stored
-// version. A count that two terminals raise at once under one lock keeps both. False when another
-// terminal held the lock: then `change` did not run.
+// version. A count that two terminals raise at once under one lock keeps both. On the server the
+// pause between two tries runs every task, as a client holder's change and release wait in the
+// server's queue. False when another terminal held the lock for long: then `change` did not run.
 [[nodiscard]] bool ChangeUnderLock(std::string_view name, const std::function<void()>& change);
 
 void HandleAcceptLock(const NetMessage& message);

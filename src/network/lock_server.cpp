@@ -127,6 +127,14 @@ void HandleReleaseAllLocks(const NetMessage& message) {
   }
 }
 
+void ReleaseServerLock(std::string_view name) {
+  if (!IsServerTerminal()) return;
+  Lock* lock = FindLock(name);
+  if (!lock) return;
+  RemoveWaiter(*lock, POSTO, true);
+  DeleteIfEmpty(*lock);
+}
+
 void HandleTryLockAndReturn(const NetMessage& message) {
   if (!IsServerTerminal()) return;
   const std::optional<LockMessage> request = DecodeLockMessage(message.body);

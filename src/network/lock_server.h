@@ -37,5 +37,8 @@ void RegisterStartupLocks();
 // Takes the terminal out of every queue; a lock it held goes to the next waiter, behind what the
 // terminal sent before it went and still waits in the queue.
 void ReleaseLocksOfLostTerminal(int terminal);
+// The server's own release of a lock it holds, at once: what the server stored was passed on to
+// the terminals before any grant that follows, so it needs no place behind the queue.
+void ReleaseServerLock(std::string_view name);
 // The queue of a lock, its holder first; empty for a free lock.
 std::vector<LockWaiter> LockQueue(std::string_view name);

@@ -154,6 +154,21 @@ TEST_F(HeldLock, ALostHoldersLastChangeReachesTheNextHolderBeforeTheLock) {
   EXPECT_EQ(LockQueue("MESA5"), (std::vector<LockWaiter>{{3, 0}}));
 }
 
+// The server counts twice in a row, the first time for longer than a second: its own release went
+// at once, so the second count finds the lock free.
+TEST(NamedLocks, TheServerCountsAgainRightAfterALongCountOfItsOwn) {
+  NetworkSite server;
+  int counted = 0;
+  for (int time = 0; time < 2; ++time) {
+    EXPECT_TRUE(ChangeUnderLock("COUNT", [&] {
+      ++counted;
+      server.clock.AdvanceMs(1500);
+    }));
+    EXPECT_TRUE(LockQueue("COUNT").empty());
+  }
+  EXPECT_EQ(counted, 2);
+}
+
 // A transaction that stores the image of table 5.
 Bytes TableFiveImage(std::string_view image) {
   ByteWriter message;
