@@ -86,6 +86,21 @@ class CodeValidation : public TableTest {
     return info;
   }
 
+  // A reader that requests the product of a code to table 5 for the waiter.
+  DriverInfo RequestingReader() const {
+    DriverInfo info = Reader(CardMode::kBeverage);
+    info.SetInt("TARGETTABLE", 5);
+    info.SetInt("TARGETEMP", kWaiter);
+    return info;
+  }
+  // Today's code of that item.
+  static std::string ItemCode(int item) {
+    return ComposeUidCode(
+               {.day = GetLogicDate(), .store = GetStoreNumber(), .item = item, .key = kSecret},
+               kDefaultUidLayout)
+        .value_or("");
+  }
+
   std::string PrintedCode() const {
     return ComposeUidCode({.day = GetLogicDate(), .store = GetStoreNumber(), .key = kSecret},
                           kDefaultUidLayout)
@@ -253,15 +268,8 @@ TEST_F(CodeValidation, AValidCodeOfAProductRequestsItWithTheReservationUseAndCou
   ASSERT_TRUE(SetConfigText("RESPAU", std::to_string(kUseReservation)));
   ASSERT_TRUE(LoadStartupDefaults());
   FreshTable(5);
-  DriverInfo info = Reader(CardMode::kBeverage);
-  info.SetInt("TARGETTABLE", 5);
-  info.SetInt("TARGETEMP", kWaiter);
-  WiredDriver<Device02020001> reader(info);
-  const std::string code =
-      ComposeUidCode(
-          {.day = GetLogicDate(), .store = GetStoreNumber(), .item = kSoup, .key = kSecret},
-          kDefaultUidLayout)
-          .value_or("");
+  WiredDriver<Device02020001> reader(RequestingReader());
+  const std::string code = ItemCode(kSoup);
   ASSERT_EQ(ProcessReaderCode(*reader.driver, code).result, 0);
   EXPECT_THAT(Quantities(*FindMesa(5)),
               testing::UnorderedElementsAre(testing::Pair(kUseReservation, 1.0),
@@ -281,17 +289,11 @@ TEST_F(CodeValidation, ATicketReadAtTwoGatesAtOnceIsRequestedToTheTableOnce) {
   constexpr int kSoup = 11;
   Product(kSoup, 4.00);
   FreshTable(5);
-  DriverInfo info = Reader(CardMode::kBeverage);
-  info.SetInt("TARGETTABLE", 5);
-  info.SetInt("TARGETEMP", kWaiter);
+  DriverInfo info = RequestingReader();
   info.SetInt("UIDDISPLAY", kDisplay);
   WiredDriver<Device02020001> first(info);
   WiredDriver<Device02020001> second(info);
-  const std::string code =
-      ComposeUidCode(
-          {.day = GetLogicDate(), .store = GetStoreNumber(), .item = kSoup, .key = kSecret},
-          kDefaultUidLayout)
-          .value_or("");
+  const std::string code = ItemCode(kSoup);
   // The second gate reads the ticket while the first has requested it and not yet marked it.
   std::optional<CodeOutcome> meanwhile;
   bool read_there = false;
@@ -313,15 +315,8 @@ TEST_F(CodeValidation, PortionsUsedAtGatesOfTwoTerminalsAtOnceAreBothCounted) {
   constexpr int kSoup = 11;
   Product(kSoup, 4.00);
   FreshTable(5);
-  DriverInfo info = Reader(CardMode::kBeverage);
-  info.SetInt("TARGETTABLE", 5);
-  info.SetInt("TARGETEMP", kWaiter);
-  WiredDriver<Device02020001> reader(info);
-  const std::string code =
-      ComposeUidCode(
-          {.day = GetLogicDate(), .store = GetStoreNumber(), .item = kSoup, .key = kSecret},
-          kDefaultUidLayout)
-          .value_or("");
+  WiredDriver<Device02020001> reader(RequestingReader());
+  const std::string code = ItemCode(kSoup);
   const auto stored = [&] {
     return gtrltres.RowOrEmpty(GetLogicDate(), GetCurrentDailyMeal(), kRegularReservationClient,
                                kSoup, GetStoreNumber());
