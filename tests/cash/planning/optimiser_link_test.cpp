@@ -128,9 +128,13 @@ TEST_F(OptimiserLink, AnOptimiserThatNeverEndsItsAnswerIsDroppedAndTheNextPassAs
   std::vector<std::string> log;
   AddLogTarget({.levels = {{LogClass::kNet, 1}},
                 .write = [&](std::string_view line) { log.emplace_back(line); }});
+  // What trickled in before the drop orders a soup now, and must not count.
+  PlanSoup();
   for (const bool trickles : {false, true}) {
     SCOPED_TRACE(trickles ? "trickling" : "silent");
     log.clear();
+    // From an empty day, the answer's first slot is the current one.
+    for (const ProductionEventRow& row : prodevents.Rows()) ASSERT_TRUE(prodevents.Erase(row));
     OptimiserStandIn optimiser([](const std::string&) { return std::string(); });
     optimiser.Hold(true);
     if (trickles) optimiser.Trickle();
@@ -150,7 +154,41 @@ TEST_F(OptimiserLink, AnOptimiserThatNeverEndsItsAnswerIsDroppedAndTheNextPassAs
     EXPECT_THAT(log,
                 testing::Contains(testing::HasSubstr(
                     "optimiser gave no whole answer within 120 s; the connection is dropped")));
+    EXPECT_THAT(prodevents.RowsByFields(&ProductionEventRow::ev_type,
+                                        ProductionEventType::kProductionOrder),
+                IsEmpty());
     StopProductionPlanning();
+  }
+}
+
+TEST_F(OptimiserLink, AStopWithALookUpOrAConnectionInFlightRunsNoPlanningAfterIt) {
+  std::vector<std::string> log;
+  AddLogTarget({.levels = {{LogClass::kNet, 1}},
+                .write = [&](std::string_view line) { log.emplace_back(line); }});
+  SlowNameServer names;
+  OptimiserStandIn optimiser([](const std::string&) { return "p12_o0 1\n"; });
+  optimiser.Hold(true);
+  UseOptimiser(optimiser);
+  ASSERT_TRUE(SetPlanningKey(kPlanningActiveKey, "1"));
+  for (const char* address : {"optimiser.kitchen", "127.0.0.1"}) {
+    SCOPED_TRACE(address);
+    const bool named = address[0] == 'o';
+    ASSERT_TRUE(SetConfigText(kOptimiserAddressKey, address));
+    const int before = optimiser.connections();
+    StartProductionPlanning();
+    ProdPlanBuzz();
+    if (!named) {
+      ASSERT_TRUE(RunUntil([&] { return optimiser.half_closed(); }));
+    }
+
+    StopProductionPlanning();
+    if (named) names.Answer(platform::kLoopbackAddress);
+    network.clock.RunForMs(kOptimiserPatienceMs + 10'000);
+    // Neither the name's address nor the end of the patience starts anything.
+    EXPECT_EQ(optimiser.connections(), before + (named ? 0 : 1));
+    EXPECT_EQ(CurrentPlanningState(), PlanningState::kTheoreticalSent);
+    EXPECT_FALSE(OptimiserReplied());
+    EXPECT_THAT(log, testing::Not(testing::Contains(testing::HasSubstr("dropped"))));
   }
 }
 
