@@ -215,6 +215,7 @@ ProductionReport ComputeProductionReport(const DailyRecords& records, int produc
     // Recommendations and other requests move no stock.
     if (MovesStock(event.ev_type)) backlog += SignedQuantity(event);
   }
+  report.stock_end = MinuteOfHour(previous_hour);
 
   BuildPredictions(records.day(), 1.0, kRealView);
   if (const ProductPrediction* prediction = FindPrediction(product)) {

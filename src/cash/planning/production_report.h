@@ -50,6 +50,9 @@ struct ProductionReport {
   };
   // The minutes to show: from the first to the last at which any curve is not 0, in the period.
   std::vector<Point> points;
+  // The stock curve holds the stock between events; from this minute, the last event's, it holds
+  // nothing.
+  int stock_end = 0;
   double wait = 0;  // Units x hours.
   int waste = 0;
   int requests = 0;

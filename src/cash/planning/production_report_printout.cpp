@@ -26,7 +26,8 @@ std::vector<std::string> ProductionReportRows(const ProductionReport& report,
       if (series < kCheckedSeries && !choice.shown[series]) continue;
       const double value = report.minutes[series][point.minute];
       if (series == kStock) {
-        if (value == stock) continue;
+        // Where the curve ends the stock is not known to change.
+        if (point.minute >= report.stock_end || value == stock) continue;
         stock = value;
       } else if (value == 0 || (series >= kFirstDemand && !point.tick)) {
         continue;

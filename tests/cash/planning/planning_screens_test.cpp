@@ -240,7 +240,8 @@ TEST_F(PlanningScreens, PrintPutsWhatTheReportShowsOnTheSystemPrinter) {
   EXPECT_THAT(paper, testing::Contains(line("Period", "24 Hour")));
   EXPECT_THAT(paper, testing::Contains(line("Data filter", "Real")));
   // The rows read as the chart's points: the stock where it changes, every event, and the demand
-  // at the marked times; the curve whose box was unticked is left out.
+  // at the marked times; the curve whose box was unticked is left out. The stock curve ends at the
+  // last event, at 11:30, where 2 soups are left: no stock of 0 is printed there.
   const auto rows_from = std::find(std::ranges::find(paper, line("Data filter", "Real")),
                                    paper.end(), std::string(40, '-'));
   ASSERT_NE(rows_from, paper.end());
@@ -250,14 +251,14 @@ TEST_F(PlanningScreens, PrintPutsWhatTheReportShowsOnTheSystemPrinter) {
     return line(Format("%s %s", label, caption),
                 Format(series >= 7 ? "%.1f" : "%.0f", shown(series, label)));
   };
-  EXPECT_THAT(rows, ElementsAre(row("10:00", "Stock", 0), row("10:00", "Order", 3),
-                                row("11:00", "Stock", 0), row("11:00", "Order", 3),
-                                row("11:00", "Demand per hour", 7), row("11:10", "Stock", 0),
-                                row("11:10", "Waste", 4), row("11:30", "Stock", 0),
-                                row("11:30", "Request", 2), row("11:30", "Demand per hour", 7),
-                                row("12:00", "Demand per hour", 7)));
+  EXPECT_THAT(
+      rows,
+      ElementsAre(row("10:00", "Stock", 0), row("10:00", "Order", 3), row("11:00", "Stock", 0),
+                  row("11:00", "Order", 3), row("11:00", "Demand per hour", 7),
+                  row("11:10", "Stock", 0), row("11:10", "Waste", 4), row("11:30", "Request", 2),
+                  row("11:30", "Demand per hour", 7), row("12:00", "Demand per hour", 7)));
   EXPECT_EQ(rows[1], line("10:00 Order", "5"));
-  EXPECT_EQ(rows[8], line("11:30 Request", "-7"));
+  EXPECT_EQ(rows[7], line("11:30 Request", "-7"));
   EXPECT_EQ(shown(1, "11:30"), 4);  // On the chart, but its box is not ticked.
   for (const char* caption :
        {"Total wait time (prod*min)", "Total Waste", "Total Requests", "Total Waste Sold"}) {
