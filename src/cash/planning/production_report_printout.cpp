@@ -44,6 +44,7 @@ std::vector<std::string> ProductionReportRows(const ProductionReport& report,
 
 void PrintProductionReport(const ProductionReport& report, const ReportChoice& choice,
                            int printer) {
+  const PaperLanguage paper;
   PrintJob job;
   StartReport(job);
   PrintReportTitle(job, "Production Reporting");

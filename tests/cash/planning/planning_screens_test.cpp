@@ -3,6 +3,9 @@
 #include "cash/planning/planning_fixture.h"
 #include "cash/planning/production_report.h"
 #include "cash/reports/report_columns.h"
+#include "core/dictionary.h"
+#include "core/settings.h"
+#include "core/translation.h"
 #include "printing/production_selection_menu.h"
 #include "screen/widgets/chart.h"
 #include "screen/widgets/check_box.h"
@@ -266,6 +269,30 @@ TEST_F(PlanningScreens, PrintPutsWhatTheReportShowsOnTheSystemPrinter) {
   }
   manager.PressKey(key::kEscape);
   EXPECT_TRUE(manager.Finished());
+}
+
+// A Portuguese site's papers read in Portuguese, whatever language the screen is in.
+TEST_F(PlanningScreens, APortugueseSitePrintsTheReportInPortuguese) {
+  ConfigureTwoPrinters(site);
+  ASSERT_TRUE(SetTerminalConfigInt("IMPSIS", 2));
+  PlanSoup(3600);
+  RS_dictionary dictionary;
+  dictionary.Add("pt-PT", "Production product", "Produto");
+  dictionary.Add("pt-PT", "Total Requests", "Total de pedidos");
+  SetProgramDictionary(dictionary);
+  const std::string country = ProgramSettings.GetString("Country");
+  ProgramSettings.SetString("Country", "PT");
+
+  Operator manager([] { ShowProductionReporting(); });
+  manager.Press("Print").PressKey(key::kEscape);
+  EXPECT_TRUE(manager.Finished());
+  ProgramSettings.SetString("Country", country);
+  SetProgramDictionary({});
+
+  const std::vector<std::vector<std::string>> jobs = SpooledJobs(site, 2);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_THAT(jobs[0], testing::Contains(ColumnLine("Produto", "Soup")));
+  EXPECT_THAT(jobs[0], testing::Contains(ColumnLine("Total de pedidos", "0")));
 }
 
 }  // namespace
