@@ -20,7 +20,7 @@ int SendDeliveryRequestRemotely(int client_code, int table_number, ListaDetalhe&
 // A delivery order from another site or the gateway: an open table of the DELLOC area in the name
 // of the DELEMP employee. 0 once taken, 1 while it must wait (keys missing, the employee not
 // clocked in, no free table).
-int ReceiveRemoteDeliveryOrder(const WAN_Message_Delivery& message);
+int ReceiveRemoteDeliveryOrder(WAN_Message_Delivery& message);
 
 // A free table of the area of that table; the table itself when there is none.
 int PickFreeTableOfArea(int table_number);

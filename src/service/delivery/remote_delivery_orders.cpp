@@ -39,43 +39,53 @@ std::optional<int> KeyNumber(std::string_view key) {
   return ParseInt(text);
 }
 
+// The received client written over a local one, whose account and points built up here stay this
+// store's.
+std::optional<int> OverwriteClient(ClientRow received, const ClientRow& local) {
+  received.code = local.code;
+  received.total_credit = local.total_credit;
+  received.total_debt = local.total_debt;
+  received.balance = local.balance;
+  received.points = local.points;
+  // An update, which takes the same data again too: the order must not wait for a change.
+  if (!gtrlmcli.Update(received) || !gtrlmcli.Save()) return std::nullopt;
+  return received.code;
+}
+
 // The local client that the sender's client is, written with what the sender knows of it.
-std::optional<int> MapClient(ClientRow received, int origin_network) {
+std::optional<int> MapClient(ClientRow received, WAN_Message_Delivery& message) {
+  const int origin_network = message.origin_network;
   const int remote_code = received.code;
   const bool new_every_time = GetConfigInt("DELCCC") != 0;
+  int known = message.local_client.value_or(0);
   if (!new_every_time) {
-    if (const auto mapping = gtrltrct.FindByKey(origin_network, remote_code)) {
-      if (const auto local = gtrlmcli.FindByKey(mapping->local_cod)) {
-        // The account and points built up here stay this store's.
-        received.code = local->code;
-        received.total_credit = local->total_credit;
-        received.total_debt = local->total_debt;
-        received.balance = local->balance;
-        received.points = local->points;
-        if (!gtrlmcli.InsertOrUpdate(received) || !gtrlmcli.Save()) return std::nullopt;
-        return received.code;
-      }
-    }
+    const auto mapping = gtrltrct.FindByKey(origin_network, remote_code);
+    known = mapping ? mapping->local_cod : 0;
+  }
+  if (known != 0) {
+    if (const auto local = gtrlmcli.FindByKey(known)) return OverwriteClient(received, *local);
   }
   const std::optional<int> code = gtrlmcli.NewKey();
   if (!code) return std::nullopt;
   received.code = *code;
   received.total_credit = received.total_debt = received.balance = 0;
   received.points = 0;
-  if (!gtrlmcli.Insert(received) || !gtrlmcli.Save()) return std::nullopt;
-  if (!new_every_time) {
-    if (!gtrltrct.InsertOrUpdate(
-            {.source = origin_network, .remote_cod = remote_code, .local_cod = *code}) ||
-        !gtrltrct.Save()) {
-      LogMessage(LogClass::kDeliv, 1, "The client %d of store %d was not mapped to client %d",
-                 remote_code, origin_network, *code);
-    }
+  if (!gtrlmcli.Insert(received)) return std::nullopt;
+  // A pass that cannot take the order leaves the client for the next one.
+  if (new_every_time) message.local_client = *code;
+  if (!gtrlmcli.Save()) return std::nullopt;
+  if (new_every_time) return *code;
+  if (!gtrltrct.InsertOrUpdate(
+          {.source = origin_network, .remote_cod = remote_code, .local_cod = *code}) ||
+      !gtrltrct.Save()) {
+    LogMessage(LogClass::kDeliv, 1, "The client %d of store %d was not mapped to client %d",
+               remote_code, origin_network, *code);
   }
   return *code;
 }
 
 bool ReceiveMessage(WAN_Message& message) {
-  const auto* delivery = dynamic_cast<const WAN_Message_Delivery*>(&message);
+  auto* delivery = dynamic_cast<WAN_Message_Delivery*>(&message);
   return delivery != nullptr && ReceiveRemoteDeliveryOrder(*delivery) == 0;
 }
 
@@ -132,7 +142,7 @@ int SendDeliveryRequestRemotely(int client_code, int table_number, ListaDetalhe&
   return 1;
 }
 
-int ReceiveRemoteDeliveryOrder(const WAN_Message_Delivery& message) {
+int ReceiveRemoteDeliveryOrder(WAN_Message_Delivery& message) {
   const ClientRow received = message.GetClient();
   LogMessage(LogClass::kDeliv, 1, "Remote message %d received (size %d), client %d %s phone %s",
              message.id, message.payload_size(), received.code, received.name, received.phone);
@@ -156,8 +166,7 @@ int ReceiveRemoteDeliveryOrder(const WAN_Message_Delivery& message) {
   }
 
   const std::optional<int> process = NewTemporaryOrderNumber();
-  const std::optional<int> client =
-      process ? MapClient(received, message.origin_network) : std::nullopt;
+  const std::optional<int> client = process ? MapClient(received, message) : std::nullopt;
   if (!client) {
     static_cast<void>(table->Unlock(false));
     return 1;

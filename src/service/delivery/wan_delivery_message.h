@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 // A delivery order on the wide-area link: the client, the order's delivery data and its lines, at
 // the places that the other sites and the queue files expect (a 676-byte head, then the packed
 // lines).
@@ -30,6 +32,10 @@ class WAN_Message_Delivery : public WAN_Message {
   DeliveryOrderRow GetDeliveryRecord() const;
   // False, with the list empty, when the bytes are no whole list.
   [[nodiscard]] bool GetLines(ListaDetalhe& lines) const;
+
+  // The local client that a pass made for this order when every order makes a client of its own,
+  // so that the passes that the order waits for take that one and make no other.
+  std::optional<int> local_client;
 
  private:
   void EnsureSize(int size);

@@ -35,6 +35,7 @@ class RemoteDeliveryOrders : public DeliveryTest {
 
   static WAN_Message_Delivery& Order(int client, std::string name, double credit = 0) {
     static WAN_Message_Delivery message;
+    message.local_client.reset();
     message.origin_network = kSender;
     message.id = 1;
     EXPECT_TRUE(message.SetLines(Request({{kCoffee, 2}, {kWine, 1}})));
@@ -112,6 +113,11 @@ TEST_F(RemoteDeliveryOrders, TheSameRemoteClientIsOneLocalClientWhoseAccountStay
   EXPECT_EQ(after.points, 80);
   EXPECT_TRUE(FindMesa(102)->is_open());
 
+  // The same client data again is no reason to wait.
+  ASSERT_EQ(ReceiveRemoteDeliveryOrder(Order(42, "Maria Silva", 999)), 0);
+  EXPECT_EQ(gtrltrct.FindByKey(kSender, 42)->local_cod, local);
+  EXPECT_TRUE(FindMesa(103)->is_open());
+
   // With DELCCC every order makes a client of its own.
   ASSERT_TRUE(SetConfigInt("DELCCC", 1));
   const int before = gtrlmcli.size();
@@ -141,6 +147,42 @@ TEST_F(RemoteDeliveryOrders, AnOrderWaitsWhileItCannotBeTakenAndNeverJoinsAnothe
   ASSERT_TRUE(SetConfigText("DELLOC", ""));
   EXPECT_EQ(ReceiveRemoteDeliveryOrder(Order(42, "Maria")), 1);
   EXPECT_THAT(gtrltrct.Rows(), IsEmpty());
+}
+
+// Before the site: every file of the site is on it.
+struct OnTestDisk {
+  TestDisk disk;
+};
+
+class RemoteOrdersOnFailingDisk : public OnTestDisk, public RemoteDeliveryOrders {};
+
+// Wherever the disk fails while an order is taken, the order waits or is taken, and with DELCCC the
+// passes that it waits for make one client for it, not one each.
+TEST_F(RemoteOrdersOnFailingDisk, AWaitingOrderMakesOneClientWhenEveryOrderMakesItsOwn) {
+  ASSERT_TRUE(SetConfigInt("DELCCC", 1));
+  for (int step = 0;; ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_LE(step, 500);
+    WAN_Message_Delivery& message = Order(42, "Maria");
+    const int clients = gtrlmcli.size();
+    const int before = disk.steps();
+    disk.FailAfter(step);
+    const int first = ReceiveRemoteDeliveryOrder(message);
+    const bool undisturbed = disk.steps() < before + step;
+    disk.Repair();
+    DiscardQueuedMessages();
+    Settle();
+    if (first != 0) {
+      EXPECT_EQ(ReceiveRemoteDeliveryOrder(message), 0) << "the next pass takes it";
+      Settle();
+    }
+    EXPECT_EQ(gtrlmcli.size(), clients + 1);
+    if (undisturbed) break;
+    // The table is free again for the next round.
+    for (int number = 101; number <= 110; ++number) {
+      if (FindMesa(number)->is_open()) FindMesa(number)->Reset(number, kDeliveryArea, false);
+    }
+  }
 }
 
 class SentDeliveryOrders : public RemoteDeliveryOrders {
