@@ -15,6 +15,7 @@ struct CommitCompanion::Companion {
   FileWrite write;
   int work_depth = 0;
   int wait_depth = 0;
+  bool reaches_within = false;
   bool stored = false;
 };
 
@@ -61,8 +62,9 @@ std::vector<std::shared_ptr<CommitCompanion::Companion>> RidingCompanions(int wo
   std::vector<std::shared_ptr<CommitCompanion::Companion>> riding;
   if (companions_aside > 0) return riding;
   for (const auto& companion : Companions()) {
-    if (!companion->stored && companion->work_depth == work_depth &&
-        companion->wait_depth == WaitsInProgress()) {
+    const bool own_work = companion->work_depth == work_depth ||
+                          (companion->reaches_within && companion->work_depth < work_depth);
+    if (!companion->stored && own_work && companion->wait_depth == WaitsInProgress()) {
       riding.push_back(companion);
     }
   }
@@ -274,9 +276,12 @@ void OnRollback(std::function<void()> action) {
   if (IsTransactionOpen()) Current().levels.back().on_rollback.push_back(std::move(action));
 }
 
-CommitCompanion::CommitCompanion(FileWrite write)
-    : companion_(std::make_shared<Companion>(Companion{
-          .write = std::move(write), .work_depth = WorkDepth(), .wait_depth = WaitsInProgress()})) {
+CommitCompanion::CommitCompanion(FileWrite write, CompanionReach reach)
+    : companion_(std::make_shared<Companion>(
+          Companion{.write = std::move(write),
+                    .work_depth = WorkDepth(),
+                    .wait_depth = WaitsInProgress(),
+                    .reaches_within = reach == CompanionReach::kIndependentWorkWithin})) {
   Companions().push_back(companion_);
 }
 

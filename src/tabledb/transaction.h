@@ -59,9 +59,15 @@ bool RecordJournalChange(FileWrite write);
 // A write that goes with the work of a scope. While it lives, each outermost transaction that the
 // scope's own code stores (not one of a task that a wait within it runs, nor of an IndependentWork
 // within it) makes the write too, so that it is durable exactly when the first of them is.
+enum class CompanionReach {
+  kOwnWork,
+  // Also the transactions of an IndependentWork that the scope's own code opens, as when the work
+  // that the write goes with is stored on its own, apart from what the operator has open.
+  kIndependentWorkWithin,
+};
 class CommitCompanion {
  public:
-  explicit CommitCompanion(FileWrite write);
+  explicit CommitCompanion(FileWrite write, CompanionReach reach = CompanionReach::kOwnWork);
   CommitCompanion(const CommitCompanion&) = delete;
   CommitCompanion& operator=(const CommitCompanion&) = delete;
   ~CommitCompanion();

@@ -1,8 +1,11 @@
 #include "service/delivery/delivery_gateway.h"
 
 #include <algorithm>
+#include <map>
 
+#include "core/bytes.h"
 #include "core/clock.h"
+#include "core/digest.h"
 #include "core/error_queue.h"
 #include "core/file.h"
 #include "core/file_store.h"
@@ -16,6 +19,8 @@
 #include "service/delivery/wan_delivery_message.h"
 #include "service/tables/mesa.h"
 #include "tabledb/dictionary/catalogue.h"
+#include "tabledb/journal.h"
+#include "tabledb/transaction.h"
 
 namespace {
 
@@ -30,6 +35,10 @@ constexpr std::string_view kDefaultFolder = "files\\gateway";
 constexpr std::string_view kProbe = "files\\gateway\\teste.dir";
 constexpr std::int64_t kHalfDay = 43200;
 constexpr int kAddonKind = 2;
+// Which orders of the files in the folder went already, stored with each order's message.
+constexpr std::string_view kPostedOrdersPath = "temp\\gateway.000";
+constexpr std::uint32_t kMostRecordedFiles = 10000;
+constexpr std::uint32_t kMostRecordedOrders = 100000;
 
 SchedulerTask& GatewayTask() {
   static auto& task = *new SchedulerTask;
@@ -177,6 +186,65 @@ void WriteGatewayLog(File& log, std::string_view path, const ClientRow& client) 
   static_cast<void>(log.WriteLine(text));
 }
 
+// Per file name, the fingerprints of the orders of that file that went on the link, in the order
+// they went. The outside system's file numbers no order, so an order is known by its text; two
+// orders of one text are told apart by how many of that text went before.
+using PostedOrders = std::map<std::string, std::vector<std::string>>;
+
+PostedOrders LoadPostedOrders() {
+  PostedOrders posted;
+  const std::optional<std::string> contents = ReadAcknowledgedFile(kPostedOrdersPath);
+  if (!contents) return posted;
+  ByteReader reader(AsBytes(*contents));
+  const std::uint32_t files = reader.U32();
+  for (std::uint32_t file = 0; reader.ok() && file < std::min(files, kMostRecordedFiles); ++file) {
+    std::string name = reader.ZeroEndedText();
+    const std::uint32_t orders = reader.U32();
+    std::vector<std::string> fingerprints;
+    for (std::uint32_t order = 0; reader.ok() && order < std::min(orders, kMostRecordedOrders);
+         ++order) {
+      fingerprints.push_back(reader.ZeroEndedText());
+    }
+    if (reader.ok()) posted[std::move(name)] = std::move(fingerprints);
+  }
+  return posted;
+}
+
+FileWrite PostedOrdersWrite(const PostedOrders& posted) {
+  ByteWriter file;
+  file.U32(static_cast<std::uint32_t>(posted.size()));
+  for (const auto& [name, fingerprints] : posted) {
+    file.ZeroEndedText(name).U32(static_cast<std::uint32_t>(fingerprints.size()));
+    for (const std::string& fingerprint : fingerprints) file.ZeroEndedText(fingerprint);
+  }
+  return {.path = std::string(kPostedOrdersPath), .data = file.Take()};
+}
+
+void StorePostedOrders(const PostedOrders& posted) {
+  if (!RecordJournalChange(PostedOrdersWrite(posted))) {
+    LogMessage(LogClass::kDeliv, 1, "The record of the delivery files' sent orders was not stored");
+  }
+}
+
+// Forgets the files that are gone: neither in the folder nor kept there under a leading ".".
+void ForgetGoneFiles(const std::vector<platform::FolderEntry>& entries) {
+  PostedOrders posted = LoadPostedOrders();
+  const std::size_t before = posted.size();
+  std::erase_if(posted, [&](const auto& file) {
+    return std::ranges::none_of(entries, [&](const platform::FolderEntry& entry) {
+      return !entry.is_folder && (entry.name == file.first || entry.name == "." + file.first);
+    });
+  });
+  if (posted.size() != before) StorePostedOrders(posted);
+}
+
+std::string OrderFingerprint(const std::vector<FileLine>& lines, std::size_t first,
+                             std::size_t end) {
+  std::string text;
+  for (std::size_t line = first; line < end; ++line) text += lines[line].text + "\n";
+  return Md5Hex(text);
+}
+
 const Mesa* FirstTableRecord() {
   const Mesa* first = nullptr;
   ForEachMesa([&](Mesa& table) {
@@ -220,7 +288,9 @@ void StopDeliveryGateway() { GatewayTask().Remove(); }
 bool DeliveryGatewayTask() {
   const std::string folder = GatewayFolder();
   std::vector<std::string> names;
-  for (const platform::FolderEntry& entry : SiteFiles().List(folder)) {
+  const std::vector<platform::FolderEntry> entries = SiteFiles().List(folder);
+  ForgetGoneFiles(entries);
+  for (const platform::FolderEntry& entry : entries) {
     // Sub-folders are no order files, and a name with a leading "." was kept by an earlier pass.
     if (entry.is_folder || entry.name.starts_with('.')) continue;
     names.push_back(entry.name);
@@ -235,7 +305,9 @@ bool DeliveryGatewayTask() {
   }
   for (const std::string& name : names) {
     const std::string path = folder + "\\" + name;
-    if (ProcessGatewayFile(path) == GatewayFileResult::kRead) NetRemoveFile(path);
+    if (ProcessGatewayFile(path) != GatewayFileResult::kRead || !NetRemoveFile(path)) continue;
+    PostedOrders posted = LoadPostedOrders();
+    if (posted.erase(name) != 0) StorePostedOrders(posted);
   }
   return true;
 }
@@ -269,10 +341,14 @@ GatewayFileResult ProcessGatewayFile(std::string_view path) {
     if (!log->is_open()) log.reset();
   }
 
+  PostedOrders posted = LoadPostedOrders();
+  const std::string name = ExtractFileName(path);
+  std::map<std::string, std::size_t> seen;
   bool all_posted = true;
   bool invalid_articles = false;
   std::size_t current = 0;
   while (current < lines.size() && lines[current].valid) {
+    const std::size_t order_start = current;
     const std::string& first = lines[current].text;
     auto message = std::make_unique<WAN_Message_Delivery>();
     message->destination_network = static_cast<int>(NumberField(first, 208, 4));
@@ -282,26 +358,47 @@ GatewayFileResult ProcessGatewayFile(std::string_view path) {
     std::optional<int> main_line;
     const std::string_view key = std::string_view(first).substr(0, kOrderKeyLength);
     do {
-      if (!AddFileLine(order_lines, main_line, lines[current].text, *prices)) {
-        LogMessage(LogClass::kDeliv, 1,
-                   "Product %d of the delivery file %s is not in the catalogue",
-                   NumberField(lines[current].text, 554, 6), path);
-        invalid_articles = true;
-      }
       ++current;
     } while (current < lines.size() && lines[current].valid &&
              std::string_view(lines[current].text).substr(0, kOrderKeyLength) == key);
+    // An order that went before this file was kept, or before the program stopped, goes no more.
+    const std::string fingerprint = OrderFingerprint(lines, order_start, current);
+    const std::vector<std::string>& went = posted[name];
+    if (static_cast<std::size_t>(std::ranges::count(went, fingerprint)) > seen[fingerprint]++) {
+      continue;
+    }
+    for (std::size_t line = order_start; line < current; ++line) {
+      if (!AddFileLine(order_lines, main_line, lines[line].text, *prices)) {
+        LogMessage(LogClass::kDeliv, 1,
+                   "Product %d of the delivery file %s is not in the catalogue",
+                   NumberField(lines[line].text, 554, 6), path);
+        invalid_articles = true;
+      }
+    }
 
     const int destination = message->destination_network;
-    bool posted = message->SetLines(order_lines);
+    const bool packed = message->SetLines(order_lines);
     message->SetClient(client);
     message->SetDeliveryRecord(order);
     const int size = message->payload_size();
-    posted = posted && WAN_Message::Post(std::move(message));
-    if (!posted) {
+    PostedOrders with_this = posted;
+    with_this[name].push_back(fingerprint);
+    bool sent = packed;
+    if (sent) {
+      // Stored in the transaction that files the message, so that the order goes once whenever the
+      // program stops.
+      CommitCompanion record(PostedOrdersWrite(with_this), CompanionReach::kIndependentWorkWithin);
+      sent = WAN_Message::Post(std::move(message));
+      if (sent && !record.Store()) {
+        LogMessage(LogClass::kDeliv, 1, "The sent order of the delivery file %s was not recorded",
+                   path);
+      }
+    }
+    if (!sent) {
       all_posted = false;
       continue;
     }
+    posted = std::move(with_this);
     const auto network = gtrltwan.FindByKey(destination);
     LogMessage(LogClass::kDeliv, 1, "Remote message %d (size %d) to wan %d, client %d %s phone %s",
                network ? static_cast<int>(network->last_msg_sent) : 0, size, destination,

@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 
 #include "core/file.h"
+#include "core/format.h"
 #include "core/log.h"
 #include "network/wan_link.h"
 #include "service/delivery/wan_delivery_message.h"
 #include "support/queued_texts.h"
 #include "support/table_fixture.h"
+#include "support/test_disk.h"
+#include "tabledb/journal.h"
+#include "tabledb/open_tables.h"
 
 namespace {
 
@@ -15,6 +19,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 // One line of a gateway file, its fields at their places.
 class GatewayLine {
@@ -75,6 +80,23 @@ class DeliveryGateway : public TableTest {
 
   std::vector<std::string> log;
 };
+
+// An order of a client of that name for the store of that network.
+std::string NamedOrder(std::string_view name, std::string_view network = "0012") {
+  return OrderLine("000042", "000101", "0001000")
+      .At(7, Format("%-40s", name))
+      .At(208, network)
+      .Text();
+}
+
+// The orders of the clients whose names begin so that wait on the link to leave.
+std::vector<std::string> SentFor(const std::vector<std::string>& sent, std::string_view prefix) {
+  std::vector<std::string> names;
+  for (const std::string& name : sent) {
+    if (name.starts_with(prefix)) names.push_back(name);
+  }
+  return names;
+}
 
 TEST_F(DeliveryGateway, AnOrderFileBecomesAMessageToItsStoreWithinTenSeconds) {
   site.Write("files/gateway/ORDER42.TXT", OrderLine("000042", "000101", "0002000").Text());
@@ -193,6 +215,80 @@ TEST_F(DeliveryGateway, EachOrderSentLeavesALineInTheGatewaysLog) {
   ASSERT_EQ(log_file.size(), 8U + 3 + 12 + 14 + 1 + 2);
   EXPECT_EQ(log_file.substr(0, 23), "    ab12ord   212345678");
   EXPECT_TRUE(log_file.ends_with(" \r\n"));
+}
+
+}  // namespace
+
+namespace {
+
+// A file kept because one of its orders could not go still holds the orders that went: put back,
+// it sends only the others, and once it is gone a new file of that name is new orders.
+TEST_F(DeliveryGateway, AFilePutBackSendsOnlyTheOrdersThatHadNotGone) {
+  const std::string orders =
+      NamedOrder("FIRST") + NamedOrder("SECOND", "0077") + NamedOrder("THIRD");
+  site.Write("files/gateway/k.txt", orders);
+  EXPECT_TRUE(DeliveryGatewayTask());
+  EXPECT_THAT(Sent(), ElementsAre("FIRST", "THIRD"));
+  ASSERT_TRUE(NetFileExists("files/gateway/.k.txt"));
+  TakeQueuedTexts();
+
+  // The operator makes the store known and puts the file back.
+  ASSERT_TRUE(gtrltwan.Insert({.codigo = 77, .nome = "CC 77", .addr = "192.168.0.77", .net = 1}));
+  ASSERT_TRUE(NetRenameFile("files/gateway/.k.txt", "files/gateway/k.txt"));
+  EXPECT_TRUE(DeliveryGatewayTask());
+  EXPECT_THAT(Sent(), ElementsAre("FIRST", "THIRD", "SECOND"));
+  EXPECT_FALSE(NetFileExists("files/gateway/k.txt"));
+  EXPECT_THAT(TakeQueuedTexts(), IsEmpty());
+
+  site.Write("files/gateway/k.txt", orders);
+  EXPECT_TRUE(DeliveryGatewayTask());
+  EXPECT_THAT(Sent(), ElementsAre("FIRST", "THIRD", "SECOND", "FIRST", "SECOND", "THIRD"));
+}
+
+// Before the site: every file of the site, the journal too, is on it.
+struct OnTestDisk {
+  TestDisk disk;
+};
+
+class GatewayThatStops : public OnTestDisk, public DeliveryGateway {
+ protected:
+  GatewayThatStops() {
+    for (tabela* table : OpenTableList()) static_cast<void>(table->Save());
+    EXPECT_TRUE(CheckpointJournal());
+  }
+
+  // As the program starts again on what the disk kept.
+  static void Restart() {
+    StopDeliveryGateway();
+    StopWanProcess();
+    DiscardQueuedMessages();
+    EXPECT_TRUE(RecoverJournal());
+    EXPECT_TRUE(OpenDictionaryTables());
+    StartWanProcess();
+  }
+};
+
+TEST_F(GatewayThatStops, EachOrderOfAFileGoesOnceWhereverTheProgramStops) {
+  for (int step = 0;; ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_LE(step, 500);
+    const std::string round = Format("R%03d ", step);
+    site.Write("files/gateway/three.txt",
+               NamedOrder(round + "A") + NamedOrder(round + "B") + NamedOrder(round + "C"));
+    const int before = disk.steps();
+    disk.CutPowerAfter(step);
+    static_cast<void>(DeliveryGatewayTask());
+    const bool undisturbed = disk.steps() < before + step;
+    disk.RestartKeepingAll();
+    Restart();
+
+    static_cast<void>(DeliveryGatewayTask());
+    EXPECT_FALSE(NetFileExists("files/gateway/three.txt"));
+    EXPECT_FALSE(NetFileExists("files/gateway/.three.txt"));
+    EXPECT_THAT(SentFor(Sent(), round),
+                UnorderedElementsAre(round + "A", round + "B", round + "C"));
+    if (undisturbed) break;
+  }
 }
 
 }  // namespace
