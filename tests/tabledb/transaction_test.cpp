@@ -184,6 +184,40 @@ TEST_F(Transactions, ACompanionGoesWithTheFirstTransactionThatItsScopeStores) {
   EXPECT_EQ(site.Read(kMark), "n");
 }
 
+// A write that goes with work stored on its own rides the first transaction of an independent work
+// that its scope opens, and still none of a task that a wait within it runs.
+TEST_F(Transactions, ACompanionThatReachesIndependentWorkGoesWithItsFirstTransaction) {
+  const std::string kMark = "temp/mark.000";
+  Transaction operators;  // What the operator has open is not stored meanwhile.
+  ASSERT_TRUE(items.Insert({.code = 9}));
+  {
+    CommitCompanion companion({.path = kMark, .data = {'w'}},
+                              CompanionReach::kIndependentWorkWithin);
+    bool ran = false;
+    const SchedulerTask task(
+        "store",
+        [&] {
+          if (std::exchange(ran, true)) return false;
+          const IndependentWork work;
+          EXPECT_TRUE(items.Insert({.code = 3}));
+          EXPECT_TRUE(items.Save());
+          return true;
+        },
+        TaskFlag::kIdle);
+    RunScheduler({.timeout_ms = 0}, "test");
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(companion.stored());
+    {
+      const IndependentWork work;
+      ASSERT_TRUE(items.Insert({.code = 1}));
+      ASSERT_TRUE(items.Save());
+    }
+    EXPECT_TRUE(companion.stored());
+    EXPECT_EQ(site.Read(kMark), "w");
+    EXPECT_THAT(StoredCodes(), ElementsAre(1, 3));
+  }
+}
+
 TEST_F(Transactions, CallbacksRunAtOnceAndAfterEverySave) {
   int calls = 0;
   const TableWatch watch = items.Watch([&] { ++calls; });
