@@ -163,20 +163,16 @@ bool WanLink::QueueOnServer(std::unique_ptr<WAN_Message> message) {
   return result.filed;
 }
 
-namespace {
-
-// What a post holds, to tell a post sent again from one changed meanwhile.
-std::uint32_t PostContent(const WAN_Message& message) {
+std::uint32_t WanPostContent(const WAN_Message& message) {
   ByteWriter destination;
   destination.I32(message.destination_network);
   return Crc32OfBuffer(message.payload(), Crc32OfBuffer(destination.bytes()));
 }
 
-}  // namespace
-
 WanPostResult WanLink::FilePost(std::unique_ptr<WAN_Message> message, const WanPostKey& post) {
   const auto before = std::ranges::find(filed_posts_, post, &WanFiledPost::key);
-  if (before != filed_posts_.end() && before->content != PostContent(std::as_const(*message))) {
+  const std::uint32_t content = WanPostContent(std::as_const(*message));
+  if (before != filed_posts_.end() && before->content != content) {
     LogMessage(LogClass::kDeliv, 1,
                "WAN: post of terminal %d changed after it was filed as message %d of net %d",
                post.terminal, before->message_id, before->network);
@@ -214,7 +210,7 @@ WanPostResult WanLink::File(std::unique_ptr<WAN_Message> message, const WanPostK
     posts.push_back({.key = *post,
                      .network = row->codigo,
                      .message_id = message->id,
-                     .content = PostContent(std::as_const(*message))});
+                     .content = WanPostContent(std::as_const(*message))});
     if (posts.size() > kWanMostFiledPosts) {
       posts.erase(posts.begin(), posts.end() - static_cast<std::ptrdiff_t>(kWanMostFiledPosts));
     }
@@ -615,10 +611,12 @@ Bytes EncodeLanToWan(const WAN_Message& message, std::optional<std::uint64_t> po
   return body.Take();
 }
 
-Bytes EncodeLanToWanReply(std::uint64_t post_id, const WanPostResult& result) {
+Bytes EncodeLanToWanReply(std::uint64_t post_id, std::uint32_t content,
+                          const WanPostResult& result) {
   ByteWriter reply;
   reply.U8(TypeByte(NetMessageType::kLanToWanReply)).U8(result.filed ? kPostFiled : kPostRefused);
   reply.U16(0).I64(static_cast<std::int64_t>(post_id)).I32(result.filed ? result.message_id : 0);
+  reply.U32(content);
   reply.ZeroEndedText(result.filed ? std::string_view()
                                    : std::string_view(result.refusal).substr(0, kMostRefusalText));
   return reply.Take();
@@ -632,8 +630,13 @@ bool PostWanMessage(std::unique_ptr<WAN_Message> message, std::uint64_t post_id)
     }
     return TheServerLink()->QueueOnServer(std::move(message));
   }
-  const auto answers = [post_id](const WanPostReply& reply) { return reply.post_id == post_id; };
-  std::erase_if(PostReplies(), answers);
+  // Only the answer to the post as it is now: a late one to it as it was before a change is not.
+  const std::uint32_t content = WanPostContent(std::as_const(*message));
+  std::erase_if(PostReplies(),
+                [post_id](const WanPostReply& reply) { return reply.post_id == post_id; });
+  const auto answers = [post_id, content](const WanPostReply& reply) {
+    return reply.post_id == post_id && reply.content == content;
+  };
   const Bytes body = EncodeLanToWan(*message, post_id);
   if (TheHooks().server_sender) {
     TheHooks().server_sender(body);
@@ -681,6 +684,7 @@ Bytes AnswerLanToWan(ByteSpan body, int source) {
   std::unique_ptr<WAN_Message> message = WanCreateMessage(kind);
   message->destination_network = destination;
   message->SetPayload(payload);
+  const std::uint32_t content = WanPostContent(std::as_const(*message));
   if (!answer) {
     // A terminal that waits for no answer is heard as before: what is refused, the server is told.
     if (TheServerLink()) static_cast<void>(TheServerLink()->QueueOnServer(std::move(message)));
@@ -695,7 +699,7 @@ Bytes AnswerLanToWan(ByteSpan body, int source) {
     LogMessage(LogClass::kDeliv, 1, "WAN: the post of terminal %d to net %d was refused: %s",
                source, destination, result.refusal);
   }
-  return EncodeLanToWanReply(post_id, result);
+  return EncodeLanToWanReply(post_id, content, result);
 }
 
 void HandleLanToWan(const NetMessage& message) {
@@ -712,6 +716,7 @@ std::optional<WanPostReply> DecodeLanToWanReply(ByteSpan body) {
   reader.Skip(2);
   reply.post_id = static_cast<std::uint64_t>(reader.I64());
   reply.result.message_id = reader.I32();
+  reply.content = reader.U32();
   if (!reader.ok()) return std::nullopt;
   if (!reply.result.filed) {
     reply.result.refusal = reader.FixedText(std::min(reader.remaining(), kMostRefusalText + 1));

@@ -48,6 +48,9 @@ struct WanFiledPost {
   std::uint32_t content = 0;
 };
 
+// What a post holds, its destination and payload, as a checksum: a post sent again holds the same.
+std::uint32_t WanPostContent(const WAN_Message& message);
+
 // How the server's link answers a post: filed (now or before), or refused with the reason.
 struct WanPostResult {
   bool filed = false;
@@ -164,12 +167,17 @@ std::uint64_t NewWanPostId();
 // terminal waits for the answer; i32 destination network; the payload from offset 6; when bit 0x80
 // is set, the last 8 bytes are the post id (u64) and not payload. Its answer, LANTOWAN_REPLY:
 // u8 61; u8 0 filed, 1 refused; u16 0; u64 the post id; i32 the message's number on the link (0
-// when refused); the reason of a refusal, zero-ended.
+// when refused); u32 the checksum of the destination and payload that the server read
+// (`WanPostContent`); the reason of a refusal, zero-ended. The terminal takes only the answer that
+// names its post and what the post holds now, so that a late answer to the post as it was before
+// a change is not taken for the answer to the change.
 inline constexpr std::uint8_t kLanToWanAnswerWanted = 0x80;
 Bytes EncodeLanToWan(const WAN_Message& message, std::optional<std::uint64_t> post_id);
-Bytes EncodeLanToWanReply(std::uint64_t post_id, const WanPostResult& result);
+Bytes EncodeLanToWanReply(std::uint64_t post_id, std::uint32_t content,
+                          const WanPostResult& result);
 struct WanPostReply {
   std::uint64_t post_id = 0;
+  std::uint32_t content = 0;
   WanPostResult result;
 };
 std::optional<WanPostReply> DecodeLanToWanReply(ByteSpan body);

@@ -14,6 +14,7 @@
 #include "network/terminal_network.h"
 #include "shop/store_number.h"
 #include "support/network_site.h"
+#include "support/posts_to_server.h"
 #include "support/queued_texts.h"
 #include "support/scripted_terminal.h"
 #include "support/temporary_site.h"
@@ -728,6 +729,48 @@ TEST_F(WanPosts, ARefusedPostIsToldToItsTerminalAndFiledWhenSentAgainOnceItCanBe
   EXPECT_TRUE(filed.filed);
   EXPECT_EQ(filed.message_id, 1);
   EXPECT_EQ(QueueFiles(), 1U);
+}
+
+// This program is terminal 2 as it posts, and the server as it takes the post.
+class WanPostAnswers : public WanLinkTest {
+ protected:
+  WanPostAnswers() { StartWanProcess(); }
+  ~WanPostAnswers() override { StopWanProcess(); }
+
+  PostsToServer server;
+};
+
+TEST_F(WanPostAnswers, ATerminalTakesOnlyTheServersAnswerToItsPostAsItIsNow) {
+  const auto text = [] { return TextMessage(12, "two more pizzas"); };
+  const std::uint32_t content = WanPostContent(*text());
+  const struct {
+    const char* why;
+    std::uint64_t id;
+    std::uint32_t content;
+    int source;
+  } strays[] = {
+      {"from another terminal", 99, content, 3},
+      {"to another post", 98, content, kServerTerminal},
+      {"to this post as it was before a change", 99, content + 1, kServerTerminal},
+  };
+  for (const auto& stray : strays) {
+    SCOPED_TRACE(stray.why);
+    server.at_server = [&] {
+      HandleLanToWanReply(
+          {.body = EncodeLanToWanReply(stray.id, stray.content, {.filed = true, .message_id = 9}),
+           .source = stray.source});
+      return false;  // The server's own answer is lost.
+    };
+    bool posted = true;
+    server.AsTerminal([&] { posted = PostWanMessage(text(), 99); });
+    EXPECT_FALSE(posted);
+    EXPECT_THAT(TakeQueuedTexts(), ElementsAre(HasSubstr("The server did not answer")));
+  }
+  server.at_server = [] { return true; };
+  bool posted = false;
+  server.AsTerminal([&] { posted = PostWanMessage(text(), 99); });
+  EXPECT_TRUE(posted);
+  EXPECT_EQ(ServerWanLink()->send_queue().size(), 1U);
 }
 
 TEST_F(WanPosts, TheServerKeepsTheLastPostsItFiledAndNoMore) {

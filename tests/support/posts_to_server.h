@@ -34,9 +34,16 @@ class PostsToServer {
   // Runs on the server before it takes a post; false loses the answer.
   std::function<bool()> at_server = [] { return true; };
   std::size_t taken() const { return taken_; }
+  // Hands the terminal the answers that were lost, late, as a slow network may.
+  void DeliverLostAnswers() {
+    for (const Bytes& answer : lost_)
+      HandleLanToWanReply({.body = answer, .source = kServerTerminal});
+    lost_.clear();
+  }
 
  private:
   std::vector<Bytes> posts_;
+  std::vector<Bytes> lost_;
   std::size_t taken_ = 0;
   SchedulerTask network_{"network",
                          [this] {
@@ -48,8 +55,11 @@ class PostsToServer {
                            const bool answered = at_server();
                            const Bytes answer = AnswerLanToWan(body, kTerminal);
                            POSTO = kTerminal;
-                           if (answered && !answer.empty()) {
+                           if (answer.empty()) return true;
+                           if (answered) {
                              HandleLanToWanReply({.body = answer, .source = kServerTerminal});
+                           } else {
+                             lost_.push_back(answer);
                            }
                            return true;
                          },

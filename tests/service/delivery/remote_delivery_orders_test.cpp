@@ -368,6 +368,20 @@ TEST_F(OrdersFromAnotherTerminal, AnOrderChangedAfterALostAnswerStaysAndTheCashi
   EXPECT_EQ(gtrltwan.FindByKey(12)->last_msg_sent, 1);
 }
 
+TEST_F(OrdersFromAnotherTerminal, ALateAnswerToTheOrderBeforeItChangedIsNotTakenForTheChangedOnes) {
+  SendWhileTheAnswerIsLost();
+  kept_lines = Request({{kCoffee, 2}});
+  // The answer that filed the first version comes in while the changed one waits for its own.
+  network.at_server = [this] {
+    network.DeliverLostAnswers();
+    return true;
+  };
+  EXPECT_THAT(SendFromTerminal(), Contains(HasSubstr("before it was changed")));
+  EXPECT_TRUE(gtrldlvr.FindByKey(-3));
+  EXPECT_EQ(kept_lines.size(), 1);
+  EXPECT_EQ(ServerWanLink()->send_queue().size(), 1U);
+}
+
 TEST_F(OrdersFromAnotherTerminal,
        AServerStoppedBeforeItsAnswerKnowsTheOrderSentAgainAfterItsStart) {
   SendWhileTheAnswerIsLost();
