@@ -15,6 +15,7 @@
 #include "network/terminal_network.h"
 #include "screen/input.h"
 #include "screen/message_dialog.h"
+#include "shop/business_day.h"
 #include "shop/store_number.h"
 #include "tabledb/transaction.h"
 
@@ -28,7 +29,7 @@ constexpr std::size_t kLanToWanHead = 6;
 constexpr std::size_t kPostIdSize = 8;
 constexpr std::uint8_t kPostFiled = 0;
 constexpr std::uint8_t kPostRefused = 1;
-constexpr std::uint32_t kPostsFileMagic = 0x54534F50;  // "POST"
+constexpr std::uint32_t kPostsFileMagic = 0x32545350;  // "PST2"
 constexpr std::size_t kMostRefusalText = 255;
 // A server that has not answered a post by then is taken as gone: the post was not sent.
 constexpr int kPostReplyTimeoutMs = 10000;
@@ -170,8 +171,12 @@ std::uint32_t WanPostContent(const WAN_Message& message) {
 }
 
 WanPostResult WanLink::FilePost(std::unique_ptr<WAN_Message> message, const WanPostKey& post) {
-  const auto before = std::ranges::find(filed_posts_, post, &WanFiledPost::key);
+  auto before = std::ranges::find(filed_posts_, post, &WanFiledPost::key);
   const std::uint32_t content = WanPostContent(std::as_const(*message));
+  // The same id on another day, holding something else, is a post of its own.
+  if (before != filed_posts_.end() && before->content != content && before->day != GetLogicDate()) {
+    before = filed_posts_.end();
+  }
   if (before != filed_posts_.end() && before->content != content) {
     LogMessage(LogClass::kDeliv, 1,
                "WAN: post of terminal %d changed after it was filed as message %d of net %d",
@@ -207,10 +212,12 @@ WanPostResult WanLink::File(std::unique_ptr<WAN_Message> message, const WanPostK
   std::vector<WanFiledPost> posts = filed_posts_;
   std::optional<FileWrite> posts_file;
   if (post != nullptr) {
+    std::erase_if(posts, [post](const WanFiledPost& filed) { return filed.key == *post; });
     posts.push_back({.key = *post,
                      .network = row->codigo,
                      .message_id = message->id,
-                     .content = WanPostContent(std::as_const(*message))});
+                     .content = WanPostContent(std::as_const(*message)),
+                     .day = GetLogicDate()});
     if (posts.size() > kWanMostFiledPosts) {
       posts.erase(posts.begin(), posts.end() - static_cast<std::ptrdiff_t>(kWanMostFiledPosts));
     }
@@ -220,7 +227,7 @@ WanPostResult WanLink::File(std::unique_ptr<WAN_Message> message, const WanPostK
       image.I32(filed.key.terminal)
           .I32(filed.key.kind)
           .I64(static_cast<std::int64_t>(filed.key.id));
-      image.I32(filed.network).I32(filed.message_id).U32(filed.content);
+      image.I32(filed.network).I32(filed.message_id).U32(filed.content).I32(filed.day);
     }
     posts_file = FileWrite{.path = PostsFileName(), .data = image.Take()};
   }
@@ -251,6 +258,7 @@ void WanLink::LoadFiledPosts() {
     filed.network = file.I32();
     filed.message_id = file.I32();
     filed.content = file.U32();
+    filed.day = file.I32();
     if (!file.ok()) break;
     filed_posts_.push_back(filed);
   }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/dates.h"
 #include "core/scheduler.h"
 #include "network/dispatch.h"
 #include "network/udp_link.h"
@@ -40,12 +41,14 @@ struct WanPostKey {
   bool operator==(const WanPostKey&) const = default;
 };
 
-// A post filed here, the number that its message was given, and a checksum of what it held.
+// A post filed here, the number that its message was given, a checksum of what it held, and the
+// business day on which it was filed.
 struct WanFiledPost {
   WanPostKey key;
   int network = 0;
   int message_id = 0;
   std::uint32_t content = 0;
+  DayNumber day = 0;
 };
 
 // What a post holds, its destination and payload, as a checksum: a post sent again holds the same.
@@ -82,8 +85,10 @@ class WanLink {
   [[nodiscard]] bool QueueOnServer(std::unique_ptr<WAN_Message> message);
   // The same for another terminal's post, which is told rather than the operator here. A post that
   // was filed before is answered filed and not filed again, unless it holds something else now (an
-  // order changed after an answer was lost), which is refused so that the terminal keeps it; the
-  // posts filed are stored with the message, in its transaction.
+  // order changed after an answer was lost), which is refused so that the terminal keeps it. An id
+  // filed on an earlier business day with other contents is another post: a delivery order's id
+  // is its table and temporary number, and those numbers start again every day. The posts filed
+  // are stored with the message, in its transaction.
   [[nodiscard]] WanPostResult FilePost(std::unique_ptr<WAN_Message> message,
                                        const WanPostKey& post);
   void WanQueueForSending(std::unique_ptr<WAN_Message> message);

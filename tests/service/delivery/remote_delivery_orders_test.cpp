@@ -6,6 +6,7 @@
 #include "service/delivery.h"
 #include "service/delivery/wan_delivery_message.h"
 #include "service/delivery_orders.h"
+#include "shop/business_day.h"
 #include "support/delivery_fixture.h"
 #include "support/operator.h"
 #include "support/posts_to_server.h"
@@ -380,6 +381,27 @@ TEST_F(OrdersFromAnotherTerminal, ALateAnswerToTheOrderBeforeItChangedIsNotTaken
   EXPECT_TRUE(gtrldlvr.FindByKey(-3));
   EXPECT_EQ(kept_lines.size(), 1);
   EXPECT_EQ(ServerWanLink()->send_queue().size(), 1U);
+}
+
+TEST_F(OrdersFromAnotherTerminal, TheNextDaysOrderWithTheSameTemporaryNumberIsAnOrderOfItsOwn) {
+  EXPECT_THAT(SendFromTerminal(), IsEmpty());
+  ASSERT_EQ(SetLogicDate(GetLogicDate() + 1), SetLogicDateResult::kSet);
+  // The day's temporary numbers start again: the first order typed for table 101 is -3 once more.
+  ASSERT_TRUE(gtrldlvr.Insert({.proc = -3, .mesa = 101, .obsp = "next day", .ccli = 8}));
+  kept_lines = Request({{kWine, 1}});
+  network.at_server = [] { return false; };
+  EXPECT_THAT(SendFromTerminal(), ElementsAre(HasSubstr("The server did not answer")));
+  EXPECT_TRUE(gtrldlvr.FindByKey(-3));
+  EXPECT_EQ(ServerWanLink()->send_queue().size(), 2U);
+  // Its answer was lost, and it is sent again unchanged on the day after: it went already.
+  ASSERT_EQ(SetLogicDate(GetLogicDate() + 1), SetLogicDateResult::kSet);
+  network.at_server = [] { return true; };
+  EXPECT_THAT(SendFromTerminal(), IsEmpty());
+  EXPECT_EQ(ServerWanLink()->send_queue().size(), 2U);
+  EXPECT_EQ(gtrltwan.FindByKey(12)->last_msg_sent, 2);
+  EXPECT_FALSE(gtrldlvr.FindByKey(-3));
+  const auto& sent = dynamic_cast<const WAN_Message_Delivery&>(*ServerWanLink()->send_queue()[1]);
+  EXPECT_EQ(sent.GetDeliveryRecord().obsp, "next day");
 }
 
 TEST_F(OrdersFromAnotherTerminal,
