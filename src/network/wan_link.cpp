@@ -178,16 +178,18 @@ WanPostResult WanLink::FilePost(std::unique_ptr<WAN_Message> message, const WanP
     before = filed_posts_.end();
   }
   if (before != filed_posts_.end() && before->content != content) {
-    LogMessage(LogClass::kDeliv, 1,
-               "WAN: post of terminal %d changed after it was filed as message %d of net %d",
-               post.terminal, before->message_id, before->network);
+    LogMessage(
+        LogClass::kDeliv, 1,
+        "WAN: a post of kind %d sent again changed after it was filed as message %d of net %d",
+        post.kind, before->message_id, before->network);
     return {.refusal = TranslateText("This message was sent to network %d before it was changed; "
                                      "the changes were not sent.",
                                      before->network)};
   }
   if (before != filed_posts_.end()) {
-    LogMessage(LogClass::kDeliv, 2, "WAN: post of terminal %d filed before as message %d of net %d",
-               post.terminal, before->message_id, before->network);
+    LogMessage(LogClass::kDeliv, 2,
+               "WAN: a post of kind %d sent again was filed before as message %d of net %d",
+               post.kind, before->message_id, before->network);
     return {.filed = true, .message_id = before->message_id};
   }
   return File(std::move(message), &post);
@@ -698,10 +700,13 @@ Bytes AnswerLanToWan(ByteSpan body, int source) {
     if (TheServerLink()) static_cast<void>(TheServerLink()->QueueOnServer(std::move(message)));
     return {};
   }
+  // A delivery order's id is its row's, which every terminal of the site sees and may send again;
+  // a text's is the terminal's own.
+  const WanPostKey key{
+      .terminal = kind == kWanDeliveryMessage ? 0 : source, .kind = kind, .id = post_id};
   const WanPostResult result =
       TheServerLink()
-          ? TheServerLink()->FilePost(std::move(message),
-                                      {.terminal = source, .kind = kind, .id = post_id})
+          ? TheServerLink()->FilePost(std::move(message), key)
           : WanPostResult{.refusal = TranslateText("The wide-area link is not running.")};
   if (!result.filed) {
     LogMessage(LogClass::kDeliv, 1, "WAN: the post of terminal %d to net %d was refused: %s",

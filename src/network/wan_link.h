@@ -33,7 +33,8 @@ struct WanIncoming {
 };
 
 // A message that another terminal posted: the terminal, the kind and the id that the terminal gives
-// it, the same every time that it sends that message again.
+// it, the same every time that it sends that message again. A delivery order's id is its table and
+// temporary number, the same from every terminal of the site, so its terminal is 0.
 struct WanPostKey {
   int terminal = 0;
   int kind = 0;

@@ -1,8 +1,8 @@
 #pragma once
 
-// Terminal 2's wide-area posts cross a scripted network to the server, which is this program: the
-// server files what reaches it, and its answer comes back unless the test loses it. Terminal 2 is
-// the terminal while `AsTerminal` runs.
+// A terminal's wide-area posts cross a scripted network to the server, which is this program: the
+// server files what reaches it, and its answer comes back unless the test loses it. The program is
+// that terminal (2 unless another is named) while `AsTerminal` runs.
 
 #include <functional>
 #include <vector>
@@ -24,9 +24,9 @@ class PostsToServer {
     POSTO = kServerTerminal;
   }
 
-  // Runs the terminal's work as terminal 2.
-  void AsTerminal(const std::function<void()>& work) {
-    POSTO = kTerminal;
+  void AsTerminal(const std::function<void()>& work, int terminal = kTerminal) {
+    terminal_ = terminal;
+    POSTO = terminal;
     work();
     POSTO = kServerTerminal;
   }
@@ -45,6 +45,7 @@ class PostsToServer {
   std::vector<Bytes> posts_;
   std::vector<Bytes> lost_;
   std::size_t taken_ = 0;
+  int terminal_ = kTerminal;
   SchedulerTask network_{"network",
                          [this] {
                            if (posts_.empty()) return false;
@@ -53,8 +54,8 @@ class PostsToServer {
                            ++taken_;
                            POSTO = kServerTerminal;
                            const bool answered = at_server();
-                           const Bytes answer = AnswerLanToWan(body, kTerminal);
-                           POSTO = kTerminal;
+                           const Bytes answer = AnswerLanToWan(body, terminal_);
+                           POSTO = terminal_;
                            if (answer.empty()) return true;
                            if (answered) {
                              HandleLanToWanReply({.body = answer, .source = kServerTerminal});

@@ -256,18 +256,21 @@ class OrdersFromAnotherTerminal : protected DiskAndClock, public SentDeliveryOrd
  protected:
   OrdersFromAnotherTerminal() { TwoOrdersOfTable101(); }
 
-  // Terminal 2 sends table 101's order for Joana; what the cashier read, after OK to each window.
-  std::vector<std::string> SendFromTerminal() {
+  // A terminal (2 unless another is named) sends table 101's order for Joana; what the cashier
+  // read, after OK to each window.
+  std::vector<std::string> SendFromTerminal(int terminal = PostsToServer::kTerminal) {
     int result = -1;
     std::vector<std::string> seen;
-    network.AsTerminal([&] {
-      Operator cashier([&] { result = SendDeliveryRequestRemotely(8, 101, kept_lines); });
-      cashier.Press("OK");
-      while (!cashier.Finished()) {
-        seen.push_back(cashier.Sees());
-        cashier.Press("OK");
-      }
-    });
+    network.AsTerminal(
+        [&] {
+          Operator cashier([&] { result = SendDeliveryRequestRemotely(8, 101, kept_lines); });
+          cashier.Press("OK");
+          while (!cashier.Finished()) {
+            seen.push_back(cashier.Sees());
+            cashier.Press("OK");
+          }
+        },
+        terminal);
     EXPECT_EQ(result, 1);
     return seen;
   }
@@ -353,6 +356,16 @@ TEST_F(OrdersFromAnotherTerminal, AnOrderTheServerCannotFileStaysWithItsLinesAnd
 TEST_F(OrdersFromAnotherTerminal, AnOrderSentAgainAfterALostAnswerIsFiledOnce) {
   SendWhileTheAnswerIsLost();
   ExpectSentAgainAndFiledOnce();
+}
+
+TEST_F(OrdersFromAnotherTerminal, AnOrderSentAgainFromAThirdTerminalAfterALostAnswerIsFiledOnce) {
+  SendWhileTheAnswerIsLost();
+  // The order's row is the site's: the cashier sends it again from the next terminal.
+  network.at_server = [] { return true; };
+  EXPECT_THAT(SendFromTerminal(3), IsEmpty());
+  EXPECT_EQ(ServerWanLink()->send_queue().size(), 1U);
+  EXPECT_EQ(gtrltwan.FindByKey(12)->last_msg_sent, 1);
+  EXPECT_FALSE(gtrldlvr.FindByKey(-3));
 }
 
 TEST_F(OrdersFromAnotherTerminal, AnOrderChangedAfterALostAnswerStaysAndTheCashierIsTold) {
