@@ -113,6 +113,9 @@ bool TakeForChange(std::string_view name) {
     const int answer = TryLockAndReturn(name, 0);
     if (answer == kLockGranted) return true;
     if (answer != 0) return false;
+    // What the tasks of the pause store is theirs, not part of the work that waits here, which
+    // may still be dropped.
+    const IndependentWork others;
     RunScheduler({.timeout_ms = kShortRetryMs}, "ChangeUnderLock");
   }
 }

@@ -9,10 +9,13 @@
 #include "network/lock_client.h"
 #include "network/lock_message.h"
 #include "network/lock_server.h"
+#include "network/network_startup.h"
 #include "support/counter_transaction.h"
 #include "support/network_site.h"
 #include "support/scripted_terminal.h"
+#include "tabledb/config_keys.h"
 #include "tabledb/sealed_transaction.h"
+#include "tabledb/transaction.h"
 
 namespace {
 
@@ -167,6 +170,38 @@ TEST(NamedLocks, TheServerCountsAgainRightAfterALongCountOfItsOwn) {
     EXPECT_TRUE(LockQueue("COUNT").empty());
   }
   EXPECT_EQ(counted, 2);
+}
+
+// The server, in the middle of work that it then drops, waits for a count's lock that terminal 2
+// holds: a message from terminal 2 that the server handles meanwhile stores its own change, which
+// stays stored whatever the waiting work does.
+TEST(NamedLocks, WhatTheServerHandlesWhileItWaitsForACountIsNotDroppedWithItsWork) {
+  NetworkSite server;
+  ScriptedTerminal two(2);
+  Join(two, 2);
+  two.Send(kToServer, EncodeLockMessage({kRequestLock, "COUNT", 0}));
+  ASSERT_TRUE(two.WaitForType(TypeByte(kAcceptLock)));
+  // At the server's first try terminal 2 sends a message and then lets go.
+  bool tried = false;
+  ASSERT_TRUE(SetNetHandler(kTryLockAndReturn, [&](const NetMessage& message) {
+    HandleTryLockAndReturn(message);
+    if (std::exchange(tried, true)) return;
+    two.Send(kToServer, Bytes{TypeByte(kUserMessage), 'x'});
+    two.Send(kToServer, EncodeLockMessage({kReleaseLock, "COUNT", 0}));
+  }));
+  ASSERT_TRUE(SetNetHandler(kUserMessage, [](const NetMessage&) {
+    static_cast<void>(SetConfigText("MSGKEY", "handled"));
+  }));
+  bool counted = false;
+  {
+    const Transaction dropped;
+    EXPECT_TRUE(ChangeUnderLock("COUNT", [&] { counted = true; }));
+  }
+  SetNetHandler(kTryLockAndReturn, HandleTryLockAndReturn);
+  SetNetHandler(kUserMessage, HandleUserMessage);
+  EXPECT_TRUE(counted);
+  EXPECT_EQ(GetConfigText("MSGKEY"), "handled");
+  EXPECT_TRUE(LockQueue("COUNT").empty());
 }
 
 // A transaction that stores the image of table 5.
