@@ -1,8 +1,13 @@
 #include "network/lock_client.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/clock.h"
 #include "core/scheduler.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "core/translation.h"
 #include "network/lock_message.h"
 #include "network/lock_server.h"
@@ -120,6 +125,27 @@ bool TakeForChange(std::string_view name) {
   }
 }
 
+void LetGo(std::string_view name) {
+  // The server's release goes at once, so that its next count does not find the lock still its
+  // own.
+  if (IsServerTerminal()) {
+    ReleaseServerLock(name);
+  } else {
+    NetReleaseLock(name);
+  }
+}
+
+// The locks that this terminal holds until the open transaction is stored or dropped.
+std::vector<std::string>& HeldWithOpenWork() {
+  static auto& held = *new std::vector<std::string>;
+  return held;
+}
+
+bool IsHeldWithOpenWork(std::string_view name) {
+  return std::ranges::any_of(
+      HeldWithOpenWork(), [&](const std::string& held) { return EqualsIgnoringCase(held, name); });
+}
+
 }  // namespace
 
 bool ChangeUnderLock(std::string_view name, const std::function<void()>& change) {
@@ -131,12 +157,27 @@ bool ChangeUnderLock(std::string_view name, const std::function<void()>& change)
     IndependentWork apart;
     change();
   }
-  // The server's release goes at once, so that its next count does not find the lock still its own.
-  if (networked && IsServerTerminal()) {
-    ReleaseServerLock(name);
-  } else if (networked) {
-    NetReleaseLock(name);
+  if (networked) LetGo(name);
+  return true;
+}
+
+bool ChangeUnderLockWithOpenWork(std::string_view name, const std::function<void()>& change) {
+  if (!IsTransactionOpen()) return ChangeUnderLock(name, change);
+  // Held already for this work, as by an earlier copy of the same document.
+  if (!IsNetworkRunning() || IsHeldWithOpenWork(name)) {
+    change();
+    return true;
   }
+  if (!TakeForChange(name)) return false;
+  HeldWithOpenWork().emplace_back(name);
+  // Once the work is stored or dropped, never before: the next holder reads what it left.
+  const auto let_go = [held = std::string(name)] {
+    std::erase(HeldWithOpenWork(), held);
+    LetGo(held);
+  };
+  AfterCommit(let_go);
+  OnRollback(let_go);
+  change();
   return true;
 }
 

@@ -35,6 +35,12 @@ int RetryLockWhileShort(std::string_view name, int value);
 // pause between two tries runs every task, as a client holder's change and release wait in the
 // server's queue. False when another terminal held the lock for long: then `change` did not run.
 [[nodiscard]] bool ChangeUnderLock(std::string_view name, const std::function<void()>& change);
+// As ChangeUnderLock, but a change made while a transaction is open here belongs to it: it is
+// stored or dropped with the caller's work, and the lock is held until then, so that a count of a
+// document that is not stored is not counted. A change under a lock that this work holds already
+// runs at once.
+[[nodiscard]] bool ChangeUnderLockWithOpenWork(std::string_view name,
+                                               const std::function<void()>& change);
 
 void HandleAcceptLock(const NetMessage& message);
 void HandleLockStatus(const NetMessage& message);

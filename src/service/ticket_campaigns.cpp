@@ -203,9 +203,11 @@ void PrintCampaignTicket(PrintJob& job, int kind, double total) {
   if (!TicketCampaignsActive() || kind < 0 || kind >= kCampaignDocumentKinds) return;
   std::optional<TicketCampaignRow> chosen;
   bool stored = false;
-  // Under the lock the counts are read as stored: two tills printing at once both count.
-  if (!ChangeUnderLock(kTicketCampaignsLock,
-                       [&] { chosen = CountCampaignDocument(kind, total, stored); })) {
+  // Under the lock the counts are read as stored: two tills printing at once both count. Inside the
+  // close's transaction they are stored with the document, so a document that is not stored, and
+  // so never printed, counts nothing.
+  if (!ChangeUnderLockWithOpenWork(kTicketCampaignsLock,
+                                   [&] { chosen = CountCampaignDocument(kind, total, stored); })) {
     QueueErrorDialog(ErrorType::kPrinter,
                      TranslateText("The ticket campaigns were being counted on another terminal: "
                                    "this document was not counted and printed no campaign."));

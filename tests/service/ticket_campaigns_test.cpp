@@ -22,6 +22,7 @@
 #include "tabledb/dictionary/site.h"
 #include "tabledb/journal.h"
 #include "tabledb/open_tables.h"
+#include "tabledb/transaction.h"
 
 namespace {
 
@@ -377,6 +378,57 @@ TEST_F(TicketCampaignsOfTwoTerminals, ADocumentCountedDuringTheReportIsReportedO
   ASSERT_NE(counters, nullptr);
   EXPECT_EQ(counters->Child(kReceipt)->GetText("i4"), "2");
   EXPECT_EQ(CampaignDocumentCount(kReceipt), 0);
+}
+
+// A document is counted with its close: a dropped close counts nothing; two copies of a stored one
+// count twice. Terminal 2, asking for the lock meanwhile, is granted it only once the close is
+// stored, behind the counts that it then reads.
+TEST_F(TicketCampaignsOfTwoTerminals, ADocumentIsCountedOnlyWithItsStoredClose) {
+  Import(Reply({{.code = 1, .text = "A"}}));
+  {
+    Transaction close;
+    EXPECT_EQ(PrintedUnder(12.5), "A");
+  }
+  EXPECT_EQ(CampaignDocumentCount(kReceipt), 0);
+  EXPECT_EQ(ticket.RowOrEmpty(1).cur_count, 0);
+  EXPECT_TRUE(LockQueue(kTicketCampaignsLock).empty());
+
+  ScriptedTerminal two(2);
+  ASSERT_TRUE(two.connected());
+  const auto accept = TypeByte(NetMessageType::kAcceptLock);
+  {
+    Transaction close;
+    EXPECT_EQ(PrintedUnder(12.5), "A");
+    two.Send(kToServer, EncodeLockMessage(
+                            {NetMessageType::kRequestLock, std::string(kTicketCampaignsLock), 0}));
+    ASSERT_TRUE(WaitFor([] { return LockQueue(kTicketCampaignsLock).size() == 2; }));
+    EXPECT_EQ(PrintedUnder(12.5), "A");
+    EXPECT_TRUE(two.Received(accept).empty());
+    ASSERT_TRUE(close.Commit());
+  }
+  EXPECT_EQ(CampaignDocumentCount(kReceipt), 2);
+  EXPECT_EQ(ticket.RowOrEmpty(1).cur_count, 2);
+  ASSERT_TRUE(two.WaitForType(accept));
+  const auto first = [&](std::uint8_t type) {
+    return std::ranges::find_if(two.received(),
+                                [&](const NetFramePtr& frame) { return frame->type() == type; });
+  };
+  const auto stored = first(TypeByte(NetMessageType::kNetworkTransaction));
+  const auto granted = first(accept);
+  EXPECT_LT(stored, granted) << "the grant overtook the counts";
+}
+
+// Terminal 2 counts a document while the server takes in a reply: the printed count is kept.
+TEST_F(TicketCampaignsOfTwoTerminals, AReplyTakenInWhileAnotherTerminalCountsKeepsItsCount) {
+  Import(Reply({{.code = 1, .text = "A"}}));
+  TicketCampaignRow theirs = ticket.RowOrEmpty(1);
+  theirs.cur_count += 1;
+  RivalTerminal two(std::string(kTicketCampaignsLock), {PutRows(ticket, {theirs})});
+
+  Import(Reply({{.code = 1, .text = "A", .count = 50}}), "r2.rep");
+  ASSERT_TRUE(two.Settled());
+  EXPECT_EQ(ticket.RowOrEmpty(1).cur_count, 1);
+  EXPECT_EQ(ticket.RowOrEmpty(1).count, 50);
 }
 
 }  // namespace
