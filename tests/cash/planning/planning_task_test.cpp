@@ -1,6 +1,10 @@
 #include "cash/planning/planning_task.h"
 
+#include <functional>
 #include <regex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cash/planning/planned_requests.h"
 #include "cash/planning/planning_fixture.h"
@@ -220,8 +224,9 @@ TEST_F(PlanningTask, TheServerOptimisesWhenAnotherTerminalAsksWithoutDetails) {
 
 namespace {
 
-// A Production Manager on terminal 2 records a batch while the server records waste, each taking
-// the id of its event at the same moment: the two events have two ids, and both are stored.
+// A Production Manager on terminal 2 records a batch while the server records an event, each
+// taking the id of its event at the same moment: the two events have two ids, and both are stored,
+// whichever way the server records its own.
 TEST_F(PlanningTask, EventsRecordedOnTwoTerminalsAtOnceTakeTwoIdsAndAreBothStored) {
   PlanSoup(3600);
   ASSERT_TRUE(prodevents.Insert({.id = 5,
@@ -234,28 +239,50 @@ TEST_F(PlanningTask, EventsRecordedOnTwoTerminalsAtOnceTakeTwoIdsAndAreBothStore
   ASSERT_TRUE(two.connected());
   two.Send(kToServer, Bytes{TypeByte(NetMessageType::kAskServerTime)});
   ASSERT_TRUE(WaitFor([] { return IsTerminalConnected(2); }));
-  two.Send(kToServer,
-           EncodeCounterV2Request({.increment = 1, .minimum = 5, .name = prodevents.name()}));
-  ASSERT_TRUE(two.WaitForType(TypeByte(NetMessageType::kSerialNumberReply)));
-  const int their_id =
-      DecodeSerialNumberReply(two.Received(TypeByte(NetMessageType::kSerialNumberReply))[0]->body())
-          ->value;
-
-  ASSERT_TRUE(InsertWasteEvent(kSoup, 2, kRealView));
-  const ProductionEventRow theirs{.id = their_id,
-                                  .ev_type = ProductionEventType::kProductionOrder,
+  const std::vector<std::pair<std::string, std::function<void()>>> servers_events{
+      {"waste", [] { ASSERT_TRUE(InsertWasteEvent(kSoup, 2, kRealView)); }},
+      {"the optimiser's waste",
+       [] {
+         std::vector<ProductionEventRow> events{{.ev_type = ProductionEventType::kWaste,
+                                                 .stamp = PlanningNow(),
+                                                 .product = kSoup,
+                                                 .quantity = 2}};
+         AddPrintEvents(events, kRealView);
+       }},
+      {"a new order",
+       [] {
+         ProductionEventRow order{.ev_type = ProductionEventType::kProductionOrder,
                                   .stamp = PlanningNow(),
-                                  .product = kSoup,
-                                  .quantity = 3};
-  two.Send(kToServer, TransactionMessage({PutRows(prodevents, {theirs})}));
-  ASSERT_TRUE(WaitFor([&] {
-    const std::optional<ProductionEventRow> stored = prodevents.FindByKey(their_id);
-    return stored && stored->quantity == 3 && QueuedNetMessageCount() == 0;
-  }));
-  EXPECT_EQ(prodevents.size(), 3);
-  EXPECT_THAT(EventsOfTypes({ProductionEventType::kWaste, ProductionEventType::kProductionOrder}),
-              UnorderedElementsAre(Field(&ProductionEventRow::quantity, 2),
-                                   Field(&ProductionEventRow::quantity, 3)));
+                                  .product = kSoup};
+         UpdatePrintEvent(order, 2);
+       }},
+  };
+  for (std::size_t i = 0; i < servers_events.size(); ++i) {
+    const auto& [what, record] = servers_events[i];
+    const int before = prodevents.size();
+    two.Send(kToServer,
+             EncodeCounterV2Request({.increment = 1, .minimum = 5, .name = prodevents.name()}));
+    ASSERT_TRUE(two.WaitForType(TypeByte(NetMessageType::kSerialNumberReply), i + 1));
+    const int their_id = DecodeSerialNumberReply(
+                             two.Received(TypeByte(NetMessageType::kSerialNumberReply))[i]->body())
+                             ->value;
+
+    record();
+    const ProductionEventRow theirs{.id = their_id,
+                                    .ev_type = ProductionEventType::kProductionOrder,
+                                    .stamp = PlanningNow(),
+                                    .product = kSoup,
+                                    .quantity = 3};
+    two.Send(kToServer, TransactionMessage({PutRows(prodevents, {theirs})}));
+    ASSERT_TRUE(WaitFor([&] {
+      const std::optional<ProductionEventRow> stored = prodevents.FindByKey(their_id);
+      return stored && stored->quantity == 3 && QueuedNetMessageCount() == 0;
+    })) << what;
+    EXPECT_EQ(prodevents.size(), before + 2) << what;
+  }
+  EXPECT_THAT(EventsOfTypes({ProductionEventType::kWaste}),
+              ElementsAre(Field(&ProductionEventRow::quantity, 2),
+                          Field(&ProductionEventRow::quantity, 2)));
 }
 
 }  // namespace
