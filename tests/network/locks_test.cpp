@@ -204,6 +204,39 @@ TEST(NamedLocks, WhatTheServerHandlesWhileItWaitsForACountIsNotDroppedWithItsWor
   EXPECT_TRUE(LockQueue("COUNT").empty());
 }
 
+// Terminal 2 holds a count's lock and goes away while the server waits for it, after sending its
+// change or before: the server is granted the lock, behind that change when it came, and counts on
+// top of it; a change that never came counts nothing.
+class LostCountHolder : public testing::TestWithParam<bool> {};
+
+TEST_P(LostCountHolder, LeavesItsWholeChangeOrNoneAndTheServerCountsOnTop) {
+  const bool sent = GetParam();
+  NetworkSite server;
+  ScriptedTerminal two(2);
+  Join(two, 2);
+  two.Send(kToServer, EncodeLockMessage({kRequestLock, "COUNT", 0}));
+  ASSERT_TRUE(two.WaitForType(TypeByte(kAcceptLock)));
+  bool tried = false;
+  ASSERT_TRUE(SetNetHandler(kTryLockAndReturn, [&](const NetMessage& message) {
+    HandleTryLockAndReturn(message);
+    if (std::exchange(tried, true)) return;
+    if (sent) two.Send(kToServer, CounterTransaction(100));
+    two.Close();
+  }));
+  EXPECT_TRUE(ChangeUnderLock("COUNT", [] {
+    DocCounterRow row = doccounter.FindByKey(100, std::string("001"))
+                            .value_or(DocCounterRow{.counter = 100, .doc_series = "001"});
+    row.value += 1;
+    Transaction transaction;
+    EXPECT_TRUE(doccounter.InsertOrUpdate(row) && doccounter.Save() && transaction.Commit());
+  }));
+  SetNetHandler(kTryLockAndReturn, HandleTryLockAndReturn);
+  EXPECT_EQ(doccounter.FindByKey(100, std::string("001"))->value, sent ? 1001 : 1);
+  EXPECT_TRUE(LockQueue("COUNT").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(NamedLocks, LostCountHolder, testing::Values(false, true));
+
 // A transaction that stores the image of table 5.
 Bytes TableFiveImage(std::string_view image) {
   ByteWriter message;
