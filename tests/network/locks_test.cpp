@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "core/file.h"
 #include "core/scheduler.h"
@@ -172,23 +174,34 @@ TEST(NamedLocks, TheServerCountsAgainRightAfterALongCountOfItsOwn) {
   EXPECT_EQ(counted, 2);
 }
 
-// The server, in the middle of work that it then drops, waits for a count's lock that terminal 2
-// holds: a message from terminal 2 that the server handles meanwhile stores its own change, which
-// stays stored whatever the waiting work does.
-TEST(NamedLocks, WhatTheServerHandlesWhileItWaitsForACountIsNotDroppedWithItsWork) {
+// The server with terminal 2 holding the lock COUNT; `at_first_try` runs once, when the server
+// first tries for it.
+class CountHeldByTwo : public testing::Test {
+ protected:
+  void Hold(std::function<void()> at_first_try) {
+    Join(two, 2);
+    two.Send(kToServer, EncodeLockMessage({kRequestLock, "COUNT", 0}));
+    ASSERT_TRUE(two.WaitForType(TypeByte(kAcceptLock)));
+    ASSERT_TRUE(SetNetHandler(kTryLockAndReturn, [at_first_try](const NetMessage& message) mutable {
+      HandleTryLockAndReturn(message);
+      const std::optional<LockMessage> request = DecodeLockMessage(message.body);
+      if (request && request->name == "COUNT" && at_first_try) std::exchange(at_first_try, {})();
+    }));
+  }
+  ~CountHeldByTwo() override { SetNetHandler(kTryLockAndReturn, HandleTryLockAndReturn); }
+
   NetworkSite server;
-  ScriptedTerminal two(2);
-  Join(two, 2);
-  two.Send(kToServer, EncodeLockMessage({kRequestLock, "COUNT", 0}));
-  ASSERT_TRUE(two.WaitForType(TypeByte(kAcceptLock)));
-  // At the server's first try terminal 2 sends a message and then lets go.
-  bool tried = false;
-  ASSERT_TRUE(SetNetHandler(kTryLockAndReturn, [&](const NetMessage& message) {
-    HandleTryLockAndReturn(message);
-    if (std::exchange(tried, true)) return;
+  ScriptedTerminal two{2};
+};
+
+// The server, in the middle of work that it then drops, waits for the lock: a message from
+// terminal 2 that the server handles meanwhile stores its own change, which stays stored whatever
+// the waiting work does.
+TEST_F(CountHeldByTwo, WhatTheServerHandlesWhileItWaitsIsNotDroppedWithItsWork) {
+  Hold([&] {
     two.Send(kToServer, Bytes{TypeByte(kUserMessage), 'x'});
     two.Send(kToServer, EncodeLockMessage({kReleaseLock, "COUNT", 0}));
-  }));
+  });
   ASSERT_TRUE(SetNetHandler(kUserMessage, [](const NetMessage&) {
     static_cast<void>(SetConfigText("MSGKEY", "handled"));
   }));
@@ -197,32 +210,23 @@ TEST(NamedLocks, WhatTheServerHandlesWhileItWaitsForACountIsNotDroppedWithItsWor
     const Transaction dropped;
     EXPECT_TRUE(ChangeUnderLock("COUNT", [&] { counted = true; }));
   }
-  SetNetHandler(kTryLockAndReturn, HandleTryLockAndReturn);
   SetNetHandler(kUserMessage, HandleUserMessage);
   EXPECT_TRUE(counted);
   EXPECT_EQ(GetConfigText("MSGKEY"), "handled");
   EXPECT_TRUE(LockQueue("COUNT").empty());
 }
 
-// Terminal 2 holds a count's lock and goes away while the server waits for it, after sending its
-// change or before: the server is granted the lock, behind that change when it came, and counts on
-// top of it; a change that never came counts nothing.
-class LostCountHolder : public testing::TestWithParam<bool> {};
+// Terminal 2 goes away while the server waits for the lock, after sending its change or before:
+// the server is granted the lock, behind that change when it came, and counts on top of it; a
+// change that never came counts nothing.
+class LostCountHolder : public CountHeldByTwo, public testing::WithParamInterface<bool> {};
 
 TEST_P(LostCountHolder, LeavesItsWholeChangeOrNoneAndTheServerCountsOnTop) {
   const bool sent = GetParam();
-  NetworkSite server;
-  ScriptedTerminal two(2);
-  Join(two, 2);
-  two.Send(kToServer, EncodeLockMessage({kRequestLock, "COUNT", 0}));
-  ASSERT_TRUE(two.WaitForType(TypeByte(kAcceptLock)));
-  bool tried = false;
-  ASSERT_TRUE(SetNetHandler(kTryLockAndReturn, [&](const NetMessage& message) {
-    HandleTryLockAndReturn(message);
-    if (std::exchange(tried, true)) return;
+  Hold([&] {
     if (sent) two.Send(kToServer, CounterTransaction(100));
     two.Close();
-  }));
+  });
   EXPECT_TRUE(ChangeUnderLock("COUNT", [] {
     DocCounterRow row = doccounter.FindByKey(100, std::string("001"))
                             .value_or(DocCounterRow{.counter = 100, .doc_series = "001"});
@@ -230,7 +234,6 @@ TEST_P(LostCountHolder, LeavesItsWholeChangeOrNoneAndTheServerCountsOnTop) {
     Transaction transaction;
     EXPECT_TRUE(doccounter.InsertOrUpdate(row) && doccounter.Save() && transaction.Commit());
   }));
-  SetNetHandler(kTryLockAndReturn, HandleTryLockAndReturn);
   EXPECT_EQ(doccounter.FindByKey(100, std::string("001"))->value, sent ? 1001 : 1);
   EXPECT_TRUE(LockQueue("COUNT").empty());
 }
