@@ -1,14 +1,22 @@
 #include <gmock/gmock.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/site_network.h"
 #include "interfaces/internal_plugins.h"
 #include "screen/input.h"
 #include "service/ticket_campaigns.h"
 #include "shop/startup_defaults.h"
 #include "support/device_site.h"
+#include "support/free_net.h"
 #include "support/operator.h"
+#include "support/rival_terminal.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/campaigns.h"
 #include "tabledb/dictionary/cash.h"
+#include "tabledb/dictionary/site.h"
 
 namespace {
 
@@ -68,6 +76,36 @@ TEST_F(TicketCampaignsWindow, SwitchingTheModeOnMakesTheFolderAndWritesTheReport
   EXPECT_TRUE(TicketCampaignsActive());
   EXPECT_TRUE(site.Has("files/ticket/260314.xml"));
   ProgramSettings.Remove("TicketCampaignKey");
+}
+
+// The same window on the server of a network, with terminal 2 on it.
+class TicketCampaignsWindowOnTheServer : public TicketCampaignsWindow {
+ protected:
+  TicketCampaignsWindowOnTheServer() {
+    POSTO = kServerTerminal;
+    NetworkNumber = FreeNetNumber();
+    for (const int terminal : {1, 2}) {
+      EXPECT_TRUE(gtrltpos.InsertOrUpdate({.mpos_codg = terminal, .mpos_nome = "Till"}));
+    }
+    JoinTerminalNetwork();
+  }
+};
+
+// Terminal 2 prints campaign 1's ticket as the manager confirms its censoring: both are stored.
+TEST_F(TicketCampaignsWindowOnTheServer, CensoringWhileAnotherTerminalCountsKeepsBoth) {
+  TicketCampaignRow theirs = ticket.RowOrEmpty(1);
+  theirs.cur_count += 1;
+  std::optional<RivalTerminal> two;
+  Operator manager([] { TicketCampaignsScreen(); });
+  manager.Press("Censurar").Do([&] {
+    two.emplace(std::string(kTicketCampaignsLock),
+                std::vector<TransactionRecord>{PutRows(ticket, {theirs})});
+  });
+  manager.Press("OK");
+  EXPECT_TRUE(manager.Finished());
+  ASSERT_TRUE(two->Settled());
+  EXPECT_EQ(ticket.RowOrEmpty(1).disabled, CampaignState::kCensored);
+  EXPECT_EQ(ticket.RowOrEmpty(1).cur_count, 4);
 }
 
 }  // namespace
