@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/site_network.h"
 #include "interfaces/internal_plugins.h"
 #include "screen/input.h"
 #include "service/ticket_campaigns.h"
 #include "shop/startup_defaults.h"
 #include "support/device_site.h"
-#include "support/free_net.h"
+#include "support/network_site.h"
 #include "support/operator.h"
 #include "support/rival_terminal.h"
 #include "tabledb/config_keys.h"
@@ -81,14 +80,7 @@ TEST_F(TicketCampaignsWindow, SwitchingTheModeOnMakesTheFolderAndWritesTheReport
 // The same window on the server of a network, with terminal 2 on it.
 class TicketCampaignsWindowOnTheServer : public TicketCampaignsWindow {
  protected:
-  TicketCampaignsWindowOnTheServer() {
-    POSTO = kServerTerminal;
-    NetworkNumber = FreeNetNumber();
-    for (const int terminal : {1, 2}) {
-      EXPECT_TRUE(gtrltpos.InsertOrUpdate({.mpos_codg = terminal, .mpos_nome = "Till"}));
-    }
-    JoinTerminalNetwork();
-  }
+  TicketCampaignsWindowOnTheServer() { ServeOwnNetwork(); }
 };
 
 // Terminal 2 prints campaign 1's ticket as the manager confirms its censoring: both are stored.

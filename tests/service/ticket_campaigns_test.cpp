@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include "app/site_network.h"
 #include "core/digest.h"
 #include "core/encoding.h"
 #include "core/settings.h"
@@ -11,7 +10,7 @@
 #include "printing/print_job.h"
 #include "service/ticket_campaign_report.h"
 #include "support/device_site.h"
-#include "support/free_net.h"
+#include "support/network_site.h"
 #include "support/rival_terminal.h"
 #include "support/test_disk.h"
 #include "tabledb/config_keys.h"
@@ -337,14 +336,7 @@ TEST_F(TicketCampaigns, WithTheModeOffNothingIsCountedPrintedReadOrWritten) {
 // The same site as the server of a network, with terminal 2 on it.
 class TicketCampaignsOfTwoTerminals : public TicketCampaigns {
  protected:
-  TicketCampaignsOfTwoTerminals() {
-    POSTO = kServerTerminal;
-    NetworkNumber = FreeNetNumber();
-    for (const int terminal : {1, 2}) {
-      EXPECT_TRUE(gtrltpos.InsertOrUpdate({.mpos_codg = terminal, .mpos_nome = "Till"}));
-    }
-    JoinTerminalNetwork();
-  }
+  TicketCampaignsOfTwoTerminals() { ServeOwnNetwork(); }
 };
 
 // Terminal 2 prints a document of the same kind under campaign A at the same moment: both
