@@ -29,6 +29,8 @@ class ByteReader {
  public:
   explicit ByteReader(ByteSpan bytes, ByteOrder order = ByteOrder::kLittleEndian)
       : bytes_(bytes), order_(order) {}
+  // The reader only looks at the bytes: a buffer that dies with the statement cannot be read.
+  explicit ByteReader(Bytes&& bytes, ByteOrder order = ByteOrder::kLittleEndian) = delete;
 
   std::uint8_t U8() { return static_cast<std::uint8_t>(Unsigned(1)); }
   std::uint16_t U16() { return static_cast<std::uint16_t>(Unsigned(2)); }

@@ -607,7 +607,8 @@ bool WAN_Message::Post(std::unique_ptr<WAN_Message> message, std::uint64_t post_
 }
 
 std::uint64_t NewWanPostId() {
-  ByteReader reader(RandomBytes(kPostIdSize));
+  const Bytes random = RandomBytes(kPostIdSize);
+  ByteReader reader(random);
   return static_cast<std::uint64_t>(reader.I64());
 }
 

@@ -70,7 +70,8 @@ class HeadReader {
 
  private:
   ByteReader Reader(Field field) const {
-    if (static_cast<std::size_t>(field.at + field.width) > bytes_.size()) return ByteReader({});
+    if (static_cast<std::size_t>(field.at + field.width) > bytes_.size())
+      return ByteReader(ByteSpan());
     return ByteReader(bytes_.subspan(field.at, field.width));
   }
   ByteSpan bytes_;
