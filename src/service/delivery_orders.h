@@ -34,7 +34,10 @@ struct ClientOrderArchive {
 };
 std::string ClientOrderArchivePath(int client);
 ClientOrderArchive LoadClientOrderArchive(int client);
-// Puts the lines in front of the last two orders, and counts them.
+// The server's lock under which a terminal reads, raises and writes a client's archive.
+std::string ClientOrderArchiveLock(int client);
+// Puts the lines in front of the last two orders, and counts them, under the client's lock. An
+// archive that another terminal holds for long is left as it is, and the operator told.
 void SaveClientOrderArchive(int client, const ListaDetalhe& lines);
 
 // Hours, minutes and seconds today (tomorrow when that is over 40000 seconds ago), in local seconds

@@ -10,6 +10,7 @@
 #include "core/bytes.h"
 #include "core/scheduler.h"
 #include "core/settings.h"
+#include "network/terminal_network.h"
 #include "network/wan_link.h"
 
 class PostsToServer {
@@ -17,6 +18,9 @@ class PostsToServer {
   static constexpr int kTerminal = 2;
 
   PostsToServer() {
+    // Terminal 2 is played in the server's own process, so it has no connection to the server of
+    // its own: off the network, what it changes under a lock it changes alone.
+    NetClose();
     SetWanServerSender([this](ByteSpan body) { posts_.emplace_back(body.begin(), body.end()); });
   }
   ~PostsToServer() {

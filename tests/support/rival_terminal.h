@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,7 +45,12 @@ class RivalTerminal {
   static constexpr int kTerminal = 2;
 
   RivalTerminal(std::string lock, std::vector<TransactionRecord> change)
-      : lock_(std::move(lock)), change_(std::move(change)) {
+      : RivalTerminal(std::move(lock), std::function<void()>()) {
+    change_ = std::move(change);
+  }
+  // A terminal whose change is a write of its own to the site's files, made before its release.
+  RivalTerminal(std::string lock, std::function<void()> write)
+      : lock_(std::move(lock)), write_(std::move(write)) {
     EXPECT_TRUE(terminal_.connected());
     terminal_.Send(kToServer, EncodeLockMessage({NetMessageType::kRequestLock, lock_, 0}));
     EXPECT_TRUE(terminal_.WaitForType(TypeByte(NetMessageType::kAcceptLock)));
@@ -59,7 +65,11 @@ class RivalTerminal {
   // Sends the change and the release, once; then waits until the server has let go of both.
   void Finish() {
     if (std::exchange(finished_, true)) return;
-    terminal_.Send(kToServer, TransactionMessage(change_));
+    if (write_) {
+      write_();
+    } else {
+      terminal_.Send(kToServer, TransactionMessage(change_));
+    }
     terminal_.Send(kToServer, EncodeLockMessage({NetMessageType::kReleaseLock, lock_, 0}));
   }
   // After Finish: whether the server stored the change and the lock is no longer terminal 2's.
@@ -74,6 +84,7 @@ class RivalTerminal {
  private:
   std::string lock_;
   std::vector<TransactionRecord> change_;
+  std::function<void()> write_;
   ScriptedTerminal terminal_{kTerminal};
   bool finished_ = false;
 };

@@ -2,10 +2,13 @@
 
 #include "core/clock.h"
 #include "core/dates.h"
+#include "core/error_queue.h"
 #include "core/file.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "core/translation.h"
 #include "network/document_counters.h"
+#include "network/lock_client.h"
 #include "service/tables/mesa.h"
 
 namespace {
@@ -55,20 +58,37 @@ ClientOrderArchive LoadClientOrderArchive(int client) {
   return archive;
 }
 
+std::string ClientOrderArchiveLock(int client) { return Format("CLIORDERS%d", client); }
+
 void SaveClientOrderArchive(int client, const ListaDetalhe& lines) {
-  const ClientOrderArchive before = LoadClientOrderArchive(client);
-  ByteWriter file;
-  file.U32(before.count + 1).Double(before.total + lines.TotalValue());
-  const auto entry = [&](std::int64_t time, const ListaDetalhe& order) {
-    file.U32(static_cast<std::uint32_t>(time));
-    if (!order.Serialize(file)) file.U32(0);
-  };
-  entry(Now(), lines);
-  entry(before.times[0], before.orders[0]);
-  entry(before.times[1], before.orders[1]);
-  NetMakeDir("files\\archive");
-  if (!ReplaceFile(ClientOrderArchivePath(client), AsText(file.bytes()))) {
-    LogMessage(LogClass::kDeliv, 1, "The order archive of client %d could not be written", client);
+  const std::int64_t now = Now();
+  const double value = lines.TotalValue();
+  // Read, raised and written while this terminal holds the client's lock, so that two terminals
+  // closing orders of one client at once each count on what the other wrote.
+  const bool held = ChangeUnderLock(ClientOrderArchiveLock(client), [&] {
+    const ClientOrderArchive before = LoadClientOrderArchive(client);
+    ByteWriter file;
+    file.U32(before.count + 1).Double(before.total + value);
+    const auto entry = [&](std::int64_t time, const ListaDetalhe& order) {
+      file.U32(static_cast<std::uint32_t>(time));
+      if (!order.Serialize(file)) file.U32(0);
+    };
+    entry(now, lines);
+    entry(before.times[0], before.orders[0]);
+    entry(before.times[1], before.orders[1]);
+    NetMakeDir("files\\archive");
+    if (!ReplaceFile(ClientOrderArchivePath(client), AsText(file.bytes()))) {
+      LogMessage(LogClass::kDeliv, 1, "The order archive of client %d could not be written",
+                 client);
+    }
+  });
+  if (!held) {
+    LogMessage(LogClass::kDeliv, 1, "The order archive of client %d was held by another terminal",
+               client);
+    QueueErrorDialog(ErrorType::kDatabase,
+                     TranslateText("The order archive of client %d was being written on another "
+                                   "terminal: this order was not counted in it.",
+                                   client));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "support/delivery_fixture.h"
 #include "support/device_site.h"
 #include "support/operator.h"
+#include "support/rival_terminal.h"
 #include "tabledb/dictionary/cash.h"
 #include "tabledb/shared_values.h"
 #include "tabledb/transaction.h"
@@ -117,6 +118,28 @@ TEST_F(ClientInformation, TheArchiveKeepsTheLastThreeOrdersAndCountsThemAll) {
   EXPECT_DOUBLE_EQ(archive.total, 12.5 + 3 * 13);
   for (const ListaDetalhe& order : archive.orders) EXPECT_DOUBLE_EQ(order.TotalValue(), 13);
   EXPECT_NE(archive.times[2], 0);
+}
+
+// Terminal 2 closes an order of the client while this terminal closes another: terminal 2 has read
+// the archive under the client's lock and writes it raised before it lets go, and this terminal's
+// order is counted on top of what terminal 2 wrote.
+TEST_F(ClientInformation, TwoTerminalsClosingOrdersOfOneClientAtOnceKeepBothCounts) {
+  const ClientOrderArchive read_by_two = LoadClientOrderArchive(kClient);
+  RivalTerminal two(ClientOrderArchiveLock(kClient), [&] {
+    ByteWriter raised;
+    raised.U32(read_by_two.count + 1).Double(read_by_two.total + 3);
+    for (int slot = 0; slot < 3; ++slot) raised.U32(0).U32(0);
+    NetMakeDir("files\\archive");
+    ASSERT_TRUE(ReplaceFile(ClientOrderArchivePath(kClient), AsText(raised.bytes())));
+  });
+
+  SaveClientOrderArchive(kClient, Request({{kWine, 1}}));
+  ASSERT_TRUE(two.Settled());
+
+  const ClientOrderArchive archive = LoadClientOrderArchive(kClient);
+  EXPECT_EQ(archive.count, 2U);
+  EXPECT_DOUBLE_EQ(archive.total, 13);
+  EXPECT_DOUBLE_EQ(archive.orders[0].TotalValue(), 10) << "this terminal's order is the newest";
 }
 
 TEST_F(ClientInformation, ARepeatedOrderFillsTheRequestAndTheTimesReadAsTheDeliveryBoxShowsThem) {
