@@ -318,6 +318,14 @@ bool NetRenameFile(std::string_view from, std::string_view to) {
 
 bool NetMakeDir(std::string_view path) { return IsReadOnly() || SiteFiles().MakeFolder(path); }
 
+std::string FreeSetAsideName(std::string_view path) {
+  std::string kept = std::string(path) + ".bad";
+  for (int copy = 2; NetFileExists(kept); ++copy) {
+    kept = std::string(path) + "." + std::to_string(copy) + ".bad";
+  }
+  return kept;
+}
+
 std::vector<std::string> NetListDirectory(std::string_view pattern, Flags<EntryKind> kinds) {
   const std::string name_pattern = ExtractFileName(pattern);
   const bool has_folder = name_pattern.size() < pattern.size();

@@ -90,6 +90,9 @@ bool NetFileExists(std::string_view path);
 bool NetRemoveFile(std::string_view path);
 [[nodiscard]] bool NetRenameFile(std::string_view from, std::string_view to);
 bool NetMakeDir(std::string_view path);
+// Where a file that is kept for someone to look at goes: its name with ".bad" appended, or, when an
+// earlier one of that name is kept already, with ".2.bad", ".3.bad" and so on.
+std::string FreeSetAsideName(std::string_view path);
 // The lower-cased names that match "*" and "?", sorted, each with the pattern's folder in front.
 // Names that begin with a point are left out.
 std::vector<std::string> NetListDirectory(std::string_view pattern,

@@ -72,8 +72,7 @@ void SetAside(const std::string& path, const std::string& current, std::string_v
   const std::string real = ResolveLocalPath(path);
   const std::string folder = ExtractFolder(path);
   const std::string base = (folder.empty() ? std::string() : folder + "/") + ExtractFileName(real);
-  std::string kept = base + ".bad";
-  for (int copy = 2; NetFileExists(kept); ++copy) kept = Format("%s.%d.bad", base, copy);
+  const std::string kept = FreeSetAsideName(base);
   LogMessage(LogClass::kDevice, 1, "scale sale file %s kept as %s: %s", path, kept, cause);
   QueueErrorDialog(ErrorType::kAccess, TranslateText("The scale's sale %s was not registered: %s",
                                                      ExtractFileName(real), cause));
