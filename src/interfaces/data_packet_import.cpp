@@ -188,15 +188,14 @@ bool ImportAreaSettings(const tabela& table) {
       if (option->second != AreaOption2{}) area->mloc_aut2.Set(option->second);
       if (option->logical != nullptr) (*area).*(option->logical) = true;
       if (option->direct_tax) area->direct_tax = 1;
-      static_cast<void>(gtrltloc.Update(*area));
+      if (!gtrltloc.Update(*area)) return false;
     }
     if (!gtrltloc.Save()) return false;
   }
   const std::optional<tabela> named =
       Converted(table, "NameFields(Query(0),local_code,conf_id,value)");
   if (!named) return false;
-  if (Write(*named, TableAction::kReplace, localsetting)) return localsetting.Save();
-  return true;
+  return Write(*named, TableAction::kReplace, localsetting) && localsetting.Save();
 }
 
 // Writes the rows into a working copy of part of the live table, and merges that into it: the rows
@@ -327,43 +326,49 @@ std::optional<SpecialImportTable> SpecialImportTableOf(std::string_view name) {
   return std::nullopt;
 }
 
-void ImportSpecialTable(const tabela& table, SpecialImportTable special) {
+TableImport ImportSpecialTable(const tabela& table, SpecialImportTable special) {
+  const std::string_view name = kSpecialNames[static_cast<int>(special)];
   // A table is written whole or not at all, whatever it touches.
   Transaction transaction;
-  if (!RunSpecialImport(table, special) || !transaction.Commit()) {
-    LogMessage(LogClass::kDebug, 1, "The import of table '%s' was not stored",
-               kSpecialNames[static_cast<int>(special)]);
+  if (!RunSpecialImport(table, special)) {
+    LogMessage(LogClass::kDebug, 1, "The import of table '%s' was refused", name);
+    return TableImport::kRefused;
   }
+  if (!transaction.Commit()) {
+    LogMessage(LogClass::kDebug, 1, "The import of table '%s' was not stored", name);
+    return TableImport::kNotStored;
+  }
+  return TableImport::kWritten;
 }
 
-void ImportTable(tabela& table, TableAction mode, std::string_view target) {
+TableImport ImportTable(tabela& table, TableAction mode, std::string_view target) {
   RenameOlderLayout(table, target);
   if (const std::optional<SpecialImportTable> special = SpecialImportTableOf(target)) {
     if (mode == TableAction::kReplace || *special == SpecialImportTable::kParam) {
-      ImportSpecialTable(table, *special);
-    } else {
-      QueueErrorDialog(ErrorType::kDatabase, "Action not supported for table");
+      return ImportSpecialTable(table, *special);
     }
-    return;
+    QueueErrorDialog(ErrorType::kDatabase, "Action not supported for table");
+    return TableImport::kWritten;
   }
   tabela* written = FindOpenTable(target);
-  if (written == nullptr) return;
+  if (written == nullptr) return TableImport::kWritten;
   {
     Transaction transaction;
-    if (!Write(table, mode, *written) || !written->Save()) return;
+    if (!Write(table, mode, *written) || !written->Save()) return TableImport::kRefused;
     if (EqualsIgnoringCase(target, "paymentmethod") &&
         !paymentmethod.ExistsByKey(kHiddenPaymentMethod)) {
       if (!paymentmethod.Insert({.code = kHiddenPaymentMethod, .deleted = true}) ||
           !paymentmethod.Save()) {
-        return;
+        return TableImport::kRefused;
       }
     }
-    if (!transaction.Commit()) return;
+    if (!transaction.Commit()) return TableImport::kNotStored;
   }
   if (EqualsIgnoringCase(target, "daily")) static_cast<void>(ApplyDailyProductsForCurrentMeal());
+  return TableImport::kWritten;
 }
 
-DataPacketImport ImportDataPacketTables(SMLnode& root) {
+DataPacketImport ImportDataPacketTables(SMLnode& root, const PacketProgress& progress) {
   if (!root.IsNamed("datapacket") && !root.IsNamed("dataset")) {
     QueueWarningDialog("No <DATAPACKET> tag on file");
     return {};
@@ -382,7 +387,9 @@ DataPacketImport ImportDataPacketTables(SMLnode& root) {
     return ImportRank(a.name()) < ImportRank(b.name());
   });
 
-  for (SMLnode& child : children) {
+  // The same file sorts the same way every time, so a table is known by its place.
+  for (int place = progress.tables_in; place < std::ssize(children); ++place) {
+    SMLnode& child = children[static_cast<std::size_t>(place)];
     const std::string name = ToLower(child.name());
     if (child.ChildCount() == 0 || name == "tableactions" || name == "fileproperties") continue;
     LogMessage(LogClass::kDebug, 2, "Importing table '%s'", name);
@@ -406,7 +413,15 @@ DataPacketImport ImportDataPacketTables(SMLnode& root) {
         break;
       }
     }
-    if (known_mode) ImportTable(table, mode, target);
+    if (known_mode) {
+      // The record that this table is in rides on the transaction of its rows.
+      std::optional<CommitCompanion> recorded;
+      if (progress.record) recorded.emplace(progress.record(place + 1));
+      const TableImport written = ImportTable(table, mode, target);
+      if (written != TableImport::kWritten) {
+        return {.refused_table = name, .not_stored = written == TableImport::kNotStored};
+      }
+    }
     RunScheduler({.timeout_ms = 0, .urgency = Urgency::kUrgentOnly}, "XMLImportDataPacket");
   }
   return {.ok = true};
@@ -418,9 +433,21 @@ void ImportPendingFiles() {
   const int store = GetStoreNumber();
   // The usual file is mostly absent; that is no error.
   const std::string usual = Format("files\\import\\import.%03d", store);
-  if (NetFileExists(usual)) ImportXmlFile(usual);
-  for (const std::string& path : NetListDirectory(Format("files\\import\\*.%03d", store))) {
+  const std::string pending = Format("files\\import\\*.%03d", store);
+  // A packet that a stop left under way is finished first, and while one is left none is begun:
+  // the record of the tables that are in follows one packet at a time.
+  bool free = FinishInterruptedImports(pending);
+  if (free && NetFileExists(usual)) {
+    ImportXmlFile(usual);
+    free = !AnImportIsUnderWay(pending);
+  }
+  for (const std::string& path : NetListDirectory(pending)) {
+    if (!free) break;
     ImportFile(path);
+    free = !AnImportIsUnderWay(pending);
+  }
+  if (!free) {
+    LogMessage(LogClass::kFile, 1, "An import under way could not be finished; no other is begun");
   }
   ImportTicketCampaigns();
   if (!ConvertPaymentParameters()) {

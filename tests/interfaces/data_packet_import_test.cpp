@@ -216,6 +216,114 @@ TEST_F(DataPacketImportTest, ImportedPaymentMethodsGetTheHiddenOne) {
   EXPECT_TRUE(paymentmethod.RowOrEmpty(100000).deleted);
 }
 
+// Tables whose rows the target refuses, for want of its key: the packet stops at it, the tables
+// before it stay written, and the file is kept and the refusal told.
+TEST_F(DataPacketImportTest, ATableThatTheTargetRefusesStopsThePacketWhichIsKeptAndTold) {
+  struct Case {
+    std::string refused;
+    std::string table;
+  };
+  const std::vector<Case> cases = {
+      {"product", SignedTable("product", {{"name", "STRING(40)"}}, {{"Soup"}})},
+      {"param", SignedTable("param", {{"description", "STRING(20)"}}, {{"Nine"}})},
+  };
+  for (const Case& refused : cases) {
+    TemporarySite other;
+    ASSERT_TRUE(RegisterTableDictionary());
+    ASSERT_TRUE(gtrlmart.Insert({.code = 10, .name = "Bread"}) && gtrlmart.Save());
+    // The clients go before the products and after the parameters; the payment methods last.
+    const std::string methods = SignedTable(
+        "paymentmethod", {{"code", "INTEGER"}, {"name", "STRING(30)"}}, {{"1", "Cash"}});
+    other.Write("files/import/a.002", Packet(ClientTable() + refused.table + methods));
+    ImportPendingFiles();
+
+    EXPECT_EQ(gtrlmcli.ExistsByKey(7), refused.refused == "product") << refused.refused;
+    EXPECT_EQ(gtrlmart.RowOrEmpty(10).name, "Bread") << refused.refused;
+    EXPECT_FALSE(paymentmethod.ExistsByKey(1)) << refused.refused;
+    EXPECT_FALSE(other.Has("files/import/a.002"));
+    EXPECT_THAT(other.Read("files/import/a.002.bad"), HasSubstr("Cash")) << refused.refused;
+    const std::vector<std::string> told = QueuedTexts();
+    ASSERT_FALSE(told.empty()) << refused.refused;
+    EXPECT_THAT(told.back(), HasSubstr("table " + refused.refused + " "));
+    EXPECT_THAT(told.back(), HasSubstr("a.002"));
+  }
+}
+
+// A packet that cannot be set aside before its tables are written is not imported: it stays where
+// it is, for a later pass, and the operator hears of it once.
+TEST_F(DataPacketImportTest, APacketThatCannotBeSetAsideStaysAndIsNotImported) {
+  for (const bool readable : {true, false}) {
+    TemporarySite other;
+    TestDisk disk;
+    ASSERT_TRUE(RecoverJournal());
+    ASSERT_TRUE(RegisterTableDictionary());
+    const std::string packet = readable ? Packet(ClientTable()) : std::string("<datapacket><cli");
+    other.Write("files/import/a.002", packet);
+    disk.FailRenames();
+    ImportPendingFiles();
+    ImportPendingFiles();
+
+    EXPECT_FALSE(gtrlmcli.ExistsByKey(7)) << readable;
+    EXPECT_EQ(other.Read("files/import/a.002"), packet) << readable;
+    // An unreadable one is also told why it could not be read.
+    EXPECT_THAT(QueuedTexts(), testing::Contains(HasSubstr("a.002")).Times(1)) << readable;
+
+    disk.Repair();
+    ImportPendingFiles();
+    EXPECT_EQ(gtrlmcli.ExistsByKey(7), readable);
+    EXPECT_FALSE(other.Has("files/import/a.002"));
+    DiscardQueuedMessages();
+  }
+}
+
+// A full disk refuses no table: what the server holds in its journal is told and kept, what it
+// cannot take waits, and a later pass with room takes the rest of the packet, once.
+TEST_F(DataPacketImportTest, AFullDiskRefusesNoTableAndALaterPassTakesTheRest) {
+  TemporarySite other;
+  TestDisk disk;
+  ASSERT_TRUE(RecoverJournal());
+  ASSERT_TRUE(RegisterTableDictionary());
+  const std::string packet = Packet(ClientTable() + ProductTable());
+  other.Write("files/import/a.002", packet);
+  disk.FillUpAfter(0);
+  ImportPendingFiles();
+
+  EXPECT_THAT(QueuedTexts(),
+              testing::Each("The changes could not be stored: the disk is full or failing."));
+  EXPECT_FALSE(other.Has("files/import/a.002.bad"));
+  other.Write("files/import/b.002", packet);
+  ImportPendingFiles();
+  EXPECT_TRUE(other.Has("files/import/b.002")) << "no packet is begun while one waits";
+  DiscardQueuedMessages();
+
+  disk.Repair();
+  ImportPendingFiles();
+  EXPECT_TRUE(QueuedTexts().empty());
+  EXPECT_EQ(NetListDirectory("files\\import\\*.*"), std::vector<std::string>{});
+  disk.RestartKeepingAll();
+  ASSERT_TRUE(RecoverJournal());
+  ASSERT_TRUE(OpenDictionaryTables());
+  EXPECT_EQ(gtrlmcli.RowOrEmpty(7).name, "Test Client");
+  EXPECT_TRUE(gtrlmart.ExistsByKey(50));
+}
+
+// A refused packet of a name that was refused before is kept beside the earlier one.
+TEST_F(DataPacketImportTest, ARefusedPacketKeepsTheOneRefusedBeforeUnderItsName) {
+  site.Write("files/import/a.002.bad", "earlier");
+  site.Write("files/import/a.002", Packet(ClientTable(true)));
+  ImportPendingFiles();
+  site.Write("files/import/a.002", "<datapacket><cli");
+  ImportPendingFiles();
+
+  EXPECT_EQ(site.Read("files/import/a.002.bad"), "earlier");
+  EXPECT_THAT(site.Read("files/import/a.002.2.bad"), HasSubstr("Test Client"));
+  EXPECT_EQ(site.Read("files/import/a.002.3.bad"), "<datapacket><cli");
+  EXPECT_FALSE(site.Has("files/import/a.002"));
+  const std::vector<std::string> told = QueuedTexts();
+  ASSERT_FALSE(told.empty());
+  EXPECT_THAT(told[0], HasSubstr("a.002.2.bad"));
+}
+
 // However the program is stopped while it imports, a packet is taken at most once: a client that
 // was changed after the packet came in keeps its change.
 TEST_F(DataPacketImportTest, APacketIsImportedOnceWhereverTheProgramStops) {
@@ -250,6 +358,58 @@ TEST_F(DataPacketImportTest, APacketIsImportedOnceWhereverTheProgramStops) {
       EXPECT_FALSE(stopped.Has("files/import/a.002.bad"));
       break;
     }
+  }
+}
+
+// A power cut at every step of an import of three tables, and a start after it: each table is
+// written exactly once, the ones that were in before the cut not again, and the packet goes.
+TEST_F(DataPacketImportTest, EveryTableOfAPacketIsImportedExactlyOnceWhereverThePowerIsCut) {
+  const std::string params = SignedTable(
+      "param", {{"param_type", "STRING(4)"}, {"code", "STRING(10)"}, {"description", "STRING(20)"}},
+      {{"TIVA", "9", "Nine"}});
+  const std::string packet = Packet(ClientTable() + ProductTable() + params);
+  for (int steps = 0;; ++steps) {
+    TemporarySite stopped;
+    TestDisk disk;
+    ASSERT_TRUE(RecoverJournal());
+    ASSERT_TRUE(RegisterTableDictionary());
+    ASSERT_TRUE(gtrlmart.Insert({.code = 10, .name = "Bread"}) && gtrlmart.Save());
+    stopped.Write("files/import/a.002", packet);
+    const int before = disk.steps();
+    disk.CutPowerAfter(steps);
+    ImportPendingFiles();
+    const bool undisturbed = disk.steps() < before + steps;
+    disk.RestartKeepingSome(static_cast<unsigned>(steps));
+    DiscardQueuedMessages();
+    ASSERT_TRUE(RecoverJournal());
+    ASSERT_TRUE(OpenDictionaryTables());
+
+    // What is in before the start is changed here: a second write of its table would undo that.
+    const bool client_in = gtrlmcli.ExistsByKey(7);
+    const bool product_in = gtrlmart.ExistsByKey(50);
+    const bool param_in = gtrltprm.ExistsByKey(std::string("TIVA"), std::string("9"));
+    if (client_in) {
+      ASSERT_TRUE(gtrlmcli.Update({.code = 7, .name = "Changed Here"}));
+    }
+    if (product_in) {
+      ASSERT_TRUE(gtrlmart.Update({.code = 50, .name = "Changed Here"}));
+    }
+    if (param_in) {
+      ASSERT_TRUE(
+          gtrltprm.Update({.param_type = "TIVA", .code = "9", .description = "Changed Here"}));
+    }
+    ASSERT_TRUE(gtrlmcli.Save() && gtrlmart.Save() && gtrltprm.Save());
+
+    ImportPendingFiles();
+    EXPECT_EQ(gtrlmcli.RowOrEmpty(7).name, client_in ? "Changed Here" : "Test Client") << steps;
+    EXPECT_EQ(gtrlmart.RowOrEmpty(50).name, product_in ? "Changed Here" : "Soup") << steps;
+    EXPECT_EQ(gtrltprm.RowOrEmpty(std::string("TIVA"), std::string("9")).description,
+              param_in ? "Changed Here" : "Nine")
+        << steps;
+    EXPECT_FALSE(gtrlmart.ExistsByKey(10)) << steps;
+    EXPECT_EQ(NetListDirectory("files\\import\\*.*"), std::vector<std::string>{}) << steps;
+    EXPECT_EQ(QueuedTexts(), std::vector<std::string>{}) << steps;
+    if (undisturbed) break;
   }
 }
 

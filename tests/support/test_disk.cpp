@@ -116,6 +116,7 @@ void TestDisk::Repair() {
   cutting_step_.reset();
   free_bytes_.reset();
   reads_fail_ = false;
+  renames_fail_ = false;
 }
 
 void TestDisk::Restart() {
@@ -202,7 +203,7 @@ bool TestDisk::Remove(const std::string& path) {
 bool TestDisk::Rename(const std::string& from, const std::string& to) {
   const std::string source = Track(from);
   const std::string target = Track(to);
-  if (!TakeStep() || !SystemDisk().Rename(from, to)) return false;
+  if (renames_fail_ || !TakeStep() || !SystemDisk().Rename(from, to)) return false;
   if (names_.contains(source)) ChangeNames({{target, names_[source]}, {source, nullptr}});
   return true;
 }

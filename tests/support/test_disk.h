@@ -32,7 +32,9 @@ class TestDisk : public platform::Disk {
   // After this many more steps every step fails, while reading still works.
   void FailAfter(int steps) { failing_step_ = steps_ + steps; }
   void FailReads() { reads_fail_ = true; }
-  // Undoes the three above, and a power cut that has not come yet.
+  // Every rename fails, while everything else works.
+  void FailRenames() { renames_fail_ = true; }
+  // Undoes the four above, and a power cut that has not come yet.
   void Repair();
 
   // After this many more steps nothing works until a restart.
@@ -75,5 +77,6 @@ class TestDisk : public platform::Disk {
   std::optional<int> cutting_step_;
   std::optional<std::int64_t> free_bytes_;
   bool reads_fail_ = false;
+  bool renames_fail_ = false;
   bool power_is_cut_ = false;
 };
