@@ -213,8 +213,13 @@ Bytes WAN_Message::FileImage() const {
   PutAddress(file, source_address);
   PutAddress(file, destination_address);
   file.I32(payload_size_).Append(payload());
+  WriteFileNote(file);
   return file.Take();
 }
+
+void WAN_Message::WriteFileNote(ByteWriter& /*file*/) const {}
+
+void WAN_Message::ReadFileNote(ByteReader& /*file*/) {}
 
 bool WAN_Message::LoadImage(ByteSpan image) {
   ByteReader file(image);
@@ -231,6 +236,7 @@ bool WAN_Message::LoadImage(ByteSpan image) {
   const ByteSpan bytes = file.Take(static_cast<std::size_t>(size));
   if (!file.ok()) return false;
   SetPayload(bytes);
+  ReadFileNote(file);
   return true;
 }
 

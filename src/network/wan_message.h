@@ -76,9 +76,15 @@ class WAN_Message {
   // Whether packet 1, and so the header, arrived.
   bool has_header() const { return !packet_map_.empty() && packet_map_[0] != 0; }
 
+  // The queue file: the message, then what the kind of message keeps beside it (FileNote).
   Bytes FileImage() const;
   // False for a missing file or one that is not a message's.
   [[nodiscard]] bool LoadImage(ByteSpan image);
+
+  // What the kind keeps in its queue file after the payload, such as what a pass that had to
+  // leave the message already stored for it; a file without it reads as none.
+  virtual void WriteFileNote(ByteWriter& file) const;
+  virtual void ReadFileNote(ByteReader& file);
 
   int kind = 0;
   int id = 0;

@@ -71,10 +71,18 @@ std::optional<int> MapClient(ClientRow received, WAN_Message_Delivery& message) 
   received.total_credit = received.total_debt = received.balance = 0;
   received.points = 0;
   if (!gtrlmcli.Insert(received)) return std::nullopt;
-  // A pass that cannot take the order leaves the client for the next one.
-  if (new_every_time) message.local_client = *code;
+  if (new_every_time) {
+    // A pass that cannot take the order leaves the client for the next one, after a stop too: the
+    // queue file names it in the transaction that stores the client.
+    message.local_client = *code;
+    std::optional<CommitCompanion> named;
+    if (!message.queue_file.empty()) {
+      named.emplace(FileWrite{.path = message.queue_file, .data = message.FileImage()});
+    }
+    if (!gtrlmcli.Save()) return std::nullopt;
+    return *code;
+  }
   if (!gtrlmcli.Save()) return std::nullopt;
-  if (new_every_time) return *code;
   if (!gtrltrct.InsertOrUpdate(
           {.source = origin_network, .remote_cod = remote_code, .local_cod = *code}) ||
       !gtrltrct.Save()) {

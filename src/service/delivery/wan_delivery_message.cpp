@@ -11,6 +11,8 @@
 
 namespace {
 
+// After the payload of a queue file: the local client made for the order by an earlier pass.
+constexpr std::uint32_t kLocalClientNote = 0x434C4943;
 constexpr int kOrderAt = 364;
 constexpr int kRespAt = 380;
 constexpr int kObsfAt = 421;
@@ -217,6 +219,17 @@ bool WAN_Message_Delivery::GetLines(ListaDetalhe& lines) const {
   }
   ByteReader reader(bytes.subspan(kDeliveryHeadBytes));
   return lines.Deserialize(reader);
+}
+
+void WAN_Message_Delivery::WriteFileNote(ByteWriter& file) const {
+  if (local_client) file.U32(kLocalClientNote).I32(*local_client);
+}
+
+void WAN_Message_Delivery::ReadFileNote(ByteReader& file) {
+  local_client.reset();
+  if (file.remaining() < 8 || file.U32() != kLocalClientNote) return;
+  const std::int32_t code = file.I32();
+  if (file.ok() && code > 0) local_client = code;
 }
 
 std::vector<std::string> WAN_Message_Delivery::ShowInList() const {

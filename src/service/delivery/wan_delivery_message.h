@@ -34,8 +34,12 @@ class WAN_Message_Delivery : public WAN_Message {
   [[nodiscard]] bool GetLines(ListaDetalhe& lines) const;
 
   // The local client that a pass made for this order when every order makes a client of its own,
-  // so that the passes that the order waits for take that one and make no other.
+  // so that the passes that the order waits for take that one and make no other. Kept in the
+  // queue file, written with the client, so that it outlives a stop of the program too.
   std::optional<int> local_client;
+
+  void WriteFileNote(ByteWriter& file) const override;
+  void ReadFileNote(ByteReader& file) override;
 
  private:
   void EnsureSize(int size);

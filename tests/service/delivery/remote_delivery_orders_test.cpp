@@ -2,6 +2,8 @@
 
 #include "core/clock.h"
 #include "core/file.h"
+#include "core/format.h"
+#include "network/lock_server.h"
 #include "network/wan_link.h"
 #include "service/delivery.h"
 #include "service/delivery/wan_delivery_message.h"
@@ -15,6 +17,8 @@
 #include "support/test_disk.h"
 #include "tabledb/config_keys.h"
 #include "tabledb/dictionary/params.h"
+#include "tabledb/journal.h"
+#include "tabledb/open_tables.h"
 #include "tabledb/transaction.h"
 
 namespace {
@@ -183,6 +187,56 @@ TEST_F(RemoteOrdersOnFailingDisk, AWaitingOrderMakesOneClientWhenEveryOrderMakes
     for (int number = 101; number <= 110; ++number) {
       if (FindMesa(number)->is_open()) FindMesa(number)->Reset(number, kDeliveryArea, false);
     }
+  }
+}
+
+// A pass that made the order's client and could not take the order names the client in the
+// order's queue file with it: wherever the power goes, the restarted program reads the order back
+// and makes no second client for it.
+TEST_F(RemoteOrdersOnFailingDisk,
+       AnOrderMakesOneClientWhereverThePowerGoesWhenEveryOrderMakesItsOwn) {
+  ASSERT_TRUE(SetConfigInt("DELCCC", 1));
+  NetMakeDir("temp");
+  const std::string queue_file = "temp\\rr002001.003";
+  for (int step = 0;; ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_LE(step, 500);
+    const std::string name = Format("Maria %d", step);
+    WAN_Message_Delivery& message = Order(42, name);
+    message.queue_file = queue_file;
+    ASSERT_TRUE(RecordJournalChange({.path = queue_file, .data = message.FileImage()}));
+    for (tabela* table : OpenTableList()) static_cast<void>(table->Save());
+    ASSERT_TRUE(CheckpointJournal());
+    const int before = disk.steps();
+    disk.CutPowerAfter(step);
+    static_cast<void>(ReceiveRemoteDeliveryOrder(message));
+    const bool undisturbed = disk.steps() < before + step;
+    disk.RestartKeepingAll();
+    DiscardQueuedMessages();
+    ASSERT_TRUE(RecoverJournal());
+    ASSERT_TRUE(OpenDictionaryTables());
+    // The tables' locks of the program that stopped went with it.
+    for (int number = 101; number <= 110; ++number) {
+      ReleaseServerLock(TableLockName(number));
+      FindMesa(number)->Reset(number, kDeliveryArea, false);
+    }
+
+    // The link reads back what it had received and not yet seen taken.
+    StopWanProcess();
+    StartWanProcess();
+    ASSERT_NE(ServerWanLink(), nullptr);
+    if (!ServerWanLink()->received().empty()) {
+      auto& again = dynamic_cast<WAN_Message_Delivery&>(*ServerWanLink()->received().front());
+      EXPECT_EQ(ReceiveRemoteDeliveryOrder(again), 0);
+      ServerWanLink()->WanDeleteReceivedMessage(&again);
+      Settle();
+    }
+    DiscardQueuedMessages();
+    EXPECT_EQ(std::ranges::count(gtrlmcli.Rows(), name, &ClientRow::name), 1);
+    for (int number = 101; number <= 110; ++number) {
+      FindMesa(number)->Reset(number, kDeliveryArea, false);
+    }
+    if (undisturbed) break;
   }
 }
 
