@@ -245,6 +245,22 @@ TEST_F(DeliveryGateway, AFilePutBackSendsOnlyTheOrdersThatHadNotGone) {
   EXPECT_THAT(Sent(), ElementsAre("FIRST", "THIRD", "SECOND", "FIRST", "SECOND", "THIRD"));
 }
 
+// A kept file that the operator deletes takes its record with it: a new file of that name holds new
+// orders, even one that reads as an order that went before.
+TEST_F(DeliveryGateway, ANewFileInThePlaceOfADeletedKeptOneSendsAllItsOrders) {
+  site.Write("files/gateway/k.txt", NamedOrder("FIRST") + NamedOrder("SECOND", "0077"));
+  EXPECT_TRUE(DeliveryGatewayTask());
+  ASSERT_TRUE(NetFileExists("files/gateway/.k.txt"));
+  TakeQueuedTexts();
+  NetRemoveFile("files/gateway/.k.txt");
+  static_cast<void>(DeliveryGatewayTask());
+
+  site.Write("files/gateway/k.txt", NamedOrder("FIRST"));
+  EXPECT_TRUE(DeliveryGatewayTask());
+  EXPECT_THAT(Sent(), ElementsAre("FIRST", "FIRST"));
+  EXPECT_FALSE(NetFileExists("files/gateway/k.txt"));
+}
+
 // Before the site: every file of the site, the journal too, is on it.
 struct OnTestDisk {
   TestDisk disk;
