@@ -226,16 +226,34 @@ void StorePostedOrders(const PostedOrders& posted) {
   }
 }
 
-// Forgets the files that are gone: neither in the folder nor kept there under a leading ".".
-void ForgetGoneFiles(const std::vector<platform::FolderEntry>& entries) {
-  PostedOrders posted = LoadPostedOrders();
-  const std::size_t before = posted.size();
-  std::erase_if(posted, [&](const auto& file) {
-    return std::ranges::none_of(entries, [&](const platform::FolderEntry& entry) {
-      return !entry.is_folder && (entry.name == file.first || entry.name == "." + file.first);
+// Adds to `into` each fingerprint of `from` that `into` holds fewer times.
+void MergeFingerprints(std::vector<std::string>& into, const std::vector<std::string>& from) {
+  for (const std::string& fingerprint : from) {
+    if (std::ranges::count(into, fingerprint) < std::ranges::count(from, fingerprint)) {
+      into.push_back(fingerprint);
+    }
+  }
+}
+
+// The record follows the files: a file kept under a leading "." that is gone while the name
+// without it is in the folder was put back, and its orders that went are that file's; the record
+// of any other file that is gone is forgotten.
+void FollowFiles(const std::vector<platform::FolderEntry>& entries) {
+  const auto present = [&](std::string_view name) {
+    return std::ranges::any_of(entries, [&](const platform::FolderEntry& entry) {
+      return !entry.is_folder && entry.name == name;
     });
-  });
-  if (posted.size() != before) StorePostedOrders(posted);
+  };
+  const PostedOrders before = LoadPostedOrders();
+  PostedOrders posted = before;
+  for (const auto& [name, fingerprints] : before) {
+    if (present(name)) continue;
+    if (name.starts_with('.') && present(std::string_view(name).substr(1))) {
+      MergeFingerprints(posted[name.substr(1)], fingerprints);
+    }
+    posted.erase(name);
+  }
+  if (posted != before) StorePostedOrders(posted);
 }
 
 std::string OrderFingerprint(const std::vector<FileLine>& lines, std::size_t first,
@@ -253,10 +271,30 @@ const Mesa* FirstTableRecord() {
   return first;
 }
 
-// Keeps the file for whoever looks into the folder: the listing passes over its new name.
+// Keeps the file for whoever looks into the folder: the listing passes over its new name, which is
+// none that an earlier kept file holds, and the record of its orders that went goes with it. The
+// operator puts it back by taking away the leading ".".
 void KeepFile(std::string_view path, std::string_view why) {
-  const std::string kept = ExtractFolder(path) + "\\." + ExtractFileName(path);
+  const std::string folder = ExtractFolder(path);
+  const std::string name = ExtractFileName(path);
+  std::string kept_name = "." + name;
+  for (int copy = 1; NetFileExists(folder + "\\" + kept_name); ++copy) {
+    kept_name = Format(".%s.%d", name, copy);
+  }
+  const std::string kept = folder + "\\" + kept_name;
+  PostedOrders posted = LoadPostedOrders();
+  const auto went = posted.find(name);
+  const bool recorded = went != posted.end();
+  if (recorded) {
+    // Under both names until the file has its new one: a stop in between loses no record.
+    posted[kept_name] = went->second;
+    StorePostedOrders(posted);
+  }
   const bool renamed = NetRenameFile(path, kept);
+  if (recorded) {
+    posted.erase(renamed ? name : kept_name);
+    StorePostedOrders(posted);
+  }
   QueueErrorDialog(ErrorType::kInvalidInput,
                    TranslateText("The delivery file %s was not used whole (%s) and was kept as %s.",
                                  ExtractFileName(path), TranslateText(why),
@@ -289,7 +327,7 @@ bool DeliveryGatewayTask() {
   const std::string folder = GatewayFolder();
   std::vector<std::string> names;
   const std::vector<platform::FolderEntry> entries = SiteFiles().List(folder);
-  ForgetGoneFiles(entries);
+  FollowFiles(entries);
   for (const platform::FolderEntry& entry : entries) {
     // Sub-folders are no order files, and a name with a leading "." was kept by an earlier pass.
     if (entry.is_folder || entry.name.starts_with('.')) continue;

@@ -4,7 +4,8 @@
 // (`DELIVERYGATEWAY`, else files/gateway). Every 10 seconds each file's orders go on the wide-area
 // link to the stores that prepare them. A file is deleted once it was read whole and every order
 // posted; one that could not be, is reported and kept under its name with a leading "." (which the
-// next passes leave alone), so that no order goes with a deleted file. Each order that goes is
+// next passes leave alone; a number follows when an earlier kept file has that name), so that no
+// order goes with a deleted file. Each order that goes is
 // recorded with its message, so that a file read again, after a stop or once the operator put it
 // back, sends only the orders that had not gone.
 

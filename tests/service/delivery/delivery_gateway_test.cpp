@@ -261,6 +261,27 @@ TEST_F(DeliveryGateway, ANewFileInThePlaceOfADeletedKeptOneSendsAllItsOrders) {
   EXPECT_FALSE(NetFileExists("files/gateway/k.txt"));
 }
 
+// A file of a name that an earlier kept file holds is kept beside it, not over it, and each one put
+// back sends only its own orders that had not gone.
+TEST_F(DeliveryGateway, TwoKeptFilesOfOneNameAreBothKeptAndEachPutBackSendsWhatHadNotGone) {
+  site.Write("files/gateway/k.txt", NamedOrder("FIRST") + NamedOrder("SECOND", "0077"));
+  EXPECT_TRUE(DeliveryGatewayTask());
+  site.Write("files/gateway/k.txt", NamedOrder("THIRD") + NamedOrder("FOURTH", "0077"));
+  EXPECT_TRUE(DeliveryGatewayTask());
+  EXPECT_THAT(Sent(), ElementsAre("FIRST", "THIRD"));
+  ASSERT_THAT(site.Read("files/gateway/.k.txt"), HasSubstr("SECOND"));
+  ASSERT_THAT(site.Read("files/gateway/.k.txt.1"), HasSubstr("FOURTH"));
+  EXPECT_THAT(TakeQueuedTexts(), Contains(HasSubstr(".k.txt.1")));
+
+  ASSERT_TRUE(gtrltwan.Insert({.codigo = 77, .nome = "CC 77", .addr = "192.168.0.77", .net = 1}));
+  ASSERT_TRUE(NetRenameFile("files/gateway/.k.txt", "files/gateway/k.txt"));
+  EXPECT_TRUE(DeliveryGatewayTask());
+  ASSERT_TRUE(NetRenameFile("files/gateway/.k.txt.1", "files/gateway/k.txt.1"));
+  EXPECT_TRUE(DeliveryGatewayTask());
+  EXPECT_THAT(Sent(), ElementsAre("FIRST", "THIRD", "SECOND", "FOURTH"));
+  EXPECT_THAT(NetListDirectory("files/gateway/*.*"), IsEmpty());
+}
+
 // Before the site: every file of the site, the journal too, is on it.
 struct OnTestDisk {
   TestDisk disk;
