@@ -70,8 +70,8 @@ std::optional<int> MapClient(ClientRow received, WAN_Message_Delivery& message) 
   received.code = *code;
   received.total_credit = received.total_debt = received.balance = 0;
   received.points = 0;
-  if (!gtrlmcli.Insert(received)) return std::nullopt;
   if (new_every_time) {
+    if (!gtrlmcli.Insert(received)) return std::nullopt;
     // A pass that cannot take the order leaves the client for the next one, after a stop too: the
     // queue file names it in the transaction that stores the client.
     message.local_client = *code;
@@ -82,14 +82,18 @@ std::optional<int> MapClient(ClientRow received, WAN_Message_Delivery& message) 
     if (!gtrlmcli.Save()) return std::nullopt;
     return *code;
   }
-  if (!gtrlmcli.Save()) return std::nullopt;
-  if (!gtrltrct.InsertOrUpdate(
-          {.source = origin_network, .remote_cod = remote_code, .local_cod = *code}) ||
-      !gtrltrct.Save()) {
-    LogMessage(LogClass::kDeliv, 1, "The client %d of store %d was not mapped to client %d",
-               remote_code, origin_network, *code);
+  // The client and its mapping are stored together: a client without it would be made again by
+  // the pass that takes the order.
+  Transaction together;
+  if (gtrlmcli.Insert(received) && gtrlmcli.Save() &&
+      gtrltrct.InsertOrUpdate(
+          {.source = origin_network, .remote_cod = remote_code, .local_cod = *code}) &&
+      gtrltrct.Save() && together.Commit()) {
+    return *code;
   }
-  return *code;
+  LogMessage(LogClass::kDeliv, 1, "The client %d of store %d could not be stored as client %d",
+             remote_code, origin_network, *code);
+  return std::nullopt;
 }
 
 bool ReceiveMessage(WAN_Message& message) {

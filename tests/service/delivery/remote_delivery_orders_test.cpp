@@ -190,53 +190,61 @@ TEST_F(RemoteOrdersOnFailingDisk, AWaitingOrderMakesOneClientWhenEveryOrderMakes
   }
 }
 
-// A pass that made the order's client and could not take the order names the client in the
-// order's queue file with it: wherever the power goes, the restarted program reads the order back
-// and makes no second client for it.
-TEST_F(RemoteOrdersOnFailingDisk,
-       AnOrderMakesOneClientWhereverThePowerGoesWhenEveryOrderMakesItsOwn) {
-  ASSERT_TRUE(SetConfigInt("DELCCC", 1));
+// A pass that made the order's client and could not take the order left it stored with what finds
+// it again: the order's queue file when every order makes a client of its own, the client's mapping
+// otherwise. Wherever the power goes, the restarted program reads the order back and makes no
+// second client for it.
+TEST_F(RemoteOrdersOnFailingDisk, AnOrderMakesOneClientWhereverThePowerGoes) {
   NetMakeDir("temp");
   const std::string queue_file = "temp\\rr002001.003";
-  for (int step = 0;; ++step) {
-    SCOPED_TRACE(step);
-    ASSERT_LE(step, 500);
-    const std::string name = Format("Maria %d", step);
-    WAN_Message_Delivery& message = Order(42, name);
-    message.queue_file = queue_file;
-    ASSERT_TRUE(RecordJournalChange({.path = queue_file, .data = message.FileImage()}));
-    for (tabela* table : OpenTableList()) static_cast<void>(table->Save());
-    ASSERT_TRUE(CheckpointJournal());
-    const int before = disk.steps();
-    disk.CutPowerAfter(step);
-    static_cast<void>(ReceiveRemoteDeliveryOrder(message));
-    const bool undisturbed = disk.steps() < before + step;
-    disk.RestartKeepingAll();
-    DiscardQueuedMessages();
-    ASSERT_TRUE(RecoverJournal());
-    ASSERT_TRUE(OpenDictionaryTables());
-    // The tables' locks of the program that stopped went with it.
-    for (int number = 101; number <= 110; ++number) {
-      ReleaseServerLock(TableLockName(number));
-      FindMesa(number)->Reset(number, kDeliveryArea, false);
-    }
+  for (int round = 0, every_order = 1; every_order >= 0; --every_order) {
+    ASSERT_TRUE(SetConfigInt("DELCCC", every_order));
+    for (int step = 0;; ++step) {
+      const int order = round++;
+      SCOPED_TRACE(Format("DELCCC %d, step %d", every_order, step));
+      ASSERT_LE(step, 500);
+      const std::string name = Format("Maria %d", order);
+      WAN_Message_Delivery& message = Order(1000 + order, name);
+      message.queue_file = queue_file;
+      ASSERT_TRUE(RecordJournalChange({.path = queue_file, .data = message.FileImage()}));
+      for (tabela* table : OpenTableList()) static_cast<void>(table->Save());
+      ASSERT_TRUE(CheckpointJournal());
+      const int before = disk.steps();
+      disk.CutPowerAfter(step);
+      static_cast<void>(ReceiveRemoteDeliveryOrder(message));
+      const bool undisturbed = disk.steps() < before + step;
+      disk.RestartKeepingAll();
+      DiscardQueuedMessages();
+      ASSERT_TRUE(RecoverJournal());
+      ASSERT_TRUE(OpenDictionaryTables());
+      // The tables' locks of the program that stopped went with it.
+      for (int number = 101; number <= 110; ++number) {
+        ReleaseServerLock(TableLockName(number));
+        FindMesa(number)->Reset(number, kDeliveryArea, false);
+      }
 
-    // The link reads back what it had received and not yet seen taken.
-    StopWanProcess();
-    StartWanProcess();
-    ASSERT_NE(ServerWanLink(), nullptr);
-    if (!ServerWanLink()->received().empty()) {
-      auto& again = dynamic_cast<WAN_Message_Delivery&>(*ServerWanLink()->received().front());
-      EXPECT_EQ(ReceiveRemoteDeliveryOrder(again), 0);
-      ServerWanLink()->WanDeleteReceivedMessage(&again);
-      Settle();
+      // The link reads back what it had received and not yet seen taken.
+      StopWanProcess();
+      StartWanProcess();
+      ASSERT_NE(ServerWanLink(), nullptr);
+      if (!ServerWanLink()->received().empty()) {
+        auto& again = dynamic_cast<WAN_Message_Delivery&>(*ServerWanLink()->received().front());
+        EXPECT_EQ(ReceiveRemoteDeliveryOrder(again), 0);
+        ServerWanLink()->WanDeleteReceivedMessage(&again);
+        Settle();
+      }
+      DiscardQueuedMessages();
+      EXPECT_EQ(std::ranges::count(gtrlmcli.Rows(), name, &ClientRow::name), 1);
+      if (every_order == 0) {
+        const std::optional<RemoteClientRow> mapping = gtrltrct.FindByKey(kSender, 1000 + order);
+        ASSERT_TRUE(mapping);
+        EXPECT_EQ(gtrlmcli.FindByKey(mapping->local_cod)->name, name);
+      }
+      for (int number = 101; number <= 110; ++number) {
+        FindMesa(number)->Reset(number, kDeliveryArea, false);
+      }
+      if (undisturbed) break;
     }
-    DiscardQueuedMessages();
-    EXPECT_EQ(std::ranges::count(gtrlmcli.Rows(), name, &ClientRow::name), 1);
-    for (int number = 101; number <= 110; ++number) {
-      FindMesa(number)->Reset(number, kDeliveryArea, false);
-    }
-    if (undisturbed) break;
   }
 }
 
