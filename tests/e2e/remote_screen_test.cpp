@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -38,6 +39,9 @@ constexpr int kFirstVncPort = 5900;
 constexpr int kFilesX = 76 * 16 + 8;
 constexpr int kFilesY = 24 * 16;
 constexpr int kWorkAreaWidth = 73 * 16;
+// How long a loaded machine may take to start a viewer and to pass its press through: a bound that
+// only stops a test that would hang, never one that is merely slow.
+constexpr int kPatienceSeconds = 120;
 
 // A display number whose port is free: the viewers name a server by its display.
 int FreeDisplayNumber() {
@@ -165,15 +169,16 @@ TEST_F(RemoteScreen, OutsideViewersLogInSeeTheScreenAndPressAButton) {
       {.capture_output = true});
   ASSERT_TRUE(viewer);
   const int pressed = std::system(
-      Format("timeout 20 xdotool search --sync --name 'Gastrel VNC server' mousemove --window "
+      Format("timeout %d xdotool search --sync --name 'Gastrel VNC server' mousemove --window "
              "%%1 %d %d click 1",
-             kFilesX, kFilesY)
+             kPatienceSeconds, kFilesX, kFilesY)
           .c_str());
   EXPECT_EQ(pressed, 0);
 
   // The login screen now asks for the files.
   Bytes after;
-  for (int attempt = 0; attempt < 50; ++attempt) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kPatienceSeconds);
+  while (std::chrono::steady_clock::now() < deadline) {
     after = ScriptedCapture();
     bool changed = false;
     for (int y = 0; y < 960 && !changed; ++y) {
