@@ -261,18 +261,77 @@ TEST_F(DataPacketImportTest, APacketThatCannotBeSetAsideStaysAndIsNotImported) {
     other.Write("files/import/a.002", packet);
     disk.FailRenames();
     ImportPendingFiles();
+    std::vector<std::string> told = QueuedTexts();
     ImportPendingFiles();
+    const std::vector<std::string> again = QueuedTexts();
+    told.insert(told.end(), again.begin(), again.end());
 
     EXPECT_FALSE(gtrlmcli.ExistsByKey(7)) << readable;
     EXPECT_EQ(other.Read("files/import/a.002"), packet) << readable;
     // An unreadable one is also told why it could not be read.
-    EXPECT_THAT(QueuedTexts(), testing::Contains(HasSubstr("a.002")).Times(1)) << readable;
+    EXPECT_THAT(told, testing::Contains(HasSubstr("a.002")).Times(1)) << readable;
 
     disk.Repair();
     ImportPendingFiles();
     EXPECT_EQ(gtrlmcli.ExistsByKey(7), readable);
     EXPECT_FALSE(other.Has("files/import/a.002"));
     DiscardQueuedMessages();
+  }
+}
+
+// While a packet that is in cannot be removed yet, no other is begun, and none is lost: the
+// record of the tables that are in follows one packet at a time.
+TEST_F(DataPacketImportTest, APacketDroppedInWhileAnotherIsUnderWayIsTakenAfterIt) {
+  TemporarySite other;
+  TestDisk disk;
+  ASSERT_TRUE(RecoverJournal());
+  ASSERT_TRUE(RegisterTableDictionary());
+  other.Write("files/import/a.002", Packet(ClientTable()));
+  other.Write("files/import/b.002", Packet(ProductTable()));
+  disk.FailRemovals();
+  ImportPendingFiles();
+  EXPECT_TRUE(gtrlmcli.ExistsByKey(7));
+  EXPECT_FALSE(gtrlmart.ExistsByKey(50));
+  EXPECT_TRUE(other.Has("files/import/b.002"));
+  DiscardQueuedMessages();
+
+  disk.Repair();
+  ImportPendingFiles();
+  EXPECT_EQ(gtrlmcli.RowOrEmpty(7).name, "Test Client");
+  EXPECT_TRUE(gtrlmart.ExistsByKey(50));
+  EXPECT_EQ(NetListDirectory("files\\import\\*.*"), std::vector<std::string>{});
+  EXPECT_EQ(QueuedTexts(), std::vector<std::string>{});
+}
+
+// A packet found under way whose record speaks of no table of it, or cannot be read, is kept for
+// the operator and told, and nothing of it is written: nobody knows which of its tables are in.
+TEST_F(DataPacketImportTest, APacketUnderWayWithoutItsRecordIsKeptAndTold) {
+  struct Case {
+    std::string record;
+    bool goes_on;
+  };
+  const std::vector<Case> cases = {
+      {"files\\import\\a.002.run\n0\n", true},   {"", false},
+      {"files\\import\\b.002.run\n0\n", false},  {"files\\import\\a.002.run\n", false},
+      {"files\\import\\a.002.run\nx1\n", false}, {"files\\import\\a.002.run\n-1\n", false},
+  };
+  for (const Case& kept : cases) {
+    TemporarySite other;
+    ASSERT_TRUE(RegisterTableDictionary());
+    other.Write("files/import/a.002.run", Packet(ClientTable()));
+    if (!kept.record.empty()) other.Write("temp/import.run", kept.record);
+    ImportPendingFiles();
+
+    EXPECT_EQ(gtrlmcli.ExistsByKey(7), kept.goes_on) << kept.record;
+    EXPECT_FALSE(other.Has("files/import/a.002.run")) << kept.record;
+    EXPECT_EQ(other.Has("files/import/a.002.bad"), !kept.goes_on) << kept.record;
+    const std::vector<std::string> told = QueuedTexts();
+    if (kept.goes_on) {
+      EXPECT_EQ(told, std::vector<std::string>{});
+    } else {
+      EXPECT_THAT(other.Read("files/import/a.002.bad"), HasSubstr("Test Client"));
+      EXPECT_THAT(told, testing::Contains(HasSubstr("a.002.bad"))) << kept.record;
+    }
   }
 }
 
@@ -361,6 +420,35 @@ TEST_F(DataPacketImportTest, APacketIsImportedOnceWhereverTheProgramStops) {
   }
 }
 
+// A packet of a name that was imported before is taken whole, wherever the program stops: the
+// record of the earlier one never counts its tables as in.
+TEST_F(DataPacketImportTest, APacketOfANameImportedBeforeIsTakenWholeWhereverItStops) {
+  for (int steps = 0;; ++steps) {
+    TemporarySite stopped;
+    TestDisk disk;
+    ASSERT_TRUE(RecoverJournal());
+    ASSERT_TRUE(RegisterTableDictionary());
+    stopped.Write("files/import/a.002", Packet(ClientTable()));
+    ImportPendingFiles();
+    ASSERT_TRUE(gtrlmcli.ExistsByKey(7));
+    stopped.Write("files/import/a.002", Packet(ProductTable()));
+    const int before = disk.steps();
+    disk.CutPowerAfter(steps);
+    ImportPendingFiles();
+    const bool undisturbed = disk.steps() < before + steps;
+    disk.RestartKeepingAll();
+    DiscardQueuedMessages();
+    ASSERT_TRUE(RecoverJournal());
+    ASSERT_TRUE(OpenDictionaryTables());
+
+    ImportPendingFiles();
+    EXPECT_EQ(gtrlmart.RowOrEmpty(50).name, "Soup") << steps;
+    EXPECT_EQ(NetListDirectory("files\\import\\*.*"), std::vector<std::string>{}) << steps;
+    EXPECT_EQ(QueuedTexts(), std::vector<std::string>{}) << steps;
+    if (undisturbed) break;
+  }
+}
+
 // A power cut at every step of an import of three tables, and a start after it: each table is
 // written exactly once, the ones that were in before the cut not again, and the packet goes.
 TEST_F(DataPacketImportTest, EveryTableOfAPacketIsImportedExactlyOnceWhereverThePowerIsCut) {
@@ -407,6 +495,59 @@ TEST_F(DataPacketImportTest, EveryTableOfAPacketIsImportedExactlyOnceWhereverThe
               param_in ? "Changed Here" : "Nine")
         << steps;
     EXPECT_FALSE(gtrlmart.ExistsByKey(10)) << steps;
+    EXPECT_EQ(NetListDirectory("files\\import\\*.*"), std::vector<std::string>{}) << steps;
+    EXPECT_EQ(QueuedTexts(), std::vector<std::string>{}) << steps;
+    if (undisturbed) break;
+  }
+}
+
+// The areas' several writes and their settings are each in whole or not at all wherever the power
+// is cut, and the settings go in after the areas, which set the option words anew, and never
+// before them.
+TEST_F(DataPacketImportTest, AreasAndTheirSettingsAreEachInWholeWhereverThePowerIsCut) {
+  const std::string areas = SignedTable("local",
+                                        {{"code", "INTEGER"},
+                                         {"description", "STRING(40)"},
+                                         {"table_name", "STRING(31)"},
+                                         {"table_name_offset", "INTEGER"},
+                                         {"table_limit", "STRING(20)"},
+                                         {"local_type", "INTEGER"}},
+                                        {{"1", "Bar", "Stool", "0", "40", "1"}});
+  const std::string settings = SignedTable(
+      "localsetting", {{"local_code", "INTEGER"}, {"conf_id", "INTEGER"}, {"checked", "INTEGER"}},
+      {{"1", "16", "1"}});
+  for (int steps = 0;; ++steps) {
+    TemporarySite stopped;
+    TestDisk disk;
+    ASSERT_TRUE(RecoverJournal());
+    ASSERT_TRUE(RegisterTableDictionary());
+    ASSERT_TRUE(gtrltloc.Insert({.code = 1, .description = "Bar"}) && gtrltloc.Save());
+    stopped.Write("files/import/a.002", Packet(settings + areas));
+    const int before = disk.steps();
+    disk.CutPowerAfter(steps);
+    ImportPendingFiles();
+    const bool undisturbed = disk.steps() < before + steps;
+    disk.RestartKeepingSome(static_cast<unsigned>(steps));
+    DiscardQueuedMessages();
+    ASSERT_TRUE(RecoverJournal());
+    ASSERT_TRUE(OpenDictionaryTables());
+
+    const bool areas_in = gtrltali.ExistsByKey(-1);
+    const bool settings_in = localsetting.size() > 0;
+    EXPECT_EQ(FindConfigText("LOCLIM", 1) == "40", areas_in) << steps;
+    EXPECT_EQ(gtrltloc.RowOrEmpty(1).mloc_autf.Has(AreaOption::kTakeAway), areas_in) << steps;
+    EXPECT_EQ(gtrltloc.RowOrEmpty(1).mloc_autf.Has(AreaOption::kAllocateTablesDynamically),
+              settings_in)
+        << steps;
+    EXPECT_TRUE(areas_in || !settings_in) << steps;
+
+    ImportPendingFiles();
+    EXPECT_EQ(gtrltali.RowOrEmpty(-1).nome, "Stool") << steps;
+    EXPECT_EQ(FindConfigText("LOCLIM", 1), "40") << steps;
+    EXPECT_TRUE(gtrltloc.RowOrEmpty(1).mloc_autf.Has(AreaOption::kTakeAway)) << steps;
+    EXPECT_TRUE(gtrltloc.RowOrEmpty(1).mloc_autf.Has(AreaOption::kAllocateTablesDynamically))
+        << steps;
+    EXPECT_EQ(localsetting.size(), 1) << steps;
     EXPECT_EQ(NetListDirectory("files\\import\\*.*"), std::vector<std::string>{}) << steps;
     EXPECT_EQ(QueuedTexts(), std::vector<std::string>{}) << steps;
     if (undisturbed) break;

@@ -117,6 +117,7 @@ void TestDisk::Repair() {
   free_bytes_.reset();
   reads_fail_ = false;
   renames_fail_ = false;
+  removals_fail_ = false;
 }
 
 void TestDisk::Restart() {
@@ -195,7 +196,7 @@ std::vector<platform::FolderEntry> TestDisk::List(const std::string& folder) {
 
 bool TestDisk::Remove(const std::string& path) {
   const std::string name = Track(path);
-  if (!TakeStep() || !SystemDisk().Remove(path)) return false;
+  if (removals_fail_ || !TakeStep() || !SystemDisk().Remove(path)) return false;
   ChangeNames({{name, nullptr}});
   return true;
 }

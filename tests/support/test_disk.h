@@ -34,7 +34,9 @@ class TestDisk : public platform::Disk {
   void FailReads() { reads_fail_ = true; }
   // Every rename fails, while everything else works.
   void FailRenames() { renames_fail_ = true; }
-  // Undoes the four above, and a power cut that has not come yet.
+  // Every removal fails, while everything else works.
+  void FailRemovals() { removals_fail_ = true; }
+  // Undoes the five above, and a power cut that has not come yet.
   void Repair();
 
   // After this many more steps nothing works until a restart.
@@ -78,5 +80,6 @@ class TestDisk : public platform::Disk {
   std::optional<std::int64_t> free_bytes_;
   bool reads_fail_ = false;
   bool renames_fail_ = false;
+  bool removals_fail_ = false;
   bool power_is_cut_ = false;
 };
