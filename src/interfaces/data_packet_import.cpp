@@ -362,9 +362,11 @@ TableImport ImportTable(tabela& table, TableAction mode, std::string_view target
         return TableImport::kRefused;
       }
     }
+    // The dishes of the current meal follow the plan in the same transaction, so that no stop
+    // leaves the plan in and the previous dishes on sale.
+    if (EqualsIgnoringCase(target, "daily")) static_cast<void>(ApplyDailyProductsForCurrentMeal());
     if (!transaction.Commit()) return TableImport::kNotStored;
   }
-  if (EqualsIgnoringCase(target, "daily")) static_cast<void>(ApplyDailyProductsForCurrentMeal());
   return TableImport::kWritten;
 }
 

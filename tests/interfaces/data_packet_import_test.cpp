@@ -9,6 +9,7 @@
 #include "core/digest.h"
 #include "core/error_queue.h"
 #include "core/settings.h"
+#include "shop/daily_meals.h"
 #include "shop/param_table.h"
 #include "support/temporary_site.h"
 #include "support/test_disk.h"
@@ -550,6 +551,37 @@ TEST_F(DataPacketImportTest, AreasAndTheirSettingsAreEachInWholeWhereverThePower
     EXPECT_EQ(localsetting.size(), 1) << steps;
     EXPECT_EQ(NetListDirectory("files\\import\\*.*"), std::vector<std::string>{}) << steps;
     EXPECT_EQ(QueuedTexts(), std::vector<std::string>{}) << steps;
+    if (undisturbed) break;
+  }
+}
+
+// The dishes of the current meal follow an imported daily plan wherever the power is cut: a start
+// that finds the plan in sells the planned dish.
+TEST_F(DataPacketImportTest, AnImportedDailyPlanSellsItsDishWhereverThePowerIsCut) {
+  const std::string plan = SignedTable(
+      "daily", {{"days", "INTEGER"}, {"source_product", "INTEGER"}, {"dest_product", "INTEGER"}},
+      {{"0", "10", "50"}});
+  for (int steps = 0;; ++steps) {
+    TemporarySite stopped;
+    TestDisk disk;
+    ASSERT_TRUE(RecoverJournal());
+    ASSERT_TRUE(RegisterTableDictionary());
+    stopped.Write("files/import/a.002", Packet(plan));
+    const int before = disk.steps();
+    disk.CutPowerAfter(steps);
+    ImportPendingFiles();
+    const bool undisturbed = disk.steps() < before + steps;
+    disk.RestartKeepingSome(static_cast<unsigned>(steps));
+    DiscardQueuedMessages();
+    ASSERT_TRUE(RecoverJournal());
+    ASSERT_TRUE(OpenDictionaryTables());
+
+    ImportPendingFiles();
+    ASSERT_EQ(gtrldiar.RowsWithKey(0).size(), 1u) << steps;
+    const std::vector<AutoProductRow> placed = gtrltaut.RowsWithKey(10 + kDailyPlaceholderOffset);
+    ASSERT_EQ(placed.size(), 1u) << steps;
+    EXPECT_EQ(placed[0].product_code, 50) << steps;
+    EXPECT_EQ(NetListDirectory("files\\import\\*.*"), std::vector<std::string>{}) << steps;
     if (undisturbed) break;
   }
 }
