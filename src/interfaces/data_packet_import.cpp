@@ -330,7 +330,8 @@ TableImport ImportSpecialTable(const tabela& table, SpecialImportTable special) 
   const std::string_view name = kSpecialNames[static_cast<int>(special)];
   // A table is written whole or not at all, whatever it touches.
   Transaction transaction;
-  if (!RunSpecialImport(table, special)) {
+  // A row that its target refused, in a merge, refuses the table rather than its commit.
+  if (!RunSpecialImport(table, special) || TransactionRefusedARow()) {
     LogMessage(LogClass::kDebug, 1, "The import of table '%s' was refused", name);
     return TableImport::kRefused;
   }
@@ -365,6 +366,7 @@ TableImport ImportTable(tabela& table, TableAction mode, std::string_view target
     // The dishes of the current meal follow the plan in the same transaction, so that no stop
     // leaves the plan in and the previous dishes on sale.
     if (EqualsIgnoringCase(target, "daily")) static_cast<void>(ApplyDailyProductsForCurrentMeal());
+    if (TransactionRefusedARow()) return TableImport::kRefused;
     if (!transaction.Commit()) return TableImport::kNotStored;
   }
   return TableImport::kWritten;

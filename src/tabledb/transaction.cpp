@@ -252,6 +252,8 @@ void CancelTransaction() {
 
 bool IsTransactionOpen() { return !Current().levels.empty(); }
 
+bool TransactionRefusedARow() { return IsTransactionOpen() && Current().failed; }
+
 bool RecordJournalChange(FileWrite write) {
   if (write.path.empty() || write.path.size() > kLongestFileName || !IsPathInsideSite(write.path)) {
     QueueErrorDialog(ErrorType::kFile, TranslateText("Invalid file name: %s", write.path));

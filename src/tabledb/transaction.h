@@ -38,6 +38,8 @@ void BeginTransaction();
 [[nodiscard]] bool EndTransaction();
 void CancelTransaction();
 bool IsTransactionOpen();
+// Whether a row was refused within the open transaction, so that its Commit fails for that.
+bool TransactionRefusedARow();
 
 enum class WriteMode : std::uint32_t {
   kInPlace = 0,

@@ -9,6 +9,7 @@
 #include "core/digest.h"
 #include "core/error_queue.h"
 #include "core/settings.h"
+#include "interfaces/xml_import_file.h"
 #include "shop/daily_meals.h"
 #include "shop/param_table.h"
 #include "support/temporary_site.h"
@@ -227,6 +228,17 @@ TEST_F(DataPacketImportTest, ATableThatTheTargetRefusesStopsThePacketWhichIsKept
   const std::vector<Case> cases = {
       {"product", SignedTable("product", {{"name", "STRING(40)"}}, {{"Soup"}})},
       {"param", SignedTable("param", {{"description", "STRING(20)"}}, {{"Nine"}})},
+      // A quantity too wide for its field, in a table that is merged into its target.
+      {"autoproduct",
+       SignedTable("autoproduct",
+                   {{"code", "INTEGER"}, {"product_code", "INTEGER"}, {"qnt", "FLOAT"}},
+                   {{"-1", "10", "123456"}})},
+      // A dish planned for a placeholder whose code the sold products cannot hold.
+      {"daily",
+       SignedTable(
+           "daily",
+           {{"days", "INTEGER"}, {"source_product", "INTEGER"}, {"dest_product", "INTEGER"}},
+           {{"0", "999500", "50"}})},
   };
   for (const Case& refused : cases) {
     TemporarySite other;
@@ -238,7 +250,7 @@ TEST_F(DataPacketImportTest, ATableThatTheTargetRefusesStopsThePacketWhichIsKept
     other.Write("files/import/a.002", Packet(ClientTable() + refused.table + methods));
     ImportPendingFiles();
 
-    EXPECT_EQ(gtrlmcli.ExistsByKey(7), refused.refused == "product") << refused.refused;
+    EXPECT_EQ(gtrlmcli.ExistsByKey(7), refused.refused != "param") << refused.refused;
     EXPECT_EQ(gtrlmart.RowOrEmpty(10).name, "Bread") << refused.refused;
     EXPECT_FALSE(paymentmethod.ExistsByKey(1)) << refused.refused;
     EXPECT_FALSE(other.Has("files/import/a.002"));
@@ -247,6 +259,7 @@ TEST_F(DataPacketImportTest, ATableThatTheTargetRefusesStopsThePacketWhichIsKept
     ASSERT_FALSE(told.empty()) << refused.refused;
     EXPECT_THAT(told.back(), HasSubstr("table " + refused.refused + " "));
     EXPECT_THAT(told.back(), HasSubstr("a.002"));
+    EXPECT_FALSE(AnImportIsUnderWay("files\\import\\*.002")) << refused.refused;
   }
 }
 
