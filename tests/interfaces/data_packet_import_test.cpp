@@ -84,6 +84,25 @@ std::vector<std::string> QueuedTexts() {
   return texts;
 }
 
+// Imports what is pending with the power cut after `steps` steps, and starts again on what the
+// disk kept: everything, or a chance part of what was not synced. True when the import ended
+// before the cut.
+bool ImportWithThePowerCutAfter(TestDisk& disk, int steps, bool keep_all) {
+  const int before = disk.steps();
+  disk.CutPowerAfter(steps);
+  ImportPendingFiles();
+  const bool undisturbed = disk.steps() < before + steps;
+  if (keep_all) {
+    disk.RestartKeepingAll();
+  } else {
+    disk.RestartKeepingSome(static_cast<unsigned>(steps));
+  }
+  DiscardQueuedMessages();
+  EXPECT_TRUE(RecoverJournal());
+  EXPECT_TRUE(OpenDictionaryTables());
+  return undisturbed;
+}
+
 class DataPacketImportTest : public testing::Test {
  protected:
   DataPacketImportTest() {
@@ -446,14 +465,7 @@ TEST_F(DataPacketImportTest, APacketOfANameImportedBeforeIsTakenWholeWhereverItS
     ImportPendingFiles();
     ASSERT_TRUE(gtrlmcli.ExistsByKey(7));
     stopped.Write("files/import/a.002", Packet(ProductTable()));
-    const int before = disk.steps();
-    disk.CutPowerAfter(steps);
-    ImportPendingFiles();
-    const bool undisturbed = disk.steps() < before + steps;
-    disk.RestartKeepingAll();
-    DiscardQueuedMessages();
-    ASSERT_TRUE(RecoverJournal());
-    ASSERT_TRUE(OpenDictionaryTables());
+    const bool undisturbed = ImportWithThePowerCutAfter(disk, steps, true);
 
     ImportPendingFiles();
     EXPECT_EQ(gtrlmart.RowOrEmpty(50).name, "Soup") << steps;
@@ -477,14 +489,7 @@ TEST_F(DataPacketImportTest, EveryTableOfAPacketIsImportedExactlyOnceWhereverThe
     ASSERT_TRUE(RegisterTableDictionary());
     ASSERT_TRUE(gtrlmart.Insert({.code = 10, .name = "Bread"}) && gtrlmart.Save());
     stopped.Write("files/import/a.002", packet);
-    const int before = disk.steps();
-    disk.CutPowerAfter(steps);
-    ImportPendingFiles();
-    const bool undisturbed = disk.steps() < before + steps;
-    disk.RestartKeepingSome(static_cast<unsigned>(steps));
-    DiscardQueuedMessages();
-    ASSERT_TRUE(RecoverJournal());
-    ASSERT_TRUE(OpenDictionaryTables());
+    const bool undisturbed = ImportWithThePowerCutAfter(disk, steps, false);
 
     // What is in before the start is changed here: a second write of its table would undo that.
     const bool client_in = gtrlmcli.ExistsByKey(7);
@@ -537,14 +542,7 @@ TEST_F(DataPacketImportTest, AreasAndTheirSettingsAreEachInWholeWhereverThePower
     ASSERT_TRUE(RegisterTableDictionary());
     ASSERT_TRUE(gtrltloc.Insert({.code = 1, .description = "Bar"}) && gtrltloc.Save());
     stopped.Write("files/import/a.002", Packet(settings + areas));
-    const int before = disk.steps();
-    disk.CutPowerAfter(steps);
-    ImportPendingFiles();
-    const bool undisturbed = disk.steps() < before + steps;
-    disk.RestartKeepingSome(static_cast<unsigned>(steps));
-    DiscardQueuedMessages();
-    ASSERT_TRUE(RecoverJournal());
-    ASSERT_TRUE(OpenDictionaryTables());
+    const bool undisturbed = ImportWithThePowerCutAfter(disk, steps, false);
 
     const bool areas_in = gtrltali.ExistsByKey(-1);
     const bool settings_in = localsetting.size() > 0;
@@ -580,14 +578,7 @@ TEST_F(DataPacketImportTest, AnImportedDailyPlanSellsItsDishWhereverThePowerIsCu
     ASSERT_TRUE(RecoverJournal());
     ASSERT_TRUE(RegisterTableDictionary());
     stopped.Write("files/import/a.002", Packet(plan));
-    const int before = disk.steps();
-    disk.CutPowerAfter(steps);
-    ImportPendingFiles();
-    const bool undisturbed = disk.steps() < before + steps;
-    disk.RestartKeepingSome(static_cast<unsigned>(steps));
-    DiscardQueuedMessages();
-    ASSERT_TRUE(RecoverJournal());
-    ASSERT_TRUE(OpenDictionaryTables());
+    const bool undisturbed = ImportWithThePowerCutAfter(disk, steps, false);
 
     ImportPendingFiles();
     ASSERT_EQ(gtrldiar.RowsWithKey(0).size(), 1u) << steps;
