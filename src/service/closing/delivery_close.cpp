@@ -4,6 +4,7 @@
 #include "network/document_counters.h"
 #include "service/delivery_orders.h"
 #include "service/tables/mesa.h"
+#include "tabledb/transaction.h"
 
 void CloseDeliveryOrder(const Mesa& table, bool closes_on_terminal) {
   std::optional<DeliveryOrderRow> order = gtrldlvr.FindByKey(table.opening.process);
@@ -26,5 +27,6 @@ void CloseDeliveryOrder(const Mesa& table, bool closes_on_terminal) {
   }
   const int client =
       table.opening.client_code != kNoClient ? table.opening.client_code : order->ccli;
-  SaveClientOrderArchive(client, table.lines);
+  // Counted once the close is stored: a close that is dropped and made again counts once.
+  AfterCommit([client, lines = table.lines] { SaveClientOrderArchive(client, lines); });
 }

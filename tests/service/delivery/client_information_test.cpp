@@ -10,6 +10,7 @@
 #include "devices/driver_type.h"
 #include "network/terminal_network.h"
 #include "screen/keys.h"
+#include "service/closing/delivery_close.h"
 #include "service/delivery.h"
 #include "service/delivery_orders.h"
 #include "support/delivery_fixture.h"
@@ -140,6 +141,30 @@ TEST_F(ClientInformation, TwoTerminalsClosingOrdersOfOneClientAtOnceKeepBothCoun
   EXPECT_EQ(archive.count, 2U);
   EXPECT_DOUBLE_EQ(archive.total, 13);
   EXPECT_DOUBLE_EQ(archive.orders[0].TotalValue(), 10) << "this terminal's order is the newest";
+}
+
+// A close that is dropped, as one whose document could not be stored, leaves the client's archive
+// as it was; the close made again counts the order once.
+TEST_F(ClientInformation, AClosedOrderIsCountedOnlyOnceItsCloseIsStored) {
+  Mesa& table = *FindMesa(101);
+  ASSERT_EQ(table.RetryLockWhileShort(1), 0);
+  ListaDetalhe lines = Request({{kWine, 1}});
+  ASSERT_EQ(table.AddRequest(lines, kWaiter, 0, 0, 1, false), RequestResult::kOk);
+  ASSERT_TRUE(gtrldlvr.Insert({.proc = table.opening.process, .mesa = 101, .ccli = kClient}));
+  ASSERT_TRUE(gtrldlvr.Save());
+  {
+    Transaction dropped;
+    CloseDeliveryOrder(table, false);
+  }
+  EXPECT_EQ(LoadClientOrderArchive(kClient).count, 0U);
+  {
+    Transaction stored;
+    CloseDeliveryOrder(table, false);
+    ASSERT_TRUE(stored.Commit());
+  }
+  const ClientOrderArchive archive = LoadClientOrderArchive(kClient);
+  EXPECT_EQ(archive.count, 1U);
+  EXPECT_DOUBLE_EQ(archive.total, 10);
 }
 
 TEST_F(ClientInformation, ARepeatedOrderFillsTheRequestAndTheTimesReadAsTheDeliveryBoxShowsThem) {
