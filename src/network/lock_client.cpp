@@ -112,12 +112,16 @@ namespace {
 // A client's holder lets go on the server, which goes on handling its queue meanwhile. On the
 // server the holder's changes and its release wait in the server's own queue, so the pause between
 // two tries handles the queue, or the holder could never let go.
-bool TakeForChange(std::string_view name) {
-  if (!IsServerTerminal()) return RetryLockWhileShort(name, 0) == 0;
+bool TakeForChange(std::string_view name, HolderWait wait) {
+  if (!IsServerTerminal()) {
+    if (wait == HolderWait::kWhileShort) return RetryLockWhileShort(name, 0) == 0;
+    WaitLock(name, 0);
+    return true;
+  }
   for (;;) {
     const int answer = TryLockAndReturn(name, 0);
     if (answer == kLockGranted) return true;
-    if (answer != 0) return false;
+    if (answer != 0 && wait == HolderWait::kWhileShort) return false;
     // What the tasks of the pause store is theirs, not part of the work that waits here, which
     // may still be dropped.
     const IndependentWork others;
@@ -148,10 +152,10 @@ bool IsHeldWithOpenWork(std::string_view name) {
 
 }  // namespace
 
-bool ChangeUnderLock(std::string_view name, const std::function<void()>& change) {
+bool ChangeUnderLock(std::string_view name, const std::function<void()>& change, HolderWait wait) {
   // A terminal off the network is alone: no other changes what it counts.
   const bool networked = IsNetworkRunning();
-  if (networked && !TakeForChange(name)) return false;
+  if (networked && !TakeForChange(name, wait)) return false;
   {
     // Stored now, not with the caller's work: the release follows it.
     IndependentWork apart;
@@ -168,7 +172,7 @@ bool ChangeUnderLockWithOpenWork(std::string_view name, const std::function<void
     change();
     return true;
   }
-  if (!TakeForChange(name)) return false;
+  if (!TakeForChange(name, HolderWait::kWhileShort)) return false;
   HeldWithOpenWork().emplace_back(name);
   // Once the work is stored or dropped, never before: the next holder reads what it left.
   const auto let_go = [held = std::string(name)] {

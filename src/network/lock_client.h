@@ -34,7 +34,11 @@ int RetryLockWhileShort(std::string_view name, int value);
 // version. A count that two terminals raise at once under one lock keeps both. On the server the
 // pause between two tries runs every task, as a client holder's change and release wait in the
 // server's queue. False when another terminal held the lock for long: then `change` did not run.
-[[nodiscard]] bool ChangeUnderLock(std::string_view name, const std::function<void()>& change);
+// How long a change waits for another holder: while that holder is new, or until it lets go, for a
+// change that must not be dropped once its cause is done (a terminal that goes away lets go).
+enum class HolderWait { kWhileShort, kUntilReleased };
+[[nodiscard]] bool ChangeUnderLock(std::string_view name, const std::function<void()>& change,
+                                   HolderWait wait = HolderWait::kWhileShort);
 // As ChangeUnderLock, but a change made while a transaction is open here belongs to it: it is
 // stored or dropped with the caller's work, and the lock is held until then, so that a count of a
 // document that is not stored is not counted. A change under a lock that this work holds already

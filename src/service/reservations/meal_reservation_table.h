@@ -16,6 +16,6 @@ inline constexpr std::string_view kMealReservationsLock = "GTRLTRES";
 // Runs `change` on the reservations while this terminal holds their lock, so that it reads the
 // rows as stored and two terminals that count a portion at once both count it; the rows that it
 // writes are saved as one replicated change before another terminal may read them. `change`
-// answers false to store nothing. False, told to the operator, when the reservations were held on
-// another terminal or could not be stored; then nothing changed.
+// answers false to store nothing. While another terminal changes them, this waits until it has
+// let go. False when they could not be stored; then nothing changed.
 [[nodiscard]] bool ChangeMealReservations(const std::function<bool()>& change);

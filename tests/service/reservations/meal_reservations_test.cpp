@@ -180,16 +180,23 @@ TEST_F(MealReservations, PortionsReservedAndUsedOnTwoTerminalsAtOnceAreAllCounte
        5,
        2},
   };
-  for (Case& c : cases) {
-    static_cast<void>(gtrltres.InsertOrUpdate(before));
-    ASSERT_TRUE(gtrltres.Save());
-    ASSERT_EQ(gtrltres.RowOrEmpty(day, 0, kClient, 10, 2), before);
-    RivalTerminal two(std::string(kMealReservationsLock), {PutRows(gtrltres, {c.theirs})});
-    ASSERT_TRUE(WriteDailyReservations(c.request, c.set, 2));
-    ASSERT_TRUE(two.Settled());
-    const MealReservationRow row = gtrltres.RowOrEmpty(day, 0, kClient, 10, 2);
-    EXPECT_EQ(row.qt_res, c.reserved);
-    EXPECT_EQ(row.qt_cons, c.used);
+  // Terminal 2 may have held the reservations for a while: the request is registered already, so
+  // its reservation waits for them rather than go unrecorded.
+  for (const bool held_long : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(held_long ? "held long" : "held briefly");
+      static_cast<void>(gtrltres.InsertOrUpdate(before));
+      ASSERT_TRUE(gtrltres.Save());
+      ASSERT_EQ(gtrltres.RowOrEmpty(day, 0, kClient, 10, 2), before);
+      RivalTerminal two(std::string(kMealReservationsLock), {PutRows(gtrltres, {c.theirs})});
+      if (held_long) network.clock.RunForMs(2000);
+      MealReservationSet set = c.set;
+      ASSERT_TRUE(WriteDailyReservations(c.request, set, 2));
+      ASSERT_TRUE(two.Settled());
+      const MealReservationRow row = gtrltres.RowOrEmpty(day, 0, kClient, 10, 2);
+      EXPECT_EQ(row.qt_res, c.reserved);
+      EXPECT_EQ(row.qt_cons, c.used);
+    }
   }
 }
 
