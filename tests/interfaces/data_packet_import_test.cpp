@@ -77,6 +77,24 @@ std::string ProductTable() {
   return SignedTable("product", {{"code", "INTEGER"}, {"name", "STRING(40)"}}, {{"50", "Soup"}});
 }
 
+// Area 1, "Bar", with its tables named "Stool", and its setting 16 checked.
+std::string BarAreaTable() {
+  return SignedTable("local",
+                     {{"code", "INTEGER"},
+                      {"description", "STRING(40)"},
+                      {"table_name", "STRING(31)"},
+                      {"table_name_offset", "INTEGER"},
+                      {"table_limit", "STRING(20)"},
+                      {"local_type", "INTEGER"}},
+                     {{"1", "Bar", "Stool", "0", "40", "1"}});
+}
+
+std::string BarSettingTable() {
+  return SignedTable("localsetting",
+                     {{"local_code", "INTEGER"}, {"conf_id", "INTEGER"}, {"checked", "INTEGER"}},
+                     {{"1", "16", "1"}});
+}
+
 std::vector<std::string> QueuedTexts() {
   std::vector<std::string> texts;
   while (const std::optional<QueuedMessage> message = TakeQueuedMessage())
@@ -187,17 +205,8 @@ TEST_F(DataPacketImportTest, ActionsChooseTheModeAndTheTarget) {
 TEST_F(DataPacketImportTest, SpecialTablesAreConverted) {
   EXPECT_TRUE(gtrltloc.Insert({.code = 1, .description = "Bar"}));
   EXPECT_TRUE(gtrltloc.Save());
-  const std::string areas = SignedTable("local",
-                                        {{"code", "INTEGER"},
-                                         {"description", "STRING(40)"},
-                                         {"table_name", "STRING(31)"},
-                                         {"table_name_offset", "INTEGER"},
-                                         {"table_limit", "STRING(20)"},
-                                         {"local_type", "INTEGER"}},
-                                        {{"1", "Bar", "Stool", "0", "40", "1"}});
-  const std::string settings = SignedTable(
-      "localsetting", {{"local_code", "INTEGER"}, {"conf_id", "INTEGER"}, {"checked", "INTEGER"}},
-      {{"1", "16", "1"}});
+  const std::string areas = BarAreaTable();
+  const std::string settings = BarSettingTable();
   const std::string params = SignedTable(
       "param", {{"param_type", "STRING(4)"}, {"code", "STRING(10)"}, {"description", "STRING(20)"}},
       {{"GDSM", "3,4", "10"}, {"TIVA", "9", "Nine"}});
@@ -524,17 +533,8 @@ TEST_F(DataPacketImportTest, EveryTableOfAPacketIsImportedExactlyOnceWhereverThe
 // is cut, and the settings go in after the areas, which set the option words anew, and never
 // before them.
 TEST_F(DataPacketImportTest, AreasAndTheirSettingsAreEachInWholeWhereverThePowerIsCut) {
-  const std::string areas = SignedTable("local",
-                                        {{"code", "INTEGER"},
-                                         {"description", "STRING(40)"},
-                                         {"table_name", "STRING(31)"},
-                                         {"table_name_offset", "INTEGER"},
-                                         {"table_limit", "STRING(20)"},
-                                         {"local_type", "INTEGER"}},
-                                        {{"1", "Bar", "Stool", "0", "40", "1"}});
-  const std::string settings = SignedTable(
-      "localsetting", {{"local_code", "INTEGER"}, {"conf_id", "INTEGER"}, {"checked", "INTEGER"}},
-      {{"1", "16", "1"}});
+  const std::string areas = BarAreaTable();
+  const std::string settings = BarSettingTable();
   for (int steps = 0;; ++steps) {
     TemporarySite stopped;
     TestDisk disk;
